@@ -1,0 +1,29 @@
+// The language directory beside the program: which folder a language index reads,
+// the stored language choice, and the two ways a text file becomes one text.
+#pragma once
+#include <QString>
+
+namespace lang {
+
+// Folder name of a language index; anything outside 0..8 reads the German folder.
+QString LanguageFolder(int languageIndex);
+
+// Each line stripped of codes 0..32 at both ends, the lines joined with nothing between.
+QString oneLineText(const QByteArray &bytes);
+// Each line unchanged, followed by CR LF (the last line too).
+QString blockText(const QByteArray &bytes);
+
+// File bytes, or empty when there is no such file. An existing file that cannot be
+// read raises InOutError. A UTF-8 byte-order mark at the start is dropped.
+QByteArray readTextFile(const QString &path);
+
+// programDir ends with a separator in all of these.
+int ReadLanguageIndex(const QString &programDir);                  // 1 when there is no file
+void WriteLanguageIndex(const QString &programDir, int index);      // InOutError on failure
+QString ReadPackVersion(const QString &programDir);
+QString ReadLabelText(const QString &programDir, int languageIndex, int n);
+QString ReadKeyText(const QString &programDir, const QString &key, int languageIndex);
+// number < 100: help text nr<number>; number >= 100: FAQ text faq_nr<number - 100>.
+QString ReadHelpText(const QString &programDir, int languageIndex, int number);
+
+} // namespace lang

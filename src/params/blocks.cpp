@@ -1,0 +1,85 @@
+// The Read and Write buttons of the three pages, and Read Flash / Write Flash.
+#include "app/tform1.h"
+#include "link/frames.h"
+#include "params/wholenumber.h"
+#include "ui_tform1.h"
+
+bool TForm1::runChecks(std::span<const params::RangeCheck> checks)
+{
+    for (const params::RangeCheck &check : checks) {
+        const qint64 value = toWholeNumber(edit(check.control)->text());
+        const qint64 max = check.maxIsControllerCurrent ? ControllerMaxCurrent : check.max;
+        if (value < check.min || value > max) {
+            promptMessage(QLatin1String(check.message));
+            return false;
+        }
+    }
+    return true;
+}
+
+void TForm1::BitBtn5Click()
+{
+    ui()->Memo1->setVisible(false);
+    pendingRequest = PendingRequest::BlockRead;
+    SendReadRequest(frames::BasicCode);
+}
+
+void TForm1::BitBtn6Click()
+{
+    ui()->Memo1->setVisible(false);
+    pendingRequest = PendingRequest::BlockRead;
+    SendReadRequest(frames::PedalAssistCode);
+}
+
+void TForm1::BitBtn8Click()
+{
+    ui()->Memo1->setVisible(false);
+    pendingRequest = PendingRequest::BlockRead;
+    SendReadRequest(frames::ThrottleCode);
+}
+
+void TForm1::BitBtn2Click()
+{
+    pendingRequest = PendingRequest::FlashRead;
+    SendReadRequest(frames::BasicCode);
+}
+
+// A write leaves only when its checks pass and its whole frame can be built; until
+// then the pending request stays as it was.
+void TForm1::BitBtn4Click()
+{
+    ui()->Memo1->setVisible(false);
+    if (!runChecks(params::basicChecks()) || !validatePage(frames::BasicCode))
+        return;
+    pendingRequest = PendingRequest::BlockWrite;
+    WriteBasicBlock(frames::BasicLength);
+}
+
+void TForm1::BitBtn7Click()
+{
+    ui()->Memo1->setVisible(false);
+    if (!runChecks(params::pedalAssistChecks()) || !validatePage(frames::PedalAssistCode))
+        return;
+    pendingRequest = PendingRequest::BlockWrite;
+    WritePedalAssistBlock(frames::PedalAssistLength);
+}
+
+void TForm1::BitBtn9Click()
+{
+    ui()->Memo1->setVisible(false);
+    if (!runChecks(params::throttleChecks()) || !validatePage(frames::ThrottleCode))
+        return;
+    pendingRequest = PendingRequest::BlockWrite;
+    WriteThrottleBlock(frames::ThrottleLength);
+}
+
+void TForm1::BitBtn3Click()
+{
+    // All three pages must be sendable before the chain starts, so that it cannot
+    // stop halfway on a value the program could have refused at once.
+    if (!runChecks(params::flashChecks()) || !validatePage(frames::BasicCode)
+        || !validatePage(frames::PedalAssistCode) || !validatePage(frames::ThrottleCode))
+        return;
+    pendingRequest = PendingRequest::FlashWrite;
+    WriteBasicBlock(frames::BasicLength);
+}

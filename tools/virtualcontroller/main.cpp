@@ -1,0 +1,57 @@
+// The virtual controller on the command line: a pseudo-terminal that answers like the
+// motor controller, so that the program can be used and tested without hardware.
+#include "virtualcontroller/virtualcontroller.h"
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QTextStream>
+#include <csignal>
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser cli;
+    cli.setApplicationDescription("Virtual motor controller on a pseudo-terminal (1200 baud pacing).");
+    cli.addHelpOption();
+    const QCommandLineOption link("link", "Symbolic link to create for the port.", "path", "/tmp/ttyQRD0");
+    const QCommandLineOption cls("voltage-class", "Nominal voltage class byte (0..255).", "n", "2");
+    const QCommandLineOption cur("max-current", "Maximum current in A.", "n", "25");
+    const QCommandLineOption silent("silent", "Never answer.");
+    const QCommandLineOption ignore("ignore-connects", "Leave the first n connect requests unanswered.", "n", "0");
+    const QCommandLineOption split("split-pause", "Pause in ms in the middle of every answer.", "ms", "0");
+    const QCommandLineOption junk("junk", "Hex bytes sent right behind every answer.", "hex");
+    const QCommandLineOption refuse("refuse", "Answer writes of a block with a status, e.g. 53:3.", "code:status");
+    const QCommandLineOption fast("no-pacing", "Send answers at once instead of at 1200 baud.");
+    cli.addOptions({link, cls, cur, silent, ignore, split, junk, refuse, fast});
+    cli.process(app);
+
+    VirtualControllerOptions o;
+    o.voltageClass = std::uint8_t(cli.value(cls).toUInt());
+    o.maxCurrent = std::uint8_t(cli.value(cur).toUInt());
+    o.silent = cli.isSet(silent);
+    o.ignoreConnects = cli.value(ignore).toInt();
+    o.splitPauseMs = cli.value(split).toInt();
+    o.junkAfter = QByteArray::fromHex(cli.value(junk).toLatin1());
+    o.paced = !cli.isSet(fast);
+    for (const QString &r : cli.values(refuse)) {
+        const QStringList parts = r.split(':');
+        if (parts.size() == 2)
+            o.refuse.insert(std::uint8_t(parts[0].toUInt(nullptr, 16)), std::uint8_t(parts[1].toUInt()));
+    }
+
+    VirtualController controller(o);
+    QString error;
+    if (!controller.open(cli.value(link), &error)) {
+        QTextStream(stderr) << "virtualcontroller: " << error << "\n";
+        return 1;
+    }
+    std::signal(SIGINT, [](int) { QCoreApplication::quit(); });
+    std::signal(SIGTERM, [](int) { QCoreApplication::quit(); });
+    QTextStream out(stdout);
+    out << "virtual controller on " << controller.portPath() << " (link " << cli.value(link) << ")\n";
+    out.flush();
+    QObject::connect(&controller, &VirtualController::requestReceived, [&](const QByteArray &r) {
+        out << "<- " << r.toHex(' ') << "\n";
+        out.flush();
+    });
+    return app.exec();
+}

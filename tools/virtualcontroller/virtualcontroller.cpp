@@ -1,0 +1,270 @@
+#include "virtualcontroller/virtualcontroller.h"
+#include <QFile>
+#include <QSocketNotifier>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+constexpr std::uint8_t RequestMark = 0x11, WriteMark = 0x16, IdentityCode = 0x51;
+
+int lengthOf(std::uint8_t code)
+{
+    return code == 0x52 ? 24 : code == 0x53 ? 11 : code == 0x54 ? 6 : 0;
+}
+
+std::uint8_t sum8(const QByteArray &b, int from, int to)
+{
+    unsigned s = 0;
+    for (int i = from; i <= to; ++i)
+        s += std::uint8_t(b[i]);
+    return std::uint8_t(s);
+}
+
+QByteArray fixed(const QByteArray &text, int size)
+{
+    return text.left(size).leftJustified(size, ' ');
+}
+} // namespace
+
+VirtualController::VirtualController(const VirtualControllerOptions &options, QObject *parent)
+    : QObject(parent)
+    , options_(options)
+{
+    // A plausible set, so that a first Read Flash shows something sensible.
+    blocks_[0x52] = QByteArray::fromHex("26190a141e28323c46505a64191e23282d32373c41463458");
+    blocks_[0x53] = QByteArray::fromHex("0103190a0404ff0a040a28");
+    blocks_[0x54] = QByteArray::fromHex("0b2300ffff0a");
+    sendTimer_.setSingleShot(true);
+    sendTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&sendTimer_, &QTimer::timeout, this, &VirtualController::sendDue);
+    clock_.start();
+}
+
+VirtualController::~VirtualController()
+{
+    if (!linkPath_.isEmpty())
+        QFile::remove(linkPath_);
+    if (slaveFd_ >= 0)
+        ::close(slaveFd_);
+    if (masterFd_ >= 0)
+        ::close(masterFd_);
+}
+
+bool VirtualController::open(const QString &linkPath, QString *error)
+{
+    auto fail = [&](const char *what) {
+        if (error)
+            *error = QStringLiteral("%1: %2").arg(QLatin1String(what), QString::fromLocal8Bit(strerror(errno)));
+        return false;
+    };
+    masterFd_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (masterFd_ < 0)
+        return fail("posix_openpt");
+    if (::grantpt(masterFd_) != 0 || ::unlockpt(masterFd_) != 0)
+        return fail("grantpt/unlockpt");
+    slavePath_ = QString::fromLocal8Bit(::ptsname(masterFd_));
+    // Holding the other end open keeps the line up while the program closes and reopens it.
+    slaveFd_ = ::open(QFile::encodeName(slavePath_).constData(), O_RDWR | O_NOCTTY);
+    if (slaveFd_ < 0)
+        return fail("open slave");
+    termios tio {};
+    ::tcgetattr(slaveFd_, &tio);
+    ::cfmakeraw(&tio);
+    ::cfsetispeed(&tio, B1200);
+    ::cfsetospeed(&tio, B1200);
+    ::tcsetattr(slaveFd_, TCSANOW, &tio);
+    if (!linkPath.isEmpty()) {
+        QFile::remove(linkPath);
+        if (!QFile::link(slavePath_, linkPath))
+            return fail("symlink");
+        linkPath_ = linkPath;
+    }
+    notifier_ = new QSocketNotifier(masterFd_, QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, &VirtualController::readMaster);
+    return true;
+}
+
+QByteArray VirtualController::block(std::uint8_t code) const
+{
+    QMutexLocker lock(&mutex_);
+    return blocks_.value(code);
+}
+
+void VirtualController::setBlock(std::uint8_t code, const QByteArray &data)
+{
+    QMutexLocker lock(&mutex_);
+    blocks_[code] = data;
+}
+
+void VirtualController::setOptions(const VirtualControllerOptions &options)
+{
+    QMutexLocker lock(&mutex_);
+    options_ = options;
+}
+
+QList<QByteArray> VirtualController::requests() const
+{
+    QMutexLocker lock(&mutex_);
+    return requests_;
+}
+
+int VirtualController::connectRequests() const
+{
+    QMutexLocker lock(&mutex_);
+    return connects_;
+}
+
+bool VirtualController::idle() const
+{
+    QMutexLocker lock(&mutex_);
+    return output_.isEmpty();
+}
+
+void VirtualController::readMaster()
+{
+    char buf[512];
+    for (;;) {
+        const ssize_t n = ::read(masterFd_, buf, sizeof buf);
+        if (n <= 0)
+            break;
+        input_.append(buf, int(n));
+    }
+    parse();
+}
+
+void VirtualController::parse()
+{
+    for (;;) {
+        // Skip anything that cannot start a request.
+        int start = 0;
+        while (start < input_.size() && std::uint8_t(input_[start]) != RequestMark
+               && std::uint8_t(input_[start]) != WriteMark)
+            ++start;
+        input_.remove(0, start);
+        if (input_.size() < 2)
+            return;
+        const std::uint8_t code = std::uint8_t(input_[1]);
+        int length = 0;
+        bool valid = false;
+        if (std::uint8_t(input_[0]) == RequestMark) {
+            if (code == IdentityCode) {
+                length = 5;
+                if (input_.size() < length)
+                    return;
+                valid = input_.left(5) == QByteArray::fromHex("115104b005");
+            } else {
+                length = 2;
+                valid = lengthOf(code) > 0;
+            }
+        } else {
+            if (input_.size() < 3)
+                return;
+            const int n = std::uint8_t(input_[2]);
+            length = n + 4;
+            if (input_.size() < length)
+                return;
+            valid = lengthOf(code) == n && sum8(input_, 1, n + 2) == std::uint8_t(input_[n + 3]);
+        }
+        if (!valid) {
+            input_.remove(0, 1);
+            continue;
+        }
+        const QByteArray request = input_.left(length);
+        input_.remove(0, length);
+        {
+            QMutexLocker lock(&mutex_);
+            requests_.append(request);
+        }
+        emit requestReceived(request);
+        answer(request);
+    }
+}
+
+void VirtualController::answer(const QByteArray &request)
+{
+    VirtualControllerOptions o;
+    {
+        QMutexLocker lock(&mutex_);
+        o = options_;
+    }
+    const std::uint8_t code = std::uint8_t(request[1]);
+    QByteArray reply;
+    if (std::uint8_t(request[0]) == RequestMark && code == IdentityCode) {
+        int seen;
+        {
+            QMutexLocker lock(&mutex_);
+            seen = ++connects_;
+        }
+        if (seen <= o.ignoreConnects)
+            return;
+        reply.append(char(IdentityCode));
+        reply.append(char(0x12));
+        reply += fixed(o.manufacturer, 4) + fixed(o.model, 4) + fixed(o.hardware, 2) + fixed(o.firmware, 4);
+        reply.append(char(o.voltageClass));
+        reply.append(char(o.maxCurrent));
+    } else if (std::uint8_t(request[0]) == RequestMark) {
+        const QByteArray data = block(code);
+        reply.append(char(code));
+        reply.append(char(data.size()));
+        reply += data;
+        reply.append(char(sum8(reply, 1, int(reply.size()) - 1)));
+    } else {
+        const int n = lengthOf(code);
+        std::uint8_t status = std::uint8_t(n);
+        if (o.refuse.contains(code))
+            status = o.refuse.value(code);
+        else
+            setBlock(code, request.mid(3, n));
+        reply.append(char(code));
+        reply.append(char(status));
+        reply.append(char(sum8(reply, 0, 1)));
+    }
+    if (o.silent)
+        return;
+    queueAnswer(reply + o.junkAfter, int(request.size()));
+}
+
+void VirtualController::queueAnswer(const QByteArray &bytes, int requestLength)
+{
+    VirtualControllerOptions o;
+    {
+        QMutexLocker lock(&mutex_);
+        o = options_;
+    }
+    const double step = o.paced ? ByteMs : 0.0;
+    const double now = clock_.nsecsElapsed() / 1e6;
+    // The request itself took its time on the line before the controller could answer.
+    double due = now + requestLength * step;
+    QMutexLocker lock(&mutex_);
+    if (!output_.isEmpty())
+        due = std::max(due, output_.back().due);
+    for (int i = 0; i < bytes.size(); ++i) {
+        due += step;
+        if (o.splitPauseMs > 0 && i == bytes.size() / 2)
+            due += o.splitPauseMs;
+        output_.append({bytes[i], due});
+    }
+    lock.unlock();
+    sendDue();
+}
+
+void VirtualController::sendDue()
+{
+    QMutexLocker lock(&mutex_);
+    const double now = clock_.nsecsElapsed() / 1e6;
+    QByteArray burst;
+    while (!output_.isEmpty() && output_.front().due <= now + 0.5) {
+        burst.append(output_.front().byte);
+        output_.removeFirst();
+    }
+    if (!burst.isEmpty())
+        (void)!::write(masterFd_, burst.constData(), size_t(burst.size()));
+    if (!output_.isEmpty()) {
+        const int wait = std::max(0, int(output_.front().due - now));
+        sendTimer_.start(wait);
+    }
+}

@@ -1,0 +1,80 @@
+// A stand-in for the motor controller on a pseudo-terminal: answers identity, read and
+// write requests from three blocks kept in memory, paced at 1200 baud, with switches
+// for the faults a real line shows.
+#pragma once
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QList>
+#include <QMap>
+#include <QMutex>
+#include <QObject>
+#include <QTimer>
+#include <cstdint>
+
+class QSocketNotifier;
+
+struct VirtualControllerOptions {
+    QByteArray manufacturer = "OSTR";
+    QByteArray model = "QR01";
+    QByteArray hardware = "10";
+    QByteArray firmware = "1025";
+    std::uint8_t voltageClass = 2;
+    std::uint8_t maxCurrent = 25;
+    bool silent = false;          // never answers anything
+    int ignoreConnects = 0;       // connect requests left unanswered before the identity
+    int splitPauseMs = 0;         // pause in the middle of every answer
+    QByteArray junkAfter;         // bytes sent right behind every answer
+    QMap<std::uint8_t, std::uint8_t> refuse; // block code -> status of its write acknowledgement
+    bool paced = true;            // 8.33 ms a byte, both directions
+};
+
+class VirtualController : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr double ByteMs = 10.0 * 1000.0 / 1200.0; // start + 8 data + stop bits
+
+    explicit VirtualController(const VirtualControllerOptions &options = {}, QObject *parent = nullptr);
+    ~VirtualController() override;
+
+    // Creates the pseudo-terminal; linkPath (optional) becomes a symbolic link to it.
+    bool open(const QString &linkPath, QString *error = nullptr);
+    QString portPath() const { return slavePath_; }
+
+    // Thread-safe views for tests and the command line.
+    QByteArray block(std::uint8_t code) const;
+    void setBlock(std::uint8_t code, const QByteArray &data);
+    void setOptions(const VirtualControllerOptions &options);
+    QList<QByteArray> requests() const; // every well-formed request received, in order
+    int connectRequests() const;
+    bool idle() const;                  // nothing left to send
+
+signals:
+    void requestReceived(const QByteArray &request);
+
+private:
+    void readMaster();
+    void parse();
+    void answer(const QByteArray &request);
+    void queueAnswer(const QByteArray &bytes, int requestLength);
+    void sendDue();
+
+    VirtualControllerOptions options_;
+    int masterFd_ = -1;
+    int slaveFd_ = -1;
+    QString slavePath_;
+    QString linkPath_;
+    QSocketNotifier *notifier_ = nullptr;
+    QByteArray input_;
+    struct Out {
+        char byte;
+        double due; // ms on clock_
+    };
+    QList<Out> output_;
+    QElapsedTimer clock_;
+    QTimer sendTimer_;
+    mutable QMutex mutex_;
+    QMap<std::uint8_t, QByteArray> blocks_;
+    QList<QByteArray> requests_;
+    int connects_ = 0;
+};
