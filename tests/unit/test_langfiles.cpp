@@ -1,0 +1,113 @@
+#include "lang/langfiles.h"
+#include "params/wholenumber.h"
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+void put(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+} // namespace
+
+class TestLangFiles : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir dir;
+    QString P;
+private slots:
+    void init()
+    {
+        QVERIFY(dir.isValid());
+        P = dir.path() + QLatin1Char('/');
+        QDir(P).removeRecursively();
+        QDir().mkpath(P);
+    }
+
+    void folders()
+    {
+        const QStringList expected = {"eng", "ger", "esp", "french", "italy", "portugues", "swedish", "tuerkisch", "org_engl"};
+        for (int i = 0; i < 9; ++i)
+            QCOMPARE(lang::LanguageFolder(i), expected[i]);
+        QCOMPARE(lang::LanguageFolder(-1), QStringLiteral("ger"));
+        QCOMPARE(lang::LanguageFolder(12), QStringLiteral("ger"));
+    }
+
+    void textForms_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("oneLine");
+        QTest::addColumn<QString>("block");
+        QTest::newRow("two words on two lines") << QByteArray("Low Battery\r\nProtect(V):\r\n") << "Low BatteryProtect(V):"
+                                                << "Low Battery\r\nProtect(V):\r\n";
+        QTest::newRow("LF lines") << QByteArray("a\nb") << "ab" << "a\r\nb\r\n";
+        QTest::newRow("blanks and tabs stripped") << QByteArray(" \t 3 \x01\n") << "3" << " \t 3 \x01\r\n";
+        QTest::newRow("empty line") << QByteArray("\n") << "" << "\r\n";
+        QTest::newRow("empty file") << QByteArray() << "" << "";
+        QTest::newRow("inner empty line kept in blocks") << QByteArray("a\n\nb\n") << "ab" << "a\r\n\r\nb\r\n";
+        QTest::newRow("utf-8") << QByteArray("Gr\xC3\xB6\xC3\x9F" "e\n") << QString::fromUtf8("Größe") << QString::fromUtf8("Größe\r\n");
+        QTest::newRow("malformed utf-8") << QByteArray("a\xFF" "b") << QString::fromUtf8("a\uFFFDb") << QString::fromUtf8("a\uFFFDb\r\n");
+    }
+    void textForms()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, oneLine);
+        QFETCH(QString, block);
+        QCOMPARE(lang::oneLineText(bytes), oneLine);
+        QCOMPARE(lang::blockText(bytes), block);
+    }
+
+    void languageIndex()
+    {
+        QCOMPARE(lang::ReadLanguageIndex(P), 1); // no file
+        lang::WriteLanguageIndex(P, -1);
+        QFile f(P + "language.txt");
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("-1\r\n"));
+        QCOMPARE(lang::ReadLanguageIndex(P), -1);
+        put(P + "language.txt", " 3 ");
+        QCOMPARE(lang::ReadLanguageIndex(P), 3);
+        put(P + "language.txt", "1\r\n2\r\n");
+        QCOMPARE(lang::ReadLanguageIndex(P), 12);
+        put(P + "language.txt", "");
+        QVERIFY_THROWS_EXCEPTION(ConvertError, lang::ReadLanguageIndex(P));
+        put(P + "language.txt", "zwei");
+        QVERIFY_THROWS_EXCEPTION(ConvertError, lang::ReadLanguageIndex(P));
+    }
+
+    void writingIntoAMissingFolderFails()
+    {
+        QVERIFY_THROWS_EXCEPTION(InOutError, lang::WriteLanguageIndex(P + "missing/", 2));
+    }
+
+    void pathsOfEveryKind()
+    {
+        put(P + "language/vers.txt", "2.1\n");
+        put(P + "language/eng/label_7.txt", "Assist2:");
+        put(P + "language/ger/btn_read.txt", "\xEF\xBB\xBFLesen\r\n"); // a byte-order mark is dropped
+        put(P + "language/eng/nr23.txt", "a\nb\n");
+        put(P + "language/eng/faq_nr4.txt", "write\n");
+        QCOMPARE(lang::ReadPackVersion(P), QStringLiteral("2.1"));
+        QCOMPARE(lang::ReadLabelText(P, 0, 7), QStringLiteral("Assist2:"));
+        QCOMPARE(lang::ReadKeyText(P, "btn_read", 1), QStringLiteral("Lesen"));
+        QCOMPARE(lang::ReadKeyText(P, "btn_read", 12), QStringLiteral("Lesen")); // unknown index reads German
+        QCOMPARE(lang::ReadHelpText(P, 0, 23), QStringLiteral("a\r\nb\r\n"));
+        QCOMPARE(lang::ReadHelpText(P, 0, 104), QStringLiteral("write\r\n"));
+        QCOMPARE(lang::ReadHelpText(P, 0, 5), QString()); // missing
+        QCOMPARE(lang::ReadLabelText(P, 3, 1), QString());
+    }
+
+    void hugeFileIsReadOnlyInPart()
+    {
+        put(P + "language/eng/nr1.txt", QByteArray(20 * 1024 * 1024, 'x'));
+        QVERIFY(lang::ReadHelpText(P, 0, 1).size() < 5 * 1024 * 1024);
+    }
+};
+
+QTEST_APPLESS_MAIN(TestLangFiles)
+#include "test_langfiles.moc"
