@@ -1,0 +1,154 @@
+// The start-up sequence and the banner step four seconds later.
+#include "formfixture.h"
+
+namespace {
+const QString Banner = QStringLiteral("Biker against racism -Sag nein zu Rassismus  -Di no al racismo - Diga não ao racismo - Non au racisme ");
+
+bool iconsShown(FormFixture &f)
+{
+    return !f.ui().Image1->isHidden();
+}
+} // namespace
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+private slots:
+    void stateAfterFormShow()
+    {
+        FormFixture f;
+        f.ports = {QStringLiteral("ttyUSB0"), QStringLiteral("ttyS3")};
+        TForm1 &form = f.start();
+        Ui::TForm1 &u = f.ui();
+        QCOMPARE(u.TabbedNotebook1->currentIndex(), 0);
+        QCOMPARE(u.TabbedNotebook1->tabText(0), QStringLiteral("Basis")); // German at first start
+        QCOMPARE(u.ComboBox1->count(), 2);
+        QCOMPARE(u.ComboBox1->currentText(), QStringLiteral("ttyUSB0"));
+        QCOMPARE(u.ComboBox2->currentText(), QStringLiteral("1200"));
+        QCOMPARE(u.ComboBox4->count(), 16);
+        QCOMPARE(u.ComboBox4->itemText(12), QStringLiteral("700C"));
+        QCOMPARE(u.ComboBox5->count(), 3);
+        for (QPushButton *b : {u.BitBtn2, u.BitBtn3, u.BitBtn4, u.BitBtn5, u.BitBtn6, u.BitBtn7, u.BitBtn8, u.BitBtn9, u.BitBtn11})
+            QVERIFY(!b->isEnabled());
+        QVERIFY(u.BitBtn1->isEnabled() && !u.BitBtn1->isHidden());
+        QVERIFY(!iconsShown(f));
+        QVERIFY(u.Image27->isHidden() && u.StaticText1->isHidden());
+        QVERIFY(!u.Parameterbuttonsenable1->isChecked());
+        QCOMPARE(form.HelpCursor, -1);
+        QCOMPARE(form.LinkState, 0);
+        QCOMPARE(f.read("language.txt"), QByteArray("1\r\n"));
+        QCOMPARE(form.windowTitle(), QStringLiteral("Ostrel QRDxx Controller System"));
+        QVERIFY(f.messages.isEmpty());
+        // No "system.el": the defaults.
+        QCOMPARE(u.ComboBox3->currentText(), QStringLiteral("10"));
+        QCOMPARE(u.Edit1->text(), QStringLiteral("10"));
+        QCOMPARE(u.ComboBox4->currentText(), QStringLiteral("26"));
+        QCOMPARE(u.ComboBox5->currentIndex(), 0);
+        QCOMPARE(u.ComboBox7->currentIndex(), 0);
+    }
+
+    void bannerStepAfterFourSeconds()
+    {
+        FormFixture f;
+        TForm1 &form = f.start();
+        QTest::qWait(3000);
+        QCOMPARE(form.windowTitle(), QStringLiteral("Ostrel QRDxx Controller System"));
+        QTRY_COMPARE_WITH_TIMEOUT(form.windowTitle(), Banner, 3000);
+        QCOMPARE(Banner.size(), 102);
+        QVERIFY(iconsShown(f));
+        QVERIFY(f.ui().Parameterbuttonsenable1->isChecked());
+        QVERIFY(!f.ui().Memo1->isHidden());
+        QCOMPARE(f.ui().TabbedNotebook1->currentIndex(), 0);
+        QVERIFY(!form.Timer2.isActive());
+    }
+
+    void f2DuringTheFirstSecondsIsUndoneByTheTimer()
+    {
+        FormFixture f;
+        TForm1 &form = f.start();
+        f.ui().Parameterbuttonsenable1->trigger(); // F2
+        QVERIFY(iconsShown(f));
+        QTRY_COMPARE_WITH_TIMEOUT(form.windowTitle(), Banner, 6000);
+        QVERIFY(!iconsShown(f));
+        QVERIFY(!f.ui().Parameterbuttonsenable1->isChecked());
+    }
+
+    void rightsMessageOpenPastTheTimer()
+    {
+        FormFixture f;
+        f.rights = false;
+        // The user reads the message for five seconds; the timer's job runs meanwhile.
+        f.onMessage = [](const ShownMessage &) { QTest::qWait(5000); };
+        TForm1 &form = f.start();
+        QCOMPARE(f.messages.size(), 1);
+        QVERIFY(f.messages[0].text.startsWith(QStringLiteral("Das Programm muß als Administrator ausgeführt werden.\r\n")));
+        QVERIFY(f.messages[0].text.endsWith(QStringLiteral("This will run that instance only with full permissions")));
+        QCOMPARE(f.messages[0].text.size(), 488);
+        QCOMPARE(f.messages[0].kind, MessageKind::Plain);
+        QCOMPARE(form.windowTitle(), Banner);
+        QVERIFY(iconsShown(f)); // the two toggles came in the other order
+        QVERIFY(f.ui().BitBtn1->isHidden());
+    }
+
+    void failedRightsTestHidesConnect()
+    {
+        FormFixture f;
+        f.rights = false;
+        TForm1 &form = f.start();
+        form.Timer2.stop();
+        QVERIFY(f.ui().BitBtn1->isHidden());
+        QVERIFY(!f.ui().BitBtn11->isEnabled());
+        QCOMPARE(f.messages.size(), 1);
+    }
+
+    void rightsLocationThatCannotBeCreated()
+    {
+        QTemporaryDir dir;
+        QVERIFY(systemLocationWritable(dir.path() + "/lock/qrd"));
+        QVERIFY(QFileInfo(dir.path() + "/lock/qrd").isDir());
+        QVERIFY(QDir(dir.path() + "/lock/qrd").isEmpty());
+        QFile file(dir.path() + "/plain");
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        QVERIFY(!systemLocationWritable(dir.path() + "/plain/qrd"));
+    }
+
+    void noPortsLeavesTheListEmpty()
+    {
+        FormFixture f;
+        TForm1 &form = f.start();
+        form.Timer2.stop();
+        QCOMPARE(f.ui().ComboBox1->count(), 0);
+        QCOMPARE(f.ui().ComboBox1->currentIndex(), -1);
+        QCOMPARE(f.ui().ComboBox1->currentText(), QString());
+    }
+
+    void storedLanguageThatIsNoNumberStopsTheStart()
+    {
+        FormFixture f;
+        f.put("language.txt", "drei");
+        TForm1 &form = f.start();
+        form.Timer2.stop();
+        QCOMPARE(f.messages.size(), 1);
+        QCOMPARE(f.messages[0].kind, MessageKind::Error);
+        QCOMPARE(f.messages[0].text, QStringLiteral("'drei' ist kein gültiger Integerwert"));
+        // The steps after it did not run: designed captions, icons still visible.
+        QCOMPARE(f.ui().TabbedNotebook1->tabText(0), QStringLiteral("Basic"));
+        QVERIFY(iconsShown(f));
+    }
+
+    void systemElIsLoadedAtStart()
+    {
+        FormFixture f;
+        f.put("system.el", "[Basic]\r\nLC=22\r\nWD=12\r\n[Throttle Handle]\r\nSC=55\r\n");
+        TForm1 &form = f.start();
+        form.Timer2.stop();
+        QCOMPARE(f.ui().Edit1->text(), QStringLiteral("22"));
+        QCOMPARE(f.ui().ComboBox4->currentText(), QStringLiteral("700C"));
+        QCOMPARE(f.ui().Edit30->text(), QStringLiteral("55"));
+        QCOMPARE(f.ui().Edit23->text(), QStringLiteral("10"));
+    }
+};
+
+QTEST_MAIN(TestStartup)
+#include "test_startup.moc"

@@ -1,0 +1,158 @@
+// Behaviour of the main window shell: pages, scroll bars, the number filter, secondary windows.
+#include "app/auxwindows.h"
+#include "formfixture.h"
+#include "params/numericfilter.h"
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabBar>
+
+class TestWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void tabChangeAndClick()
+    {
+        FormFixture f;
+        TForm1 &form = f.start();
+        form.Timer2.stop();
+        // A page change made by the program clears the loaded-file flag but is no click.
+        form.TranslationFileLoaded = true;
+        form.pendingRequest = PendingRequest::BlockRead;
+        f.ui().Memo1->setVisible(false);
+        f.ui().Button5->setVisible(true);
+        f.ui().TabbedNotebook1->setCurrentIndex(2);
+        QVERIFY(!form.TranslationFileLoaded);
+        QCOMPARE(form.pendingRequest, PendingRequest::BlockRead);
+        QVERIFY(f.ui().Memo1->isHidden());
+
+        // A click on the tab strip is the user's: the outstanding read is forgotten.
+        QTabBar *bar = f.ui().TabbedNotebook1->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+        QCOMPARE(f.ui().TabbedNotebook1->currentIndex(), 1);
+        QCOMPARE(form.pendingRequest, PendingRequest::Idle);
+        QVERIFY(!f.ui().Memo1->isHidden());
+        QVERIFY(f.ui().Button5->isHidden());
+
+        // Arrow keys on the tab strip count as the user's own changes too.
+        form.pendingRequest = PendingRequest::FlashRead;
+        bar->setFocus();
+        QTest::keyClick(bar, Qt::Key_Right);
+        QCOMPARE(f.ui().TabbedNotebook1->currentIndex(), 2);
+        QCOMPARE(form.pendingRequest, PendingRequest::Idle);
+    }
+
+    void showScrollbarsTwice()
+    {
+        FormFixture f;
+        TForm1 &form = f.start();
+        form.Timer2.stop();
+        form.Showscrollbars1Click();
+        QVERIFY(f.ui().Showscrollbars1->isChecked());
+        QCOMPARE(form.pos(), QPoint(1, 1));
+        auto *scroll = form.findChild<QScrollArea *>("ScrollBox");
+        QCOMPARE(scroll->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        QTRY_COMPARE(scroll->verticalScrollBar()->maximum(), 1000);
+        form.Showscrollbars1Click();
+        QVERIFY(!f.ui().Showscrollbars1->isChecked());
+        QCOMPARE(form.frameGeometry().size(), QSize(808, 600));
+        QCOMPARE(form.pos(), QPoint(1, 1));
+        QCOMPARE(scroll->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    }
+
+    void resizingChangesOnlyPanelHeights()
+    {
+        FormFixture f;
+        TForm1 &form = f.start();
+        form.Timer2.stop();
+        const QRect button = f.ui().BitBtn4->geometry();
+        const QRect panel2 = f.ui().Panel2->geometry();
+        const int page = f.ui().Panel3->height();
+        form.resize(form.width() + 50, form.height() + 80);
+        QTRY_COMPARE(f.ui().Panel2->height(), panel2.height() + 80);
+        QCOMPARE(f.ui().Panel2->width(), panel2.width());
+        QCOMPARE(f.ui().Panel3->height(), page + 80);
+        QCOMPARE(f.ui().BitBtn4->geometry(), button);
+        QVERIFY(!(form.windowFlags() & Qt::WindowMaximizeButtonHint));
+    }
+
+    void numberFilterCharacterTable()
+    {
+        for (int c = 0; c < 0x3000; ++c)
+            QCOMPARE(numericFilterAccepts(char16_t(c)), c == 8 || (c >= '0' && c <= '9'));
+    }
+
+    void numberFieldsTakeOnlyDigits()
+    {
+        FormFixture f;
+        TForm1 &form = f.start();
+        form.Timer2.stop();
+        for (int i : {1, 23, 31}) {
+            QLineEdit *edit = form.findChild<QLineEdit *>(QStringLiteral("Edit%1").arg(i));
+            f.ui().TabbedNotebook1->setCurrentWidget(edit->parentWidget()->parentWidget());
+            edit->setFocus();
+            edit->clear();
+            QTest::keyClicks(edit, QStringLiteral("-1.5 a,+"));
+            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString::fromUtf8("ü"), Qt::NoModifier);
+            QTest::keyClicks(edit, QStringLiteral("07"));
+            QTest::keyClick(edit, Qt::Key_Return);
+            QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+            QCOMPARE(edit->text(), QStringLiteral("1507"));
+            QTest::keyClick(edit, Qt::Key_Backspace);
+            QTest::keyClick(edit, Qt::Key_Home);
+            QTest::keyClick(edit, Qt::Key_Delete);
+            QCOMPARE(edit->text(), QStringLiteral("50"));
+        }
+        // Text the program puts in is not filtered.
+        form.edit("Edit1")->setText(QStringLiteral("abc"));
+        QCOMPARE(form.edit("Edit1")->text(), QStringLiteral("abc"));
+    }
+
+    void secondaryWindowsComeToFrontOnce()
+    {
+        FormFixture f;
+        TForm1 &form = f.start();
+        form.Timer2.stop();
+        const int before = QApplication::topLevelWidgets().size();
+        form.c1Click();
+        QVERIFY(form.Form3()->isVisible());
+        form.c1Click();
+        QCOMPARE(QApplication::topLevelWidgets().size(), before);
+
+        form.Image27Click();
+        TForm6 *summary = form.Form6();
+        QVERIFY(summary->isVisible());
+        summary->setGeometry(200, 150, 500, 300);
+        summary->Image1DblClick();
+        QVERIFY(!summary->isVisible());
+        form.Image27Click();
+        QVERIFY(summary->isVisible());
+        QCOMPARE(summary->geometry(), QRect(200, 150, 500, 300));
+        auto *picture = summary->findChild<QLabel *>("Image1");
+        QVERIFY(picture->hasScaledContents());
+        QTRY_COMPARE(picture->size(), QSize(500, 300));
+    }
+
+    void webLinksGoToTheDesktopOnlyAsWebAddresses()
+    {
+        FormFixture f;
+        f.put("settings.ini", "[Links]\r\nCaption1=Forum\r\nAddress1=https://example.org/forum\r\nAddress2=file:///etc/passwd\r\n");
+        TForm1 &form = f.start();
+        form.Timer2.stop();
+        QCOMPARE(f.ui().InternetLink1->text(), QStringLiteral("Forum"));
+        form.InternetLinkClick(1);
+        form.InternetLinkClick(2);
+        QCOMPARE(f.opened, QList<QUrl>{QUrl("https://example.org/forum")});
+    }
+
+    void byeClosesTheWindow()
+    {
+        FormFixture f;
+        TForm1 &form = f.start();
+        form.Timer2.stop();
+        form.Bye1Click();
+        QVERIFY(!form.isVisible());
+    }
+};
+
+QTEST_MAIN(TestWindow)
+#include "test_window.moc"

@@ -1,0 +1,119 @@
+// A main window for tests: its own program folder (with a copy of the language pack),
+// its own ports, rights result, clock and dialogs, and the message boxes it showed.
+#pragma once
+#include "app/tform1.h"
+#include "ui_tform1.h"
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+#include <memory>
+
+struct ShownMessage {
+    MessageKind kind;
+    QString title;
+    QString text;
+};
+
+class FormFixture
+{
+public:
+    explicit FormFixture(bool withLanguagePack = true)
+    {
+        P = dir.path() + QLatin1Char('/');
+        if (withLanguagePack)
+            copyTree(QStringLiteral(QRD_SOURCE_DIR "/data/language"), P + QStringLiteral("language"));
+        QDir(P).mkdir(QStringLiteral("screenshots"));
+    }
+
+    static void copyTree(const QString &from, const QString &to)
+    {
+        QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            const QString target = to + file.mid(from.size());
+            QDir().mkpath(QFileInfo(target).absolutePath());
+            QFile::copy(file, target);
+        }
+    }
+
+    void put(const QString &relative, const QByteArray &bytes)
+    {
+        QDir().mkpath(QFileInfo(P + relative).absolutePath());
+        QFile f(P + relative);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(bytes);
+    }
+
+    QByteArray read(const QString &relative) const
+    {
+        QFile f(P + relative);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    AppEnv env()
+    {
+        AppEnv e;
+        e.programDir = P;
+        e.serialPorts = [this] { return ports; };
+        e.rightsCheck = [this] { return rights; };
+        e.now = [this] { return now; };
+        e.message = [this](QWidget *, MessageKind kind, const QString &title, const QString &text) {
+            messages.append({kind, title, text});
+            if (onMessage)
+                onMessage(messages.back());
+        };
+        e.openFileName = [this](QWidget *, const QString &directory) {
+            openDialogDirectory = directory;
+            return openFile;
+        };
+        e.saveFileName = [this](QWidget *) { return saveFile; };
+        e.openUrl = [this](const QUrl &url) {
+            opened.append(url);
+            return true;
+        };
+        return e;
+    }
+
+    // The window as the program builds it, not yet shown.
+    TForm1 &create()
+    {
+        form = std::make_unique<TForm1>(env());
+        return *form;
+    }
+
+    // Created and shown: the start-up sequence has run.
+    TForm1 &start()
+    {
+        create();
+        form->show();
+        if (!QTest::qWaitForWindowExposed(form.get()))
+            qWarning("window not exposed");
+        return *form;
+    }
+
+    Ui::TForm1 &ui() { return *form->ui(); }
+
+    QStringList texts() const
+    {
+        QStringList out;
+        for (const ShownMessage &m : messages)
+            out << m.text;
+        return out;
+    }
+
+    QTemporaryDir dir;
+    QString P;
+    QStringList ports;
+    bool rights = true;
+    QDateTime now{QDate(2015, 3, 5), QTime(14, 7, 9)};
+    QString openFile;
+    QString openDialogDirectory;
+    QString saveFile;
+    QList<QUrl> opened;
+    QList<ShownMessage> messages;
+    std::function<void(const ShownMessage &)> onMessage;
+    std::unique_ptr<TForm1> form;
+};
