@@ -72,7 +72,7 @@ private:
     };
     QList<Out> output_;
     QElapsedTimer clock_;
-    QTimer sendTimer_;
+    QTimer sendTimer_{this}; // a child, so that it moves along to the controller's thread
     mutable QMutex mutex_;
     QMap<std::uint8_t, QByteArray> blocks_;
     QList<QByteArray> requests_;

@@ -1,0 +1,396 @@
+// The program against the virtual controller over a real pseudo-terminal.
+#include "controllerthread.h"
+#include "formfixture.h"
+#include "link/comm.h"
+
+namespace {
+// Blocks holding 0x11 and 0x13 (ordinary data that software flow control would swallow).
+const QByteArray Basic = QByteArray::fromHex("2611" "0a141e28323c46505a13" "191e23282d32373c4146" "3458");
+const QByteArray Pedal = QByteArray::fromHex("02ff110a0513ff11040a28");
+const QByteArray Throttle = QByteArray::fromHex("0b1300ff1311");
+
+struct Connected {
+    explicit Connected(const VirtualControllerOptions &o = {})
+        : controller(o)
+    {
+        controller->setBlock(0x52, Basic);
+        controller->setBlock(0x53, Pedal);
+        controller->setBlock(0x54, Throttle);
+        f.ports = {controller.path};
+        f.start();
+        form().Timer2.stop();
+    }
+    TForm1 &form() { return *f.form; }
+    Ui::TForm1 &ui() { return f.ui(); }
+    bool connect()
+    {
+        ui().BitBtn1->click();
+        return QTest::qWaitFor([&] { return ui().BitBtn2->isEnabled(); }, 5000);
+    }
+    int requests() const { return int(controller->requests().size()); }
+    QByteArray lastRequest() const { return controller->requests().value(requests() - 1); }
+    bool waitIdle(int ms = 5000)
+    {
+        return QTest::qWaitFor([&] { return controller->idle(); }, ms);
+    }
+
+    ControllerThread controller;
+    FormFixture f;
+};
+} // namespace
+
+class TestLink : public QObject
+{
+    Q_OBJECT
+private slots:
+    void connectShowsTheIdentity()
+    {
+        Connected c;
+        c.ui().ComboBox3->setEditText(QStringLiteral("60"));
+        QVERIFY(c.connect());
+        Ui::TForm1 &u = c.ui();
+        QCOMPARE(u.Label6->text(), QStringLiteral("Manufacturer:OSTR"));
+        QCOMPARE(u.Label7->text(), QStringLiteral("Model:QR01"));
+        QCOMPARE(u.Label8->text(), QStringLiteral("Harware Ver: V1.0"));
+        QCOMPARE(u.Label9->text(), QStringLiteral("Firmware Ver: V1.0.2.5"));
+        QCOMPARE(u.Label10->text(), QStringLiteral("Nominal Voltage: 48V"));
+        QCOMPARE(u.Label11->text(), QStringLiteral("Max.Current: 25A"));
+        QCOMPARE(c.form().ControllerMaxCurrent, 25);
+        QCOMPARE(u.ComboBox3->count(), 6);
+        QCOMPARE(u.ComboBox3->itemText(0), QStringLiteral("38"));
+        QCOMPARE(u.ComboBox3->currentText(), QStringLiteral("60")); // the shown value stays
+        QVERIFY(!c.form().Timer1.isActive());
+        QCOMPARE(c.form().LinkState, 1);
+        for (QPushButton *b : {u.BitBtn2, u.BitBtn3, u.BitBtn4, u.BitBtn5, u.BitBtn6, u.BitBtn7, u.BitBtn8, u.BitBtn9, u.BitBtn11})
+            QVERIFY(b->isEnabled());
+        QVERIFY(c.f.messages.isEmpty());
+    }
+
+    void voltageClassesSetTheLowBatteryList_data()
+    {
+        QTest::addColumn<QByteArray>("identity");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("lowest");
+        QTest::addColumn<int>("highest");
+        const QByteArray head = QByteArray::fromHex("5112") + "OSTRQR01101025";
+        QTest::newRow("24V") << head + QByteArray::fromHex("0019") << "Nominal Voltage: 24V" << 18 << 22;
+        QTest::newRow("36V") << head + QByteArray::fromHex("0119") << "Nominal Voltage: 36V" << 28 << 32;
+        QTest::newRow("60V") << head + QByteArray::fromHex("0319") << "Nominal Voltage: 60V" << 48 << 55;
+        QTest::newRow("24-48V") << head + QByteArray::fromHex("0419") << "Nominal Voltage: 24-48V" << 18 << 43;
+        QTest::newRow("other") << head + QByteArray::fromHex("ff19") + "junk" << "Nominal Voltage: 24-60V" << 18 << 55;
+    }
+    void voltageClassesSetTheLowBatteryList()
+    {
+        QFETCH(QByteArray, identity);
+        QFETCH(QString, caption);
+        QFETCH(int, lowest);
+        QFETCH(int, highest);
+        Connected c;
+        QVERIFY(c.connect());
+        c.form().pendingRequest = PendingRequest::FlashWrite; // an identity ends any transfer
+        c.form().Comm1ReceiveData(identity);
+        QCOMPARE(c.ui().Label10->text(), caption);
+        QCOMPARE(c.ui().ComboBox3->itemText(0), QString::number(lowest));
+        QCOMPARE(c.ui().ComboBox3->itemText(c.ui().ComboBox3->count() - 1), QString::number(highest));
+        QCOMPARE(c.ui().ComboBox3->currentText(), QStringLiteral("10"));
+        QCOMPARE(c.form().pendingRequest, PendingRequest::Idle);
+    }
+
+    void connectRetriesUntilTheIdentityComes()
+    {
+        VirtualControllerOptions o;
+        o.ignoreConnects = 2;
+        Connected c(o);
+        QVERIFY(c.connect());
+        QCOMPARE(c.controller->connectRequests(), 3);
+        QTest::qWait(1500);
+        QCOMPARE(c.controller->connectRequests(), 3); // no retry after the identity
+    }
+
+    void closeStopsTheRetries()
+    {
+        VirtualControllerOptions o;
+        o.silent = true;
+        Connected c(o);
+        c.ui().Edit5->setText(QStringLiteral("77"));
+        c.ui().BitBtn1->click();
+        QTRY_VERIFY_WITH_TIMEOUT(c.controller->connectRequests() >= 2, 5000);
+        c.ui().BitBtn11->click();
+        const int sent = c.controller->connectRequests();
+        QVERIFY(!c.form().Timer1.isActive());
+        QVERIFY(!c.form().Comm1.isOpen());
+        QCOMPARE(c.form().LinkState, 0);
+        QTest::qWait(1500);
+        QCOMPARE(c.controller->connectRequests(), sent);
+        QVERIFY(!c.ui().BitBtn11->isEnabled() && !c.ui().BitBtn2->isEnabled());
+        QCOMPARE(c.ui().Label6->text(), QStringLiteral("Manufacturer:"));
+        QCOMPARE(c.ui().Edit5->text(), QStringLiteral("77"));
+    }
+
+    void portThatCannotBeOpened_data()
+    {
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing") << "/dev/ttyNOSUCHPORT" << "Error opening serial port";
+        QTest::newRow("no serial device") << QStringLiteral(QRD_SOURCE_DIR "/CMakeLists.txt") << "File handle is not a comm handle ";
+    }
+    void portThatCannotBeOpened()
+    {
+        QFETCH(QString, port);
+        QFETCH(QString, message);
+        FormFixture f;
+        TForm1 &form = f.start();
+        form.Timer2.stop();
+        f.ui().ComboBox1->setEditText(port);
+        f.ui().BitBtn1->click();
+        QCOMPARE(f.texts(), QStringList{message});
+        QCOMPARE(f.messages[0].kind, MessageKind::Error);
+        QCOMPARE(form.LinkState, 0);
+        QVERIFY(!form.Timer1.isActive());
+        QVERIFY(!f.ui().BitBtn11->isEnabled());
+        // An empty port list puts the first FAQ text into the (hidden) help area.
+        QCOMPARE(f.ui().Memo1->toPlainText(), QString(form.FaqTexts[1]).replace("\r\n", "\n"));
+        QVERIFY(f.ui().Memo1->isHidden());
+    }
+
+    void readFlashFillsThePagesInOrder()
+    {
+        Connected c;
+        QVERIFY(c.connect());
+        const int before = c.requests();
+        c.ui().BitBtn2->click();
+        QTRY_COMPARE_WITH_TIMEOUT(c.f.texts(), QStringList{"Read Flash successfully."}, 5000);
+        const auto req = c.controller->requests().mid(before);
+        QCOMPARE(req, (QList<QByteArray>{QByteArray::fromHex("1152"), QByteArray::fromHex("1153"), QByteArray::fromHex("1154")}));
+        QCOMPARE(c.f.messages[0].title, QStringLiteral("prompt message"));
+        QCOMPARE(c.f.messages[0].kind, MessageKind::Information);
+        QCOMPARE(c.form().pendingRequest, PendingRequest::Idle);
+        QCOMPARE(c.ui().Edit1->text(), QStringLiteral("17"));
+        QCOMPARE(c.ui().Edit11->text(), QStringLiteral("19"));
+        QCOMPARE(c.ui().ComboBox4->currentText(), QStringLiteral("26"));
+        QCOMPARE(c.ui().ComboBox5->currentIndex(), 1);
+        QCOMPARE(c.ui().Edit22->text(), QStringLiteral("24"));
+        QCOMPARE(c.ui().ComboBox7->currentText(), QStringLiteral("By Display's Command"));
+        QCOMPARE(c.ui().ComboBox8->currentText(), QStringLiteral("17Km/H"));
+        QCOMPARE(c.ui().ComboBox10->currentText(), QStringLiteral("Undeterminated"));
+        QCOMPARE(c.ui().Edit29->text(), QStringLiteral("19"));
+        QCOMPARE(c.ui().ComboBox12->currentText(), QStringLiteral("By Display's Command"));
+        QCOMPARE(c.ui().Edit30->text(), QStringLiteral("17"));
+    }
+
+    // What was read is written back byte for byte, 0x11 and 0x13 included.
+    void readThenWriteReturnsEveryByte()
+    {
+        Connected c;
+        QVERIFY(c.connect());
+        c.ui().BitBtn2->click();
+        QTRY_COMPARE_WITH_TIMEOUT(c.f.messages.size(), 1, 5000);
+        c.controller->setBlock(0x52, QByteArray(24, 0));
+        c.controller->setBlock(0x53, QByteArray(11, 0));
+        c.controller->setBlock(0x54, QByteArray(6, 0));
+        c.ui().BitBtn3->click();
+        QTRY_COMPARE_WITH_TIMEOUT(c.f.texts().value(1), QStringLiteral("Write Flash successfully."), 5000);
+        QCOMPARE(c.controller->block(0x52).toHex(), Basic.toHex());
+        QCOMPARE(c.controller->block(0x53).toHex(), Pedal.toHex());
+        QCOMPARE(c.controller->block(0x54).toHex(), Throttle.toHex());
+        QCOMPARE(c.f.messages.size(), 2);
+        QCOMPARE(c.form().pendingRequest, PendingRequest::Idle);
+    }
+
+    void refusedByteStopsTheChain()
+    {
+        VirtualControllerOptions o;
+        o.refuse.insert(0x53, 9);
+        Connected c(o);
+        QVERIFY(c.connect());
+        c.ui().Edit26->setText(QStringLiteral("5"));
+        c.ui().BitBtn3->click();
+        QTRY_COMPARE_WITH_TIMEOUT(c.f.texts(), QStringList{"The Stop Decay setting error,Please reset."}, 5000);
+        QVERIFY(c.waitIdle());
+        QTest::qWait(300);
+        QCOMPARE(c.ui().TabbedNotebook1->currentIndex(), 1);
+        QCOMPARE(c.form().focusWidget(), c.ui().Edit27);
+        QCOMPARE(c.form().pendingRequest, PendingRequest::FlashWrite);
+        QCOMPARE(quint8(c.lastRequest()[1]), quint8(0x53)); // the Throttle Handle block was not sent
+        QCOMPARE(quint8(c.controller->block(0x52)[1]), quint8(10)); // written before the refusal
+    }
+
+    void tabClickDuringAnOutstandingRead()
+    {
+        Connected c;
+        QVERIFY(c.connect());
+        c.ui().BitBtn5->click();
+        QTabBar *bar = c.ui().TabbedNotebook1->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+        QVERIFY(c.waitIdle());
+        QTest::qWait(300);
+        QCOMPARE(c.ui().Edit1->text(), QStringLiteral("10"));
+        QCOMPARE(c.form().pendingRequest, PendingRequest::Idle);
+    }
+
+    void dispatcherStateTable_data()
+    {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<QByteArray>("chunk");
+        QTest::addColumn<int>("next");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("page");  // -1: not checked
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<QString>("edit1");
+        const int Idle = 0, Read = 1, Write = 2, FRead = 3, FWrite = 4;
+        const QByteArray basicData = QByteArray::fromHex("5200") + Basic;
+        QTest::newRow("idle ignores a block") << Idle << basicData << Idle << "" << -1 << "" << "10";
+        QTest::newRow("read fills its page") << Read << basicData << Idle << "" << -1 << "" << "17";
+        QTest::newRow("read of a short chunk is ignored") << Read << basicData.left(10) << Read << "" << -1 << "" << "10";
+        QTest::newRow("long chunk read by its start") << Read << basicData + QByteArray(2000, 'x') << Idle << "" << -1 << "" << "17";
+        QTest::newRow("any pending read fills any page") << Read << QByteArray::fromHex("5400") + Throttle << Idle << "" << -1 << "" << "10";
+        QTest::newRow("flash read last block") << FRead << QByteArray::fromHex("5400") + Throttle << Idle << "Read Flash successfully." << -1 << "" << "10";
+        QTest::newRow("flash read goes on") << FRead << basicData << FRead << "" << -1 << "" << "17";
+        QTest::newRow("basic written") << Write << QByteArray::fromHex("5218") << Idle << "Basic Set successfully." << -1 << "" << "10";
+        QTest::newRow("basic byte 14 refused") << Write << QByteArray::fromHex("520e") << Idle << "The Limit SPDt2 setting error,Please reset." << 0 << "Edit14" << "10";
+        QTest::newRow("basic status above") << Write << QByteArray::fromHex("521e") << Idle << "" << -1 << "" << "10";
+        QTest::newRow("pedal byte 3 refused") << Write << QByteArray::fromHex("5303") << Idle << "The Start Current setting error,Please reset." << 1 << "Edit23" << "10";
+        QTest::newRow("pedal written") << Write << QByteArray::fromHex("530b") << Idle << "Pedal Assist Set successfully." << -1 << "" << "10";
+        QTest::newRow("pedal byte 6 refused") << Write << QByteArray::fromHex("5306") << Idle << "The Work Mode setting error,Please reset." << 1 << "ComboBox10" << "10";
+        QTest::newRow("throttle written") << Write << QByteArray::fromHex("5406") << Idle << "Throttle Handle Set successfully." << -1 << "" << "10";
+        QTest::newRow("throttle byte 2 refused") << Write << QByteArray::fromHex("5402") << Write << "The Mode setting error,Please reset." << 2 << "ComboBox11" << "10";
+        QTest::newRow("throttle byte 4 refused") << Write << QByteArray::fromHex("5404") << Write << "The Speed Limited setting error,Please reset." << 2 << "ComboBox13" << "10";
+        QTest::newRow("throttle status above") << Write << QByteArray::fromHex("5409") << Write << "" << -1 << "" << "10";
+        QTest::newRow("flash basic accepted") << FWrite << QByteArray::fromHex("5218") << FWrite << "" << -1 << "" << "10";
+        QTest::newRow("flash basic refused") << FWrite << QByteArray::fromHex("5200") << FWrite << "The Limit Volt setting error,Please reset." << 0 << "ComboBox3" << "10";
+        QTest::newRow("flash pedal refused") << FWrite << QByteArray::fromHex("5309") << FWrite << "The Stop Decay setting error,Please reset." << 1 << "Edit27" << "10";
+        QTest::newRow("flash throttle accepted") << FWrite << QByteArray::fromHex("5406") << Idle << "Write Flash successfully." << -1 << "" << "10";
+        QTest::newRow("flash status above") << FWrite << QByteArray::fromHex("5307") << FWrite << "The Time of stop setting error,Please reset." << 1 << "Edit25" << "10";
+        QTest::newRow("flash pedal status above n") << FWrite << QByteArray::fromHex("530c") << FWrite << "" << -1 << "" << "10";
+        QTest::newRow("short identity ignored") << Write << QByteArray::fromHex("51124f535452") << Write << "" << -1 << "" << "10";
+        QTest::newRow("unknown first byte") << Read << QByteArray::fromHex("99") + Basic << Read << "" << -1 << "" << "10";
+        QTest::newRow("ack without status") << Write << QByteArray::fromHex("52") << Write << "" << -1 << "" << "10";
+    }
+    void dispatcherStateTable()
+    {
+        QFETCH(int, state);
+        QFETCH(QByteArray, chunk);
+        QFETCH(int, next);
+        QFETCH(QString, message);
+        QFETCH(int, page);
+        QFETCH(QString, focus);
+        QFETCH(QString, edit1);
+        VirtualControllerOptions o;
+        Connected c(o);
+        QVERIFY(c.connect());
+        c.f.messages.clear();
+        c.form().pendingRequest = PendingRequest(state);
+        c.form().Comm1ReceiveData(chunk);
+        QCOMPARE(int(c.form().pendingRequest), next);
+        QCOMPARE(c.f.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+        if (page >= 0) {
+            QCOMPARE(c.ui().TabbedNotebook1->currentIndex(), page);
+            QCOMPARE(c.form().focusWidget(), c.form().control(focus));
+        }
+        QCOMPARE(c.ui().Edit1->text(), edit1);
+        QVERIFY(c.form().Comm1.isOpen());
+    }
+
+    void checksBeforeWriting_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QStringList>("fields"); // name=value pairs
+        QTest::addColumn<QString>("message");     // empty: the block is sent
+        QTest::newRow("basic LC at the limit") << "BitBtn4" << QStringList{"Edit1=25", "Edit22=36"} << "";
+        QTest::newRow("basic LC above") << "BitBtn4" << QStringList{"Edit1=26", "Edit22=37"} << "The Limited Current is out of range,Please input again.";
+        QTest::newRow("basic SMS 0") << "BitBtn4" << QStringList{"Edit1=0", "Edit22=0"} << "The SpdMeter Signal is out of range,Please input again.";
+        QTest::newRow("pedal SC 0") << "BitBtn7" << QStringList{"Edit23=0"} << "The Start Current is out of range,Please input again.";
+        QTest::newRow("pedal SC 101") << "BitBtn7" << QStringList{"Edit23=101"} << "The Start Current is out of range,Please input again.";
+        QTest::newRow("pedal SDN before KC") << "BitBtn7" << QStringList{"Edit24=25", "Edit31=0"} << "The Startup Dgree is out of range,Please input again.";
+        QTest::newRow("pedal TS 256") << "BitBtn7" << QStringList{"Edit25=256"} << "The Time of stop is out of range,Please input again.";
+        QTest::newRow("pedal CD 9") << "BitBtn7" << QStringList{"Edit26=9"} << "The Current Decay is out of range,Please input again.";
+        QTest::newRow("pedal SD 256") << "BitBtn7" << QStringList{"Edit27=256"} << "The Stop Decay is out of range,Please input again.";
+        QTest::newRow("pedal KC 0") << "BitBtn7" << QStringList{"Edit31=0"} << "The Keep Current is out of range,Please input again.";
+        QTest::newRow("pedal boundaries pass") << "BitBtn7" << QStringList{"Edit23=1", "Edit25=0", "Edit27=0", "Edit31=100", "Edit26=8", "Edit24=20"} << "";
+        QTest::newRow("throttle SV 51") << "BitBtn9" << QStringList{"Edit28=51"} << "The Start Voltage is out of range,Please input again.";
+        QTest::newRow("throttle EV 51") << "BitBtn9" << QStringList{"Edit29=51"} << "The End Voltage is out of range,Please input again.";
+        QTest::newRow("throttle SC 0") << "BitBtn9" << QStringList{"Edit30=0"} << "The Start Current is out of range,Please input again.";
+        QTest::newRow("throttle bounds pass") << "BitBtn9" << QStringList{"Edit28=50", "Edit29=0"} << "";
+        QTest::newRow("flash SV before KC") << "BitBtn3" << QStringList{"Edit31=0", "Edit28=60"} << "The Start Voltage is out of range,Please input again.";
+        QTest::newRow("flash KC last") << "BitBtn3" << QStringList{"Edit31=0"} << "The Keep Current is out of range,Please input again.";
+        QTest::newRow("flash LC first") << "BitBtn3" << QStringList{"Edit1=26", "Edit28=60"} << "The Limited Current is out of range,Please input again.";
+        QTest::newRow("no limit above 255") << "BitBtn4" << QStringList{"Edit2=300"} << "The Limit Current0 is out of range,Please input again.";
+        QTest::newRow("flash checks every page") << "BitBtn3" << QStringList{"Edit19=256"} << "The Limit SPD7 is out of range,Please input again.";
+        QTest::newRow("empty field") << "BitBtn9" << QStringList{"Edit29="} << "'' ist kein gültiger Integerwert";
+        QTest::newRow("empty unchecked field") << "BitBtn4" << QStringList{"Edit3="} << "'' ist kein gültiger Integerwert";
+    }
+    void checksBeforeWriting()
+    {
+        QFETCH(QString, button);
+        QFETCH(QStringList, fields);
+        QFETCH(QString, message);
+        Connected c;
+        QVERIFY(c.connect());
+        c.ui().Edit26->setText(QStringLiteral("5")); // the file default 10 is above the Current Decay limit
+        for (const QString &pair : fields)
+            c.form().edit(pair.section('=', 0, 0).toLatin1().constData())->setText(pair.section('=', 1));
+        c.form().pendingRequest = PendingRequest::FlashRead;
+        const int before = c.requests();
+        c.form().findChild<QPushButton *>(button)->click();
+        QTest::qWait(200);
+        if (message.isEmpty()) {
+            QCOMPARE(c.f.texts(), QStringList());
+            QTRY_COMPARE(c.requests(), before + 1);
+            QCOMPARE(quint8(c.lastRequest()[0]), quint8(0x16));
+            QCOMPARE(int(c.form().pendingRequest) >= int(PendingRequest::BlockWrite), true);
+        } else {
+            QCOMPARE(c.f.texts(), QStringList{message});
+            QCOMPARE(c.requests(), before);
+            QCOMPARE(c.form().pendingRequest, PendingRequest::FlashRead); // left as it was
+        }
+    }
+
+    void listWithoutSelectionIsNotSent()
+    {
+        Connected c;
+        QVERIFY(c.connect());
+        c.ui().Edit26->setText(QStringLiteral("5"));
+        c.ui().ComboBox6->setEditText(QStringLiteral("Some sensor"));
+        const int before = c.requests();
+        c.ui().BitBtn7->click();
+        QCOMPARE(c.f.texts(), QStringList{"The Pedal Type is not selected,Please select again."});
+        QCOMPARE(c.ui().TabbedNotebook1->currentIndex(), 1);
+        QCOMPARE(c.form().focusWidget(), c.ui().ComboBox6);
+        QTest::qWait(200);
+        QCOMPARE(c.requests(), before);
+    }
+
+    void chunksEndAfterASilenceOf100ms_data()
+    {
+        QTest::addColumn<int>("pause");
+        QTest::addColumn<int>("chunks");
+        QTest::newRow("pause of 150 ms splits") << 150 << 2;
+        QTest::newRow("pause of 40 ms does not") << 40 << 1;
+    }
+    void chunksEndAfterASilenceOf100ms()
+    {
+        QFETCH(int, pause);
+        QFETCH(int, chunks);
+        VirtualControllerOptions o;
+        o.splitPauseMs = pause;
+        o.junkAfter = QByteArray::fromHex("1113");
+        ControllerThread controller(o);
+        controller->setBlock(0x52, Basic);
+        TComm comm;
+        comm.CommName = controller.path;
+        comm.SetBaudRate(1200);
+        comm.StartComm();
+        QList<QByteArray> received;
+        QObject::connect(&comm, &TComm::OnReceiveData, [&](const QByteArray &chunk) { received << chunk; });
+        QVERIFY(comm.WriteCommData(QByteArray::fromHex("1152")));
+        QTest::qWait(1000);
+        QCOMPARE(received.size(), chunks);
+        QVERIFY(received.join().startsWith(QByteArray::fromHex("5218") + Basic));
+        QVERIFY(received.join().endsWith(QByteArray::fromHex("1113")));
+        comm.StopComm();
+        QVERIFY(!comm.WriteCommData("x"));
+    }
+};
+
+QTEST_MAIN(TestLink)
+#include "test_link.moc"

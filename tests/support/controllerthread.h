@@ -1,0 +1,32 @@
+// The virtual controller on its own thread, as a real controller runs beside the program.
+#pragma once
+#include "virtualcontroller/virtualcontroller.h"
+#include <QThread>
+#include <memory>
+
+class ControllerThread
+{
+public:
+    explicit ControllerThread(const VirtualControllerOptions &options = {})
+    {
+        controller = new VirtualController(options);
+        controller->moveToThread(&thread);
+        QObject::connect(&thread, &QThread::finished, controller, &QObject::deleteLater);
+        thread.start();
+        bool opened = false;
+        QMetaObject::invokeMethod(controller, [&] { opened = controller->open(QString()); }, Qt::BlockingQueuedConnection);
+        ok = opened;
+        path = controller->portPath();
+    }
+    ~ControllerThread()
+    {
+        thread.quit();
+        thread.wait();
+    }
+    VirtualController *operator->() const { return controller; }
+
+    QThread thread;
+    VirtualController *controller = nullptr;
+    QString path;
+    bool ok = false;
+};
