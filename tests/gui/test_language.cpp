@@ -1,0 +1,301 @@
+// Caption switching, help icons, FAQ, "==>", edit mode and the shipped language pack.
+#include "formfixture.h"
+#include "lang/langfiles.h"
+#include <QDirIterator>
+#include <QStringDecoder>
+
+namespace {
+struct Started {
+    explicit Started(bool pack = true)
+        : f(pack)
+    {
+        f.start();
+        f.form->Timer2.stop();
+        f.messages.clear();
+    }
+    TForm1 &form() { return *f.form; }
+    Ui::TForm1 &ui() { return f.ui(); }
+    void choose(int index) { ui().cl_box->setCurrentIndex(index); }
+    QString memo() { return ui().Memo1->toPlainText(); }
+    FormFixture f;
+};
+
+QString fileCaption(const QString &P, const QString &folder, const QString &file)
+{
+    QFile in(P + "language/" + folder + "/" + file + ".txt");
+    return in.open(QIODevice::ReadOnly) ? QString::fromUtf8(in.readAll()).trimmed() : QString();
+}
+
+const char *const Folders[] = {"eng", "ger", "esp", "french", "italy", "portugues", "swedish", "tuerkisch"};
+} // namespace
+
+class TestLanguage : public QObject
+{
+    Q_OBJECT
+private slots:
+    void fileLanguages_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("memoStart");
+        QTest::addColumn<QString>("memoEnd");
+        QTest::addColumn<QString>("startProgram");
+        QTest::addColumn<QString>("iconsItem");
+        QTest::addColumn<QString>("asText");
+        const QString introA = "Help topics\nActivate the help section by pressing F2\nor using the menu \"Help -> Show parameter\" icons.";
+        QTest::newRow("English") << 0 << introA
+                                 << "icons.\n\nMany thank you to everyone who has helped, to display all the information in the programm."
+                                 << "Run Program" << "Show parameter icons" << "Show parameter as text";
+        QTest::newRow("Deutsch") << 1 << "Viel Erfolg mit diesem Programm. \n\nDer Hilfebereich"
+                                 << "eingebelendet werden.\nVielen Dank an alle die geholfen haben, all die Informationen im Programm anzuzeigen."
+                                 << "Starte Programm" << "Zeige Parametererklärungen" << "Zeige Parameter als Text";
+        QTest::newRow("Espanol") << 2 << "Área de ayuda\n" << "abre el aerea de ayuda con F2" << "Run Program"
+                                 << "Sho parameter help" << "Show parameter as text";
+        QTest::newRow("Francais") << 3 << introA
+                                  << "icons.\nAfficher Merci à tous ceux qui ont aidé, toutes les informations dans le programme."
+                                  << "Run Program" << "Show parameter icons" << "Show parameter as text";
+        QTest::newRow("Italy") << 4 << introA << "icons." << "Run Program" << "Show parameter icons" << "Show parameter as text";
+        QTest::newRow("Portugues") << 5 << introA << "icons." << "Run Program" << "Show parameter icons" << "Show parameter as text";
+        QTest::newRow("Swedish") << 6 << introA << "icons." << "Run Program" << "Show parameter icons" << "Show parameter as text";
+        QTest::newRow("Tuerkisch") << 7 << "Der Hilfebereich \nkann mit einem\n\n         >> Doppelklick<<\n\nausgebelendet werden."
+                                   << "ausgebelendet werden." << "Starte Programm" << "Zeige Parametererklärungen"
+                                   << "Show parameter as text";
+    }
+    void fileLanguages()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, memoStart);
+        QFETCH(QString, memoEnd);
+        QFETCH(QString, startProgram);
+        QFETCH(QString, iconsItem);
+        QFETCH(QString, asText);
+        FormFixture f;
+        f.put("language.txt", QByteArray::number(index));
+        f.start();
+        f.form->Timer2.stop();
+        Ui::TForm1 &u = f.ui();
+        u.TabbedNotebook1->setCurrentIndex(0);
+        f.form->change_language(); // as the box's own change does; Spanish keeps the designed icon item
+        QCOMPARE(f.read("language.txt"), QByteArray::number(index) + "\r\n");
+        QCOMPARE(u.TabbedNotebook1->currentIndex(), 3);
+        QVERIFY2(u.Memo1->toPlainText().startsWith(memoStart), qPrintable(u.Memo1->toPlainText()));
+        QVERIFY2(u.Memo1->toPlainText().endsWith(memoEnd), qPrintable(u.Memo1->toPlainText()));
+        QCOMPARE(u.Startprogram1->text(), startProgram);
+        QCOMPARE(u.Parameterbuttonsenable1->text(), iconsItem);
+        QCOMPARE(u.speichern1->text(), asText);
+        QCOMPARE(u.c1->text(), QStringLiteral("(c)"));
+        const QString folder = QLatin1String(Folders[index]);
+        QCOMPARE(u.Label12->text(), fileCaption(f.P, folder, "label_1"));
+        QCOMPARE(u.Label44->text(), fileCaption(f.P, folder, "label_34"));
+        QCOMPARE(u.GroupBox2->title(), fileCaption(f.P, folder, "label_39"));
+        QCOMPARE(u.Bye1->text(), fileCaption(f.P, folder, "menu_4"));
+        QCOMPARE(u.BitBtn9->text(), fileCaption(f.P, folder, "btn_write"));
+        QCOMPARE(u.TabbedNotebook1->tabText(2), fileCaption(f.P, folder, "tab_3"));
+        QCOMPARE(u.TabbedNotebook1->tabText(3), QStringLiteral("Help"));
+        QCOMPARE(f.form->HelpTexts[23], lang::ReadHelpText(f.P, index, 23));
+        QCOMPARE(f.form->FaqTexts[4], lang::ReadHelpText(f.P, index, 104));
+        // Left alone by every switch.
+        QCOMPARE(u.Editmode1->text(), QStringLiteral("Edit mode"));
+        QCOMPARE(u.Label6->text(), QStringLiteral("Manufacturer:"));
+        QCOMPARE(f.form->windowTitle(), QStringLiteral("Ostrel QRDxx Controller System"));
+    }
+
+    void orgEnglishUsesFixedCaptionsAndTheEnglishHelp()
+    {
+        Started s; // German first
+        const QString bye = s.ui().Bye1->text();
+        const QString network = s.ui().GroupBox1->title();
+        s.choose(8);
+        Ui::TForm1 &u = s.ui();
+        QCOMPARE(s.memo(), QStringLiteral("Help topics\nActivate the help section by pressing F2\nor using the menu \"Help -> Show parameter\" icons."));
+        QCOMPARE(u.TabbedNotebook1->tabText(0), QStringLiteral("Basic"));
+        QCOMPARE(u.Label46->text(), QStringLiteral("Language"));
+        QCOMPARE(u.File1->title(), QStringLiteral("File"));
+        QCOMPARE(u.Label16->text(), QStringLiteral("Assit0:"));
+        QCOMPARE(u.Label5->text(), QStringLiteral("Bandrate:"));
+        QCOMPARE(u.BitBtn11->text(), QStringLiteral("Close"));
+        QCOMPARE(u.dfgdfg1->text(), QStringLiteral("Connect to system"));
+        QCOMPARE(u.Bye1->text(), bye);
+        QCOMPARE(u.GroupBox1->title(), network);
+        QCOMPARE(s.form().HelpTexts[1], lang::ReadHelpText(s.f.P, 0, 1));
+        QVERIFY(!s.form().HelpTexts[1].isEmpty());
+    }
+
+    void typedTextWithoutEntry()
+    {
+        Started s;
+        const QString caption = s.ui().Label12->text();
+        s.ui().TabbedNotebook1->setCurrentIndex(0);
+        s.ui().cl_box->setEditText(QStringLiteral("Klingon"));
+        QCOMPARE(s.f.read("language.txt"), QByteArray("-1\r\n"));
+        QCOMPARE(s.ui().TabbedNotebook1->currentIndex(), 3);
+        QCOMPARE(s.ui().Label12->text(), caption);
+    }
+
+    void emptyLanguageFolderEmptiesTheFileCaptions()
+    {
+        Started s(false);
+        s.choose(0);
+        QCOMPARE(s.ui().Label12->text(), QString());
+        QCOMPARE(s.ui().TabbedNotebook1->tabText(0), QString());
+        QCOMPARE(s.ui().Startprogram1->text(), QStringLiteral("Run Program"));
+        QCOMPARE(s.form().HelpTexts[5], QString());
+    }
+
+    void unwritableLanguageFileChangesNothingElse()
+    {
+        Started s;
+        s.ui().TabbedNotebook1->setCurrentIndex(1);
+        const QString caption = s.ui().Label12->text();
+        QFile::remove(s.f.P + "language.txt");
+        QDir().mkdir(s.f.P + "language.txt"); // cannot be opened as a file
+        s.choose(0);
+        QCOMPARE(s.f.messages.size(), 1);
+        QCOMPARE(s.f.messages[0].kind, MessageKind::Error);
+        QCOMPARE(s.ui().Label12->text(), caption);
+        QCOMPARE(s.ui().TabbedNotebook1->currentIndex(), 1);
+    }
+
+    void helpIconsToggleAndShowTheirText()
+    {
+        Started s;
+        Ui::TForm1 &u = s.ui();
+        QVERIFY(u.Image1->isHidden());
+        s.form().Parameterbuttonsenable1Click();
+        QVERIFY(!u.Image1->isHidden() && !u.Image23->isHidden() && !u.Image27->isHidden() && !u.StaticText1->isHidden());
+        QVERIFY(u.Parameterbuttonsenable1->isChecked());
+        QCOMPARE(u.TabbedNotebook1->currentIndex(), 0);
+        // Icons show the help of their own number; the memo's visibility is left as it is.
+        u.Memo1->setVisible(false);
+        u.Image5->clicked();
+        QCOMPARE(u.TabbedNotebook1->currentIndex(), 3);
+        QCOMPARE(s.memo(), QString(s.form().HelpTexts[2]).replace("\r\n", "\n"));
+        QVERIFY(u.Memo1->isHidden());
+        u.Image1->clicked();
+        QCOMPARE(s.memo(), QString(s.form().HelpTexts[5]).replace("\r\n", "\n"));
+        u.fsdfsdf1->trigger();
+        QCOMPARE(s.memo(), QString(s.form().FaqTexts[3]).replace("\r\n", "\n"));
+        // F2 twice from the visible state: hidden, then shown with the memo.
+        s.form().Parameterbuttonsenable1Click();
+        QVERIFY(u.Image1->isHidden() && u.Image27->isHidden());
+        s.form().Parameterbuttonsenable1Click();
+        QVERIFY(!u.Image1->isHidden() && !u.Memo1->isHidden());
+    }
+
+    void helpIconNumbers()
+    {
+        const int expected[] = {5, 1, 4, 6, 2, 3};
+        for (int i = 1; i <= 6; ++i)
+            QCOMPARE(helpIconNumber(i), expected[i - 1]);
+        for (int i = 7; i <= 23; ++i)
+            QCOMPARE(helpIconNumber(i), i);
+    }
+
+    void stepButtonWrapsAfter23()
+    {
+        Started s;
+        for (int n = 1; n <= 23; ++n) {
+            s.form().TranslationFileLoaded = true;
+            s.ui().Button4->click();
+            QCOMPARE(s.memo(), QString(s.form().HelpTexts[n]).replace("\r\n", "\n"));
+            QVERIFY(!s.form().TranslationFileLoaded);
+        }
+        s.ui().Button4->click();
+        QCOMPARE(s.form().HelpCursor, 0);
+        QCOMPARE(s.memo(), QString(s.form().HelpTexts[1]).replace("\r\n", "\n"));
+    }
+
+    void editModeAndTranslationRoundTrip()
+    {
+        Started s;
+        Ui::TForm1 &u = s.ui();
+        s.form().Editmode1Click();
+        QVERIFY(!u.Button6->isHidden() && !u.Button7->isHidden());
+        QVERIFY(s.memo().startsWith(QStringLiteral("Du kannst hier direkt die die Beschreibungs")));
+        s.form().Editmode1Click();
+        QVERIFY(u.Button6->isHidden() && u.Button7->isHidden());
+        s.choose(0);
+        s.form().Editmode1Click();
+        QCOMPARE(s.memo(), QStringLiteral("You can edit the language files directly here.\n"));
+
+        u.Button7->click();
+        QCOMPARE(s.f.texts(), QStringList{"Please load helptopic translation file first"});
+
+        for (const QByteArray &original : {QByteArray("a\r\nb\r\n"), QByteArray("x\ny\n")}) {
+            s.f.put("language/eng/test.txt", original);
+            s.f.openFile = s.f.P + "language/eng/test.txt";
+            u.Button6->click();
+            QCOMPARE(s.f.openDialogDirectory, s.f.P + "language/");
+            QCOMPARE(s.form().windowTitle(), s.f.openFile);
+            QVERIFY(s.form().TranslationFileLoaded);
+            u.Button7->click();
+            u.Button7->click();
+            QCOMPARE(s.f.read("language/eng/test.txt"), "\xEF\xBB\xBF" + original);
+        }
+        // A malformed sequence shows U+FFFD and is saved as such.
+        s.f.put("language/eng/test.txt", "a\xFFz\n");
+        u.Button6->click();
+        QCOMPARE(s.memo(), QString::fromUtf8("a\uFFFDz"));
+        u.Button7->click();
+        QCOMPARE(s.f.read("language/eng/test.txt"), QByteArray("\xEF\xBB\xBF" "a\xEF\xBF\xBDz\n"));
+        // A page change ends it.
+        u.TabbedNotebook1->setCurrentIndex(0);
+        s.f.messages.clear();
+        u.Button7->click();
+        QCOMPARE(s.f.texts(), QStringList{"Please load helptopic translation file first"});
+        // A file that is not there: the caption names it, nothing else changes.
+        s.f.openFile = s.f.P + "language/eng/none.txt";
+        s.f.messages.clear();
+        u.Button6->click();
+        QCOMPARE(s.f.messages.size(), 1);
+        QCOMPARE(s.form().windowTitle(), s.f.openFile);
+        QVERIFY(!s.form().TranslationFileLoaded);
+        // FAQ texts are still found after the current directory moved into the language folder.
+        s.choose(1);
+        QVERIFY(!s.form().FaqTexts[1].isEmpty());
+    }
+
+    void customVersionBox()
+    {
+        Started s;
+        s.ui().Mersion1->trigger();
+        QCOMPARE(s.f.texts(), QStringList{QStringLiteral("Program Vers. 1.0.5\r\nLanguage pack  Vers. ") + lang::ReadPackVersion(s.f.P)
+                                          + "\r\nIm Verzeichniss language findet ihr die Textdateien zum erklären der Parameter.\r\n"
+                                            "You will find all help files to edit in the directory language."});
+    }
+
+    void shippedPackIsComplete()
+    {
+        const QString root = QStringLiteral(QRD_SOURCE_DIR "/data/language/");
+        QStringList files;
+        for (int n = 1; n <= 39; ++n)
+            files << QStringLiteral("label_%1").arg(n);
+        for (int n = 1; n <= 4; ++n)
+            files << QStringLiteral("menu_%1").arg(n) << QStringLiteral("faq_nr%1").arg(n);
+        for (int n = 1; n <= 23; ++n)
+            files << QStringLiteral("nr%1").arg(n);
+        files << "btn_connect" << "btn_disconnect" << "btn_flashread" << "btn_flashwrite" << "btn_read" << "btn_write"
+              << "tab_1" << "tab_2" << "tab_3";
+        for (const char *folder : Folders) {
+            QStringList tabs;
+            for (const QString &name : files) {
+                QFile in(root + folder + "/" + name + ".txt");
+                QVERIFY2(in.open(QIODevice::ReadOnly), qPrintable(in.fileName()));
+                const QByteArray bytes = in.readAll();
+                QVERIFY2(!bytes.trimmed().isEmpty(), qPrintable(in.fileName()));
+                QVERIFY2(!bytes.startsWith("\xEF\xBB\xBF"), qPrintable(in.fileName()));
+                QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+                const QString text = utf8.decode(bytes);
+                QVERIFY2(!utf8.hasError() && !text.contains(QChar::ReplacementCharacter), qPrintable(in.fileName()));
+                if (name.startsWith("tab_"))
+                    tabs << text.trimmed();
+            }
+            QCOMPARE(QSet<QString>(tabs.begin(), tabs.end()).size(), 3);
+            QVERIFY(!tabs.contains("Help", Qt::CaseInsensitive));
+        }
+        QVERIFY(QFileInfo::exists(root + "vers.txt"));
+        QVERIFY(QFileInfo::exists(root + "org_engl/tab_1.txt"));
+    }
+};
+
+QTEST_MAIN(TestLanguage)
+#include "test_language.moc"
