@@ -1,6 +1,7 @@
 // Fonts, colours and pictures of the main window, as tables.
 #include "app/tform1.h"
 #include "ui_tform1.h"
+#include <QApplication>
 #include <QDir>
 #include <QFont>
 #include <QIcon>
@@ -19,7 +20,6 @@ constexpr const char *Arial = "Arial";
 
 // Later rows win over earlier ones for the same control.
 constexpr FontRow Fonts[] = {
-    {"Form1 Panel2", SansSerif, 11},
     {"TabSheet1 TabSheet2 TabSheet3 TabSheet4", Arial, 13},
     {"Panel3 Panel4 Panel5", SansSerif, 17},
     {"Label12 Label13 Label14 Label15 Label16 Label17 Label18 Label19 Label20 Label21 Label22 Label23 "
@@ -44,6 +44,13 @@ constexpr ColourRow Colours[] = {
 
 } // namespace
 
+QFont pixelFont(const char *family, int pixelSize)
+{
+    QFont f{QString::fromLatin1(family)};
+    f.setPixelSize(pixelSize);
+    return f;
+}
+
 void registerFontSubstitutes()
 {
     // The designed fonts are Windows fonts; Liberation Sans has Arial's metrics.
@@ -52,9 +59,18 @@ void registerFontSubstitutes()
         QFont::insertSubstitutions(QLatin1String(family), sans);
 }
 
-void TForm1::applyAppearance()
+// The window's default font and that of every field and list, set before the controls are
+// made so that they are born with it (setting fonts afterwards ripples through every control).
+void TForm1::prepareFonts()
 {
     registerFontSubstitutes();
+    QApplication::setFont(pixelFont(SansSerif, 11));
+    QApplication::setFont(pixelFont(SansSerif, 11), "QLineEdit");
+    QApplication::setFont(pixelFont(SansSerif, 11), "QComboBox");
+}
+
+void TForm1::applyAppearance()
+{
     auto each = [this](const char *names, auto fn) {
         for (const QString &name : QString::fromLatin1(names).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
             QWidget *w = name == QLatin1String("Form1") ? this : control(name);
@@ -62,25 +78,9 @@ void TForm1::applyAppearance()
                 fn(w);
         }
     };
-    for (const FontRow &row : Fonts) {
-        each(row.controls, [&](QWidget *w) {
-            QFont f(QLatin1String(row.family));
-            f.setPixelSize(row.pixelSize);
-            w->setFont(f);
-        });
-    }
-    // Fields and lists everywhere keep the small font.
-    const auto fields = findChildren<QWidget *>();
-    for (QWidget *w : fields) {
-        if (w->inherits("QLineEdit") || w->inherits("QComboBox")) {
-            QFont f{QString::fromLatin1(SansSerif)};
-            f.setPixelSize(11);
-            w->setFont(f);
-        }
-    }
-    QFont tabs{QString::fromLatin1(Arial)};
-    tabs.setPixelSize(16);
-    ui_->TabbedNotebook1->tabBar()->setFont(tabs);
+    for (const FontRow &row : Fonts)
+        each(row.controls, [&](QWidget *w) { w->setFont(pixelFont(row.family, row.pixelSize)); });
+    ui_->TabbedNotebook1->tabBar()->setFont(pixelFont(Arial, 16));
 
     for (const ColourRow &row : Colours) {
         each(row.controls, [&](QWidget *w) {

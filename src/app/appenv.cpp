@@ -4,7 +4,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QSerialPortInfo>
+#include <QCollator>
 #include <QTemporaryFile>
 #include <sys/stat.h>
 
@@ -42,6 +42,27 @@ ProgramSettings ProgramSettings::load(const QString &programDir)
     return s;
 }
 
+QStringList systemSerialPorts()
+{
+    // Serial devices are the ttys backed by a driver; the legacy UART driver also lists
+    // ports without hardware, which report the type 0 (unknown).
+    const QString root = QStringLiteral("/sys/class/tty/");
+    QStringList names;
+    const QStringList entries = QDir(root).entryList(QDir::Dirs | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString &name : entries) {
+        if (!QFileInfo::exists(root + name + QStringLiteral("/device/driver")))
+            continue;
+        QFile type(root + name + QStringLiteral("/type"));
+        if (type.open(QIODevice::ReadOnly) && type.readAll().trimmed() == "0")
+            continue;
+        names << name;
+    }
+    QCollator order;
+    order.setNumericMode(true);
+    std::sort(names.begin(), names.end(), order);
+    return names;
+}
+
 bool systemLocationWritable(const QString &dir)
 {
     if (!QFileInfo(dir).isDir()) {
@@ -64,10 +85,7 @@ AppEnv AppEnv::forProgram(const QString &programDir)
         for (const QString &extra : ProgramSettings::load(programDir).extraPorts)
             if (QFileInfo::exists(extra))
                 names << extra;
-        const auto ports = QSerialPortInfo::availablePorts();
-        for (const QSerialPortInfo &p : ports)
-            names << p.portName();
-        return names;
+        return names + systemSerialPorts();
     };
     env.rightsCheck = [programDir] {
         return systemLocationWritable(ProgramSettings::load(programDir).rightsCheckDir);

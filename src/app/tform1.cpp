@@ -21,6 +21,7 @@ TForm1::TForm1(AppEnv env, QWidget *parent)
     , env_(std::move(env))
     , ui_(std::make_unique<Ui::TForm1>())
 {
+    prepareFonts();
     ui_->setupUi(this);
     // The client area scrolls only while "Show scrollbars" is on.
     QWidget *client = takeCentralWidget();

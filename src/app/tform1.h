@@ -140,6 +140,7 @@ protected:
 private:
     template <typename Signal, typename Sender, typename Fn> void bind(Sender *sender, Signal signal, Fn fn);
     void wireHandlers();
+    static void prepareFonts();
     void applyAppearance();
     void followClientHeight();
     void recordLabelGeometry();

@@ -22,7 +22,6 @@ FileWindow::FileWindow(TForm1 &main, bool saving)
     setFont(f);
 
     directory_ = QDir::currentPath();
-    fillDrives();
 
     connect(ui_->BitBtn1, &QPushButton::clicked, this, [this] { main_.guarded([this] { BitBtn1Click(); }); });
     connect(ui_->BitBtn2, &QPushButton::clicked, this, &FileWindow::BitBtn2Click);
@@ -122,6 +121,8 @@ void FileWindow::showEvent(QShowEvent *e)
 {
     QWidget::showEvent(e);
     if (!filesRead_) {
+        // The lists are read when the window is first shown.
+        fillDrives();
         fillDirectories();
         fillFiles();
     }
