@@ -78,6 +78,14 @@ void TForm1::applyAppearance()
                 fn(w);
         }
     };
+    // Fields and lists keep the small font inside the pages' larger one.
+    const QFont small = pixelFont(SansSerif, 11);
+    for (QWidget *page : {ui_->Panel3, ui_->Panel4, ui_->Panel5}) {
+        const auto fields = page->findChildren<QWidget *>();
+        for (QWidget *w : fields)
+            if (w->inherits("QLineEdit") || w->inherits("QComboBox"))
+                w->setFont(small);
+    }
     for (const FontRow &row : Fonts)
         each(row.controls, [&](QWidget *w) { w->setFont(pixelFont(row.family, row.pixelSize)); });
     ui_->TabbedNotebook1->tabBar()->setFont(pixelFont(Arial, 16));
