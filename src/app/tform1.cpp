@@ -112,7 +112,11 @@ void TForm1::wireHandlers()
     bind(u.c1, &QAction::triggered, [this] { c1Click(); });
     bind(u.Mersion1, &QAction::triggered, [this] { Mersion1Click(); });
     bind(u.Showscreenshots1, &QAction::triggered, [this] { Showscreenshots1Click(); });
-    bind(u.Showscrollbars1, &QAction::triggered, [this] { Showscrollbars1Click(); });
+    bind(u.Showscrollbars1, &QAction::triggered, [this] {
+        // The check mark records the layout; the menu's own toggle is taken back first.
+        ui_->Showscrollbars1->setChecked(!ui_->Showscrollbars1->isChecked());
+        Showscrollbars1Click();
+    });
     bind(u.Editmode1, &QAction::triggered, [this] { Editmode1Click(); });
     QAction *const links[] = {u.InternetLink1, u.InternetLink2, u.InternetLink3, u.InternetLink4};
     const ProgramSettings settings = ProgramSettings::load(env_.programDir);
@@ -120,11 +124,6 @@ void TForm1::wireHandlers()
         links[k - 1]->setText(settings.linkCaption[k - 1]);
         bind(links[k - 1], &QAction::triggered, [this, k] { InternetLinkClick(k); });
     }
-    // The check marks are the program's own business, not the menu's.
-    for (QAction *a : {u.Parameterbuttonsenable1, u.Showscrollbars1}) {
-        connect(a, &QAction::triggered, this, [a](bool) {}, Qt::DirectConnection);
-    }
-
     // Right-hand panel and pages
     bind(u.BitBtn1, &QPushButton::clicked, [this] { BitBtn1Click(); });
     bind(u.BitBtn11, &QPushButton::clicked, [this] { BitBtn11Click(); });
@@ -140,12 +139,8 @@ void TForm1::wireHandlers()
     bind(u.Button5, &QPushButton::clicked, [this] { Button5Click(); });
     bind(u.Button6, &QPushButton::clicked, [this] { Button6Click(); });
     bind(u.Button7, &QPushButton::clicked, [this] { Button7Click(); });
-    bind(u.cl_box, &QComboBox::currentIndexChanged, [this] { change_language(); });
-    bind(u.cl_box, &QComboBox::editTextChanged, [this] {
-        // Typing that selects no entry still runs the switch (with no language).
-        if (ui_->cl_box->findText(ui_->cl_box->currentText(), Qt::MatchFixedString) < 0)
-            change_language();
-    });
+    // Picking an entry changes the text too; typing that matches no entry switches to no language.
+    bind(u.cl_box, &QComboBox::editTextChanged, [this] { change_language(); });
 
     bind(u.Image24, &ClickableImage::clicked, [this] { Image24Click(); });
     bind(u.Image25, &ClickableImage::clicked, [this] { Image25Click(); });

@@ -46,13 +46,13 @@ private slots:
         FormFixture f;
         TForm1 &form = f.start();
         form.Timer2.stop();
-        form.Showscrollbars1Click();
+        f.ui().Showscrollbars1->trigger(); // as from the menu
         QVERIFY(f.ui().Showscrollbars1->isChecked());
         QCOMPARE(form.pos(), QPoint(1, 1));
         auto *scroll = form.findChild<QScrollArea *>("ScrollBox");
         QCOMPARE(scroll->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
         QTRY_COMPARE(scroll->verticalScrollBar()->maximum(), 1000);
-        form.Showscrollbars1Click();
+        f.ui().Showscrollbars1->trigger();
         QVERIFY(!f.ui().Showscrollbars1->isChecked());
         QCOMPARE(form.frameGeometry().size(), QSize(808, 600));
         QCOMPARE(form.pos(), QPoint(1, 1));
