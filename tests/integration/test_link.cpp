@@ -2,6 +2,7 @@
 #include "controllerthread.h"
 #include "formfixture.h"
 #include "link/comm.h"
+#include "params/paramtable.h"
 
 namespace {
 // Blocks holding 0x11 and 0x13 (ordinary data that software flow control would swallow).
@@ -289,6 +290,46 @@ private slots:
         }
         QCOMPARE(c.ui().Edit1->text(), edit1);
         QVERIFY(c.form().Comm1.isOpen());
+    }
+
+    // Every refused byte of every block, in single and chained writes: its message, its page, its field.
+    void everyRefusedByteNamesItsField()
+    {
+        Connected c;
+        QVERIFY(c.connect());
+        for (std::uint8_t block : {std::uint8_t(0x52), std::uint8_t(0x53), std::uint8_t(0x54)}) {
+            const auto acks = params::ackTable(block);
+            for (PendingRequest state : {PendingRequest::BlockWrite, PendingRequest::FlashWrite}) {
+                for (int s = 0; s < int(acks.size()); ++s) {
+                    c.f.messages.clear();
+                    c.ui().TabbedNotebook1->setCurrentIndex(3);
+                    c.form().pendingRequest = state;
+                    c.form().Comm1ReceiveData(QByteArray(1, char(block)) + char(s));
+                    QCOMPARE(c.f.texts(), QStringList{QLatin1String(acks[s].message)});
+                    QCOMPARE(c.f.messages[0].title, QStringLiteral("prompt message"));
+                    QCOMPARE(c.ui().TabbedNotebook1->currentIndex(), params::pageIndex(block));
+                    QCOMPARE(c.form().focusWidget(), c.form().control(QLatin1String(acks[s].focus)));
+                    const bool staysPending = state == PendingRequest::FlashWrite || block == 0x54;
+                    QCOMPARE(c.form().pendingRequest, staysPending ? state : PendingRequest::Idle);
+                }
+            }
+        }
+    }
+
+    void sendingOnAClosedPort()
+    {
+        FormFixture f;
+        TForm1 &form = f.start();
+        form.Timer2.stop();
+        form.BitBtn5Click();
+        QCOMPARE(f.texts(), QStringList{"Error sending!"});
+        QCOMPARE(form.pendingRequest, PendingRequest::BlockRead);
+        f.messages.clear();
+        form.edit("Edit26")->setText(QStringLiteral("5"));
+        form.ControllerMaxCurrent = 30;
+        form.BitBtn3Click();
+        QCOMPARE(f.texts(), QStringList{"Error sending!"});
+        QCOMPARE(form.pendingRequest, PendingRequest::FlashWrite);
     }
 
     void checksBeforeWriting_data()
