@@ -113,12 +113,11 @@ void TForm1::loadPictures()
     for (int i = 1; i <= 23; ++i) {
         auto *image = findChild<ClickableImage *>(QStringLiteral("Image%1").arg(i));
         const int help = helpIconNumber(i);
-        image->setPixmap(QPixmap(dir + QStringLiteral("help_%1.png").arg(help, 2, 10, QLatin1Char('0'))));
+        image->setPictureFile(dir + QStringLiteral("help_%1.png").arg(help, 2, 10, QLatin1Char('0')));
     }
-    const QPixmap camera(dir + QStringLiteral("screenshot.png"));
     for (ClickableImage *image : {ui_->Image24, ui_->Image25, ui_->Image26})
-        image->setPixmap(camera);
-    ui_->Image27->setPixmap(QPixmap(dir + QStringLiteral("help_picture.png")));
+        image->setPictureFile(dir + QStringLiteral("screenshot.png"));
+    ui_->Image27->setPictureFile(dir + QStringLiteral("help_picture.png"));
 }
 
 void TForm1::recordLabelGeometry()

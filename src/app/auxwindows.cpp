@@ -33,20 +33,12 @@ TForm6::TForm6(const QString &programDir, QWidget *parent)
     QFont f(QStringLiteral("Tahoma"));
     f.setPixelSize(11);
     setFont(f);
-    picture_ = programDir + QStringLiteral("pictures/summary.jpg");
+    ui_->Image1->setPictureFile(programDir + QStringLiteral("pictures/summary.jpg"));
     connect(ui_->Image1, &ClickableImage::doubleClicked, this, &TForm6::Image1DblClick);
     move(0, 0);
 }
 
 TForm6::~TForm6() = default;
-
-void TForm6::showEvent(QShowEvent *e)
-{
-    // The picture is decoded when it is first asked for, not at every program start.
-    if (ui_->Image1->pixmap().isNull())
-        ui_->Image1->setPixmap(QPixmap(picture_));
-    QWidget::showEvent(e);
-}
 
 void TForm6::Image1DblClick()
 {

@@ -25,12 +25,8 @@ public:
     ~TForm6() override;
     void Image1DblClick();
 
-protected:
-    void showEvent(QShowEvent *e) override;
-
 private:
     std::unique_ptr<Ui::TForm6> ui_;
-    QString picture_;
 };
 
 // Makes a secondary window visible and brings it to the front.

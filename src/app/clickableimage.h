@@ -2,6 +2,7 @@
 #pragma once
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPixmap>
 
 class ClickableImage : public QLabel
 {
@@ -9,11 +10,24 @@ class ClickableImage : public QLabel
 public:
     using QLabel::QLabel;
 
+    // The picture is decoded the first time the control is shown, not before.
+    void setPictureFile(const QString &path)
+    {
+        pictureFile_ = path;
+        if (isVisible())
+            loadPicture();
+    }
+
 signals:
     void clicked();
     void doubleClicked();
 
 protected:
+    void showEvent(QShowEvent *e) override
+    {
+        loadPicture();
+        QLabel::showEvent(e);
+    }
     void mouseReleaseEvent(QMouseEvent *e) override
     {
         if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
@@ -26,4 +40,14 @@ protected:
             emit doubleClicked();
         QLabel::mouseDoubleClickEvent(e);
     }
+
+private:
+    void loadPicture()
+    {
+        if (!pictureFile_.isEmpty()) {
+            setPixmap(QPixmap(pictureFile_));
+            pictureFile_.clear();
+        }
+    }
+    QString pictureFile_;
 };

@@ -46,6 +46,11 @@ TForm1::TForm1(AppEnv env, QWidget *parent)
         if (a->isSeparator())
             a->setObjectName(QStringLiteral("N1"));
 
+    const auto named = findChildren<QObject *>();
+    for (QObject *o : named)
+        if (!o->objectName().isEmpty() && !byName_.contains(o->objectName()))
+            byName_.insert(o->objectName(), o);
+
     Timer1.setInterval(500);
     Timer2.setInterval(4000);
     Timer2.start(); // counts from the creation of the main window
@@ -65,17 +70,17 @@ TForm1::~TForm1() = default;
 
 QWidget *TForm1::control(const QString &name) const
 {
-    return findChild<QWidget *>(name);
+    return qobject_cast<QWidget *>(object(name));
 }
 
 QLineEdit *TForm1::edit(const char *name) const
 {
-    return findChild<QLineEdit *>(QLatin1String(name));
+    return qobject_cast<QLineEdit *>(object(QLatin1String(name)));
 }
 
 QComboBox *TForm1::combo(const char *name) const
 {
-    return findChild<QComboBox *>(QLatin1String(name));
+    return qobject_cast<QComboBox *>(object(QLatin1String(name)));
 }
 
 void TForm1::showMessage(MessageKind kind, const QString &text)

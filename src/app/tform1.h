@@ -55,6 +55,7 @@ public:
 
     // Controls by their names.
     QWidget *control(const QString &name) const;
+    QObject *object(const QString &name) const { return byName_.value(name); }
     QLineEdit *edit(const char *name) const;
     QComboBox *combo(const char *name) const;
 
@@ -161,6 +162,7 @@ private:
     std::unique_ptr<TForm6> form6_;
     bool shown_ = false;
     QHash<QLabel *, QRect> labelGeometry_;
+    QHash<QString, QObject *> byName_; // every named control, menu and menu entry
 };
 
 template <typename Fn> void TForm1::guarded(Fn &&fn)

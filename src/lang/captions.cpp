@@ -116,17 +116,19 @@ static void setCaption(TForm1 &form, const QString &name, const QString &text)
 {
     if (name.startsWith(QLatin1String("page:"))) {
         form.ui()->TabbedNotebook1->setTabText(name.mid(5).toInt(), text);
-    } else if (auto *menu = form.findChild<QMenu *>(name)) {
-        menu->setTitle(text);
-    } else if (auto *action = form.findChild<QAction *>(name)) {
-        action->setText(text);
-    } else if (auto *group = form.findChild<QGroupBox *>(name)) {
-        group->setTitle(text);
-    } else if (auto *button = form.findChild<QAbstractButton *>(name)) {
-        button->setText(text);
-    } else if (auto *label = form.findChild<QLabel *>(name)) {
-        label->setText(text);
+        return;
     }
+    QObject *target = form.object(name);
+    if (auto *menu = qobject_cast<QMenu *>(target))
+        menu->setTitle(text);
+    else if (auto *action = qobject_cast<QAction *>(target))
+        action->setText(text);
+    else if (auto *group = qobject_cast<QGroupBox *>(target))
+        group->setTitle(text);
+    else if (auto *button = qobject_cast<QAbstractButton *>(target))
+        button->setText(text);
+    else if (auto *label = qobject_cast<QLabel *>(target))
+        label->setText(text);
 }
 
 static void setMemoLines(QPlainTextEdit *memo, const QStringList &lines)
