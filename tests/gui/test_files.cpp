@@ -33,6 +33,10 @@ private slots:
         Started s;
         s.form().WriteParameterFile(s.f.P + "new.el");
         QCOMPARE(s.f.read("new.el"), DefaultFile);
+        // The "system.el" shipped beside the program is this same set.
+        QFile shipped(QStringLiteral(QRD_SOURCE_DIR "/defaults/system.el"));
+        QVERIFY(shipped.open(QIODevice::ReadOnly));
+        QCOMPARE(shipped.readAll(), DefaultFile);
     }
 
     void saveKeepsForeignLinesAndFillsGaps()
