@@ -51,7 +51,7 @@ private slots:
     {
         FormFixture f;
         TForm1 &form = f.start();
-        QTest::qWait(3000);
+        QTest::qWait(2000);
         QCOMPARE(form.windowTitle(), QStringLiteral("Ostrel QRDxx Controller System"));
         QTRY_COMPARE_WITH_TIMEOUT(form.windowTitle(), Banner, 3000);
         QCOMPARE(Banner.size(), 102);
