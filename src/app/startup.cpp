@@ -47,11 +47,10 @@ void TForm1::FormShow()
 
 void TForm1::Timer2Timer()
 {
-    // Switched off first, so that a message box opened below cannot see a second tick.
-    Timer2.stop();
     Parameterbuttonsenable1Click();
     setWindowTitle(QStringLiteral("Biker against racism -Sag nein zu Rassismus  -Di no al racismo - Diga não ao "
                                   "racismo - Non au racisme "));
     ui()->Memo1->setVisible(true);
     activatePage(lang::ReadKeyText(env().programDir, QStringLiteral("tab_1"), languageIndex()));
+    Timer2.stop();
 }

@@ -103,6 +103,7 @@ void TForm1::wireHandlers()
     bind(u.TabbedNotebook1, &QTabWidget::currentChanged, [this] { TabbedNotebook1Change(); });
     bind(u.TabbedNotebook1, &QTabWidget::tabBarClicked, [this] { TabbedNotebook1Click(); });
     u.TabbedNotebook1->tabBar()->installEventFilter(this);
+    u.TabbedNotebook1->installEventFilter(this);
     u.TabbedNotebook1->tabBar()->setCursor(Qt::PointingHandCursor);
 
     // Menus
@@ -158,24 +159,33 @@ void TForm1::wireHandlers()
     }
 
     auto *filter = new NumericEntryFilter(this);
-    for (int i = 1; i <= 31; ++i)
-        findChild<QLineEdit *>(QStringLiteral("Edit%1").arg(i))->installEventFilter(filter);
+    for (int i = 1; i <= 31; ++i) {
+        QLineEdit *field = findChild<QLineEdit *>(QStringLiteral("Edit%1").arg(i));
+        field->installEventFilter(filter);
+        // Characters composed by an input method would pass by the key filter.
+        field->setAttribute(Qt::WA_InputMethodEnabled, false);
+    }
+    // Typed text stays typed text: Enter must not add it to a list as a new entry.
+    const auto lists = findChildren<QComboBox *>();
+    for (QComboBox *list : lists)
+        list->setInsertPolicy(QComboBox::NoInsert);
 }
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == scrollBox_->widget() && event->type() == QEvent::Resize && scrollBox_->widgetResizable())
         followClientHeight();
-    // Arrow keys on the tab strip are the user's own page changes, like clicks.
-    if (watched == ui_->TabbedNotebook1->tabBar() && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Left || key == Qt::Key_Right) {
-            const int before = ui_->TabbedNotebook1->currentIndex();
-            static_cast<QObject *>(ui_->TabbedNotebook1->tabBar())->event(event);
-            if (ui_->TabbedNotebook1->currentIndex() != before)
-                guarded([this] { TabbedNotebook1Click(); });
-            return true;
-        }
+    // Page changes by the keyboard (arrow keys on the tab strip, Ctrl+Tab in the notebook)
+    // are the user's own, like clicks; the mouse wheel does not turn pages.
+    QTabWidget *notebook = ui_->TabbedNotebook1;
+    if (watched == notebook->tabBar() && event->type() == QEvent::Wheel)
+        return true;
+    if ((watched == notebook->tabBar() || watched == notebook) && event->type() == QEvent::KeyPress) {
+        const int before = notebook->currentIndex();
+        const bool handled = static_cast<QObject *>(watched)->event(event);
+        if (notebook->currentIndex() != before)
+            guarded([this] { TabbedNotebook1Click(); });
+        return handled;
     }
     return QMainWindow::eventFilter(watched, event);
 }

@@ -33,11 +33,11 @@ void TForm1::Button5Click()
 {
     const QString fileName = env().saveFileName(this);
     if (!fileName.isEmpty()) {
+        QDir::setCurrent(QFileInfo(fileName).absolutePath());
         QSaveFile out(fileName);
         if (!out.open(QIODevice::WriteOnly) || out.write(textexport::fileBytes(ui()->Memo1->toPlainText())) < 0
             || !out.commit())
             throw InOutError(QStringLiteral("Datei \"%1\" kann nicht erstellt werden. %2").arg(fileName, out.errorString()));
-        QDir::setCurrent(QFileInfo(fileName).absolutePath());
     }
     TranslationFileLoaded = false;
 }

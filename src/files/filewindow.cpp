@@ -33,10 +33,7 @@ FileWindow::FileWindow(TForm1 &main, bool saving)
         const QString drive = ui_->DriveComboBox1->itemData(index).toString();
         setDirectory(driveDirectory_.value(drive, drive));
     });
-    connect(ui_->FilterComboBox1, &QComboBox::currentIndexChanged, this, [this] {
-        fillFiles();
-        QDir::setCurrent(directory_);
-    });
+    connect(ui_->FilterComboBox1, &QComboBox::currentIndexChanged, this, [this] { fillFiles(); });
 }
 
 FileWindow::~FileWindow() = default;
@@ -103,6 +100,8 @@ void FileWindow::fillFiles()
     ui_->FileListBox1->clear();
     ui_->FileListBox1->addItems(QDir(directory_).entryList({mask}, QDir::Files, QDir::Name));
     filesRead_ = true;
+    // Reading a directory makes it the program's working directory, as these lists always did.
+    QDir::setCurrent(directory_);
 }
 
 void FileWindow::setDirectory(const QString &dir)
@@ -113,7 +112,6 @@ void FileWindow::setDirectory(const QString &dir)
     ui_->DriveComboBox1->setCurrentIndex(ui_->DriveComboBox1->findData(drive));
     fillDirectories();
     fillFiles();
-    QDir::setCurrent(directory_);
     DirectoryListBox1Change();
 }
 

@@ -84,7 +84,7 @@ int ReadLanguageIndex(const QString &programDir)
     const QString path = programDir + QStringLiteral("language.txt");
     if (QFileInfo::exists(path))
         text = oneLineText(readTextFile(path));
-    return toWholeNumber(text);
+    return toWholeNumber(text, false); // a decimal number only
 }
 
 void WriteLanguageIndex(const QString &programDir, int index)

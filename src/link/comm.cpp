@@ -72,7 +72,10 @@ bool TComm::WriteCommData(const QByteArray &bytes)
 {
     if (!port_.isOpen())
         return false;
-    return port_.write(bytes) == bytes.size();
+    const bool queued = port_.write(bytes) == bytes.size();
+    // Hand the bytes to the driver now: the protocol's pauses are timed from the send.
+    port_.flush();
+    return queued;
 }
 
 void TComm::readAvailable()

@@ -1,6 +1,6 @@
 #include "params/wholenumber.h"
 
-std::optional<qint32> parseWholeNumber(const QString &text)
+std::optional<qint32> parseWholeNumber(const QString &text, bool allowHex)
 {
     int i = 0;
     const int n = int(text.size());
@@ -12,13 +12,13 @@ std::optional<qint32> parseWholeNumber(const QString &text)
         ++i;
     }
     int base = 10;
-    if (i < n && text[i] == QLatin1Char('$')) {
+    if (allowHex && i < n && text[i] == QLatin1Char('$')) {
         base = 16;
         ++i;
-    } else if (i < n && (text[i] == QLatin1Char('x') || text[i] == QLatin1Char('X'))) {
+    } else if (allowHex && i < n && (text[i] == QLatin1Char('x') || text[i] == QLatin1Char('X'))) {
         base = 16;
         ++i;
-    } else if (i + 1 < n && text[i] == QLatin1Char('0')
+    } else if (allowHex && i + 1 < n && text[i] == QLatin1Char('0')
                && (text[i + 1] == QLatin1Char('x') || text[i + 1] == QLatin1Char('X'))) {
         base = 16;
         i += 2;
@@ -61,9 +61,9 @@ InOutError::InOutError(const QString &message)
 {
 }
 
-qint32 toWholeNumber(const QString &text)
+qint32 toWholeNumber(const QString &text, bool allowHex)
 {
-    const auto v = parseWholeNumber(text);
+    const auto v = parseWholeNumber(text, allowHex);
     if (!v)
         throw ConvertError(text);
     return *v;

@@ -5,7 +5,7 @@
 #include <optional>
 #include <stdexcept>
 
-std::optional<qint32> parseWholeNumber(const QString &text);
+std::optional<qint32> parseWholeNumber(const QString &text, bool allowHex = true);
 
 // The error of a text that is no number where one is needed; its message names the text.
 class ConvertError : public std::runtime_error
@@ -22,4 +22,4 @@ public:
 };
 
 // parseWholeNumber, raising ConvertError for text that is no number.
-qint32 toWholeNumber(const QString &text);
+qint32 toWholeNumber(const QString &text, bool allowHex = true);

@@ -4,7 +4,9 @@
 #include "params/numericfilter.h"
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QLineEdit>
 #include <QTabBar>
+#include <QWheelEvent>
 
 class TestWindow : public QObject
 {
@@ -33,12 +35,38 @@ private slots:
         QVERIFY(!f.ui().Memo1->isHidden());
         QVERIFY(f.ui().Button5->isHidden());
 
+        // The mouse wheel does not turn pages.
+        QWheelEvent wheel(bar->tabRect(1).center(), bar->mapToGlobal(bar->tabRect(1).center()), {}, {0, -120},
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(bar, &wheel);
+        QCOMPARE(f.ui().TabbedNotebook1->currentIndex(), 1);
+
         // Arrow keys on the tab strip count as the user's own changes too.
         form.pendingRequest = PendingRequest::FlashRead;
         bar->setFocus();
         QTest::keyClick(bar, Qt::Key_Right);
         QCOMPARE(f.ui().TabbedNotebook1->currentIndex(), 2);
         QCOMPARE(form.pendingRequest, PendingRequest::Idle);
+        form.pendingRequest = PendingRequest::FlashRead;
+        QTest::keyClick(f.ui().TabbedNotebook1, Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(f.ui().TabbedNotebook1->currentIndex(), 3);
+        QCOMPARE(form.pendingRequest, PendingRequest::Idle);
+    }
+
+    void typedListTextIsNoNewEntry()
+    {
+        FormFixture f;
+        TForm1 &form = f.start();
+        form.Timer2.stop();
+        QComboBox *wd = f.ui().ComboBox4;
+        f.ui().TabbedNotebook1->setCurrentIndex(0);
+        wd->setFocus();
+        wd->lineEdit()->selectAll();
+        QTest::keyClicks(wd, QStringLiteral("31"));
+        QTest::keyClick(wd, Qt::Key_Return);
+        QCOMPARE(wd->count(), 16);
+        form.WriteParameterFile(f.P + "typed.el");
+        QVERIFY(f.read("typed.el").contains("WD=-1\r\n"));
     }
 
     void showScrollbarsTwice()

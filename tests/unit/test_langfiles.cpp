@@ -76,6 +76,8 @@ private slots:
         QCOMPARE(lang::ReadLanguageIndex(P), 12);
         put(P + "language.txt", "");
         QVERIFY_THROWS_EXCEPTION(ConvertError, lang::ReadLanguageIndex(P));
+        put(P + "language.txt", "$3"); // decimal only
+        QVERIFY_THROWS_EXCEPTION(ConvertError, lang::ReadLanguageIndex(P));
         put(P + "language.txt", "zwei");
         QVERIFY_THROWS_EXCEPTION(ConvertError, lang::ReadLanguageIndex(P));
     }
