@@ -148,6 +148,8 @@ private:
     void loadPictures();
     bool blockWrite(std::uint8_t block, int n);
     bool runChecks(std::span<const params::RangeCheck> checks);
+    void startBlockRead(std::uint8_t block);
+    void startBlockWrite(std::span<const params::RangeCheck> checks, std::uint8_t block);
     bool validatePage(std::uint8_t block);
     void reportRefusedByte(std::uint8_t block, int status);
     void takeScreenshot(int page, bool hideIconsFirst, const QString &statusPrefix);

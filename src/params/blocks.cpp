@@ -17,60 +17,35 @@ bool TForm1::runChecks(std::span<const params::RangeCheck> checks)
     return true;
 }
 
-void TForm1::BitBtn5Click()
+void TForm1::startBlockRead(std::uint8_t block)
 {
     ui()->Memo1->setVisible(false);
     pendingRequest = PendingRequest::BlockRead;
-    SendReadRequest(frames::BasicCode);
+    SendReadRequest(block);
 }
 
-void TForm1::BitBtn6Click()
+// A write leaves only when its checks pass and its whole frame can be built; until
+// then the pending request stays as it was.
+void TForm1::startBlockWrite(std::span<const params::RangeCheck> checks, std::uint8_t block)
 {
     ui()->Memo1->setVisible(false);
-    pendingRequest = PendingRequest::BlockRead;
-    SendReadRequest(frames::PedalAssistCode);
+    if (!runChecks(checks) || !validatePage(block))
+        return;
+    pendingRequest = PendingRequest::BlockWrite;
+    blockWrite(block, frames::blockLength(block));
 }
 
-void TForm1::BitBtn8Click()
-{
-    ui()->Memo1->setVisible(false);
-    pendingRequest = PendingRequest::BlockRead;
-    SendReadRequest(frames::ThrottleCode);
-}
+void TForm1::BitBtn5Click() { startBlockRead(frames::BasicCode); }
+void TForm1::BitBtn6Click() { startBlockRead(frames::PedalAssistCode); }
+void TForm1::BitBtn8Click() { startBlockRead(frames::ThrottleCode); }
+void TForm1::BitBtn4Click() { startBlockWrite(params::basicChecks(), frames::BasicCode); }
+void TForm1::BitBtn7Click() { startBlockWrite(params::pedalAssistChecks(), frames::PedalAssistCode); }
+void TForm1::BitBtn9Click() { startBlockWrite(params::throttleChecks(), frames::ThrottleCode); }
 
 void TForm1::BitBtn2Click()
 {
     pendingRequest = PendingRequest::FlashRead;
     SendReadRequest(frames::BasicCode);
-}
-
-// A write leaves only when its checks pass and its whole frame can be built; until
-// then the pending request stays as it was.
-void TForm1::BitBtn4Click()
-{
-    ui()->Memo1->setVisible(false);
-    if (!runChecks(params::basicChecks()) || !validatePage(frames::BasicCode))
-        return;
-    pendingRequest = PendingRequest::BlockWrite;
-    WriteBasicBlock(frames::BasicLength);
-}
-
-void TForm1::BitBtn7Click()
-{
-    ui()->Memo1->setVisible(false);
-    if (!runChecks(params::pedalAssistChecks()) || !validatePage(frames::PedalAssistCode))
-        return;
-    pendingRequest = PendingRequest::BlockWrite;
-    WritePedalAssistBlock(frames::PedalAssistLength);
-}
-
-void TForm1::BitBtn9Click()
-{
-    ui()->Memo1->setVisible(false);
-    if (!runChecks(params::throttleChecks()) || !validatePage(frames::ThrottleCode))
-        return;
-    pendingRequest = PendingRequest::BlockWrite;
-    WriteThrottleBlock(frames::ThrottleLength);
 }
 
 void TForm1::BitBtn3Click()
