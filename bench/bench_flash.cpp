@@ -68,7 +68,8 @@ int main(int argc, char **argv)
             QElapsedTimer t;
             t.start();
             button->click();
-            QTest::qWaitFor([&] { return messages > before; }, 10000);
+            if (!QTest::qWaitFor([&] { return messages > before; }, 10000))
+                std::fprintf(stderr, "no answer within 10 s\n");
             total += t.nsecsElapsed() / 1e6;
             QTest::qWait(50);
         }
