@@ -2,6 +2,8 @@
 #include "controllerthread.h"
 #include "formfixture.h"
 #include "link/comm.h"
+#include "link/frames.h"
+#include <QRandomGenerator>
 #include "params/paramtable.h"
 
 namespace {
@@ -314,6 +316,30 @@ private slots:
                 }
             }
         }
+    }
+
+    // Garbage of every length never changes a page unless a whole data frame came while a
+    // read was pending.
+    void garbageChangesNoPage()
+    {
+        Connected c;
+        QVERIFY(c.connect());
+        QRandomGenerator random(20261215);
+        const QString before = c.ui().Edit1->text() + c.ui().Edit23->text() + c.ui().Edit30->text();
+        for (int i = 0; i < 3000; ++i) {
+            QByteArray chunk(int(random.bounded(1, 1100)), Qt::Uninitialized);
+            for (char &b : chunk)
+                b = char(random.bounded(256));
+            const bool blockCode = quint8(chunk[0]) >= 0x52 && quint8(chunk[0]) <= 0x54;
+            if (blockCode && i % 2)
+                chunk = chunk.left(1 + int(random.bounded(frames::blockLength(quint8(chunk[0])) + 1))); // too short
+            if (quint8(chunk[0]) == 0x51)
+                chunk[0] = 0x50;
+            c.form().pendingRequest = (blockCode && !(i % 2)) ? PendingRequest::Idle : PendingRequest::BlockRead;
+            c.form().Comm1ReceiveData(chunk);
+        }
+        QCOMPARE(c.ui().Edit1->text() + c.ui().Edit23->text() + c.ui().Edit30->text(), before);
+        QVERIFY(c.f.messages.isEmpty());
     }
 
     void sendingOnAClosedPort()
