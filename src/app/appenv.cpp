@@ -95,7 +95,8 @@ AppEnv AppEnv::forProgram(const QString &programDir)
         QMessageBox box(kind == MessageKind::Information ? QMessageBox::Information
                         : kind == MessageKind::Error    ? QMessageBox::Critical
                                                         : QMessageBox::NoIcon,
-                        title, text, QMessageBox::Ok, parent);
+                        title, QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
+                        QMessageBox::Ok, parent);
         box.exec();
     };
     env.openFileName = [](QWidget *parent, const QString &directory) {

@@ -199,11 +199,6 @@ void TForm1::showEvent(QShowEvent *e)
     }
 }
 
-void TForm1::resizeEvent(QResizeEvent *e)
-{
-    QMainWindow::resizeEvent(e);
-}
-
 void TForm1::followClientHeight()
 {
     // Only the heights of the panels, the notebook and the pages follow the window.

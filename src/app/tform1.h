@@ -134,7 +134,6 @@ public:
     QByteArray translationLineEnd = "\r\n"; // as the loaded file had them
 
 protected:
-    void resizeEvent(QResizeEvent *e) override;
     void showEvent(QShowEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 

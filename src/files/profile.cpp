@@ -1,4 +1,5 @@
 #include "files/profile.h"
+#include "files/textlines.h"
 #include <QFile>
 
 namespace profile {
@@ -32,30 +33,13 @@ QByteArray unquoted(QByteArray v)
     return v;
 }
 
-template <typename Fn>
-void forEachLine(const QByteArray &content, Fn fn)
-{
-    qsizetype start = 0;
-    const qsizetype n = content.size();
-    while (start < n) {
-        qsizetype end = content.indexOf('\n', start);
-        qsizetype next = end < 0 ? n : end + 1;
-        if (end < 0)
-            end = n;
-        qsizetype lineEnd = end;
-        if (lineEnd > start && content[lineEnd - 1] == '\r' && end < n)
-            --lineEnd;
-        fn(content.mid(start, lineEnd - start), content.mid(lineEnd, next - lineEnd));
-        start = next;
-    }
-}
-
 } // namespace
 
 Index::Index(const QByteArray &content)
 {
     QHash<QByteArray, QByteArray> *current = nullptr;
-    forEachLine(content, [&](const QByteArray &line, const QByteArray &) {
+    forEachLine(content, [&](QByteArrayView view, QByteArrayView) {
+        const QByteArray line = view.toByteArray();
         const QByteArray t = line.trimmed();
         if (isSectionLine(t)) {
             const QByteArray name = sectionNameOf(t).toLower();
@@ -87,9 +71,9 @@ std::optional<QByteArray> Index::value(const QByteArray &section, const QByteArr
 
 Document::Document(const QByteArray &content)
 {
-    forEachLine(content, [&](const QByteArray &line, const QByteArray &ending) {
-        lines_.append(line);
-        endings_.append(ending);
+    forEachLine(content, [&](QByteArrayView line, QByteArrayView ending) {
+        lines_.append(line.toByteArray());
+        endings_.append(ending.toByteArray());
     });
 }
 

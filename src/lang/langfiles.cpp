@@ -1,4 +1,5 @@
 #include "lang/langfiles.h"
+#include "files/textlines.h"
 #include "params/wholenumber.h"
 #include <QFile>
 #include <QFileInfo>
@@ -10,23 +11,6 @@ namespace {
 constexpr qint64 MaxLanguageFileSize = 4 * 1024 * 1024;
 
 const char *const Folders[] = {"eng", "ger", "esp", "french", "italy", "portugues", "swedish", "tuerkisch", "org_engl"};
-
-template <typename Fn>
-void forEachLine(const QByteArray &bytes, Fn fn)
-{
-    qsizetype start = 0;
-    while (start < bytes.size()) {
-        qsizetype end = bytes.indexOf('\n', start);
-        const qsizetype next = end < 0 ? bytes.size() : end + 1;
-        if (end < 0)
-            end = bytes.size();
-        qsizetype lineEnd = end;
-        if (lineEnd > start && bytes[lineEnd - 1] == '\r')
-            --lineEnd;
-        fn(QByteArrayView(bytes).sliced(start, lineEnd - start));
-        start = next;
-    }
-}
 
 QString languagePath(const QString &programDir, int languageIndex, const QString &file)
 {
@@ -44,7 +28,7 @@ QString LanguageFolder(int languageIndex)
 QString oneLineText(const QByteArray &bytes)
 {
     QByteArray joined;
-    forEachLine(bytes, [&](QByteArrayView line) {
+    forEachLine(bytes, [&](QByteArrayView line, QByteArrayView) {
         qsizetype a = 0, b = line.size();
         while (a < b && quint8(line[a]) <= 32)
             ++a;
@@ -58,7 +42,7 @@ QString oneLineText(const QByteArray &bytes)
 QString blockText(const QByteArray &bytes)
 {
     QByteArray joined;
-    forEachLine(bytes, [&](QByteArrayView line) {
+    forEachLine(bytes, [&](QByteArrayView line, QByteArrayView) {
         joined += line;
         joined += "\r\n";
     });
