@@ -1,6 +1,6 @@
 // Read Flash and Write Flash against the virtual controller at 1200 baud, compared with the time
 // the line and the protocol's own pauses take: prints figures, asserts nothing.
-#include "app/tform1.h"
+#include "window/app/tform1.h"
 #include "ui_tform1.h"
 #include "virtualcontroller/virtualcontroller.h"
 #include <QApplication>

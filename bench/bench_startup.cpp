@@ -1,6 +1,6 @@
 // Start-up time and peak memory of the tool's main window against a bare Qt Widgets window.
 // Run as "bench_startup bare" or "bench_startup tool"; prints figures, asserts nothing.
-#include "app/tform1.h"
+#include "window/app/tform1.h"
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>

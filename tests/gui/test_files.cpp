@@ -1,6 +1,6 @@
 // Parameter files, the Save and Load windows and the text export.
-#include "files/filewindow.h"
-#include "params/wholenumber.h"
+#include "window/files/filewindow.h"
+#include "core/params/wholenumber.h"
 #include "formfixture.h"
 #include "ui_filewindow.h"
 

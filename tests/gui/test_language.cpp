@@ -1,6 +1,6 @@
 // Caption switching, help icons, FAQ, "==>", edit mode and the shipped language pack.
 #include "formfixture.h"
-#include "lang/langfiles.h"
+#include "core/lang/langfiles.h"
 #include <QDirIterator>
 #include <QStringDecoder>
 

@@ -1,8 +1,8 @@
 // The main window as designed: every control's name, kind, place, caption and tooltip,
 // the fixed item lists, the menus and the states before the window is first shown.
 #include "formfixture.h"
-#include "app/auxwindows.h"
-#include "files/filewindow.h"
+#include "window/app/auxwindows.h"
+#include "window/files/filewindow.h"
 #include <QComboBox>
 #include <QGroupBox>
 #include <QKeySequence>

@@ -1,7 +1,7 @@
 // Behaviour of the main window shell: pages, scroll bars, the number filter, secondary windows.
-#include "app/auxwindows.h"
+#include "window/app/auxwindows.h"
 #include "formfixture.h"
-#include "params/numericfilter.h"
+#include "window/params/numericfilter.h"
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QLineEdit>

@@ -1,10 +1,10 @@
 // The program against the virtual controller over a real pseudo-terminal.
 #include "controllerthread.h"
 #include "formfixture.h"
-#include "link/comm.h"
-#include "link/frames.h"
+#include "core/link/comm.h"
+#include "core/link/frames.h"
 #include <QRandomGenerator>
-#include "params/paramtable.h"
+#include "core/params/paramtable.h"
 
 namespace {
 // Blocks holding 0x11 and 0x13 (ordinary data that software flow control would swallow).

@@ -1,7 +1,7 @@
 // A main window for tests: its own program folder (with a copy of the language pack),
 // its own ports, rights result, clock and dialogs, and the message boxes it showed.
 #pragma once
-#include "app/tform1.h"
+#include "window/app/tform1.h"
 #include "ui_tform1.h"
 #include <QDir>
 #include <QDirIterator>

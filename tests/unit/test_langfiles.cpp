@@ -1,5 +1,5 @@
-#include "lang/langfiles.h"
-#include "params/wholenumber.h"
+#include "core/lang/langfiles.h"
+#include "core/params/wholenumber.h"
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>

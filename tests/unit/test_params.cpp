@@ -1,4 +1,4 @@
-#include "params/paramtable.h"
+#include "core/params/paramtable.h"
 #include <QHash>
 #include <QTest>
 

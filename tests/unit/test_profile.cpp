@@ -1,4 +1,4 @@
-#include "files/profile.h"
+#include "core/files/profile.h"
 #include <QTest>
 
 using profile::Document;

@@ -1,5 +1,5 @@
-#include "files/screenshotname.h"
-#include "files/textexport.h"
+#include "core/files/screenshotname.h"
+#include "core/files/textexport.h"
 #include <QTest>
 
 class TestTextExport : public QObject

@@ -1,4 +1,4 @@
-#include "params/wholenumber.h"
+#include "core/params/wholenumber.h"
 #include <QTest>
 
 class TestWholeNumber : public QObject

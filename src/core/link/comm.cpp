@@ -1,0 +1,109 @@
+#include "core/link/comm.h"
+#include <QFileInfo>
+#include <sys/stat.h>
+
+TComm::TComm(QObject *parent)
+    : QObject(parent)
+{
+    gap_.setSingleShot(true);
+    gap_.setTimerType(Qt::PreciseTimer);
+    gap_.setInterval(ChunkGapMs);
+    connect(&gap_, &QTimer::timeout, this, &TComm::deliverPending);
+    connect(&port_, &QSerialPort::readyRead, this, &TComm::readAvailable);
+    connect(&port_, &QSerialPort::errorOccurred, this, &TComm::portError);
+}
+
+void TComm::SetBaudRate(int baud)
+{
+    if (baud == baudRate_)
+        return;
+    baudRate_ = baud;
+    if (port_.isOpen())
+        port_.setBaudRate(baud);
+}
+
+namespace {
+QString devicePath(const QString &name)
+{
+    return name.startsWith(QLatin1Char('/')) ? name : QStringLiteral("/dev/") + name;
+}
+} // namespace
+
+void TComm::StartComm()
+{
+    if (port_.isOpen())
+        return;
+    const QString path = devicePath(CommName.trimmed());
+    struct stat st {};
+    if (!CommName.trimmed().isEmpty() && ::stat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISCHR(st.st_mode))
+        throw CommError("File handle is not a comm handle ");
+
+    port_.setPortName(path);
+    port_.setBaudRate(baudRate_);
+    port_.setDataBits(QSerialPort::Data8);
+    port_.setParity(QSerialPort::NoParity);
+    port_.setStopBits(QSerialPort::OneStop);
+    // No software flow control: 0x11 and 0x13 are ordinary data bytes on this line.
+    port_.setFlowControl(QSerialPort::NoFlowControl);
+    if (!port_.open(QIODevice::ReadWrite)) {
+        const auto err = port_.error();
+        port_.clearError();
+        if (err == QSerialPort::UnsupportedOperationError)
+            throw CommError("File handle is not a comm handle ");
+        throw CommError("Error opening serial port");
+    }
+    // A pseudo-terminal refuses the modem lines; that is no reason to give up the port.
+    port_.setDataTerminalReady(true);
+    port_.setRequestToSend(true);
+    port_.clearError();
+    port_.clear();
+    pending_.clear();
+}
+
+void TComm::StopComm()
+{
+    gap_.stop();
+    pending_.clear();
+    if (port_.isOpen())
+        port_.close();
+}
+
+bool TComm::WriteCommData(const QByteArray &bytes)
+{
+    if (!port_.isOpen())
+        return false;
+    const bool queued = port_.write(bytes) == bytes.size();
+    // Hand the bytes to the driver now: the protocol's pauses are timed from the send.
+    port_.flush();
+    return queued;
+}
+
+void TComm::readAvailable()
+{
+    pending_ += port_.readAll();
+    while (pending_.size() >= MaxChunk) {
+        const QByteArray chunk = pending_.left(MaxChunk);
+        pending_.remove(0, MaxChunk);
+        emit OnReceiveData(chunk);
+        if (!port_.isOpen())
+            return;
+    }
+    if (!pending_.isEmpty())
+        gap_.start();
+}
+
+void TComm::deliverPending()
+{
+    if (pending_.isEmpty())
+        return;
+    const QByteArray chunk = pending_;
+    pending_.clear();
+    emit OnReceiveData(chunk);
+}
+
+void TComm::portError(QSerialPort::SerialPortError error)
+{
+    // A pulled adapter: nothing more will come from this port.
+    if (error == QSerialPort::ResourceError)
+        StopComm();
+}

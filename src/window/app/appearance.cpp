@@ -1,0 +1,145 @@
+// Fonts, colours and pictures of the main window, as tables.
+#include "window/app/tform1.h"
+#include "ui_tform1.h"
+#include <QApplication>
+#include <QDir>
+#include <QFont>
+#include <QIcon>
+
+namespace {
+
+struct FontRow {
+    const char *controls; // names separated by blanks
+    const char *family;
+    int pixelSize;
+};
+
+constexpr const char *SansSerif = "MS Sans Serif";
+constexpr const char *MsSansSerif = "Microsoft Sans Serif";
+constexpr const char *Arial = "Arial";
+
+// Later rows win over earlier ones for the same control.
+constexpr FontRow Fonts[] = {
+    {"TabSheet1 TabSheet2 TabSheet3 TabSheet4", Arial, 13},
+    {"Panel3 Panel4 Panel5", SansSerif, 17},
+    {"Label12 Label13 Label14 Label15 Label16 Label17 Label18 Label19 Label20 Label21 Label22 Label23 "
+     "Label24 Label25 Label26 Label27 Label28 Label35 Label36 Label37 Label38 Label45 BitBtn4 BitBtn5",
+     SansSerif, 13},
+    {"BitBtn6 BitBtn7 BitBtn8 BitBtn9 BitBtn2 BitBtn3", MsSansSerif, 13},
+    {"Label46 Label4 Label5 BitBtn1 BitBtn11 GroupBox2 Label6 Label7 Label8 Label9 Label10 Label11", SansSerif, 17},
+    {"StaticText1", Arial, 96},
+    {"Memo1", Arial, 17},
+};
+
+struct ColourRow {
+    const char *controls;
+    QRgb colour;
+};
+
+constexpr ColourRow Colours[] = {
+    {"Form1 Panel2 Panel3", 0xFFA07A},
+    {"Panel4", 0xFFD700},
+    {"Panel5", 0xF08080},
+};
+
+} // namespace
+
+QFont pixelFont(const char *family, int pixelSize)
+{
+    QFont f{QString::fromLatin1(family)};
+    f.setPixelSize(pixelSize);
+    return f;
+}
+
+void registerFontSubstitutes()
+{
+    // The designed fonts are Windows fonts; Liberation Sans has Arial's metrics.
+    const QStringList sans = {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")};
+    for (const char *family : {SansSerif, MsSansSerif, Arial, "Tahoma"})
+        QFont::insertSubstitutions(QLatin1String(family), sans);
+}
+
+// The window's default font and that of every field and list, set before the controls are
+// made so that they are born with it (setting fonts afterwards ripples through every control).
+void TForm1::prepareFonts()
+{
+    registerFontSubstitutes();
+    QApplication::setFont(pixelFont(SansSerif, 11));
+    QApplication::setFont(pixelFont(SansSerif, 11), "QLineEdit");
+    QApplication::setFont(pixelFont(SansSerif, 11), "QComboBox");
+}
+
+void TForm1::applyAppearance()
+{
+    auto each = [this](const char *names, auto fn) {
+        for (const QString &name : QString::fromLatin1(names).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            QWidget *w = name == QLatin1String("Form1") ? this : control(name);
+            if (w)
+                fn(w);
+        }
+    };
+    // Fields and lists keep the small font inside the pages' larger one.
+    const QFont small = pixelFont(SansSerif, 11);
+    for (QWidget *page : {ui_->Panel3, ui_->Panel4, ui_->Panel5}) {
+        const auto fields = page->findChildren<QWidget *>();
+        for (QWidget *w : fields)
+            if (w->inherits("QLineEdit") || w->inherits("QComboBox"))
+                w->setFont(small);
+    }
+    for (const FontRow &row : Fonts)
+        each(row.controls, [&](QWidget *w) { w->setFont(pixelFont(row.family, row.pixelSize)); });
+    ui_->TabbedNotebook1->tabBar()->setFont(pixelFont(Arial, 16));
+
+    for (const ColourRow &row : Colours) {
+        each(row.controls, [&](QWidget *w) {
+            QPalette p = w->palette();
+            p.setColor(QPalette::Window, QColor(row.colour));
+            w->setPalette(p);
+            w->setAutoFillBackground(true);
+        });
+    }
+    QPalette memo = ui_->Memo1->palette();
+    memo.setColor(QPalette::Base, QColor(0xFF8C00));
+    ui_->Memo1->setPalette(memo);
+}
+
+void TForm1::loadPictures()
+{
+    const QString dir = env_.programDir + QStringLiteral("pictures/");
+    QIcon icon;
+    for (int size : {16, 24, 32, 40, 48, 64, 96, 128})
+        icon.addFile(dir + QStringLiteral("app_icon_%1.png").arg(size), QSize(size, size));
+    setWindowIcon(icon);
+    for (int i = 1; i <= 23; ++i) {
+        auto *image = findChild<ClickableImage *>(QStringLiteral("Image%1").arg(i));
+        const int help = helpIconNumber(i);
+        image->setPictureFile(dir + QStringLiteral("help_%1.png").arg(help, 2, 10, QLatin1Char('0')));
+    }
+    for (ClickableImage *image : {ui_->Image24, ui_->Image25, ui_->Image26})
+        image->setPictureFile(dir + QStringLiteral("screenshot.png"));
+    ui_->Image27->setPictureFile(dir + QStringLiteral("help_picture.png"));
+}
+
+void TForm1::recordLabelGeometry()
+{
+    const auto labels = findChildren<QLabel *>();
+    for (QLabel *label : labels) {
+        // Fixed-size labels, the brace and the pictures keep their size.
+        if (label->inherits("ClickableImage") || label->wordWrap()
+            || label->objectName() == QLatin1String("Label36") || label->objectName() == QLatin1String("StaticText1"))
+            continue;
+        labelGeometry_.insert(label, label->geometry());
+    }
+    fitLabels();
+}
+
+void TForm1::fitLabels()
+{
+    for (auto it = labelGeometry_.constBegin(); it != labelGeometry_.constEnd(); ++it) {
+        QLabel *label = it.key();
+        const QRect designed = it.value();
+        const int width = std::max(designed.width(), label->sizeHint().width());
+        const int x = (label->alignment() & Qt::AlignRight) ? designed.right() + 1 - width : designed.x();
+        label->setGeometry(x, label->y(), width, label->height());
+    }
+}

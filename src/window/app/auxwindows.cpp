@@ -1,0 +1,69 @@
+#include "window/app/auxwindows.h"
+#include "window/app/tform1.h"
+#include "ui_tform3.h"
+#include "ui_tform6.h"
+#include <QFont>
+
+void showToFront(QWidget *window)
+{
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+TForm3::TForm3(QWidget *parent)
+    : QWidget(parent)
+    , ui_(std::make_unique<Ui::TForm3>())
+{
+    ui_->setupUi(this);
+    QFont f(QStringLiteral("MS Sans Serif"));
+    f.setPixelSize(19);
+    ui_->Label1->setFont(f);
+    ui_->Label2->setFont(f);
+    move(394, 327);
+}
+
+TForm3::~TForm3() = default;
+
+TForm6::TForm6(const QString &programDir, QWidget *parent)
+    : QWidget(parent)
+    , ui_(std::make_unique<Ui::TForm6>())
+{
+    ui_->setupUi(this);
+    QFont f(QStringLiteral("Tahoma"));
+    f.setPixelSize(11);
+    setFont(f);
+    ui_->Image1->setPictureFile(programDir + QStringLiteral("pictures/summary.jpg"));
+    connect(ui_->Image1, &ClickableImage::doubleClicked, this, &TForm6::Image1DblClick);
+    move(0, 0);
+}
+
+TForm6::~TForm6() = default;
+
+void TForm6::Image1DblClick()
+{
+    hide();
+}
+
+void TForm1::c1Click()
+{
+    showToFront(Form3());
+}
+
+void TForm1::Image27Click()
+{
+    showToFront(Form6());
+}
+
+void TForm1::InternetLinkClick(int link)
+{
+    OpenWebAddress(ProgramSettings::load(env().programDir).linkAddress[link - 1]);
+}
+
+void TForm1::OpenWebAddress(const QString &address)
+{
+    // Only web addresses go to the desktop; nothing from the settings is run as a command.
+    const QUrl url(address, QUrl::StrictMode);
+    if (url.isValid() && (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http")))
+        env().openUrl(url);
+}

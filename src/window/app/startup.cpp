@@ -1,0 +1,56 @@
+// What happens when the main window is first shown, and four seconds after it was created.
+#include "window/app/tform1.h"
+#include "core/lang/langfiles.h"
+#include "ui_tform1.h"
+
+void TForm1::FormShow()
+{
+    Ui::TForm1 &u = *ui();
+    TranslationFileLoaded = false;
+    if (!Timer2.isActive())
+        Timer2.start();
+    u.TabbedNotebook1->setCurrentIndex(0);
+    fillPortList();
+    u.ComboBox1->setCurrentIndex(0);
+    u.ComboBox2->setCurrentIndex(0);
+
+    u.ComboBox4->clear();
+    for (int inch = 16; inch <= 27; ++inch)
+        u.ComboBox4->addItem(QString::number(inch));
+    u.ComboBox4->addItems({QStringLiteral("700C"), QStringLiteral("28"), QStringLiteral("29"), QStringLiteral("30")});
+    u.ComboBox5->clear();
+    u.ComboBox5->addItems({QStringLiteral("External,Wheel Meter"), QStringLiteral("Internal,Motor Meter"),
+                           QStringLiteral("By Motor Phase")});
+
+    for (QPushButton *b : {u.BitBtn5, u.BitBtn4, u.BitBtn3, u.BitBtn2})
+        b->setEnabled(false);
+    Timer1.stop();
+    LinkState = 0;
+    ReadParameterFile(env().programDir + QStringLiteral("system.el"));
+    for (QPushButton *b : {u.BitBtn7, u.BitBtn6, u.BitBtn8, u.BitBtn9, u.BitBtn11})
+        b->setEnabled(false);
+
+    const int index = lang::ReadLanguageIndex(env().programDir);
+    {
+        // The box is set first; the switch itself runs once, right after.
+        const QSignalBlocker quiet(u.cl_box);
+        u.cl_box->setCurrentIndex(index >= 0 && index < u.cl_box->count() ? index : -1);
+        if (u.cl_box->currentIndex() < 0)
+            u.cl_box->setEditText(QString());
+    }
+    change_language();
+    HelpCursor = -1;
+    CheckAdminRights();
+    u.Parameterbuttonsenable1->setChecked(true);
+    Parameterbuttonsenable1Click();
+}
+
+void TForm1::Timer2Timer()
+{
+    Parameterbuttonsenable1Click();
+    setWindowTitle(QStringLiteral("Biker against racism -Sag nein zu Rassismus  -Di no al racismo - Diga não ao "
+                                  "racismo - Non au racisme "));
+    ui()->Memo1->setVisible(true);
+    activatePage(lang::ReadKeyText(env().programDir, QStringLiteral("tab_1"), languageIndex()));
+    Timer2.stop();
+}

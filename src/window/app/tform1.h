@@ -1,0 +1,181 @@
+// The main window. Its controls are the only store of the parameter set; its member
+// functions are defined in the folder of the subsystem they belong to.
+#pragma once
+#include "window/app/appenv.h"
+#include "core/link/comm.h"
+#include "core/params/paramtable.h"
+#include <QMainWindow>
+#include <QHash>
+#include <QRect>
+#include <QTimer>
+#include <array>
+#include <memory>
+
+namespace Ui { class TForm1; }
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QScrollArea;
+class TForm3;
+class TForm4;
+class TForm5;
+class TForm6;
+
+// Help number shown by the help icon ImageN (N = 1..23).
+int helpIconNumber(int image);
+
+enum class PendingRequest { Idle = 0, BlockRead = 1, BlockWrite = 2, FlashRead = 3, FlashWrite = 4 };
+
+class TForm1 : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit TForm1(AppEnv env, QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    // Shared main-window state.
+    PendingRequest pendingRequest = PendingRequest::Idle;
+    int LinkState = 0;
+    int ControllerMaxCurrent = 0;
+    bool TranslationFileLoaded = false;
+    std::array<QString, 24> HelpTexts;  // by help number 1..23
+    std::array<QString, 5> FaqTexts;    // 1..4
+    int HelpCursor = -1;
+
+    TComm Comm1;
+    QTimer Timer1;
+    QTimer Timer2;
+
+    TForm3 *Form3() const { return form3_.get(); }
+    TForm4 *Form4() const { return form4_.get(); }
+    TForm5 *Form5() const { return form5_.get(); }
+    TForm6 *Form6() const { return form6_.get(); }
+    const AppEnv &env() const { return env_; }
+    Ui::TForm1 *ui() const { return ui_.get(); }
+
+    // Controls by their names.
+    QWidget *control(const QString &name) const;
+    QObject *object(const QString &name) const { return byName_.value(name); }
+    QLineEdit *edit(const char *name) const;
+    QComboBox *combo(const char *name) const;
+
+    // Runs a handler; an error it raises ends it and is shown as the standard error report.
+    template <typename Fn> void guarded(Fn &&fn);
+    void showMessage(MessageKind kind, const QString &text);
+    // Labels grow with their captions: right-aligned ones to the left, others to the right.
+    void fitLabels();
+    void promptMessage(const QString &text) { showMessage(MessageKind::Information, text); }
+
+    // app
+    void FormShow();
+    void Timer2Timer();
+    void TabbedNotebook1Change();
+    void TabbedNotebook1Click();
+    void Showscrollbars1Click();
+    void Bye1Click();
+    void fillPortList();
+    void CheckAdminRights();
+    bool activatePage(const QString &caption);
+    void c1Click();
+    void Image27Click();
+    void InternetLinkClick(int link); // 1..4
+    void OpenWebAddress(const QString &address);
+
+    // link
+    void BitBtn1Click();
+    void BitBtn11Click();
+    void Timer1Timer();
+    void RestartPort();
+    void Comm1ReceiveData(const QByteArray &chunk);
+    void SendConnectRequest();
+    bool SendReadRequest(std::uint8_t code);
+    bool WriteBasicBlock(int n);
+    bool WritePedalAssistBlock(int n);
+    bool WriteThrottleBlock(int n);
+
+    // params
+    void BitBtn5Click(); // Basic read
+    void BitBtn4Click(); // Basic write
+    void BitBtn6Click(); // Pedal Assist read
+    void BitBtn7Click(); // Pedal Assist write
+    void BitBtn8Click(); // Throttle Handle read
+    void BitBtn9Click(); // Throttle Handle write
+    void BitBtn2Click(); // Read Flash
+    void BitBtn3Click(); // Write Flash
+    params::FieldValue readField(const params::Parameter &p) const;
+    void writeField(const params::Parameter &p, const params::FieldValue &v);
+    params::EncodedBlock encodePage(std::uint8_t block) const;
+    void decodePage(std::uint8_t block, const QByteArray &data);
+
+    // files
+    void ReadParameterFile(const QString &path);
+    void WriteParameterFile(const QString &path);
+    void LoadClick();
+    void Save1Click();
+    void speichern1Click();
+    void Button5Click();
+    void Image24Click();
+    void Image25Click();
+    void Image26Click();
+    void Showscreenshots1Click();
+
+    // lang
+    void change_language();
+    void Parameterbuttonsenable1Click();
+    void HelpIconClick(int helpNumber);
+    void FaqClick(int k);
+    void Button4Click();
+    void Editmode1Click();
+    void Button6Click();
+    void Button7Click();
+    void Mersion1Click();
+    int languageIndex() const;
+    QString openDialogFileName; // the file "Save transl. file" writes (OpenDialog1's file name)
+    QByteArray translationLineEnd = "\r\n"; // as the loaded file had them
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    template <typename Signal, typename Sender, typename Fn> void bind(Sender *sender, Signal signal, Fn fn);
+    void wireHandlers();
+    static void prepareFonts();
+    void applyAppearance();
+    void followClientHeight();
+    void recordLabelGeometry();
+    void loadPictures();
+    bool blockWrite(std::uint8_t block, int n);
+    bool runChecks(std::span<const params::RangeCheck> checks);
+    void startBlockRead(std::uint8_t block);
+    void startBlockWrite(std::span<const params::RangeCheck> checks, std::uint8_t block);
+    bool validatePage(std::uint8_t block);
+    void reportRefusedByte(std::uint8_t block, int status);
+    void takeScreenshot(int page, bool hideIconsFirst, const QString &statusPrefix);
+    QString screenText(const QString &name) const;
+
+    AppEnv env_;
+    std::unique_ptr<Ui::TForm1> ui_;
+    QScrollArea *scrollBox_ = nullptr;
+    std::unique_ptr<TForm3> form3_;
+    std::unique_ptr<TForm4> form4_;
+    std::unique_ptr<TForm5> form5_;
+    std::unique_ptr<TForm6> form6_;
+    bool shown_ = false;
+    QHash<QLabel *, QRect> labelGeometry_;
+    QHash<QString, QObject *> byName_; // every named control, menu and menu entry
+};
+
+template <typename Fn> void TForm1::guarded(Fn &&fn)
+{
+    try {
+        fn();
+    } catch (const std::exception &e) {
+        showMessage(MessageKind::Error, QString::fromStdString(e.what()));
+    }
+}
+
+template <typename Signal, typename Sender, typename Fn> void TForm1::bind(Sender *sender, Signal signal, Fn fn)
+{
+    connect(sender, signal, this, [this, fn] { guarded(fn); });
+}

@@ -1,0 +1,43 @@
+// "Parameter als Text" and its "Save" button.
+#include "window/app/tform1.h"
+#include "core/files/textexport.h"
+#include "core/params/wholenumber.h"
+#include "ui_tform1.h"
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+QString TForm1::screenText(const QString &name) const
+{
+    if (name.startsWith(QLatin1String("page:")))
+        return ui()->TabbedNotebook1->tabText(name.mid(5).toInt());
+    QWidget *w = control(name);
+    if (auto *label = qobject_cast<QLabel *>(w))
+        return label->text();
+    if (auto *box = qobject_cast<QComboBox *>(w))
+        return box->currentText();
+    if (auto *field = qobject_cast<QLineEdit *>(w))
+        return field->text();
+    return {};
+}
+
+void TForm1::speichern1Click()
+{
+    ui()->Memo1->clear();
+    ui()->Memo1->setPlainText(textexport::buildLines([this](const QString &n) { return screenText(n); }).join(QLatin1Char('\n')));
+    activatePage(QStringLiteral("Help"));
+    ui()->Button5->setVisible(true);
+}
+
+void TForm1::Button5Click()
+{
+    const QString fileName = env().saveFileName(this);
+    if (!fileName.isEmpty()) {
+        QDir::setCurrent(QFileInfo(fileName).absolutePath());
+        QSaveFile out(fileName);
+        if (!out.open(QIODevice::WriteOnly) || out.write(textexport::fileBytes(ui()->Memo1->toPlainText())) < 0
+            || !out.commit())
+            throw InOutError(QStringLiteral("Datei \"%1\" kann nicht erstellt werden. %2").arg(fileName, out.errorString()));
+    }
+    TranslationFileLoaded = false;
+}

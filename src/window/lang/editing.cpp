@@ -1,0 +1,71 @@
+// Editing help texts on the Help page, and the version box.
+#include "window/app/tform1.h"
+#include "core/lang/langfiles.h"
+#include "core/params/wholenumber.h"
+#include "ui_tform1.h"
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+void TForm1::Editmode1Click()
+{
+    Ui::TForm1 &u = *ui();
+    activatePage(QStringLiteral("Help"));
+    u.Button6->setVisible(u.Button6->isHidden());
+    u.Button7->setVisible(u.Button7->isHidden());
+    if (languageIndex() == 1) {
+        u.Memo1->setPlainText(QStringLiteral("Du kannst hier direkt die die Beschreibungs und Hilfsparameter bearbeiten und mit anderen teilen."));
+        u.Memo1->appendPlainText(QString());
+        u.Memo1->appendPlainText(QStringLiteral("Die Sprachdateien findest du im Verzeichnis Language->Länderordner."));
+        u.Memo1->appendPlainText(QStringLiteral("Alle Textdateien sind UTF8 codiert nicht alle Windowseditoren können die Sprachdateien direkt ändern, deshalb diese Möglichkeit hier."));
+    } else {
+        u.Memo1->setPlainText(QStringLiteral("You can edit the language files directly here."));
+        u.Memo1->appendPlainText(QString());
+    }
+}
+
+void TForm1::Button6Click()
+{
+    const QString folder = env().programDir + QStringLiteral("language/");
+    QDir::setCurrent(folder);
+    const QString file = env().openFileName(this, folder);
+    if (file.isEmpty())
+        return;
+    openDialogFileName = file;
+    setWindowTitle(file);
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        throw InOutError(QStringLiteral("E/A-Fehler: %1 kann nicht gelesen werden (%2)").arg(file, in.errorString()));
+    QByteArray bytes = in.readAll();
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    translationLineEnd = bytes.contains("\r\n") || !bytes.contains('\n') ? "\r\n" : "\n";
+    QString text = lang::blockText(bytes);
+    // The memo holds the lines; the final line end is the file's, not an extra empty line.
+    if (text.endsWith(QStringLiteral("\r\n")))
+        text.chop(2);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    ui()->Memo1->setPlainText(text);
+    TranslationFileLoaded = true;
+}
+
+void TForm1::Button7Click()
+{
+    if (!TranslationFileLoaded) {
+        showMessage(MessageKind::Plain, QStringLiteral("Please load helptopic translation file first"));
+        return;
+    }
+    QString text = ui()->Memo1->toPlainText();
+    const QByteArray body = text.toUtf8().replace('\n', translationLineEnd);
+    QSaveFile out(openDialogFileName);
+    if (!out.open(QIODevice::WriteOnly) || out.write("\xEF\xBB\xBF" + body + translationLineEnd) < 0 || !out.commit())
+        throw InOutError(QStringLiteral("E/A-Fehler: %1 kann nicht geschrieben werden (%2)").arg(openDialogFileName, out.errorString()));
+}
+
+void TForm1::Mersion1Click()
+{
+    showMessage(MessageKind::Plain,
+                QStringLiteral("Program Vers. 1.0.5\r\nLanguage pack  Vers. ") + lang::ReadPackVersion(env().programDir)
+                    + QStringLiteral("\r\nIm Verzeichniss language findet ihr die Textdateien zum erklären der "
+                                     "Parameter.\r\nYou will find all help files to edit in the directory language."));
+}

@@ -1,0 +1,60 @@
+// The Read and Write buttons of the three pages, and Read Flash / Write Flash.
+#include "window/app/tform1.h"
+#include "core/link/frames.h"
+#include "core/params/wholenumber.h"
+#include "ui_tform1.h"
+
+bool TForm1::runChecks(std::span<const params::RangeCheck> checks)
+{
+    for (const params::RangeCheck &check : checks) {
+        const qint64 value = toWholeNumber(edit(check.control)->text());
+        const qint64 max = check.maxIsControllerCurrent ? ControllerMaxCurrent : check.max;
+        if (value < check.min || value > max) {
+            promptMessage(QLatin1String(check.message));
+            return false;
+        }
+    }
+    return true;
+}
+
+void TForm1::startBlockRead(std::uint8_t block)
+{
+    ui()->Memo1->setVisible(false);
+    pendingRequest = PendingRequest::BlockRead;
+    SendReadRequest(block);
+}
+
+// A write leaves only when its checks pass and its whole frame can be built; until
+// then the pending request stays as it was.
+void TForm1::startBlockWrite(std::span<const params::RangeCheck> checks, std::uint8_t block)
+{
+    ui()->Memo1->setVisible(false);
+    if (!runChecks(checks) || !validatePage(block))
+        return;
+    pendingRequest = PendingRequest::BlockWrite;
+    blockWrite(block, frames::blockLength(block));
+}
+
+void TForm1::BitBtn5Click() { startBlockRead(frames::BasicCode); }
+void TForm1::BitBtn6Click() { startBlockRead(frames::PedalAssistCode); }
+void TForm1::BitBtn8Click() { startBlockRead(frames::ThrottleCode); }
+void TForm1::BitBtn4Click() { startBlockWrite(params::basicChecks(), frames::BasicCode); }
+void TForm1::BitBtn7Click() { startBlockWrite(params::pedalAssistChecks(), frames::PedalAssistCode); }
+void TForm1::BitBtn9Click() { startBlockWrite(params::throttleChecks(), frames::ThrottleCode); }
+
+void TForm1::BitBtn2Click()
+{
+    pendingRequest = PendingRequest::FlashRead;
+    SendReadRequest(frames::BasicCode);
+}
+
+void TForm1::BitBtn3Click()
+{
+    // All three pages must be sendable before the chain starts, so that it cannot
+    // stop halfway on a value the program could have refused at once.
+    if (!runChecks(params::flashChecks()) || !validatePage(frames::BasicCode)
+        || !validatePage(frames::PedalAssistCode) || !validatePage(frames::ThrottleCode))
+        return;
+    pendingRequest = PendingRequest::FlashWrite;
+    WriteBasicBlock(frames::BasicLength);
+}
