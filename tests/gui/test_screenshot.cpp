@@ -77,9 +77,15 @@ private slots:
         f.ui().Image24->clicked();
         QCOMPARE(f.ui().Memo1->toPlainText(), QStringLiteral("Klick save:       screenshots/QRD01_1__02_01_2026_03_04_05.jpg"));
         QVERIFY(QFileInfo::exists(f.P + "screenshots/QRD01_1__02_01_2026_03_04_05.jpg"));
-        // The same second again replaces the file.
+        // The same second again keeps the first picture and numbers the next ones.
+        const QByteArray first = f.read("screenshots/QRD01_1__02_01_2026_03_04_05.jpg");
         f.ui().Image24->clicked();
-        QCOMPARE(QDir(f.P + "screenshots").entryList(QDir::Files).size(), 1);
+        QCOMPARE(f.ui().Memo1->toPlainText(), QStringLiteral("Klick save:       screenshots/QRD01_1__02_01_2026_03_04_05_2.jpg"));
+        f.ui().Image24->clicked();
+        QCOMPARE(QDir(f.P + "screenshots").entryList(QDir::Files),
+                 QStringList({"QRD01_1__02_01_2026_03_04_05.jpg", "QRD01_1__02_01_2026_03_04_05_2.jpg",
+                              "QRD01_1__02_01_2026_03_04_05_3.jpg"}));
+        QCOMPARE(f.read("screenshots/QRD01_1__02_01_2026_03_04_05.jpg"), first);
 
         form.Showscreenshots1Click();
         QCOMPARE(f.opened.value(0), QUrl::fromLocalFile(f.P + "screenshots"));

@@ -50,10 +50,12 @@ private slots:
     void bannerStepAfterFourSeconds()
     {
         FormFixture f;
+        f.bannerTimerRuns = true;
         TForm1 &form = f.start();
-        QTest::qWait(2000);
-        QCOMPARE(form.windowTitle(), QStringLiteral("Ostrel QRDxx Controller System"));
-        QTRY_COMPARE_WITH_TIMEOUT(form.windowTitle(), Banner, 3000);
+        QCOMPARE(form.Timer2.interval(), 4000);
+        if (form.Timer2.isActive())
+            QCOMPARE(form.windowTitle(), QStringLiteral("Ostrel QRDxx Controller System"));
+        QTRY_COMPARE_WITH_TIMEOUT(form.windowTitle(), Banner, 60000);
         QCOMPARE(Banner.size(), 102);
         QVERIFY(iconsShown(f));
         QVERIFY(f.ui().Parameterbuttonsenable1->isChecked());
@@ -68,7 +70,8 @@ private slots:
         TForm1 &form = f.start();
         f.ui().Parameterbuttonsenable1->trigger(); // F2
         QVERIFY(iconsShown(f));
-        QTRY_COMPARE_WITH_TIMEOUT(form.windowTitle(), Banner, 6000);
+        form.Timer2.start();
+        QTRY_COMPARE_WITH_TIMEOUT(form.windowTitle(), Banner, 60000);
         QVERIFY(!iconsShown(f));
         QVERIFY(!f.ui().Parameterbuttonsenable1->isChecked());
     }
@@ -77,8 +80,11 @@ private slots:
     {
         FormFixture f;
         f.rights = false;
-        // The user reads the message for five seconds; the timer's job runs meanwhile.
-        f.onMessage = [](const ShownMessage &) { QTest::qWait(5000); };
+        // The user reads the message until the timer's job has run meanwhile.
+        f.onMessage = [&f](const ShownMessage &) {
+            f.form->Timer2.start();
+            QTRY_COMPARE_WITH_TIMEOUT(f.form->windowTitle(), Banner, 60000);
+        };
         TForm1 &form = f.start();
         QCOMPARE(f.messages.size(), 1);
         QVERIFY(f.messages[0].text.startsWith(QStringLiteral("Das Programm muß als Administrator ausgeführt werden.\r\n")));

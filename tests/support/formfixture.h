@@ -74,6 +74,7 @@ public:
             opened.append(url);
             return true;
         };
+        e.bannerTimerRuns = bannerTimerRuns;
         return e;
     }
 
@@ -108,6 +109,8 @@ public:
     QString P;
     QStringList ports;
     bool rights = true;
+    // Off: no test depends on finishing its start within the timer's four seconds.
+    bool bannerTimerRuns = false;
     QDateTime now{QDate(2015, 3, 5), QTime(14, 7, 9)};
     QString openFile;
     QString openDialogDirectory;

@@ -74,8 +74,11 @@ private slots:
         QCOMPARE(lang::ReadLanguageIndex(P), 3);
         put(P + "language.txt", "1\r\n2\r\n");
         QCOMPARE(lang::ReadLanguageIndex(P), 12);
+        // Empty, as a write cut short would leave it: the default, not an error at every start.
         put(P + "language.txt", "");
-        QVERIFY_THROWS_EXCEPTION(ConvertError, lang::ReadLanguageIndex(P));
+        QCOMPARE(lang::ReadLanguageIndex(P), 1);
+        put(P + "language.txt", "\r\n");
+        QCOMPARE(lang::ReadLanguageIndex(P), 1);
         put(P + "language.txt", "$3"); // decimal only
         QVERIFY_THROWS_EXCEPTION(ConvertError, lang::ReadLanguageIndex(P));
         put(P + "language.txt", "zwei");

@@ -1,6 +1,6 @@
 #include "core/files/profile.h"
 #include "core/files/textlines.h"
-#include <QFile>
+#include "core/files/safefile.h"
 
 namespace profile {
 
@@ -130,10 +130,7 @@ QByteArray Document::content() const
 
 QByteArray readFileForIndex(const QString &path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return f.read(MaxFileSize);
+    return safefile::readRegularFile(path, MaxFileSize).bytes;
 }
 
 } // namespace profile

@@ -1,8 +1,7 @@
 #include "core/lang/langfiles.h"
 #include "core/files/textlines.h"
 #include "core/params/wholenumber.h"
-#include <QFile>
-#include <QFileInfo>
+#include "core/files/safefile.h"
 
 namespace lang {
 
@@ -51,12 +50,10 @@ QString blockText(const QByteArray &bytes)
 
 QByteArray readTextFile(const QString &path)
 {
-    QFile f(path);
-    if (!f.exists())
-        return {};
-    if (!f.open(QIODevice::ReadOnly))
-        throw InOutError(QStringLiteral("E/A-Fehler: %1 kann nicht gelesen werden (%2)").arg(path, f.errorString()));
-    QByteArray bytes = f.read(MaxLanguageFileSize);
+    const safefile::ReadResult read = safefile::readRegularFile(path, MaxLanguageFileSize);
+    if (read.status == safefile::ReadStatus::Unreadable)
+        throw InOutError(QStringLiteral("E/A-Fehler: %1 kann nicht gelesen werden (%2)").arg(path, read.error));
+    QByteArray bytes = read.bytes;
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
     return bytes;
@@ -64,20 +61,21 @@ QByteArray readTextFile(const QString &path)
 
 int ReadLanguageIndex(const QString &programDir)
 {
-    QString text = QStringLiteral("1");
-    const QString path = programDir + QStringLiteral("language.txt");
-    if (QFileInfo::exists(path))
-        text = oneLineText(readTextFile(path));
+    // A missing, unreadable or empty file (a write that never finished) means the default.
+    const safefile::ReadResult read =
+        safefile::readRegularFile(programDir + QStringLiteral("language.txt"), MaxLanguageFileSize);
+    QString text = read.status == safefile::ReadStatus::Ok ? oneLineText(read.bytes) : QString();
+    if (text.isEmpty())
+        text = QStringLiteral("1");
     return toWholeNumber(text, false); // a decimal number only
 }
 
 void WriteLanguageIndex(const QString &programDir, int index)
 {
     const QString path = programDir + QStringLiteral("language.txt");
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        || f.write(QByteArray::number(index) + "\r\n") < 0 || !f.flush())
-        throw InOutError(QStringLiteral("E/A-Fehler: %1 kann nicht geschrieben werden (%2)").arg(path, f.errorString()));
+    const QString failure = safefile::replaceFile(path, QByteArray::number(index) + "\r\n");
+    if (!failure.isEmpty())
+        throw InOutError(QStringLiteral("E/A-Fehler: %1 kann nicht geschrieben werden (%2)").arg(path, failure));
 }
 
 QString ReadPackVersion(const QString &programDir)

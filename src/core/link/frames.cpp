@@ -1,4 +1,5 @@
 #include "core/link/frames.h"
+#include <algorithm>
 
 namespace frames {
 
@@ -15,7 +16,7 @@ int blockLength(std::uint8_t code)
 std::uint8_t FrameChecksum(const QByteArray &bytes, int from, int to)
 {
     unsigned sum = 0;
-    for (int i = from; i <= to && i < bytes.size(); ++i)
+    for (int i = std::max(from, 0); i <= to && i < bytes.size(); ++i)
         sum += static_cast<std::uint8_t>(bytes[i]);
     return static_cast<std::uint8_t>(sum & 0xFF);
 }

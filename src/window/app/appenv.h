@@ -28,6 +28,8 @@ struct AppEnv {
     std::function<QString(QWidget *parent)> saveFileName;
     // Hands an address or a folder to the desktop.
     std::function<bool(const QUrl &)> openUrl;
+    // Whether the four-second start-up job runs by itself; tests that drive it start Timer2 themselves.
+    bool bannerTimerRuns = true;
 
     static AppEnv forProgram(const QString &programDir);
 };

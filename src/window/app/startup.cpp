@@ -7,7 +7,7 @@ void TForm1::FormShow()
 {
     Ui::TForm1 &u = *ui();
     TranslationFileLoaded = false;
-    if (!Timer2.isActive())
+    if (env().bannerTimerRuns && !Timer2.isActive())
         Timer2.start();
     u.TabbedNotebook1->setCurrentIndex(0);
     fillPortList();

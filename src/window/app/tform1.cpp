@@ -53,7 +53,8 @@ TForm1::TForm1(AppEnv env, QWidget *parent)
 
     Timer1.setInterval(500);
     Timer2.setInterval(4000);
-    Timer2.start(); // counts from the creation of the main window
+    if (env_.bannerTimerRuns)
+        Timer2.start(); // counts from the creation of the main window
 
     applyAppearance();
     recordLabelGeometry();

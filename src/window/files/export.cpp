@@ -1,11 +1,11 @@
 // "Parameter als Text" and its "Save" button.
 #include "window/app/tform1.h"
+#include "core/files/safefile.h"
 #include "core/files/textexport.h"
 #include "core/params/wholenumber.h"
 #include "ui_tform1.h"
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 QString TForm1::screenText(const QString &name) const
 {
@@ -34,10 +34,9 @@ void TForm1::Button5Click()
     const QString fileName = env().saveFileName(this);
     if (!fileName.isEmpty()) {
         QDir::setCurrent(QFileInfo(fileName).absolutePath());
-        QSaveFile out(fileName);
-        if (!out.open(QIODevice::WriteOnly) || out.write(textexport::fileBytes(ui()->Memo1->toPlainText())) < 0
-            || !out.commit())
-            throw InOutError(QStringLiteral("Datei \"%1\" kann nicht erstellt werden. %2").arg(fileName, out.errorString()));
+        const QString failure = safefile::replaceFile(fileName, textexport::fileBytes(ui()->Memo1->toPlainText()));
+        if (!failure.isEmpty())
+            throw InOutError(QStringLiteral("Datei \"%1\" kann nicht erstellt werden. %2").arg(fileName, failure));
     }
     TranslationFileLoaded = false;
 }

@@ -2,9 +2,8 @@
 #include "window/app/tform1.h"
 #include "core/files/profile.h"
 #include "core/params/wholenumber.h"
-#include <QFile>
+#include "core/files/safefile.h"
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 // Lists are stored as their position, everything else (LBP included) as its number.
@@ -44,17 +43,17 @@ void TForm1::WriteParameterFile(const QString &path)
         throw cannotWrite();
     QByteArray original;
     if (info.exists()) {
-        QFile in(path);
-        if (!in.open(QIODevice::ReadOnly))
+        // A file larger than any parameter file is something else: it is left alone.
+        const safefile::ReadResult read = safefile::readRegularFile(path, profile::MaxFileSize + 1);
+        if (read.status != safefile::ReadStatus::Ok || read.bytes.size() > profile::MaxFileSize)
             throw cannotWrite();
-        original = in.readAll();
+        original = read.bytes;
     }
     profile::Document doc(original);
     for (int i = 0; i < int(params::Parameters.size()); ++i) {
         const params::Parameter &p = params::Parameters[i];
         doc.setValue(params::sectionName(p.block), p.key, values[i]);
     }
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(doc.content()) < 0 || !out.commit())
+    if (!safefile::replaceFile(path, doc.content()).isEmpty())
         throw cannotWrite();
 }

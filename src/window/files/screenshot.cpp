@@ -3,7 +3,9 @@
 #include "core/files/screenshotname.h"
 #include "core/params/wholenumber.h"
 #include "ui_tform1.h"
+#include "core/files/safefile.h"
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QImageWriter>
 #include <QScreen>
@@ -42,14 +44,28 @@ void TForm1::takeScreenshot(int page, bool hideIconsFirst, const QString &status
     QWidget *foreground = QApplication::activeWindow();
     const QPixmap shot = CaptureWindowArea(foreground ? foreground : this);
     ui()->screenimage->setPixmap(shot);
-    const QString name = screenshotFileName(page, env().now());
-    const QString path = env().programDir + name;
-    QImageWriter writer(path, "jpeg");
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
     writer.setQuality(JpegQuality);
     writer.setProgressiveScanWrite(false);
     writer.setOptimizedWrite(false);
+    const QString first = screenshotFileName(page, env().now());
     if (!writer.write(shot.toImage().convertToFormat(QImage::Format_RGB32)))
-        throw InOutError(QStringLiteral("Datei \"%1\" kann nicht erstellt werden. %2").arg(path, writer.errorString()));
+        throw InOutError(QStringLiteral("Datei \"%1\" kann nicht erstellt werden. %2")
+                             .arg(env().programDir + first, writer.errorString()));
+    // A second picture within the same second gets "_2", "_3", ... instead of replacing the first.
+    QString name = first;
+    for (int n = 2;; ++n) {
+        bool taken = false;
+        const QString failure = safefile::createNewFile(env().programDir + name, jpeg, &taken);
+        if (failure.isEmpty())
+            break;
+        if (!taken || n > 999)
+            throw InOutError(QStringLiteral("Datei \"%1\" kann nicht erstellt werden. %2").arg(env().programDir + name, failure));
+        name = QString(first).insert(first.size() - 4, QStringLiteral("_%1").arg(n));
+    }
     ui()->Memo1->setPlainText(statusPrefix + name);
     activatePage(QStringLiteral("Help"));
 }

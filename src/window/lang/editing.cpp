@@ -4,8 +4,7 @@
 #include "core/params/wholenumber.h"
 #include "ui_tform1.h"
 #include <QDir>
-#include <QFile>
-#include <QSaveFile>
+#include "core/files/safefile.h"
 
 void TForm1::Editmode1Click()
 {
@@ -33,10 +32,13 @@ void TForm1::Button6Click()
         return;
     openDialogFileName = file;
     setWindowTitle(file);
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly))
-        throw InOutError(QStringLiteral("E/A-Fehler: %1 kann nicht gelesen werden (%2)").arg(file, in.errorString()));
-    QByteArray bytes = in.readAll();
+    // Help texts are small; anything that is no regular file cannot be one.
+    const safefile::ReadResult read = safefile::readRegularFile(file, 16 * 1024 * 1024);
+    if (read.status != safefile::ReadStatus::Ok)
+        throw InOutError(QStringLiteral("E/A-Fehler: %1 kann nicht gelesen werden (%2)")
+                             .arg(file, read.status == safefile::ReadStatus::Missing ? QStringLiteral("no regular file")
+                                                                                     : read.error));
+    QByteArray bytes = read.bytes;
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
     translationLineEnd = bytes.contains("\r\n") || !bytes.contains('\n') ? "\r\n" : "\n";
@@ -57,9 +59,9 @@ void TForm1::Button7Click()
     }
     QString text = ui()->Memo1->toPlainText();
     const QByteArray body = text.toUtf8().replace('\n', translationLineEnd);
-    QSaveFile out(openDialogFileName);
-    if (!out.open(QIODevice::WriteOnly) || out.write("\xEF\xBB\xBF" + body + translationLineEnd) < 0 || !out.commit())
-        throw InOutError(QStringLiteral("E/A-Fehler: %1 kann nicht geschrieben werden (%2)").arg(openDialogFileName, out.errorString()));
+    const QString failure = safefile::replaceFile(openDialogFileName, "\xEF\xBB\xBF" + body + translationLineEnd);
+    if (!failure.isEmpty())
+        throw InOutError(QStringLiteral("E/A-Fehler: %1 kann nicht geschrieben werden (%2)").arg(openDialogFileName, failure));
 }
 
 void TForm1::Mersion1Click()

@@ -1,0 +1,98 @@
+#include "core/files/safefile.h"
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryFile>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace safefile {
+
+namespace {
+// Write and flush must both be checked: a buffered write that fails (a full disk) is
+// only seen by flush(), and commit() alone may still rename the short file into place.
+bool writeAll(QFileDevice &out, const QByteArray &bytes)
+{
+    return out.write(bytes) == bytes.size() && out.flush();
+}
+} // namespace
+
+QString replaceFile(const QString &path, const QByteArray &bytes)
+{
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        return QStringLiteral("%1 is not a regular file").arg(path);
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        return out.errorString();
+    if (!writeAll(out, bytes)) {
+        const QString reason = out.errorString();
+        out.cancelWriting();
+        return reason.isEmpty() ? QStringLiteral("write failed") : reason;
+    }
+    if (!out.commit())
+        return out.errorString();
+    return {};
+}
+
+QString createNewFile(const QString &path, const QByteArray &bytes, bool *nameTaken)
+{
+    if (nameTaken)
+        *nameTaken = false;
+    // Written under a temporary name first, then linked to its name only if that is free:
+    // a second writer of the same name can neither be overwritten nor see a partial file.
+    const QFileInfo info(path);
+    QTemporaryFile tmp(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
+    if (!tmp.open())
+        return tmp.errorString();
+    if (!writeAll(tmp, bytes) || ::fsync(tmp.handle()) != 0)
+        return tmp.errorString().isEmpty() ? QString::fromLocal8Bit(std::strerror(errno)) : tmp.errorString();
+    if (::link(QFile::encodeName(tmp.fileName()).constData(), QFile::encodeName(path).constData()) != 0) {
+        if (nameTaken)
+            *nameTaken = errno == EEXIST;
+        return QString::fromLocal8Bit(std::strerror(errno));
+    }
+    return {};
+}
+
+ReadResult readRegularFile(const QString &path, qint64 maxBytes)
+{
+    ReadResult r;
+    const QFileInfo info(path);
+    if (!info.exists() || !info.isFile())
+        return r;
+    // O_NONBLOCK: should the name have become a FIFO since the look above, open() still
+    // returns at once; the check below then turns it away.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        r.status = errno == ENOENT ? ReadStatus::Missing : ReadStatus::Unreadable;
+        r.error = QString::fromLocal8Bit(std::strerror(errno));
+        return r;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return r;
+    }
+    QFile f;
+    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        r.status = ReadStatus::Unreadable;
+        r.error = f.errorString();
+        return r;
+    }
+    r.bytes = f.read(maxBytes);
+    if (f.error() != QFileDevice::NoError) {
+        r.status = ReadStatus::Unreadable;
+        r.error = f.errorString();
+        r.bytes.clear();
+        return r;
+    }
+    r.status = ReadStatus::Ok;
+    return r;
+}
+
+} // namespace safefile

@@ -1,0 +1,32 @@
+// Every file the program writes goes through replaceFile; every file it reads by itself
+// goes through readRegularFile.
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+namespace safefile {
+
+// Writes bytes to a new file beside path, checks that every byte reached it, then renames
+// it over path. On any failure path is left exactly as it was and the system's reason is
+// returned; an empty string means success.
+QString replaceFile(const QString &path, const QByteArray &bytes);
+
+// Creates path with bytes only when no file of that name exists (never replaces one);
+// the same checks as replaceFile. Empty string on success.
+// nameTaken, when given, tells whether it failed only because the name was taken.
+QString createNewFile(const QString &path, const QByteArray &bytes, bool *nameTaken = nullptr);
+
+enum class ReadStatus { Ok, Missing, Unreadable };
+
+struct ReadResult {
+    ReadStatus status = ReadStatus::Missing;
+    QByteArray bytes;
+    QString error; // the system's reason when Unreadable
+};
+
+// Reads at most maxBytes of a regular file. Anything that is not a regular file (a FIFO,
+// a device, a socket, a folder) reads as Missing, so that it can never block the program.
+ReadResult readRegularFile(const QString &path, qint64 maxBytes);
+
+} // namespace safefile
