@@ -35,7 +35,7 @@ private slots:
         QVERIFY(u.Image27->isHidden() && u.StaticText1->isHidden());
         QVERIFY(!u.Parameterbuttonsenable1->isChecked());
         QCOMPARE(form.HelpCursor, -1);
-        QCOMPARE(form.LinkState, 0);
+        QCOMPARE(form.session().linkState(), 0);
         QCOMPARE(f.read("language.txt"), QByteArray("1\r\n"));
         QCOMPARE(form.windowTitle(), QStringLiteral("Ostrel QRDxx Controller System"));
         QVERIFY(f.messages.isEmpty());

@@ -19,19 +19,19 @@ private slots:
         form.Timer2.stop();
         // A page change made by the program clears the loaded-file flag but is no click.
         form.TranslationFileLoaded = true;
-        form.pendingRequest = PendingRequest::BlockRead;
+        form.session().setPending(PendingRequest::BlockRead);
         f.ui().Memo1->setVisible(false);
         f.ui().Button5->setVisible(true);
         f.ui().TabbedNotebook1->setCurrentIndex(2);
         QVERIFY(!form.TranslationFileLoaded);
-        QCOMPARE(form.pendingRequest, PendingRequest::BlockRead);
+        QCOMPARE(form.session().pending(), PendingRequest::BlockRead);
         QVERIFY(f.ui().Memo1->isHidden());
 
         // A click on the tab strip is the user's: the outstanding read is forgotten.
         QTabBar *bar = f.ui().TabbedNotebook1->tabBar();
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
         QCOMPARE(f.ui().TabbedNotebook1->currentIndex(), 1);
-        QCOMPARE(form.pendingRequest, PendingRequest::Idle);
+        QCOMPARE(form.session().pending(), PendingRequest::Idle);
         QVERIFY(!f.ui().Memo1->isHidden());
         QVERIFY(f.ui().Button5->isHidden());
 
@@ -42,15 +42,15 @@ private slots:
         QCOMPARE(f.ui().TabbedNotebook1->currentIndex(), 1);
 
         // Arrow keys on the tab strip count as the user's own changes too.
-        form.pendingRequest = PendingRequest::FlashRead;
+        form.session().setPending(PendingRequest::FlashRead);
         bar->setFocus();
         QTest::keyClick(bar, Qt::Key_Right);
         QCOMPARE(f.ui().TabbedNotebook1->currentIndex(), 2);
-        QCOMPARE(form.pendingRequest, PendingRequest::Idle);
-        form.pendingRequest = PendingRequest::FlashRead;
+        QCOMPARE(form.session().pending(), PendingRequest::Idle);
+        form.session().setPending(PendingRequest::FlashRead);
         QTest::keyClick(f.ui().TabbedNotebook1, Qt::Key_Tab, Qt::ControlModifier);
         QCOMPARE(f.ui().TabbedNotebook1->currentIndex(), 3);
-        QCOMPARE(form.pendingRequest, PendingRequest::Idle);
+        QCOMPARE(form.session().pending(), PendingRequest::Idle);
     }
 
     void typedListTextIsNoNewEntry()

@@ -58,12 +58,12 @@ private slots:
         QCOMPARE(u.Label9->text(), QStringLiteral("Firmware Ver: V1.0.2.5"));
         QCOMPARE(u.Label10->text(), QStringLiteral("Nominal Voltage: 48V"));
         QCOMPARE(u.Label11->text(), QStringLiteral("Max.Current: 25A"));
-        QCOMPARE(c.form().ControllerMaxCurrent, 25);
+        QCOMPARE(c.form().session().maxCurrent(), 25);
         QCOMPARE(u.ComboBox3->count(), 6);
         QCOMPARE(u.ComboBox3->itemText(0), QStringLiteral("38"));
         QCOMPARE(u.ComboBox3->currentText(), QStringLiteral("60")); // the shown value stays
-        QVERIFY(!c.form().Timer1.isActive());
-        QCOMPARE(c.form().LinkState, 1);
+        QVERIFY(!c.form().session().retrying());
+        QCOMPARE(c.form().session().linkState(), 1);
         for (QPushButton *b : {u.BitBtn2, u.BitBtn3, u.BitBtn4, u.BitBtn5, u.BitBtn6, u.BitBtn7, u.BitBtn8, u.BitBtn9, u.BitBtn11})
             QVERIFY(b->isEnabled());
         QVERIFY(c.f.messages.isEmpty());
@@ -90,13 +90,13 @@ private slots:
         QFETCH(int, highest);
         Connected c;
         QVERIFY(c.connect());
-        c.form().pendingRequest = PendingRequest::FlashWrite; // an identity ends any transfer
-        c.form().Comm1ReceiveData(identity);
+        c.form().session().setPending(PendingRequest::FlashWrite); // an identity ends any transfer
+        c.form().session().dispatch(identity);
         QCOMPARE(c.ui().Label10->text(), caption);
         QCOMPARE(c.ui().ComboBox3->itemText(0), QString::number(lowest));
         QCOMPARE(c.ui().ComboBox3->itemText(c.ui().ComboBox3->count() - 1), QString::number(highest));
         QCOMPARE(c.ui().ComboBox3->currentText(), QStringLiteral("10"));
-        QCOMPARE(c.form().pendingRequest, PendingRequest::Idle);
+        QCOMPARE(c.form().session().pending(), PendingRequest::Idle);
     }
 
     void connectRetriesUntilTheIdentityComes()
@@ -120,9 +120,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(c.controller->connectRequests() >= 2, 5000);
         c.ui().BitBtn11->click();
         const int sent = c.controller->connectRequests();
-        QVERIFY(!c.form().Timer1.isActive());
-        QVERIFY(!c.form().Comm1.isOpen());
-        QCOMPARE(c.form().LinkState, 0);
+        QVERIFY(!c.form().session().retrying());
+        QVERIFY(!c.form().session().comm().isOpen());
+        QCOMPARE(c.form().session().linkState(), 0);
         QTest::qWait(1500);
         QCOMPARE(c.controller->connectRequests(), sent);
         QVERIFY(!c.ui().BitBtn11->isEnabled() && !c.ui().BitBtn2->isEnabled());
@@ -148,8 +148,8 @@ private slots:
         f.ui().BitBtn1->click();
         QCOMPARE(f.texts(), QStringList{message});
         QCOMPARE(f.messages[0].kind, MessageKind::Error);
-        QCOMPARE(form.LinkState, 0);
-        QVERIFY(!form.Timer1.isActive());
+        QCOMPARE(form.session().linkState(), 0);
+        QVERIFY(!form.session().retrying());
         QVERIFY(!f.ui().BitBtn11->isEnabled());
         // An empty port list puts the first FAQ text into the (hidden) help area.
         QCOMPARE(f.ui().Memo1->toPlainText(), QString(form.FaqTexts[1]).replace("\r\n", "\n"));
@@ -167,7 +167,7 @@ private slots:
         QCOMPARE(req, (QList<QByteArray>{QByteArray::fromHex("1152"), QByteArray::fromHex("1153"), QByteArray::fromHex("1154")}));
         QCOMPARE(c.f.messages[0].title, QStringLiteral("prompt message"));
         QCOMPARE(c.f.messages[0].kind, MessageKind::Information);
-        QCOMPARE(c.form().pendingRequest, PendingRequest::Idle);
+        QCOMPARE(c.form().session().pending(), PendingRequest::Idle);
         QCOMPARE(c.ui().Edit1->text(), QStringLiteral("17"));
         QCOMPARE(c.ui().Edit11->text(), QStringLiteral("19"));
         QCOMPARE(c.ui().ComboBox4->currentText(), QStringLiteral("26"));
@@ -197,7 +197,7 @@ private slots:
         QCOMPARE(c.controller->block(0x53).toHex(), Pedal.toHex());
         QCOMPARE(c.controller->block(0x54).toHex(), Throttle.toHex());
         QCOMPARE(c.f.messages.size(), 2);
-        QCOMPARE(c.form().pendingRequest, PendingRequest::Idle);
+        QCOMPARE(c.form().session().pending(), PendingRequest::Idle);
     }
 
     void refusedByteStopsTheChain()
@@ -213,7 +213,7 @@ private slots:
         QTest::qWait(300);
         QCOMPARE(c.ui().TabbedNotebook1->currentIndex(), 1);
         QCOMPARE(c.form().focusWidget(), c.ui().Edit27);
-        QCOMPARE(c.form().pendingRequest, PendingRequest::FlashWrite);
+        QCOMPARE(c.form().session().pending(), PendingRequest::FlashWrite);
         QCOMPARE(quint8(c.lastRequest()[1]), quint8(0x53)); // the Throttle Handle block was not sent
         QCOMPARE(quint8(c.controller->block(0x52)[1]), quint8(10)); // written before the refusal
     }
@@ -228,7 +228,7 @@ private slots:
         QVERIFY(c.waitIdle());
         QTest::qWait(300);
         QCOMPARE(c.ui().Edit1->text(), QStringLiteral("10"));
-        QCOMPARE(c.form().pendingRequest, PendingRequest::Idle);
+        QCOMPARE(c.form().session().pending(), PendingRequest::Idle);
     }
 
     void dispatcherStateTable_data()
@@ -246,7 +246,8 @@ private slots:
         QTest::newRow("read fills its page") << Read << basicData << Idle << "" << -1 << "" << "17";
         QTest::newRow("read of a short chunk is ignored") << Read << basicData.left(10) << Read << "" << -1 << "" << "10";
         QTest::newRow("long chunk read by its start") << Read << basicData + QByteArray(2000, 'x') << Idle << "" << -1 << "" << "17";
-        QTest::newRow("any pending read fills any page") << Read << QByteArray::fromHex("5400") + Throttle << Idle << "" << -1 << "" << "10";
+        // An answer for another block than the one asked for is dropped, and the read waits on.
+        QTest::newRow("another block's data is dropped") << Read << QByteArray::fromHex("5400") + Throttle << Read << "" << -1 << "" << "10";
         QTest::newRow("flash read last block") << FRead << QByteArray::fromHex("5400") + Throttle << Idle << "Read Flash successfully." << -1 << "" << "10";
         QTest::newRow("flash read goes on") << FRead << basicData << FRead << "" << -1 << "" << "17";
         QTest::newRow("basic written") << Write << QByteArray::fromHex("5218") << Idle << "Basic Set successfully." << -1 << "" << "10";
@@ -282,16 +283,18 @@ private slots:
         Connected c(o);
         QVERIFY(c.connect());
         c.f.messages.clear();
-        c.form().pendingRequest = PendingRequest(state);
-        c.form().Comm1ReceiveData(chunk);
-        QCOMPARE(int(c.form().pendingRequest), next);
+        // The block asked for is the chunk's own, except in the row about another block's answer.
+        const bool other = QByteArray(QTest::currentDataTag()).startsWith("another block");
+        c.form().session().setPending(PendingRequest(state), other ? 0x52 : quint8(chunk.isEmpty() ? 0 : chunk[0]));
+        c.form().session().dispatch(chunk);
+        QCOMPARE(int(c.form().session().pending()), next);
         QCOMPARE(c.f.texts(), message.isEmpty() ? QStringList() : QStringList{message});
         if (page >= 0) {
             QCOMPARE(c.ui().TabbedNotebook1->currentIndex(), page);
             QCOMPARE(c.form().focusWidget(), c.form().control(focus));
         }
         QCOMPARE(c.ui().Edit1->text(), edit1);
-        QVERIFY(c.form().Comm1.isOpen());
+        QVERIFY(c.form().session().comm().isOpen());
     }
 
     // Every refused byte of every block, in single and chained writes: its message, its page, its field.
@@ -305,14 +308,14 @@ private slots:
                 for (int s = 0; s < int(acks.size()); ++s) {
                     c.f.messages.clear();
                     c.ui().TabbedNotebook1->setCurrentIndex(3);
-                    c.form().pendingRequest = state;
-                    c.form().Comm1ReceiveData(QByteArray(1, char(block)) + char(s));
+                    c.form().session().setPending(state, block);
+                    c.form().session().dispatch(QByteArray(1, char(block)) + char(s));
                     QCOMPARE(c.f.texts(), QStringList{QLatin1String(acks[s].message)});
                     QCOMPARE(c.f.messages[0].title, QStringLiteral("prompt message"));
                     QCOMPARE(c.ui().TabbedNotebook1->currentIndex(), params::pageIndex(block));
                     QCOMPARE(c.form().focusWidget(), c.form().control(QLatin1String(acks[s].focus)));
                     const bool staysPending = state == PendingRequest::FlashWrite || block == 0x54;
-                    QCOMPARE(c.form().pendingRequest, staysPending ? state : PendingRequest::Idle);
+                    QCOMPARE(c.form().session().pending(), staysPending ? state : PendingRequest::Idle);
                 }
             }
         }
@@ -335,8 +338,9 @@ private slots:
                 chunk = chunk.left(1 + int(random.bounded(frames::blockLength(quint8(chunk[0])) + 1))); // too short
             if (quint8(chunk[0]) == 0x51)
                 chunk[0] = 0x50;
-            c.form().pendingRequest = (blockCode && !(i % 2)) ? PendingRequest::Idle : PendingRequest::BlockRead;
-            c.form().Comm1ReceiveData(chunk);
+            c.form().session().setPending((blockCode && !(i % 2)) ? PendingRequest::Idle : PendingRequest::BlockRead,
+                                          quint8(chunk[0]));
+            c.form().session().dispatch(chunk);
         }
         QCOMPARE(c.ui().Edit1->text() + c.ui().Edit23->text() + c.ui().Edit30->text(), before);
         QVERIFY(c.f.messages.isEmpty());
@@ -349,13 +353,13 @@ private slots:
         form.Timer2.stop();
         form.BitBtn5Click();
         QCOMPARE(f.texts(), QStringList{"Error sending!"});
-        QCOMPARE(form.pendingRequest, PendingRequest::BlockRead);
+        QCOMPARE(form.session().pending(), PendingRequest::BlockRead);
         f.messages.clear();
         form.edit("Edit26")->setText(QStringLiteral("5"));
-        form.ControllerMaxCurrent = 30;
+        form.session().setMaxCurrent(30);
         form.BitBtn3Click();
         QCOMPARE(f.texts(), QStringList{"Error sending!"});
-        QCOMPARE(form.pendingRequest, PendingRequest::FlashWrite);
+        QCOMPARE(form.session().pending(), PendingRequest::FlashWrite);
     }
 
     void checksBeforeWriting_data()
@@ -396,7 +400,7 @@ private slots:
         c.ui().Edit26->setText(QStringLiteral("5")); // the file default 10 is above the Current Decay limit
         for (const QString &pair : fields)
             c.form().edit(pair.section('=', 0, 0).toLatin1().constData())->setText(pair.section('=', 1));
-        c.form().pendingRequest = PendingRequest::FlashRead;
+        c.form().session().setPending(PendingRequest::FlashRead);
         const int before = c.requests();
         c.form().findChild<QPushButton *>(button)->click();
         QTest::qWait(200);
@@ -404,11 +408,11 @@ private slots:
             QCOMPARE(c.f.texts(), QStringList());
             QTRY_COMPARE(c.requests(), before + 1);
             QCOMPARE(quint8(c.lastRequest()[0]), quint8(0x16));
-            QCOMPARE(int(c.form().pendingRequest) >= int(PendingRequest::BlockWrite), true);
+            QCOMPARE(int(c.form().session().pending()) >= int(PendingRequest::BlockWrite), true);
         } else {
             QCOMPARE(c.f.texts(), QStringList{message});
             QCOMPARE(c.requests(), before);
-            QCOMPARE(c.form().pendingRequest, PendingRequest::FlashRead); // left as it was
+            QCOMPARE(c.form().session().pending(), PendingRequest::FlashRead); // left as it was
         }
     }
 

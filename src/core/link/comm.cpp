@@ -1,6 +1,10 @@
 #include "core/link/comm.h"
 #include <QFileInfo>
+#include <QSocketNotifier>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 TComm::TComm(QObject *parent)
     : QObject(parent)
@@ -11,6 +15,11 @@ TComm::TComm(QObject *parent)
     connect(&gap_, &QTimer::timeout, this, &TComm::deliverPending);
     connect(&port_, &QSerialPort::readyRead, this, &TComm::readAvailable);
     connect(&port_, &QSerialPort::errorOccurred, this, &TComm::portError);
+}
+
+TComm::~TComm()
+{
+    stopWatching();
 }
 
 void TComm::SetBaudRate(int baud)
@@ -58,10 +67,55 @@ void TComm::StartComm()
     port_.clearError();
     port_.clear();
     pending_.clear();
+    ++openCount_;
+    emptyWakeups_ = 0;
+    watchFd_ = ::dup(int(port_.handle()));
+    if (watchFd_ >= 0) {
+        watch_ = std::make_unique<QSocketNotifier>(watchFd_, QSocketNotifier::Read);
+        connect(watch_.get(), &QSocketNotifier::activated, this, &TComm::checkLine);
+    }
+}
+
+void TComm::stopWatching()
+{
+    watch_.reset();
+    if (watchFd_ >= 0)
+        ::close(watchFd_);
+    watchFd_ = -1;
+}
+
+void TComm::checkLine()
+{
+    if (watchFd_ < 0)
+        return;
+    pollfd p{watchFd_, POLLIN, 0};
+    if (::poll(&p, 1, 0) <= 0)
+        return;
+    if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) {
+        lose(QStringLiteral("the line was hung up"));
+        return;
+    }
+    int available = 0;
+    if ((p.revents & POLLIN) && ::ioctl(watchFd_, FIONREAD, &available) == 0 && available == 0) {
+        // Readable with nothing to read, again and again: end of file.
+        if (++emptyWakeups_ > 100)
+            lose(QStringLiteral("end of file on the line"));
+        return;
+    }
+    emptyWakeups_ = 0;
+}
+
+void TComm::lose(const QString &reason)
+{
+    if (!port_.isOpen())
+        return;
+    StopComm();
+    emit lost(reason);
 }
 
 void TComm::StopComm()
 {
+    stopWatching();
     gap_.stop();
     pending_.clear();
     if (port_.isOpen())
@@ -75,11 +129,14 @@ bool TComm::WriteCommData(const QByteArray &bytes)
     const bool queued = port_.write(bytes) == bytes.size();
     // Hand the bytes to the driver now: the protocol's pauses are timed from the send.
     port_.flush();
+    if (!queued && port_.error() != QSerialPort::NoError)
+        lose(port_.errorString());
     return queued;
 }
 
 void TComm::readAvailable()
 {
+    emptyWakeups_ = 0;
     pending_ += port_.readAll();
     while (pending_.size() >= MaxChunk) {
         const QByteArray chunk = pending_.left(MaxChunk);
@@ -103,7 +160,7 @@ void TComm::deliverPending()
 
 void TComm::portError(QSerialPort::SerialPortError error)
 {
-    // A pulled adapter: nothing more will come from this port.
-    if (error == QSerialPort::ResourceError)
-        StopComm();
+    // A pulled adapter or a closed pseudo-terminal: nothing more will come from this port.
+    if (error == QSerialPort::ResourceError || error == QSerialPort::ReadError || error == QSerialPort::WriteError)
+        lose(port_.errorString());
 }

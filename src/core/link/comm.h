@@ -1,4 +1,4 @@
-// Comm1: the serial line to the controller. Received bytes are gathered into chunks,
+// The serial line to the controller. Received bytes are gathered into chunks,
 // each ended by 100 ms without a new byte (or at 1024 bytes), and handed over on the
 // GUI thread through OnReceiveData.
 #pragma once
@@ -6,7 +6,10 @@
 #include <QObject>
 #include <QSerialPort>
 #include <QTimer>
+#include <memory>
 #include <stdexcept>
+
+class QSocketNotifier;
 
 class CommError : public std::runtime_error
 {
@@ -22,6 +25,7 @@ public:
     static constexpr int MaxChunk = 1024;
 
     explicit TComm(QObject *parent = nullptr);
+    ~TComm() override;
 
     // Port to open: a name as the system lists it ("ttyUSB0") or a device path.
     QString CommName;
@@ -37,17 +41,32 @@ public:
     // Queues bytes for sending; false when the port is not open.
     bool WriteCommData(const QByteArray &bytes);
     bool isOpen() const { return port_.isOpen(); }
+    // How often the port was opened: every restart counts.
+    int openCount() const { return openCount_; }
 
 signals:
     void OnReceiveData(const QByteArray &chunk);
+    // The port went away under the program (adapter pulled, the other end of a
+    // pseudo-terminal closed, a read or write error). It is closed already when this comes,
+    // and it comes once per loss.
+    void lost(const QString &reason);
 
 private:
     void readAvailable();
     void deliverPending();
     void portError(QSerialPort::SerialPortError error);
+    void checkLine();
+    void lose(const QString &reason);
+    void stopWatching();
 
     QSerialPort port_;
     QTimer gap_;
     QByteArray pending_;
     int baudRate_ = 9600;
+    int openCount_ = 0;
+    // Watches a second descriptor of the open port for hang-up and end of file, which
+    // QSerialPort does not always report.
+    int watchFd_ = -1;
+    std::unique_ptr<QSocketNotifier> watch_;
+    int emptyWakeups_ = 0;
 };

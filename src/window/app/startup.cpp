@@ -24,8 +24,7 @@ void TForm1::FormShow()
 
     for (QPushButton *b : {u.BitBtn5, u.BitBtn4, u.BitBtn3, u.BitBtn2})
         b->setEnabled(false);
-    Timer1.stop();
-    LinkState = 0;
+    session_.close(); // no retry, link state 0
     ReadParameterFile(env().programDir + QStringLiteral("system.el"));
     for (QPushButton *b : {u.BitBtn7, u.BitBtn6, u.BitBtn8, u.BitBtn9, u.BitBtn11})
         b->setEnabled(false);

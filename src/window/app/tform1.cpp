@@ -51,7 +51,6 @@ TForm1::TForm1(AppEnv env, QWidget *parent)
         if (!o->objectName().isEmpty() && !byName_.contains(o->objectName()))
             byName_.insert(o->objectName(), o);
 
-    Timer1.setInterval(500);
     Timer2.setInterval(4000);
     if (env_.bannerTimerRuns)
         Timer2.start(); // counts from the creation of the main window
@@ -95,11 +94,8 @@ void TForm1::showMessage(MessageKind kind, const QString &text)
 void TForm1::wireHandlers()
 {
     Ui::TForm1 &u = *ui_;
-    bind(&Timer1, &QTimer::timeout, [this] { Timer1Timer(); });
     bind(&Timer2, &QTimer::timeout, [this] { Timer2Timer(); });
-    connect(&Comm1, &TComm::OnReceiveData, this, [this](const QByteArray &chunk) {
-        guarded([&] { Comm1ReceiveData(chunk); });
-    });
+    wireSession();
 
     bind(u.TabbedNotebook1, &QTabWidget::currentChanged, [this] { TabbedNotebook1Change(); });
     bind(u.TabbedNotebook1, &QTabWidget::tabBarClicked, [this] { TabbedNotebook1Click(); });
@@ -230,7 +226,7 @@ void TForm1::TabbedNotebook1Change()
 
 void TForm1::TabbedNotebook1Click()
 {
-    pendingRequest = PendingRequest::Idle;
+    session_.setPending(PendingRequest::Idle);
     ui_->Memo1->setVisible(true);
     ui_->Button5->setVisible(false);
 }

@@ -2,7 +2,7 @@
 // functions are defined in the folder of the subsystem they belong to.
 #pragma once
 #include "window/app/appenv.h"
-#include "core/link/comm.h"
+#include "core/link/session.h"
 #include "core/params/paramtable.h"
 #include <QMainWindow>
 #include <QHash>
@@ -24,8 +24,6 @@ class TForm6;
 // Help number shown by the help icon ImageN (N = 1..23).
 int helpIconNumber(int image);
 
-enum class PendingRequest { Idle = 0, BlockRead = 1, BlockWrite = 2, FlashRead = 3, FlashWrite = 4 };
-
 class TForm1 : public QMainWindow
 {
     Q_OBJECT
@@ -33,18 +31,15 @@ public:
     explicit TForm1(AppEnv env, QWidget *parent = nullptr);
     ~TForm1() override;
 
-    // Shared main-window state.
-    PendingRequest pendingRequest = PendingRequest::Idle;
-    int LinkState = 0;
-    int ControllerMaxCurrent = 0;
+    // Shared main-window state. The link's own state (pending request, link state, the
+    // controller's maximum current) is the session's.
     bool TranslationFileLoaded = false;
     std::array<QString, 24> HelpTexts;  // by help number 1..23
     std::array<QString, 5> FaqTexts;    // 1..4
     int HelpCursor = -1;
 
-    TComm Comm1;
-    QTimer Timer1;
     QTimer Timer2;
+    ControllerSession &session() { return session_; }
 
     TForm3 *Form3() const { return form3_.get(); }
     TForm4 *Form4() const { return form4_.get(); }
@@ -84,14 +79,10 @@ public:
     // link
     void BitBtn1Click();
     void BitBtn11Click();
-    void Timer1Timer();
-    void RestartPort();
-    void Comm1ReceiveData(const QByteArray &chunk);
-    void SendConnectRequest();
-    bool SendReadRequest(std::uint8_t code);
-    bool WriteBasicBlock(int n);
-    bool WritePedalAssistBlock(int n);
-    bool WriteThrottleBlock(int n);
+    void showIdentity(const ControllerIdentity &id);
+    void reportAccepted(std::uint8_t block, bool chained);
+    void reportLostLink(const QString &reason);
+    std::optional<QByteArray> pageForSending(std::uint8_t block);
 
     // params
     void BitBtn5Click(); // Basic read
@@ -145,7 +136,6 @@ private:
     void followClientHeight();
     void recordLabelGeometry();
     void loadPictures();
-    bool blockWrite(std::uint8_t block, int n);
     bool runChecks(std::span<const params::RangeCheck> checks);
     void startBlockRead(std::uint8_t block);
     void startBlockWrite(std::span<const params::RangeCheck> checks, std::uint8_t block);
@@ -154,7 +144,11 @@ private:
     void takeScreenshot(int page, bool hideIconsFirst, const QString &statusPrefix);
     QString screenText(const QString &name) const;
 
+    void wireSession();
+    void clearControllerInfo();
+
     AppEnv env_;
+    ControllerSession session_;
     std::unique_ptr<Ui::TForm1> ui_;
     QScrollArea *scrollBox_ = nullptr;
     std::unique_ptr<TForm3> form3_;

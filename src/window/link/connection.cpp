@@ -1,4 +1,4 @@
-// Connect, Close and the connect retry.
+// Connect, Close, and what the window shows of the link.
 #include "window/app/tform1.h"
 #include "ui_tform1.h"
 
@@ -13,25 +13,21 @@ void TForm1::BitBtn1Click()
     u.Memo1->setVisible(false);
     if (u.ComboBox1->count() == 0)
         u.Memo1->setPlainText(FaqTexts[1]);
-    if (LinkState == 1)
-        Comm1.StopComm();
-    Comm1.CommName = u.ComboBox1->currentText();
     u.ComboBox2->setCurrentIndex(0);
-    Comm1.SetBaudRate(1200);
-    Comm1.StartComm();
-    LinkState = 1;
-    Timer1.stop();
+    session_.connectTo(u.ComboBox1->currentText()); // a port that cannot be opened ends here
     u.BitBtn11->setEnabled(true);
-    SendConnectRequest();
 }
 
 void TForm1::BitBtn11Click()
 {
+    ui()->Memo1->setVisible(false);
+    session_.close();
+    clearControllerInfo();
+}
+
+void TForm1::clearControllerInfo()
+{
     Ui::TForm1 &u = *ui();
-    u.Memo1->setVisible(false);
-    Timer1.stop();
-    Comm1.StopComm();
-    LinkState = 0;
     for (QPushButton *b : {u.BitBtn11, u.BitBtn9, u.BitBtn8, u.BitBtn7, u.BitBtn6, u.BitBtn5, u.BitBtn4, u.BitBtn3,
                            u.BitBtn2})
         b->setEnabled(false);
@@ -41,14 +37,11 @@ void TForm1::BitBtn11Click()
     fitLabels();
 }
 
-void TForm1::Timer1Timer()
+void TForm1::reportLostLink(const QString &reason)
 {
-    Timer1.stop();
-    SendConnectRequest();
-}
-
-void TForm1::RestartPort()
-{
-    Comm1.StopComm();
-    Comm1.StartComm();
+    // As after Close, and the user is told why.
+    clearControllerInfo();
+    showMessage(MessageKind::Plain, QStringLiteral("The connection to the controller was lost (%1). "
+                                                   "Check the cable and the port, then press Connect.")
+                                        .arg(reason));
 }

@@ -8,7 +8,7 @@ bool TForm1::runChecks(std::span<const params::RangeCheck> checks)
 {
     for (const params::RangeCheck &check : checks) {
         const qint64 value = toWholeNumber(edit(check.control)->text());
-        const qint64 max = check.maxIsControllerCurrent ? ControllerMaxCurrent : check.max;
+        const qint64 max = check.maxIsControllerCurrent ? session_.maxCurrent() : check.max;
         if (value < check.min || value > max) {
             promptMessage(QLatin1String(check.message));
             return false;
@@ -20,8 +20,7 @@ bool TForm1::runChecks(std::span<const params::RangeCheck> checks)
 void TForm1::startBlockRead(std::uint8_t block)
 {
     ui()->Memo1->setVisible(false);
-    pendingRequest = PendingRequest::BlockRead;
-    SendReadRequest(block);
+    session_.readBlock(block);
 }
 
 // A write leaves only when its checks pass and its whole frame can be built; until
@@ -31,8 +30,7 @@ void TForm1::startBlockWrite(std::span<const params::RangeCheck> checks, std::ui
     ui()->Memo1->setVisible(false);
     if (!runChecks(checks) || !validatePage(block))
         return;
-    pendingRequest = PendingRequest::BlockWrite;
-    blockWrite(block, frames::blockLength(block));
+    session_.writeBlock(block);
 }
 
 void TForm1::BitBtn5Click() { startBlockRead(frames::BasicCode); }
@@ -44,8 +42,7 @@ void TForm1::BitBtn9Click() { startBlockWrite(params::throttleChecks(), frames::
 
 void TForm1::BitBtn2Click()
 {
-    pendingRequest = PendingRequest::FlashRead;
-    SendReadRequest(frames::BasicCode);
+    session_.readFlash();
 }
 
 void TForm1::BitBtn3Click()
@@ -55,6 +52,5 @@ void TForm1::BitBtn3Click()
     if (!runChecks(params::flashChecks()) || !validatePage(frames::BasicCode)
         || !validatePage(frames::PedalAssistCode) || !validatePage(frames::ThrottleCode))
         return;
-    pendingRequest = PendingRequest::FlashWrite;
-    WriteBasicBlock(frames::BasicLength);
+    session_.writeFlash();
 }

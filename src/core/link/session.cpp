@@ -1,0 +1,313 @@
+#include "core/link/session.h"
+#include "core/link/frames.h"
+
+namespace {
+int slot(std::uint8_t block)
+{
+    return block - frames::BasicCode;
+}
+
+QString chars(const QByteArray &bytes, int from, int count)
+{
+    return QString::fromLatin1(bytes.mid(from, count));
+}
+} // namespace
+
+ControllerSession::ControllerSession(QObject *parent)
+    : QObject(parent)
+{
+    clock_.start();
+    retry_.setInterval(RetryMs);
+    stepTimer_.setSingleShot(true);
+    stepTimer_.setTimerType(Qt::PreciseTimer);
+    answerTimer_.setSingleShot(true);
+    connect(&retry_, &QTimer::timeout, this, [this] {
+        retry_.stop();
+        sendConnectRequest();
+    });
+    connect(&stepTimer_, &QTimer::timeout, this, &ControllerSession::runNextStep);
+    connect(&answerTimer_, &QTimer::timeout, this, [this] {
+        const std::uint8_t block = awaited_;
+        pending_ = PendingRequest::Idle;
+        awaited_ = 0;
+        emit answerTimedOut(block);
+    });
+    connect(&comm_, &TComm::OnReceiveData, this, [this](const QByteArray &chunk) {
+        emit frameOnLine({clock_.elapsed(), false, chunk});
+        dispatch(chunk);
+    });
+    connect(&comm_, &TComm::lost, this, &ControllerSession::handleLost);
+}
+
+// Pauses run on a timer, one after the other, each counted from the step before it: the
+// line sees the same gaps as if the program had waited, and the window keeps running.
+void ControllerSession::schedule(int pauseMs, std::function<void()> action)
+{
+    steps_.append({pauseMs, std::move(action)});
+    if (!stepTimer_.isActive() && steps_.size() == 1)
+        stepTimer_.start(pauseMs);
+}
+
+void ControllerSession::runNextStep()
+{
+    if (steps_.isEmpty())
+        return;
+    const Step step = steps_.takeFirst();
+    step.action();
+    if (!steps_.isEmpty() && !stepTimer_.isActive())
+        stepTimer_.start(steps_.first().pauseMs);
+}
+
+void ControllerSession::dropSteps()
+{
+    steps_.clear();
+    stepTimer_.stop();
+}
+
+bool ControllerSession::send(const QByteArray &frame, std::uint8_t awaited)
+{
+    if (!comm_.isOpen())
+        return false;
+    const bool ok = comm_.WriteCommData(frame);
+    if (ok) {
+        emit frameOnLine({clock_.elapsed(), true, frame});
+        if (awaited && answerTimeoutMs_ > 0 && awaited_ == awaited)
+            answerTimer_.start(answerTimeoutMs_);
+    }
+    return ok;
+}
+
+void ControllerSession::connectTo(const QString &port)
+{
+    if (linkState_ == 1)
+        comm_.StopComm();
+    comm_.CommName = port;
+    comm_.SetBaudRate(1200);
+    comm_.StartComm();
+    linkState_ = 1;
+    retry_.stop();
+    dropSteps();
+    forgetSnapshot();
+    sendConnectRequest();
+}
+
+void ControllerSession::sendConnectRequest()
+{
+    schedule(ConnectPauseMs, [this] {
+        if (!send(frames::buildConnectRequest(), 0)) {
+            dropSteps();
+            emit sendFailed();
+        }
+    });
+    schedule(ConnectPauseMs, [this] {
+        comm_.SetBaudRate(1200);
+        retry_.start();
+    });
+}
+
+void ControllerSession::close()
+{
+    retry_.stop();
+    dropSteps();
+    answerTimer_.stop();
+    comm_.StopComm();
+    linkState_ = 0;
+}
+
+void ControllerSession::handleLost(const QString &reason)
+{
+    retry_.stop();
+    dropSteps();
+    answerTimer_.stop();
+    linkState_ = 0;
+    pending_ = PendingRequest::Idle;
+    awaited_ = 0;
+    emit linkLost(reason);
+}
+
+void ControllerSession::restartPort()
+{
+    comm_.StopComm();
+    try {
+        comm_.StartComm();
+    } catch (const CommError &e) {
+        handleLost(QString::fromUtf8(e.what()));
+    }
+}
+
+void ControllerSession::setPending(PendingRequest state, std::uint8_t awaited)
+{
+    pending_ = state;
+    awaited_ = state == PendingRequest::Idle ? 0 : awaited;
+    if (state == PendingRequest::Idle)
+        answerTimer_.stop();
+}
+
+bool ControllerSession::queueRead(std::uint8_t block)
+{
+    awaited_ = block;
+    if (!comm_.isOpen()) {
+        emit sendFailed();
+        return false;
+    }
+    const QByteArray frame = frames::buildReadRequest(block);
+    schedule(BlockPauseMs, [this, frame, block] { send(frame, block); });
+    return true;
+}
+
+bool ControllerSession::queueWrite(std::uint8_t block)
+{
+    // The frame is built from what the source holds now, right before its pause.
+    const std::optional<QByteArray> data = source_ ? source_(block) : std::nullopt;
+    if (!data)
+        return false;
+    awaited_ = block;
+    if (!comm_.isOpen()) {
+        emit sendFailed();
+        return false;
+    }
+    lastWritten_[slot(block)] = *data;
+    const QByteArray frame = frames::buildWriteFrame(block, *data);
+    schedule(BlockPauseMs, [this, frame, block] { send(frame, block); });
+    return true;
+}
+
+bool ControllerSession::readBlock(std::uint8_t block)
+{
+    pending_ = PendingRequest::BlockRead;
+    return queueRead(block);
+}
+
+bool ControllerSession::writeBlock(std::uint8_t block)
+{
+    pending_ = PendingRequest::BlockWrite;
+    return queueWrite(block);
+}
+
+bool ControllerSession::readFlash()
+{
+    pending_ = PendingRequest::FlashRead;
+    return queueRead(frames::BasicCode);
+}
+
+bool ControllerSession::writeFlash()
+{
+    pending_ = PendingRequest::FlashWrite;
+    return queueWrite(frames::BasicCode);
+}
+
+std::optional<QByteArray> ControllerSession::snapshot(std::uint8_t block) const
+{
+    if (frames::blockLength(block) == 0)
+        return std::nullopt;
+    return snapshot_[slot(block)];
+}
+
+void ControllerSession::forgetSnapshot()
+{
+    snapshot_ = {};
+}
+
+void ControllerSession::handleIdentity(const QByteArray &copy)
+{
+    retry_.stop();
+    ControllerIdentity id;
+    id.manufacturer = chars(copy, 2, 4);
+    id.model = chars(copy, 6, 4);
+    id.hardware = chars(copy, 10, 1) + QLatin1Char('.') + chars(copy, 11, 1);
+    id.firmware = chars(copy, 12, 1) + QLatin1Char('.') + chars(copy, 13, 1) + QLatin1Char('.') + chars(copy, 14, 1)
+                  + QLatin1Char('.') + chars(copy, 15, 1);
+    id.voltageClass = std::uint8_t(copy[16]);
+    id.maxCurrent = std::uint8_t(copy[17]);
+    maxCurrent_ = id.maxCurrent;
+    identity_ = id;
+    // The identity ends whatever was going on.
+    dropSteps();
+    answerTimer_.stop();
+    emit identityReceived(id);
+    pending_ = PendingRequest::Idle;
+    awaited_ = 0;
+    restartPort();
+}
+
+void ControllerSession::dispatch(const QByteArray &chunk)
+{
+    const QByteArray copy = chunk.left(frames::ReceiveCopySize);
+    if (copy.isEmpty())
+        return;
+    const std::uint8_t code = std::uint8_t(copy[0]);
+    if (code == frames::IdentityCode) {
+        if (copy.size() >= frames::IdentityLength)
+            handleIdentity(copy);
+        return;
+    }
+    const int n = frames::blockLength(code);
+    if (n == 0)
+        return;
+    const PendingRequest state = pending_;
+    // An answer counts only for the block that was asked for; anything else is dropped
+    // like an unexpected frame, and the transfer goes on waiting.
+    if (state == PendingRequest::Idle || code != awaited_)
+        return;
+
+    if (state == PendingRequest::BlockRead || state == PendingRequest::FlashRead) {
+        if (copy.size() < n + 2)
+            return;
+        answerTimer_.stop();
+        const QByteArray data = copy.mid(2, n);
+        snapshot_[slot(code)] = data;
+        emit blockReceived(code, data);
+        restartPort();
+        if (code != frames::ThrottleCode) {
+            if (state == PendingRequest::BlockRead)
+                setPending(PendingRequest::Idle);
+            else if (pending_ == PendingRequest::FlashRead)
+                queueRead(code + 1);
+        } else {
+            if (state == PendingRequest::FlashRead)
+                emit readFlashFinished();
+            setPending(PendingRequest::Idle);
+        }
+        return;
+    }
+
+    if (copy.size() < 2)
+        return;
+    answerTimer_.stop();
+    const int s = std::uint8_t(copy[1]);
+    const bool flash = state == PendingRequest::FlashWrite;
+    if (s < n) {
+        emit writeRefused(code, s);
+    } else if (s == n) {
+        snapshot_[slot(code)] = lastWritten_[slot(code)];
+        if (code == frames::BasicCode) {
+            if (flash) {
+                emit writeAccepted(code, true);
+                restartPort();
+                queueWrite(frames::PedalAssistCode);
+            } else {
+                emit writeAccepted(code, false);
+            }
+        } else if (code == frames::PedalAssistCode) {
+            if (flash) {
+                emit writeAccepted(code, true);
+                restartPort();
+                queueWrite(frames::ThrottleCode);
+            }
+        } else {
+            restartPort();
+            emit writeAccepted(code, flash);
+            setPending(PendingRequest::Idle);
+        }
+    }
+    if (!flash && code == frames::BasicCode) {
+        setPending(PendingRequest::Idle);
+        restartPort();
+    }
+    if (!flash && code == frames::PedalAssistCode) {
+        setPending(PendingRequest::Idle);
+        restartPort();
+        if (s == frames::PedalAssistLength)
+            emit writeAccepted(code, false);
+    }
+}

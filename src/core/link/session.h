@@ -1,0 +1,140 @@
+// The conversation with the controller: the connect handshake and its retry, the block
+// requests with the protocol's pauses, the chains of Read Flash and Write Flash, and what
+// each answer means. It knows no window: the window and the command line both drive it and
+// react to its signals.
+#pragma once
+#include "core/link/comm.h"
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+enum class PendingRequest { Idle = 0, BlockRead = 1, BlockWrite = 2, FlashRead = 3, FlashWrite = 4 };
+
+// The controller's identity answer.
+struct ControllerIdentity {
+    QString manufacturer; // 4 characters
+    QString model;        // 4 characters
+    QString hardware;     // "1.0"
+    QString firmware;     // "1.0.2.5"
+    int voltageClass = 0;
+    int maxCurrent = 0;   // amperes
+};
+
+// One frame on the line, for the traffic log.
+struct LineFrame {
+    qint64 ms = 0;     // since the session was made
+    bool sent = false; // false: received
+    QByteArray bytes;
+};
+
+class ControllerSession : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int ConnectPauseMs = 80;
+    static constexpr int BlockPauseMs = 50;
+    static constexpr int RetryMs = 500;
+
+    // The bytes of a block at the moment its frame is sent, or nothing when the block
+    // cannot be sent (the source has told the user why).
+    using BlockSource = std::function<std::optional<QByteArray>(std::uint8_t block)>;
+
+    explicit ControllerSession(QObject *parent = nullptr);
+
+    TComm &comm() { return comm_; }
+    const TComm &comm() const { return comm_; }
+    void setBlockSource(BlockSource source) { source_ = std::move(source); }
+
+    // Connect: (re)opens the port at 1200 baud and starts asking for the identity until it
+    // comes. Throws CommError when the port cannot be opened; nothing else changes then.
+    void connectTo(const QString &port);
+    // Close: no more retries, the port closed. Pending request and identity stay.
+    void close();
+    // 0 closed, 1 open (waiting for the identity or connected).
+    int linkState() const { return linkState_; }
+    bool retrying() const { return retry_.isActive(); }
+
+    // The transfers. Each sets the pending request, then sends after the protocol's pause.
+    // false (and sendFailed) when the port is not open.
+    bool readBlock(std::uint8_t block);
+    bool writeBlock(std::uint8_t block);
+    bool readFlash();
+    bool writeFlash();
+
+    PendingRequest pending() const { return pending_; }
+    // The block whose answer is awaited (0: none).
+    std::uint8_t awaited() const { return awaited_; }
+    // Sets the pending request from outside: a page change by the user makes it Idle.
+    void setPending(PendingRequest state, std::uint8_t awaited = 0);
+
+    // Handles one chunk from the controller.
+    void dispatch(const QByteArray &chunk);
+    void restartPort();
+
+    // What the controller last reported or accepted for a block, from a read or from a
+    // fully acknowledged write; empty when not known since the session began.
+    std::optional<QByteArray> snapshot(std::uint8_t block) const;
+    void forgetSnapshot();
+    // The upper limit of LC in the checks before writing, set by each identity.
+    int maxCurrent() const { return maxCurrent_; }
+    void setMaxCurrent(int amperes) { maxCurrent_ = amperes; }
+    const std::optional<ControllerIdentity> &identity() const { return identity_; }
+
+    // An answer that does not come within this time ends the transfer (answerTimedOut);
+    // 0 waits for ever. The connect handshake has no time-out of its own.
+    void setAnswerTimeout(int ms) { answerTimeoutMs_ = ms; }
+    // Requests waiting for their pause, or the pause itself, still to come.
+    bool sending() const { return !steps_.isEmpty() || stepTimer_.isActive(); }
+
+signals:
+    void identityReceived(const ControllerIdentity &identity);
+    // A data frame of the awaited block. Comes before the port is restarted.
+    void blockReceived(std::uint8_t block, const QByteArray &data);
+    void readFlashFinished();
+    // A write of the block was accepted; chained tells whether it is part of Write Flash.
+    void writeAccepted(std::uint8_t block, bool chained);
+    // The controller refused data byte status of the block.
+    void writeRefused(std::uint8_t block, int status);
+    void sendFailed();
+    void answerTimedOut(std::uint8_t block);
+    void linkLost(const QString &reason);
+    void frameOnLine(const LineFrame &frame);
+
+private:
+    struct Step {
+        int pauseMs;
+        std::function<void()> action;
+    };
+    void schedule(int pauseMs, std::function<void()> action);
+    void runNextStep();
+    void dropSteps();
+    void sendConnectRequest();
+    bool queueRead(std::uint8_t block);
+    bool queueWrite(std::uint8_t block);
+    bool send(const QByteArray &frame, std::uint8_t awaited);
+    void handleIdentity(const QByteArray &copy);
+    void handleLost(const QString &reason);
+
+    TComm comm_;
+    QTimer retry_;
+    QTimer stepTimer_;
+    QTimer answerTimer_;
+    QList<Step> steps_;
+    BlockSource source_;
+    PendingRequest pending_ = PendingRequest::Idle;
+    std::uint8_t awaited_ = 0;
+    int linkState_ = 0;
+    int maxCurrent_ = 0;
+    int answerTimeoutMs_ = 0;
+    std::optional<ControllerIdentity> identity_;
+    std::array<std::optional<QByteArray>, 3> snapshot_;
+    std::array<QByteArray, 3> lastWritten_;
+    QElapsedTimer clock_;
+};
