@@ -3,6 +3,7 @@
 #include "virtualcontroller/virtualcontroller.h"
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QStandardPaths>
 #include <QTextStream>
 #include <csignal>
 
@@ -12,7 +13,9 @@ int main(int argc, char **argv)
     QCommandLineParser cli;
     cli.setApplicationDescription("Virtual motor controller on a pseudo-terminal (1200 baud pacing).");
     cli.addHelpOption();
-    const QCommandLineOption link("link", "Symbolic link to create for the port.", "path", "/tmp/ttyQRD0");
+    // The link lives in the user's own runtime folder: nobody else can plant or replace it.
+    const QString defaultLink = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + "/ttyQRD0";
+    const QCommandLineOption link("link", "Symbolic link to create for the port.", "path", defaultLink);
     const QCommandLineOption cls("voltage-class", "Nominal voltage class byte (0..255).", "n", "2");
     const QCommandLineOption cur("max-current", "Maximum current in A.", "n", "25");
     const QCommandLineOption silent("silent", "Never answer.");
@@ -21,7 +24,9 @@ int main(int argc, char **argv)
     const QCommandLineOption junk("junk", "Hex bytes sent right behind every answer.", "hex");
     const QCommandLineOption refuse("refuse", "Answer writes of a block with a status, e.g. 53:3.", "code:status");
     const QCommandLineOption fast("no-pacing", "Send answers at once instead of at 1200 baud.");
-    cli.addOptions({link, cls, cur, silent, ignore, split, junk, refuse, fast});
+    const QCommandLineOption answerAs("answer-as", "Answer requests for one block as another, e.g. 52:54.", "code:code");
+    const QCommandLineOption vanish("vanish-after", "Close the line after n requests, as a pulled adapter.", "n", "0");
+    cli.addOptions({link, cls, cur, silent, ignore, split, junk, refuse, fast, answerAs, vanish});
     cli.process(app);
 
     VirtualControllerOptions o;
@@ -37,6 +42,12 @@ int main(int argc, char **argv)
         if (parts.size() == 2)
             o.refuse.insert(std::uint8_t(parts[0].toUInt(nullptr, 16)), std::uint8_t(parts[1].toUInt()));
     }
+    for (const QString &r : cli.values(answerAs)) {
+        const QStringList parts = r.split(':');
+        if (parts.size() == 2)
+            o.answerAs.insert(std::uint8_t(parts[0].toUInt(nullptr, 16)), std::uint8_t(parts[1].toUInt(nullptr, 16)));
+    }
+    o.vanishAfter = cli.value(vanish).toInt();
 
     VirtualController controller(o);
     QString error;

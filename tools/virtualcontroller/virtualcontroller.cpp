@@ -112,6 +112,35 @@ QList<QByteArray> VirtualController::requests() const
     return requests_;
 }
 
+QList<double> VirtualController::requestTimes() const
+{
+    QMutexLocker lock(&mutex_);
+    return requestTimes_;
+}
+
+QList<double> VirtualController::answerEndTimes() const
+{
+    QMutexLocker lock(&mutex_);
+    return answerEndTimes_;
+}
+
+void VirtualController::vanish()
+{
+    if (notifier_) {
+        notifier_->setEnabled(false);
+        notifier_->deleteLater();
+        notifier_ = nullptr;
+    }
+    sendTimer_.stop();
+    QMutexLocker lock(&mutex_);
+    output_.clear();
+    if (slaveFd_ >= 0)
+        ::close(slaveFd_);
+    if (masterFd_ >= 0)
+        ::close(masterFd_);
+    slaveFd_ = masterFd_ = -1;
+}
+
 int VirtualController::connectRequests() const
 {
     QMutexLocker lock(&mutex_);
@@ -126,6 +155,8 @@ bool VirtualController::idle() const
 
 void VirtualController::readMaster()
 {
+    if (masterFd_ < 0)
+        return;
     char buf[512];
     for (;;) {
         const ssize_t n = ::read(masterFd_, buf, sizeof buf);
@@ -175,11 +206,20 @@ void VirtualController::parse()
         }
         const QByteArray request = input_.left(length);
         input_.remove(0, length);
+        int vanishAfter = 0;
+        int seen = 0;
         {
             QMutexLocker lock(&mutex_);
             requests_.append(request);
+            requestTimes_.append(clock_.nsecsElapsed() / 1e6);
+            vanishAfter = options_.vanishAfter;
+            seen = int(requests_.size());
         }
         emit requestReceived(request);
+        if (vanishAfter > 0 && seen >= vanishAfter) {
+            vanish();
+            return;
+        }
         answer(request);
     }
 }
@@ -191,7 +231,9 @@ void VirtualController::answer(const QByteArray &request)
         QMutexLocker lock(&mutex_);
         o = options_;
     }
-    const std::uint8_t code = std::uint8_t(request[1]);
+    const std::uint8_t asked = std::uint8_t(request[1]);
+    // A confused controller answers for another block than the one asked for.
+    const std::uint8_t code = o.answerAs.value(asked, asked);
     QByteArray reply;
     if (std::uint8_t(request[0]) == RequestMark && code == IdentityCode) {
         int seen;
@@ -217,7 +259,7 @@ void VirtualController::answer(const QByteArray &request)
         std::uint8_t status = std::uint8_t(n);
         if (o.refuse.contains(code))
             status = o.refuse.value(code);
-        else
+        else if (code == asked)
             setBlock(code, request.mid(3, n));
         reply.append(char(code));
         reply.append(char(status));
@@ -261,8 +303,11 @@ void VirtualController::sendDue()
         burst.append(output_.front().byte);
         output_.removeFirst();
     }
-    if (!burst.isEmpty())
+    if (!burst.isEmpty() && masterFd_ >= 0) {
         (void)!::write(masterFd_, burst.constData(), size_t(burst.size()));
+        if (output_.isEmpty())
+            answerEndTimes_.append(now);
+    }
     if (!output_.isEmpty()) {
         const int wait = std::max(0, int(output_.front().due - now));
         sendTimer_.start(wait);

@@ -26,6 +26,8 @@ struct VirtualControllerOptions {
     QByteArray junkAfter;         // bytes sent right behind every answer
     QMap<std::uint8_t, std::uint8_t> refuse; // block code -> status of its write acknowledgement
     bool paced = true;            // 8.33 ms a byte, both directions
+    QMap<std::uint8_t, std::uint8_t> answerAs; // block code -> block whose answer it gets instead
+    int vanishAfter = 0;          // after this many requests the line goes away (0: never)
 };
 
 class VirtualController : public QObject
@@ -48,6 +50,12 @@ public:
     QList<QByteArray> requests() const; // every well-formed request received, in order
     int connectRequests() const;
     bool idle() const;                  // nothing left to send
+    // When each request was complete, and when the last byte of each answer left, in ms
+    // on one clock: the gaps the program leaves on the line.
+    QList<double> requestTimes() const;
+    QList<double> answerEndTimes() const;
+    // Closes both ends of the pseudo-terminal, as a pulled adapter would.
+    void vanish();
 
 signals:
     void requestReceived(const QByteArray &request);
@@ -77,4 +85,6 @@ private:
     QMap<std::uint8_t, QByteArray> blocks_;
     QList<QByteArray> requests_;
     int connects_ = 0;
+    QList<double> requestTimes_;
+    QList<double> answerEndTimes_;
 };

@@ -75,13 +75,16 @@ bool systemLocationWritable(const QString &dir)
     return probe.open();
 }
 
-AppEnv AppEnv::forProgram(const QString &programDir)
+AppEnv AppEnv::forProgram(const QString &programDir, const QString &extraPort)
 {
     AppEnv env;
     env.programDir = programDir;
-    env.serialPorts = [programDir] {
-        // Ports named in the settings come first while they exist (the virtual controller's).
+    env.serialPorts = [programDir, extraPort] {
+        // The port given on the command line, then those named in the settings, come first
+        // while they exist.
         QStringList names;
+        if (!extraPort.isEmpty() && QFileInfo::exists(extraPort))
+            names << extraPort;
         for (const QString &extra : ProgramSettings::load(programDir).extraPorts)
             if (QFileInfo::exists(extra))
                 names << extra;

@@ -31,7 +31,8 @@ struct AppEnv {
     // Whether the four-second start-up job runs by itself; tests that drive it start Timer2 themselves.
     bool bannerTimerRuns = true;
 
-    static AppEnv forProgram(const QString &programDir);
+    // extraPort (from --port) is offered first and selected while it exists.
+    static AppEnv forProgram(const QString &programDir, const QString &extraPort = {});
 };
 
 // Settings beside the program ("settings.ini"), with built-in defaults.

@@ -1,13 +1,22 @@
 // Program entry: the main window first, then the four secondary windows, then the message loop.
 #include "window/app/tform1.h"
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QDir>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("qrdcontroller"));
-    TForm1 Form1(AppEnv::forProgram(QDir(QApplication::applicationDirPath()).absolutePath() + QLatin1Char('/')));
+    QCommandLineParser cli;
+    cli.setApplicationDescription(QStringLiteral("Configuration tool for the motor controller."));
+    cli.addHelpOption();
+    const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Serial port to offer first, e.g. the virtual controller's."),
+                                  QStringLiteral("path"));
+    cli.addOption(port);
+    cli.process(app);
+    TForm1 Form1(AppEnv::forProgram(QDir(QApplication::applicationDirPath()).absolutePath() + QLatin1Char('/'),
+                                    cli.value(port)));
     Form1.show();
     return app.exec();
 }
