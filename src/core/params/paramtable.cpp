@@ -187,6 +187,27 @@ void decodeBlock(std::uint8_t block, const QByteArray &data, const FieldWriter &
     }
 }
 
+QString listEntry(const Parameter &p, int index)
+{
+    if (index < 0 || index >= p.listSize)
+        return {};
+    static const char *const Meters[] = {"External,Wheel Meter", "Internal,Motor Meter", "By Motor Phase"};
+    static const char *const Pedals[] = {"None", "DH-Sensor-12", "BB-Sensor-32", "DoubleSignal-24"};
+    static const char *const Modes[] = {"Speed", "Current"};
+    const QString byDisplay = QStringLiteral("By Display's Command");
+    switch (p.coding) {
+    case Coding::WheelDiameter:
+        return index == WheelDiameter700C ? QStringLiteral("700C") : QString::number(index < WheelDiameter700C ? 16 + index : 15 + index);
+    case Coding::SpeedMeterModel: return QLatin1String(Meters[index]);
+    case Coding::Position: return QLatin1String(p.listSize == 4 ? Pedals[index] : Modes[index]);
+    case Coding::AssistLevel: return index == 0 ? byDisplay : QString::number(index - 1);
+    case Coding::SpeedLimit: return index == 0 ? byDisplay : QStringLiteral("%1Km/H").arg(index + 14);
+    case Coding::SlowStart: return QString::number(index + 1);
+    case Coding::WorkMode: return index == 0 ? QStringLiteral("Undeterminated") : QString::number(index + 9);
+    default: return {};
+    }
+}
+
 QString encodeErrorMessage(const EncodedBlock &encoded)
 {
     if (!encoded.failed)

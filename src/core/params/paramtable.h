@@ -71,6 +71,10 @@ EncodedBlock encodeBlock(std::uint8_t block, const FieldReader &read);
 // Block bytes (exactly the block's length) to page contents. A position outside its list is -1.
 void decodeBlock(std::uint8_t block, const QByteArray &data, const FieldWriter &write);
 
+// The text of entry index of a list parameter as the page's list shows it; empty for no
+// entry. LBP's list follows the controller's voltage class and holds plain numbers.
+QString listEntry(const Parameter &p, int index);
+
 // The message of an encoding failure, in the style of the range messages.
 QString encodeErrorMessage(const EncodedBlock &encoded);
 

@@ -3,7 +3,7 @@
 #pragma once
 #include "window/app/appenv.h"
 #include "core/link/session.h"
-#include "core/params/paramtable.h"
+#include "core/params/parameterset.h"
 #include <QMainWindow>
 #include <QHash>
 #include <QRect>
@@ -99,6 +99,8 @@ public:
     void decodePage(std::uint8_t block, const QByteArray &data);
 
     // files
+    params::ParameterSet pageSet() const; // what the three pages hold
+    void showSet(const params::ParameterSet &set);
     void ReadParameterFile(const QString &path);
     void WriteParameterFile(const QString &path);
     void LoadClick();

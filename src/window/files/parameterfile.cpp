@@ -1,59 +1,29 @@
-// Parameter sets in ".el" files.
+// Parameter sets in ".el" files: the pages as a parameter set, and back.
 #include "window/app/tform1.h"
-#include "core/files/profile.h"
-#include "core/params/wholenumber.h"
-#include "core/files/safefile.h"
-#include <QFileInfo>
+#include "core/params/parameterset.h"
 
-namespace {
-// Lists are stored as their position, everything else (LBP included) as its number.
-bool storedAsIndex(const params::Parameter &p)
+params::ParameterSet TForm1::pageSet() const
 {
-    return p.kind == params::Kind::List || p.coding == params::Coding::WheelDiameter;
+    params::ParameterSet set;
+    for (int i = 0; i < int(params::Parameters.size()); ++i)
+        set.set(i, readField(params::Parameters[i]));
+    return set;
 }
-} // namespace
+
+void TForm1::showSet(const params::ParameterSet &set)
+{
+    for (int i = 0; i < int(params::Parameters.size()); ++i)
+        writeField(params::Parameters[i], set.value(i));
+}
 
 void TForm1::ReadParameterFile(const QString &path)
 {
-    const profile::Index ini(profile::readFileForIndex(path));
-    for (const params::Parameter &p : params::Parameters) {
-        std::optional<qint32> value;
-        if (const auto text = ini.value(params::sectionName(p.block), p.key))
-            value = parseWholeNumber(QString::fromLatin1(*text));
-        const int v = value.value_or(p.fileDefault);
-        if (storedAsIndex(p))
-            writeField(p, {QString(), v});
-        else
-            writeField(p, {QString::number(v), -1});
-    }
+    params::ParameterSet set;
+    set.load(path);
+    showSet(set);
 }
 
 void TForm1::WriteParameterFile(const QString &path)
 {
-    // Every value is checked before the file is touched, and the file is replaced in
-    // one step, so a failed save leaves it exactly as it was.
-    QList<QByteArray> values;
-    for (const params::Parameter &p : params::Parameters) {
-        const params::FieldValue v = readField(p);
-        values << QByteArray::number(storedAsIndex(p) ? v.index : toWholeNumber(v.text));
-    }
-    const auto cannotWrite = [&] { return InOutError(QStringLiteral("In %1 kann nicht geschrieben werden").arg(path)); };
-    const QFileInfo info(path);
-    if (info.fileName().isEmpty() || (info.exists() && (!info.isFile() || !info.isWritable())))
-        throw cannotWrite();
-    QByteArray original;
-    if (info.exists()) {
-        // A file larger than any parameter file is something else: it is left alone.
-        const safefile::ReadResult read = safefile::readRegularFile(path, profile::MaxFileSize + 1);
-        if (read.status != safefile::ReadStatus::Ok || read.bytes.size() > profile::MaxFileSize)
-            throw cannotWrite();
-        original = read.bytes;
-    }
-    profile::Document doc(original);
-    for (int i = 0; i < int(params::Parameters.size()); ++i) {
-        const params::Parameter &p = params::Parameters[i];
-        doc.setValue(params::sectionName(p.block), p.key, values[i]);
-    }
-    if (!safefile::replaceFile(path, doc.content()).isEmpty())
-        throw cannotWrite();
+    pageSet().save(path);
 }

@@ -1,0 +1,77 @@
+#include "core/lang/captiontable.h"
+#include <cstring>
+
+namespace lang {
+
+namespace {
+const CaptionRow Rows[] = {
+    {"File1", 0, "menu_1", "File"},
+    {"Load", 0, "menu_2", "Load"},
+    {"Save1", 0, "menu_3", "Save"},
+    {"Bye1", 0, "menu_4", nullptr},
+    {"Label12", 1, nullptr, "Low Battery Protect(V):"},
+    {"Label13", 2, nullptr, "Limited Current(A):"},
+    {"Label14", 3, nullptr, "Limit Current(%)"},
+    {"Label15", 4, nullptr, "Limit Spd(%)"},
+    {"Label16", 5, nullptr, "Assit0:"},
+    {"Label17", 6, nullptr, "Assit1:"},
+    {"Label18", 7, nullptr, "Assit2:"},
+    {"Label19", 8, nullptr, "Assit3:"},
+    {"Label20", 9, nullptr, "Assit4:"},
+    {"Label21", 10, nullptr, "Assit5:"},
+    {"Label22", 11, nullptr, "Assit6:"},
+    {"Label23", 12, nullptr, "Assit7:"},
+    {"Label24", 13, nullptr, "Assit8:"},
+    {"Label25", 14, nullptr, "Assit9:"},
+    {"Label26", 15, nullptr, "Wheel Diameler(Inch):"},
+    {"Label27", 16, nullptr, "Speed Meter Model:"},
+    {"Label28", 17, nullptr, "SpdMeter Signal:"},
+    {"Label29", 18, nullptr, "Pedal Type: "},
+    {"Label30", 19, nullptr, "Disignated Assist: "},
+    {"Label31", 20, nullptr, "Speed Limited: "},
+    {"Label32", 21, nullptr, "Start Current(%):"},
+    {"Label33", 22, nullptr, "Slow-Start Mode(1-8):"},
+    {"Label34", 23, nullptr, "Startup Dgree(Signal No.):"},
+    {"Label35", 24, nullptr, "Work Mode(Angular Speed of pedal/wheel*10): "},
+    {"Label36", 25, nullptr, "Time of stop(x10ms): "},
+    {"Label37", 26, nullptr, "Current Decay(1-8):"},
+    {"Label38", 27, nullptr, "Stop Decay(x10ms):"},
+    {"Label45", 28, nullptr, "Keep Current(%)"},
+    {"Label39", 29, nullptr, "Start Voltage(x100mv): "},
+    {"Label40", 30, nullptr, "End Voltage(x100mV): "},
+    {"Label41", 31, nullptr, "Mode: "},
+    {"Label42", 32, nullptr, "Designated Assist: "},
+    {"Label43", 33, nullptr, "Speed Limited: "},
+    {"Label44", 34, nullptr, "Start Current(%): "},
+    {"Label46", 35, nullptr, "Language"},
+    {"GroupBox1", 36, nullptr, nullptr},
+    {"Label4", 37, nullptr, nullptr},
+    {"Label5", 38, nullptr, "Bandrate:"},
+    {"GroupBox2", 39, nullptr, nullptr},
+    {"BitBtn1", 0, "btn_connect", "Connect"},
+    {"BitBtn11", 0, "btn_disconnect", "Close"},
+    {"BitBtn2", 0, "btn_flashread", "Read Flash"},
+    {"BitBtn3", 0, "btn_flashwrite", "Write Flash"},
+    {"BitBtn5", 0, "btn_read", "Read"},
+    {"BitBtn6", 0, "btn_read", "Read"},
+    {"BitBtn8", 0, "btn_read", "Read"},
+    {"BitBtn4", 0, "btn_write", "Write"},
+    {"BitBtn7", 0, "btn_write", "Write"},
+    {"BitBtn9", 0, "btn_write", "Write"},
+    {"page:0", 0, "tab_1", "Basic"},
+    {"page:1", 0, "tab_2", "Pedal Assist"},
+    {"page:2", 0, "tab_3", "Throttle Handle"},
+};
+} // namespace
+
+const std::span<const CaptionRow> Captions(Rows);
+
+const char *englishCaption(const char *control)
+{
+    for (const CaptionRow &row : Rows)
+        if (std::strcmp(row.control, control) == 0)
+            return row.english;
+    return nullptr;
+}
+
+} // namespace lang

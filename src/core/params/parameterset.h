@@ -1,0 +1,58 @@
+// The controller's 42 parameters as values, apart from any window: what a page shows, what a
+// block carries, what a ".el" file stores, what the text export lists.
+#pragma once
+#include "core/params/paramtable.h"
+#include <QList>
+#include <QStringList>
+#include <array>
+#include <optional>
+
+namespace params {
+
+struct Difference {
+    int parameter; // index into Parameters
+    QString a;     // the stored values, as a ".el" file holds them ("" for none)
+    QString b;
+};
+
+class ParameterSet
+{
+public:
+    // Every parameter at the value a file that lacks it gives.
+    ParameterSet();
+
+    const FieldValue &value(int parameter) const { return values_[parameter]; }
+    // Sets a value; a list's text is made to match its entry, as the page's list would.
+    void set(int parameter, FieldValue v);
+    static int indexOf(std::uint8_t block, const char *key);
+    static int indexOfControl(const char *control);
+
+    void setBlock(std::uint8_t block, const QByteArray &data);
+    EncodedBlock block(std::uint8_t block) const;
+
+    // A ".el" file: a missing or wrong key takes its default. A missing file reads as all defaults.
+    void load(const QString &path);
+    // Checks every value first (ConvertError), then updates the file in one safe step
+    // (InOutError with the user's message); a failed save leaves the file as it was.
+    void save(const QString &path) const;
+    // The value as a file stores it: a list's position, anything else its number.
+    // Throws ConvertError for text that is no number.
+    qint64 stored(int parameter) const;
+    static bool storedAsIndex(const Parameter &p);
+
+    // The first failing range check in the given order, as its message.
+    std::optional<QString> failedCheck(std::span<const RangeCheck> checks, int maxCurrent) const;
+
+    // The text export with the built-in English captions.
+    QStringList exportLines() const;
+    // The text a control shows for this set ("Edit1", "ComboBox7").
+    QString shownText(const char *control) const;
+
+    // The parameters whose stored values differ, in file order.
+    static QList<Difference> diff(const ParameterSet &a, const ParameterSet &b);
+
+private:
+    std::array<FieldValue, 42> values_;
+};
+
+} // namespace params
