@@ -1,13 +1,26 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, testing and running the program needs.
+# Installs every Debian package that building, testing and running the program needs, and
+# clang with its sanitizer and libFuzzer runtimes for the fuzz targets (scripts/fuzz.sh).
+# Only packages that dpkg-query does not report as installed are fetched; when none is
+# missing, apt is not run at all.
 set -euo pipefail
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update
-$SUDO apt-get install -y --no-install-recommends \
-    build-essential cmake ninja-build pkg-config \
-    qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libqt6serialport6 \
-    libgl-dev libjpeg62-turbo \
-    fonts-liberation fonts-dejavu-core \
+packages=(
+    build-essential cmake ninja-build pkg-config
+    qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libqt6serialport6
+    libgl-dev libjpeg62-turbo
+    fonts-liberation fonts-dejavu-core
     xvfb xauth x11-apps imagemagick xdg-utils
+    clang libclang-rt-14-dev llvm-14
+)
+missing=()
+for p in "${packages[@]}"; do
+    status=$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null || true)
+    [ "$status" = installed ] || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    $SUDO apt-get update
+    $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+fi
