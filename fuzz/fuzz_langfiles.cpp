@@ -4,6 +4,7 @@
 // belongs to the line end. Each function also leaves its own result as it is (see below for
 // texts that start with a byte-order mark).
 #include "core/lang/langfiles.h"
+#include <QStringDecoder>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -57,6 +58,13 @@ void check(bool ok, const char *what, const QByteArray &input)
 
 } // namespace
 
+// The text of UTF-8 bytes, a leading byte-order mark kept as a character.
+QString utf8(const std::string &s)
+{
+    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom | QStringDecoder::Flag::Stateless);
+    return decode(QByteArrayView(s.data(), qsizetype(s.size())));
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
@@ -64,19 +72,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     const std::string one = oneLineModel(raw);
     const QString oneLine = lang::oneLineText(bytes);
-    check(oneLine == QString::fromUtf8(one.data(), qsizetype(one.size())), "oneLineText differs from the model", bytes);
+    check(oneLine == utf8(one), "oneLineText differs from the model", bytes);
 
     const std::string block = blockModel(raw);
     const QString blockText = lang::blockText(bytes);
-    check(blockText == QString::fromUtf8(block.data(), qsizetype(block.size())), "blockText differs from the model", bytes);
+    check(blockText == utf8(block), "blockText differs from the model", bytes);
 
-    // QString::fromUtf8 drops a byte-order mark at the start of the joined bytes, so a second
-    // pass drops a second mark, and in oneLineText blanks after the mark come to the front of
-    // the text (a known gap, seeds bom_*); such texts are left out of these checks.
-    const auto startsWithMark = [](const std::string &s) { return std::string_view(s).starts_with("\xEF\xBB\xBF"); };
-    if (!startsWithMark(one))
-        check(lang::oneLineText(oneLine.toUtf8()) == oneLine, "oneLineText changes its own result", bytes);
-    if (!startsWithMark(block))
-        check(lang::blockText(blockText.toUtf8()) == blockText, "blockText changes its own result", bytes);
+    // Read again, a result stays as it is (a byte-order mark inside the text included: seeds bom_*).
+    check(lang::oneLineText(oneLine.toUtf8()) == oneLine, "oneLineText changes its own result", bytes);
+    check(lang::blockText(blockText.toUtf8()) == blockText, "blockText changes its own result", bytes);
     return 0;
 }

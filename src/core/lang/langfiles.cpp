@@ -2,12 +2,21 @@
 #include "core/files/textlines.h"
 #include "core/params/wholenumber.h"
 #include "core/files/safefile.h"
+#include <QStringDecoder>
 
 namespace lang {
 
 namespace {
 // Language files are small; a runaway file is read no further than this.
 constexpr qint64 MaxLanguageFileSize = 4 * 1024 * 1024;
+
+// UTF-8 as it stands: a byte-order mark inside the text is a character like any other (the
+// file's own mark is dropped when it is read), so a text reads the same when read again.
+QString utf8Text(const QByteArray &bytes)
+{
+    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom | QStringDecoder::Flag::Stateless);
+    return decode(bytes);
+}
 
 const char *const Folders[] = {"eng", "ger", "esp", "french", "italy", "portugues", "swedish", "tuerkisch", "org_engl"};
 
@@ -35,7 +44,7 @@ QString oneLineText(const QByteArray &bytes)
             --b;
         joined += line.sliced(a, b - a);
     });
-    return QString::fromUtf8(joined);
+    return utf8Text(joined);
 }
 
 QString blockText(const QByteArray &bytes)
@@ -45,7 +54,7 @@ QString blockText(const QByteArray &bytes)
         joined += line;
         joined += "\r\n";
     });
-    return QString::fromUtf8(joined);
+    return utf8Text(joined);
 }
 
 QByteArray readTextFile(const QString &path)
