@@ -1,12 +1,15 @@
 // Behaviour of the main window shell: pages, scroll bars, the number filter, secondary windows.
 #include "window/app/auxwindows.h"
+#include "window/files/filewindow.h"
 #include "formfixture.h"
 #include "window/params/numericfilter.h"
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QLineEdit>
 #include <QTabBar>
+#include <QTimer>
 #include <QWheelEvent>
+#include <QWindow>
 
 class TestWindow : public QObject
 {
@@ -172,12 +175,51 @@ private slots:
         QCOMPARE(f.opened, QList<QUrl>{QUrl("https://example.org/forum")});
     }
 
-    void byeClosesTheWindow()
+    // "Bye" and the close box end the program, also while a secondary window is open.
+    void closingTheMainWindowEndsTheProgram_data()
     {
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<bool>("closeBox");
+        for (const char *other : {"", "About", "Summary", "Save", "Load"}) {
+            QTest::newRow(qPrintable(QStringLiteral("Bye %1").arg(other))) << other << false;
+            QTest::newRow(qPrintable(QStringLiteral("close box %1").arg(other))) << other << true;
+        }
+    }
+    void closingTheMainWindowEndsTheProgram()
+    {
+        QFETCH(QString, other);
+        QFETCH(bool, closeBox);
         FormFixture f;
         TForm1 &form = f.start();
         form.Timer2.stop();
-        form.Bye1Click();
+        QWidget *shown = other == "About" ? static_cast<QWidget *>(form.Form3())
+                         : other == "Summary" ? static_cast<QWidget *>(form.Form6())
+                         : other == "Save"    ? static_cast<QWidget *>(form.Form4())
+                         : other == "Load"    ? static_cast<QWidget *>(form.Form5())
+                                              : nullptr;
+        if (other == "About")
+            f.ui().c1->trigger();
+        else if (other == "Summary")
+            form.Image27Click();
+        else if (other == "Save")
+            f.ui().Save1->trigger();
+        else if (other == "Load")
+            f.ui().Load->trigger();
+        if (shown)
+            QVERIFY(QTest::qWaitForWindowExposed(shown));
+
+        // The program's own message loop, as main() runs it: it must end by itself.
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+        guard.start(30000);
+        QTimer::singleShot(0, &form, [&] {
+            if (closeBox)
+                form.windowHandle()->close();
+            else
+                f.ui().Bye1->trigger();
+        });
+        QCOMPARE(QCoreApplication::exec(), 0);
         QVERIFY(!form.isVisible());
     }
 };

@@ -64,6 +64,11 @@ TForm1::TForm1(AppEnv env, QWidget *parent)
     form4_ = std::make_unique<TForm4>(*this);
     form5_ = std::make_unique<TForm5>(*this);
     form6_ = std::make_unique<TForm6>(env_.programDir);
+    // Only the main window's closing ends the program: a secondary window still open
+    // must not keep it running (and the port open) after "Bye" or the close box.
+    for (QWidget *w : {static_cast<QWidget *>(form3_.get()), static_cast<QWidget *>(form4_.get()),
+                       static_cast<QWidget *>(form5_.get()), static_cast<QWidget *>(form6_.get())})
+        w->setAttribute(Qt::WA_QuitOnClose, false);
 }
 
 TForm1::~TForm1() = default;
