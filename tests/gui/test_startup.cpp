@@ -90,15 +90,18 @@ private slots:
         QVERIFY(f.ui().BitBtn1->isHidden());
     }
 
-    void failedRightsTestHidesConnect()
+    void failedRightsTestHidesConnectAndEmptiesThePortList()
     {
         FormFixture f;
+        f.ports = {QStringLiteral("ttyUSB0"), QStringLiteral("ttyS3")};
         f.rights = false;
         TForm1 &form = f.start();
         form.Timer2.stop();
         QVERIFY(f.ui().BitBtn1->isHidden());
         QVERIFY(!f.ui().BitBtn11->isEnabled());
         QCOMPARE(f.messages.size(), 1);
+        QCOMPARE(f.ui().ComboBox1->count(), 0);
+        QCOMPARE(f.ui().ComboBox1->currentText(), QString());
     }
 
     void rightsLocationThatCannotBeCreated()
