@@ -56,6 +56,38 @@ private slots:
         QCOMPARE(form.pendingRequest, PendingRequest::Idle);
     }
 
+    // Only a page change by the left button counts as the user's click; other buttons
+    // and a click on the page already shown leave the outstanding read and the Help page alone.
+    void onlyALeftClickThatChangesThePageCounts_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<bool>("counts");
+        QTest::newRow("left, other page") << int(Qt::LeftButton) << 1 << true;
+        QTest::newRow("right, other page") << int(Qt::RightButton) << 1 << false;
+        QTest::newRow("middle, other page") << int(Qt::MiddleButton) << 1 << false;
+        QTest::newRow("left, same page") << int(Qt::LeftButton) << 2 << false;
+    }
+    void onlyALeftClickThatChangesThePageCounts()
+    {
+        QFETCH(int, button);
+        QFETCH(int, tab);
+        QFETCH(bool, counts);
+        FormFixture f;
+        TForm1 &form = f.start();
+        form.Timer2.stop();
+        f.ui().TabbedNotebook1->setCurrentIndex(2);
+        form.pendingRequest = PendingRequest::BlockRead;
+        f.ui().Memo1->setVisible(false);
+        f.ui().Button5->setVisible(true);
+        QTabBar *bar = f.ui().TabbedNotebook1->tabBar();
+        QTest::mouseClick(bar, Qt::MouseButton(button), {}, bar->tabRect(tab).center());
+        QCOMPARE(f.ui().TabbedNotebook1->currentIndex(), counts ? tab : 2);
+        QCOMPARE(form.pendingRequest, counts ? PendingRequest::Idle : PendingRequest::BlockRead);
+        QCOMPARE(f.ui().Memo1->isHidden(), !counts);
+        QCOMPARE(f.ui().Button5->isHidden(), counts);
+    }
+
     void typedListTextIsNoNewEntry()
     {
         FormFixture f;

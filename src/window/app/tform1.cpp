@@ -5,6 +5,7 @@
 #include "ui_tform1.h"
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -106,7 +107,6 @@ void TForm1::wireHandlers()
     });
 
     bind(u.TabbedNotebook1, &QTabWidget::currentChanged, [this] { TabbedNotebook1Change(); });
-    bind(u.TabbedNotebook1, &QTabWidget::tabBarClicked, [this] { TabbedNotebook1Click(); });
     u.TabbedNotebook1->tabBar()->installEventFilter(this);
     u.TabbedNotebook1->installEventFilter(this);
     u.TabbedNotebook1->tabBar()->setCursor(Qt::PointingHandCursor);
@@ -180,12 +180,16 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == scrollBox_->widget() && event->type() == QEvent::Resize && scrollBox_->widgetResizable())
         followClientHeight();
-    // Page changes by the keyboard (arrow keys on the tab strip, Ctrl+Tab in the notebook)
-    // are the user's own, like clicks; the mouse wheel does not turn pages.
+    // The user's own page changes: a left click on a tab, the arrow keys on the tab strip
+    // and Ctrl+Tab in the notebook. Other buttons and the mouse wheel turn no page and
+    // count for nothing.
     QTabWidget *notebook = ui_->TabbedNotebook1;
     if (watched == notebook->tabBar() && event->type() == QEvent::Wheel)
         return true;
-    if ((watched == notebook->tabBar() || watched == notebook) && event->type() == QEvent::KeyPress) {
+    const bool leftPress = (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+                           && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
+    if ((watched == notebook->tabBar() && leftPress)
+        || ((watched == notebook->tabBar() || watched == notebook) && event->type() == QEvent::KeyPress)) {
         const int before = notebook->currentIndex();
         const bool handled = static_cast<QObject *>(watched)->event(event);
         if (notebook->currentIndex() != before)
