@@ -254,6 +254,46 @@ private slots:
         QVERIFY(!s.form().FaqTexts[1].isEmpty());
     }
 
+    // Loaded and saved: the file's lines and each line's own end come back, with the
+    // byte-order mark in front that every saved translation file starts with.
+    void translationFileKeepsItsLinesAndLineEnds_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("edited"); // the memo's text after the user's edit; null: unedited
+        QTest::addColumn<QByteArray>("saved");
+        const QByteArray bom = "\xEF\xBB\xBF";
+        QTest::newRow("no final line end") << QByteArray("a\nb") << QString() << bom + "a\nb";
+        QTest::newRow("empty file") << QByteArray() << QString() << bom;
+        QTest::newRow("mixed line ends") << QByteArray("a\r\nb\n") << QString() << bom + "a\r\nb\n";
+        QTest::newRow("LF then CR LF, no final") << QByteArray("a\nb\r\nc") << QString() << bom + "a\nb\r\nc";
+        QTest::newRow("empty last line") << QByteArray("a\r\n\r\n") << QString() << bom + "a\r\n\r\n";
+        QTest::newRow("one line end") << QByteArray("\n") << QString() << bom + "\n";
+        QTest::newRow("no-break space") << QByteArray("a\xC2\xA0" "b\r\n") << QString() << bom + "a\xC2\xA0" "b\r\n";
+        QTest::newRow("mark in the file") << bom + "a\r\n" << QString() << bom + "a\r\n";
+        QTest::newRow("line added at the end") << QByteArray("a\nb\r\nc") << "a\nb\nc\nd" << bom + "a\nb\r\nc\nd";
+        QTest::newRow("line changed") << QByteArray("a\r\nb\n") << "a\nB" << bom + "a\r\nB\n";
+        QTest::newRow("lines removed") << QByteArray("a\r\nb\r\nc\n") << "a" << bom + "a\n";
+        QTest::newRow("text into an empty file") << QByteArray() << "x\ny" << bom + "x\r\ny";
+    }
+    void translationFileKeepsItsLinesAndLineEnds()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, edited);
+        QFETCH(QByteArray, saved);
+        Started s;
+        s.f.put("language/eng/test.txt", file);
+        s.f.openFile = s.f.P + "language/eng/test.txt";
+        s.ui().Button6->click();
+        QVERIFY(s.form().TranslationFileLoaded);
+        if (!edited.isNull())
+            s.ui().Memo1->setPlainText(edited);
+        s.ui().Button7->click();
+        QCOMPARE(s.f.read("language/eng/test.txt"), saved);
+        s.ui().Button7->click(); // and again: nothing grows
+        QCOMPARE(s.f.read("language/eng/test.txt"), saved);
+        QVERIFY(s.f.messages.isEmpty());
+    }
+
     void customVersionBox()
     {
         Started s;

@@ -49,6 +49,45 @@ QString blockText(const QByteArray &bytes)
     return QString::fromUtf8(joined);
 }
 
+EditableText editableText(const QByteArray &bytes)
+{
+    QByteArrayView rest(bytes);
+    if (rest.startsWith("\xEF\xBB\xBF"))
+        rest = rest.sliced(3);
+    EditableText out;
+    QByteArray joined;
+    forEachLine(rest, [&](QByteArrayView line, QByteArrayView end) {
+        if (!out.lineEnds.isEmpty())
+            joined += '\n';
+        joined += line;
+        out.lineEnds.append(end.toByteArray());
+    });
+    out.text = QString::fromUtf8(joined);
+    return out;
+}
+
+QByteArray savedTranslationFile(const QString &text, const QList<QByteArray> &lineEnds)
+{
+    QByteArray inner = "\r\n";
+    for (const QByteArray &end : lineEnds) {
+        if (!end.isEmpty()) {
+            inner = end;
+            break;
+        }
+    }
+    const QByteArray last = lineEnds.isEmpty() ? QByteArray() : lineEnds.back();
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    QByteArray out = "\xEF\xBB\xBF";
+    for (int i = 0; i < lines.size(); ++i) {
+        out += lines[i].toUtf8();
+        if (i == lines.size() - 1)
+            out += last;
+        else
+            out += i < lineEnds.size() && !lineEnds[i].isEmpty() ? lineEnds[i] : inner;
+    }
+    return out;
+}
+
 QByteArray readTextFile(const QString &path)
 {
     QFile f(path);

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
+#include <QTextDocument>
 
 void TForm1::Editmode1Click()
 {
@@ -36,16 +37,9 @@ void TForm1::Button6Click()
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly))
         throw InOutError(QStringLiteral("E/A-Fehler: %1 kann nicht gelesen werden (%2)").arg(file, in.errorString()));
-    QByteArray bytes = in.readAll();
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
-    translationLineEnd = bytes.contains("\r\n") || !bytes.contains('\n') ? "\r\n" : "\n";
-    QString text = lang::blockText(bytes);
-    // The memo holds the lines; the final line end is the file's, not an extra empty line.
-    if (text.endsWith(QStringLiteral("\r\n")))
-        text.chop(2);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    ui()->Memo1->setPlainText(text);
+    const lang::EditableText loaded = lang::editableText(in.readAll());
+    translationLineEnds = loaded.lineEnds;
+    ui()->Memo1->setPlainText(loaded.text);
     TranslationFileLoaded = true;
 }
 
@@ -55,10 +49,12 @@ void TForm1::Button7Click()
         showMessage(MessageKind::Plain, QStringLiteral("Please load helptopic translation file first"));
         return;
     }
-    QString text = ui()->Memo1->toPlainText();
-    const QByteArray body = text.toUtf8().replace('\n', translationLineEnd);
+    // The raw text: the plain-text view would turn no-break spaces into blanks.
+    QString text = ui()->Memo1->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     QSaveFile out(openDialogFileName);
-    if (!out.open(QIODevice::WriteOnly) || out.write("\xEF\xBB\xBF" + body + translationLineEnd) < 0 || !out.commit())
+    if (!out.open(QIODevice::WriteOnly) || out.write(lang::savedTranslationFile(text, translationLineEnds)) < 0
+        || !out.commit())
         throw InOutError(QStringLiteral("E/A-Fehler: %1 kann nicht geschrieben werden (%2)").arg(openDialogFileName, out.errorString()));
 }
 
