@@ -49,11 +49,14 @@ void TForm1::WriteParameterFile(const QString &path)
             throw cannotWrite();
         original = in.readAll();
     }
-    profile::Document doc(original);
+    QList<profile::Entry> entries;
+    entries.reserve(values.size());
     for (int i = 0; i < int(params::Parameters.size()); ++i) {
         const params::Parameter &p = params::Parameters[i];
-        doc.setValue(params::sectionName(p.block), p.key, values[i]);
+        entries.append({params::sectionName(p.block), p.key, values[i]});
     }
+    profile::Document doc(original);
+    doc.setValues(entries);
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly) || out.write(doc.content()) < 0 || !out.commit())
         throw cannotWrite();
