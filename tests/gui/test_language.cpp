@@ -120,15 +120,21 @@ private slots:
         QVERIFY(!s.form().HelpTexts[1].isEmpty());
     }
 
+    // Typed text that names no language switches to none and is not stored as a choice.
     void typedTextWithoutEntry()
     {
         Started s;
+        s.choose(3);
         const QString caption = s.ui().Label12->text();
         s.ui().TabbedNotebook1->setCurrentIndex(0);
-        s.ui().cl_box->setEditText(QStringLiteral("Klingon"));
-        QCOMPARE(s.f.read("language.txt"), QByteArray("-1\r\n"));
+        s.ui().cl_box->setFocus();
+        s.ui().cl_box->lineEdit()->selectAll();
+        QTest::keyClicks(s.ui().cl_box, QStringLiteral("Klingon"));
+        QCOMPARE(s.form().languageIndex(), -1);
+        QCOMPARE(s.f.read("language.txt"), QByteArray("3\r\n"));
         QCOMPARE(s.ui().TabbedNotebook1->currentIndex(), 3);
         QCOMPARE(s.ui().Label12->text(), caption);
+        QVERIFY(s.f.messages.isEmpty());
     }
 
     void emptyLanguageFolderEmptiesTheFileCaptions()

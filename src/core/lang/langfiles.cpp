@@ -107,7 +107,9 @@ int ReadLanguageIndex(const QString &programDir)
     const QString path = programDir + QStringLiteral("language.txt");
     if (QFileInfo::exists(path))
         text = oneLineText(readTextFile(path));
-    return toWholeNumber(text, false); // a decimal number only
+    const int index = toWholeNumber(text, false); // a decimal number only
+    // An index that names no language is taken as no stored choice at all.
+    return index >= 0 && index <= 8 ? index : 1;
 }
 
 void WriteLanguageIndex(const QString &programDir, int index)

@@ -34,7 +34,7 @@ QByteArray savedTranslationFile(const QString &text, const QList<QByteArray> &li
 QByteArray readTextFile(const QString &path);
 
 // programDir ends with a separator in all of these.
-int ReadLanguageIndex(const QString &programDir);                  // 1 when there is no file
+int ReadLanguageIndex(const QString &programDir);                  // 1 when there is no file or no index 0..8 in it
 void WriteLanguageIndex(const QString &programDir, int index);      // InOutError on failure
 QString ReadPackVersion(const QString &programDir);
 QString ReadLabelText(const QString &programDir, int languageIndex, int n);
