@@ -52,6 +52,7 @@ void TComm::StartComm()
             throw CommError("File handle is not a comm handle ");
         throw CommError("Error opening serial port");
     }
+    ++openCount_;
     // A pseudo-terminal refuses the modem lines; that is no reason to give up the port.
     port_.setDataTerminalReady(true);
     port_.setRequestToSend(true);

@@ -37,6 +37,8 @@ public:
     // Queues bytes for sending; false when the port is not open.
     bool WriteCommData(const QByteArray &bytes);
     bool isOpen() const { return port_.isOpen(); }
+    // How often StartComm has opened the port: a restart shows as one more.
+    int openCount() const { return openCount_; }
 
 signals:
     void OnReceiveData(const QByteArray &chunk);
@@ -50,4 +52,5 @@ private:
     QTimer gap_;
     QByteArray pending_;
     int baudRate_ = 9600;
+    int openCount_ = 0;
 };
