@@ -170,14 +170,23 @@ private slots:
         QVERIFY(!u.Image1->isHidden() && !u.Image23->isHidden() && !u.Image27->isHidden() && !u.StaticText1->isHidden());
         QVERIFY(u.Parameterbuttonsenable1->isChecked());
         QCOMPARE(u.TabbedNotebook1->currentIndex(), 0);
-        // Icons show the help of their own number; the memo's visibility is left as it is.
+        // A click on an icon shows the help of its number; the memo's visibility is left as it is.
+        for (int n = 1; n <= 23; ++n)
+            s.f.put(QStringLiteral("language/ger/nr%1.txt").arg(n), QStringLiteral("help %1\r\n").arg(n).toLatin1());
+        s.form().change_language();
         u.Memo1->setVisible(false);
-        u.Image5->clicked();
-        QCOMPARE(u.TabbedNotebook1->currentIndex(), 3);
-        QCOMPARE(s.memo(), QString(s.form().HelpTexts[2]).replace("\r\n", "\n"));
+        const int helpOfIcon[24] = {0, 5, 1, 4, 6, 2, 3, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23};
+        for (int i = 1; i <= 23; ++i) {
+            auto *icon = s.form().findChild<QWidget *>(QStringLiteral("Image%1").arg(i));
+            for (int page = 0; page < 3; ++page)
+                if (u.TabbedNotebook1->widget(page)->isAncestorOf(icon))
+                    u.TabbedNotebook1->setCurrentIndex(page);
+            QVERIFY(icon->isVisible());
+            QTest::mouseClick(icon, Qt::LeftButton);
+            QCOMPARE(u.TabbedNotebook1->currentIndex(), 3);
+            QCOMPARE(s.memo(), QStringLiteral("help %1\n").arg(helpOfIcon[i]));
+        }
         QVERIFY(u.Memo1->isHidden());
-        u.Image1->clicked();
-        QCOMPARE(s.memo(), QString(s.form().HelpTexts[5]).replace("\r\n", "\n"));
         u.fsdfsdf1->trigger();
         QCOMPARE(s.memo(), QString(s.form().FaqTexts[3]).replace("\r\n", "\n"));
         // F2 twice from the visible state: hidden, then shown with the memo.
@@ -185,15 +194,6 @@ private slots:
         QVERIFY(u.Image1->isHidden() && u.Image27->isHidden());
         s.form().Parameterbuttonsenable1Click();
         QVERIFY(!u.Image1->isHidden() && !u.Memo1->isHidden());
-    }
-
-    void helpIconNumbers()
-    {
-        const int expected[] = {5, 1, 4, 6, 2, 3};
-        for (int i = 1; i <= 6; ++i)
-            QCOMPARE(helpIconNumber(i), expected[i - 1]);
-        for (int i = 7; i <= 23; ++i)
-            QCOMPARE(helpIconNumber(i), i);
     }
 
     void stepButtonWrapsAfter23()

@@ -2,7 +2,6 @@
 #include "window/app/auxwindows.h"
 #include "window/files/filewindow.h"
 #include "formfixture.h"
-#include "window/params/numericfilter.h"
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QLineEdit>
@@ -138,12 +137,6 @@ private slots:
         QVERIFY(!(form.windowFlags() & Qt::WindowMaximizeButtonHint));
     }
 
-    void numberFilterCharacterTable()
-    {
-        for (int c = 0; c < 0x3000; ++c)
-            QCOMPARE(numericFilterAccepts(char16_t(c)), c == 8 || (c >= '0' && c <= '9'));
-    }
-
     void numberFieldsTakeOnlyDigits()
     {
         FormFixture f;
@@ -154,16 +147,21 @@ private slots:
             f.ui().TabbedNotebook1->setCurrentWidget(edit->parentWidget()->parentWidget());
             edit->setFocus();
             edit->clear();
-            QTest::keyClicks(edit, QStringLiteral("-1.5 a,+"));
-            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString::fromUtf8("ü"), Qt::NoModifier);
-            QTest::keyClicks(edit, QStringLiteral("07"));
+            // Every printable ASCII character, then digits and letters of other scripts.
+            QString ascii;
+            for (char16_t c = 0x20; c < 0x7F; ++c)
+                ascii += QChar(c);
+            QTest::keyClicks(edit, ascii);
+            for (const char16_t c : {u'ü', u'\u00B2', u'\u0663', u'\uFF11', u'\u00A0', u'\u2212'})
+                QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(QChar(c)), Qt::NoModifier);
             QTest::keyClick(edit, Qt::Key_Return);
+            QTest::keyClick(edit, Qt::Key_Escape);
             QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
-            QCOMPARE(edit->text(), QStringLiteral("1507"));
+            QCOMPARE(edit->text(), QStringLiteral("0123456789"));
             QTest::keyClick(edit, Qt::Key_Backspace);
             QTest::keyClick(edit, Qt::Key_Home);
             QTest::keyClick(edit, Qt::Key_Delete);
-            QCOMPARE(edit->text(), QStringLiteral("50"));
+            QCOMPARE(edit->text(), QStringLiteral("12345678"));
         }
         // Text the program puts in is not filtered.
         form.edit("Edit1")->setText(QStringLiteral("abc"));
