@@ -47,7 +47,8 @@ private slots:
         s.ui().ComboBox7->setCurrentIndex(-1);
         s.form().WriteParameterFile(s.f.P + "bike.el");
         const QByteArray out = s.f.read("bike.el");
-        QVERIFY(out.startsWith("; my bike\r\n[Mine]\r\nx=1\r\n[basic]\r\nLC=25\r\nLBP=10\r\nALC0=10\r\n"));
+        // The key keeps the file's spelling, and so does its section; added keys are spelt as the program does.
+        QVERIFY(out.startsWith("; my bike\r\n[Mine]\r\nx=1\r\n[basic]\r\nlc=25\r\nLBP=10\r\nALC0=10\r\n"));
         QVERIFY(out.contains("SMS=10\r\n\r\n[Other]\r\ny=2\r\n[Pedal Assist]\r\nPT=0\r\nDA=-1\r\n"));
         QVERIFY(out.endsWith("SC=10\r\n"));
     }

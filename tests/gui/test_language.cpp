@@ -120,15 +120,21 @@ private slots:
         QVERIFY(!s.form().HelpTexts[1].isEmpty());
     }
 
+    // Typed text that names no language switches to none and is not stored as a choice.
     void typedTextWithoutEntry()
     {
         Started s;
+        s.choose(3);
         const QString caption = s.ui().Label12->text();
         s.ui().TabbedNotebook1->setCurrentIndex(0);
-        s.ui().cl_box->setEditText(QStringLiteral("Klingon"));
-        QCOMPARE(s.f.read("language.txt"), QByteArray("-1\r\n"));
+        s.ui().cl_box->setFocus();
+        s.ui().cl_box->lineEdit()->selectAll();
+        QTest::keyClicks(s.ui().cl_box, QStringLiteral("Klingon"));
+        QCOMPARE(s.form().languageIndex(), -1);
+        QCOMPARE(s.f.read("language.txt"), QByteArray("3\r\n"));
         QCOMPARE(s.ui().TabbedNotebook1->currentIndex(), 3);
         QCOMPARE(s.ui().Label12->text(), caption);
+        QVERIFY(s.f.messages.isEmpty());
     }
 
     void emptyLanguageFolderEmptiesTheFileCaptions()
@@ -164,14 +170,23 @@ private slots:
         QVERIFY(!u.Image1->isHidden() && !u.Image23->isHidden() && !u.Image27->isHidden() && !u.StaticText1->isHidden());
         QVERIFY(u.Parameterbuttonsenable1->isChecked());
         QCOMPARE(u.TabbedNotebook1->currentIndex(), 0);
-        // Icons show the help of their own number; the memo's visibility is left as it is.
+        // A click on an icon shows the help of its number; the memo's visibility is left as it is.
+        for (int n = 1; n <= 23; ++n)
+            s.f.put(QStringLiteral("language/ger/nr%1.txt").arg(n), QStringLiteral("help %1\r\n").arg(n).toLatin1());
+        s.form().change_language();
         u.Memo1->setVisible(false);
-        u.Image5->clicked();
-        QCOMPARE(u.TabbedNotebook1->currentIndex(), 3);
-        QCOMPARE(s.memo(), QString(s.form().HelpTexts[2]).replace("\r\n", "\n"));
+        const int helpOfIcon[24] = {0, 5, 1, 4, 6, 2, 3, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23};
+        for (int i = 1; i <= 23; ++i) {
+            auto *icon = s.form().findChild<QWidget *>(QStringLiteral("Image%1").arg(i));
+            for (int page = 0; page < 3; ++page)
+                if (u.TabbedNotebook1->widget(page)->isAncestorOf(icon))
+                    u.TabbedNotebook1->setCurrentIndex(page);
+            QVERIFY(icon->isVisible());
+            QTest::mouseClick(icon, Qt::LeftButton);
+            QCOMPARE(u.TabbedNotebook1->currentIndex(), 3);
+            QCOMPARE(s.memo(), QStringLiteral("help %1\n").arg(helpOfIcon[i]));
+        }
         QVERIFY(u.Memo1->isHidden());
-        u.Image1->clicked();
-        QCOMPARE(s.memo(), QString(s.form().HelpTexts[5]).replace("\r\n", "\n"));
         u.fsdfsdf1->trigger();
         QCOMPARE(s.memo(), QString(s.form().FaqTexts[3]).replace("\r\n", "\n"));
         // F2 twice from the visible state: hidden, then shown with the memo.
@@ -179,15 +194,6 @@ private slots:
         QVERIFY(u.Image1->isHidden() && u.Image27->isHidden());
         s.form().Parameterbuttonsenable1Click();
         QVERIFY(!u.Image1->isHidden() && !u.Memo1->isHidden());
-    }
-
-    void helpIconNumbers()
-    {
-        const int expected[] = {5, 1, 4, 6, 2, 3};
-        for (int i = 1; i <= 6; ++i)
-            QCOMPARE(helpIconNumber(i), expected[i - 1]);
-        for (int i = 7; i <= 23; ++i)
-            QCOMPARE(helpIconNumber(i), i);
     }
 
     void stepButtonWrapsAfter23()
@@ -252,6 +258,46 @@ private slots:
         // FAQ texts are still found after the current directory moved into the language folder.
         s.choose(1);
         QVERIFY(!s.form().FaqTexts[1].isEmpty());
+    }
+
+    // Loaded and saved: the file's lines and each line's own end come back, with the
+    // byte-order mark in front that every saved translation file starts with.
+    void translationFileKeepsItsLinesAndLineEnds_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("edited"); // the memo's text after the user's edit; null: unedited
+        QTest::addColumn<QByteArray>("saved");
+        const QByteArray bom = "\xEF\xBB\xBF";
+        QTest::newRow("no final line end") << QByteArray("a\nb") << QString() << bom + "a\nb";
+        QTest::newRow("empty file") << QByteArray() << QString() << bom;
+        QTest::newRow("mixed line ends") << QByteArray("a\r\nb\n") << QString() << bom + "a\r\nb\n";
+        QTest::newRow("LF then CR LF, no final") << QByteArray("a\nb\r\nc") << QString() << bom + "a\nb\r\nc";
+        QTest::newRow("empty last line") << QByteArray("a\r\n\r\n") << QString() << bom + "a\r\n\r\n";
+        QTest::newRow("one line end") << QByteArray("\n") << QString() << bom + "\n";
+        QTest::newRow("no-break space") << QByteArray("a\xC2\xA0" "b\r\n") << QString() << bom + "a\xC2\xA0" "b\r\n";
+        QTest::newRow("mark in the file") << bom + "a\r\n" << QString() << bom + "a\r\n";
+        QTest::newRow("line added at the end") << QByteArray("a\nb\r\nc") << "a\nb\nc\nd" << bom + "a\nb\r\nc\nd";
+        QTest::newRow("line changed") << QByteArray("a\r\nb\n") << "a\nB" << bom + "a\r\nB\n";
+        QTest::newRow("lines removed") << QByteArray("a\r\nb\r\nc\n") << "a" << bom + "a\n";
+        QTest::newRow("text into an empty file") << QByteArray() << "x\ny" << bom + "x\r\ny";
+    }
+    void translationFileKeepsItsLinesAndLineEnds()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, edited);
+        QFETCH(QByteArray, saved);
+        Started s;
+        s.f.put("language/eng/test.txt", file);
+        s.f.openFile = s.f.P + "language/eng/test.txt";
+        s.ui().Button6->click();
+        QVERIFY(s.form().TranslationFileLoaded);
+        if (!edited.isNull())
+            s.ui().Memo1->setPlainText(edited);
+        s.ui().Button7->click();
+        QCOMPARE(s.f.read("language/eng/test.txt"), saved);
+        s.ui().Button7->click(); // and again: nothing grows
+        QCOMPARE(s.f.read("language/eng/test.txt"), saved);
+        QVERIFY(s.f.messages.isEmpty());
     }
 
     void customVersionBox()

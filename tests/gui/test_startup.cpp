@@ -96,15 +96,41 @@ private slots:
         QVERIFY(f.ui().BitBtn1->isHidden());
     }
 
-    void failedRightsTestHidesConnect()
+    void failedRightsTestHidesConnectAndEmptiesThePortList()
     {
         FormFixture f;
+        f.ports = {QStringLiteral("ttyUSB0"), QStringLiteral("ttyS3")};
         f.rights = false;
         TForm1 &form = f.start();
         form.Timer2.stop();
         QVERIFY(f.ui().BitBtn1->isHidden());
         QVERIFY(!f.ui().BitBtn11->isEnabled());
         QCOMPARE(f.messages.size(), 1);
+        QCOMPARE(f.ui().ComboBox1->count(), 0);
+        QCOMPARE(f.ui().ComboBox1->currentText(), QString());
+    }
+
+    // A stored index that names no language starts like a first start: German, no raw names.
+    void storedIndexOutsideTheLanguages_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::newRow("-1") << QByteArray("-1\r\n");
+        QTest::newRow("9") << QByteArray("9\r\n");
+        QTest::newRow("12") << QByteArray("12");
+    }
+    void storedIndexOutsideTheLanguages()
+    {
+        QFETCH(QByteArray, stored);
+        FormFixture f;
+        f.put("language.txt", stored);
+        TForm1 &form = f.start();
+        form.Timer2.stop();
+        QVERIFY(f.messages.isEmpty());
+        QCOMPARE(f.ui().cl_box->currentText(), QStringLiteral("Deutsch"));
+        QCOMPARE(f.ui().TabbedNotebook1->tabText(0), QStringLiteral("Basis"));
+        QCOMPARE(f.ui().Label46->text(), QStringLiteral("Sprache"));
+        QVERIFY(f.ui().Memo1->toPlainText().startsWith(QStringLiteral("Viel Erfolg mit diesem Programm.")));
+        QCOMPARE(f.read("language.txt"), QByteArray("1\r\n"));
     }
 
     void rightsLocationThatCannotBeCreated()

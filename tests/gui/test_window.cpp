@@ -1,12 +1,14 @@
 // Behaviour of the main window shell: pages, scroll bars, the number filter, secondary windows.
 #include "window/app/auxwindows.h"
+#include "window/files/filewindow.h"
 #include "formfixture.h"
-#include "window/params/numericfilter.h"
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QLineEdit>
 #include <QTabBar>
+#include <QTimer>
 #include <QWheelEvent>
+#include <QWindow>
 
 class TestWindow : public QObject
 {
@@ -51,6 +53,38 @@ private slots:
         QTest::keyClick(f.ui().TabbedNotebook1, Qt::Key_Tab, Qt::ControlModifier);
         QCOMPARE(f.ui().TabbedNotebook1->currentIndex(), 3);
         QCOMPARE(form.session().pending(), PendingRequest::Idle);
+    }
+
+    // Only a page change by the left button counts as the user's click; other buttons
+    // and a click on the page already shown leave the outstanding read and the Help page alone.
+    void onlyALeftClickThatChangesThePageCounts_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<bool>("counts");
+        QTest::newRow("left, other page") << int(Qt::LeftButton) << 1 << true;
+        QTest::newRow("right, other page") << int(Qt::RightButton) << 1 << false;
+        QTest::newRow("middle, other page") << int(Qt::MiddleButton) << 1 << false;
+        QTest::newRow("left, same page") << int(Qt::LeftButton) << 2 << false;
+    }
+    void onlyALeftClickThatChangesThePageCounts()
+    {
+        QFETCH(int, button);
+        QFETCH(int, tab);
+        QFETCH(bool, counts);
+        FormFixture f;
+        TForm1 &form = f.start();
+        form.Timer2.stop();
+        f.ui().TabbedNotebook1->setCurrentIndex(2);
+        form.session().setPending(PendingRequest::BlockRead);
+        f.ui().Memo1->setVisible(false);
+        f.ui().Button5->setVisible(true);
+        QTabBar *bar = f.ui().TabbedNotebook1->tabBar();
+        QTest::mouseClick(bar, Qt::MouseButton(button), {}, bar->tabRect(tab).center());
+        QCOMPARE(f.ui().TabbedNotebook1->currentIndex(), counts ? tab : 2);
+        QCOMPARE(form.session().pending(), counts ? PendingRequest::Idle : PendingRequest::BlockRead);
+        QCOMPARE(f.ui().Memo1->isHidden(), !counts);
+        QCOMPARE(f.ui().Button5->isHidden(), counts);
     }
 
     void typedListTextIsNoNewEntry()
@@ -103,12 +137,6 @@ private slots:
         QVERIFY(!(form.windowFlags() & Qt::WindowMaximizeButtonHint));
     }
 
-    void numberFilterCharacterTable()
-    {
-        for (int c = 0; c < 0x3000; ++c)
-            QCOMPARE(numericFilterAccepts(char16_t(c)), c == 8 || (c >= '0' && c <= '9'));
-    }
-
     void numberFieldsTakeOnlyDigits()
     {
         FormFixture f;
@@ -119,16 +147,21 @@ private slots:
             f.ui().TabbedNotebook1->setCurrentWidget(edit->parentWidget()->parentWidget());
             edit->setFocus();
             edit->clear();
-            QTest::keyClicks(edit, QStringLiteral("-1.5 a,+"));
-            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString::fromUtf8("ü"), Qt::NoModifier);
-            QTest::keyClicks(edit, QStringLiteral("07"));
+            // Every printable ASCII character, then digits and letters of other scripts.
+            QString ascii;
+            for (char16_t c = 0x20; c < 0x7F; ++c)
+                ascii += QChar(c);
+            QTest::keyClicks(edit, ascii);
+            for (const char16_t c : {u'ü', u'\u00B2', u'\u0663', u'\uFF11', u'\u00A0', u'\u2212'})
+                QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(QChar(c)), Qt::NoModifier);
             QTest::keyClick(edit, Qt::Key_Return);
+            QTest::keyClick(edit, Qt::Key_Escape);
             QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
-            QCOMPARE(edit->text(), QStringLiteral("1507"));
+            QCOMPARE(edit->text(), QStringLiteral("0123456789"));
             QTest::keyClick(edit, Qt::Key_Backspace);
             QTest::keyClick(edit, Qt::Key_Home);
             QTest::keyClick(edit, Qt::Key_Delete);
-            QCOMPARE(edit->text(), QStringLiteral("50"));
+            QCOMPARE(edit->text(), QStringLiteral("12345678"));
         }
         // Text the program puts in is not filtered.
         form.edit("Edit1")->setText(QStringLiteral("abc"));
@@ -172,12 +205,51 @@ private slots:
         QCOMPARE(f.opened, QList<QUrl>{QUrl("https://example.org/forum")});
     }
 
-    void byeClosesTheWindow()
+    // "Bye" and the close box end the program, also while a secondary window is open.
+    void closingTheMainWindowEndsTheProgram_data()
     {
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<bool>("closeBox");
+        for (const char *other : {"", "About", "Summary", "Save", "Load"}) {
+            QTest::newRow(qPrintable(QStringLiteral("Bye %1").arg(other))) << other << false;
+            QTest::newRow(qPrintable(QStringLiteral("close box %1").arg(other))) << other << true;
+        }
+    }
+    void closingTheMainWindowEndsTheProgram()
+    {
+        QFETCH(QString, other);
+        QFETCH(bool, closeBox);
         FormFixture f;
         TForm1 &form = f.start();
         form.Timer2.stop();
-        form.Bye1Click();
+        QWidget *shown = other == "About" ? static_cast<QWidget *>(form.Form3())
+                         : other == "Summary" ? static_cast<QWidget *>(form.Form6())
+                         : other == "Save"    ? static_cast<QWidget *>(form.Form4())
+                         : other == "Load"    ? static_cast<QWidget *>(form.Form5())
+                                              : nullptr;
+        if (other == "About")
+            f.ui().c1->trigger();
+        else if (other == "Summary")
+            form.Image27Click();
+        else if (other == "Save")
+            f.ui().Save1->trigger();
+        else if (other == "Load")
+            f.ui().Load->trigger();
+        if (shown)
+            QVERIFY(QTest::qWaitForWindowExposed(shown));
+
+        // The program's own message loop, as main() runs it: it must end by itself.
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+        guard.start(30000);
+        QTimer::singleShot(0, &form, [&] {
+            if (closeBox)
+                form.windowHandle()->close();
+            else
+                f.ui().Bye1->trigger();
+        });
+        QCOMPARE(QCoreApplication::exec(), 0);
         QVERIFY(!form.isVisible());
     }
 };

@@ -4,7 +4,7 @@
 #include "core/link/comm.h"
 #include "core/link/frames.h"
 #include <QRandomGenerator>
-#include "core/params/paramtable.h"
+#include <utility>
 
 namespace {
 // Blocks holding 0x11 and 0x13 (ordinary data that software flow control would swallow).
@@ -231,44 +231,53 @@ private slots:
         QCOMPARE(c.form().session().pending(), PendingRequest::Idle);
     }
 
+    // What each chunk does in each state: the next state, the message and when it shows
+    // (the state and the port restarts at that moment), the page and focus, and how often
+    // the port was restarted.
     void dispatcherStateTable_data()
     {
         QTest::addColumn<int>("state");
         QTest::addColumn<QByteArray>("chunk");
         QTest::addColumn<int>("next");
         QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("stateAtBox");    // PendingRequest while the message box is open
+        QTest::addColumn<int>("restartsAtBox"); // restarts before the box opened
+        QTest::addColumn<int>("restarts");
         QTest::addColumn<int>("page");  // -1: not checked
         QTest::addColumn<QString>("focus");
         QTest::addColumn<QString>("edit1");
-        const int Idle = 0, Read = 1, Write = 2, FRead = 3, FWrite = 4;
+        const int Idle = 0, Read = 1, Write = 2, FRead = 3, FWrite = 4, none = -1;
         const QByteArray basicData = QByteArray::fromHex("5200") + Basic;
-        QTest::newRow("idle ignores a block") << Idle << basicData << Idle << "" << -1 << "" << "10";
-        QTest::newRow("read fills its page") << Read << basicData << Idle << "" << -1 << "" << "17";
-        QTest::newRow("read of a short chunk is ignored") << Read << basicData.left(10) << Read << "" << -1 << "" << "10";
-        QTest::newRow("long chunk read by its start") << Read << basicData + QByteArray(2000, 'x') << Idle << "" << -1 << "" << "17";
+        QTest::newRow("idle ignores a block") << Idle << basicData << Idle << "" << none << 0 << 0 << -1 << "" << "10";
+        QTest::newRow("read fills its page") << Read << basicData << Idle << "" << none << 0 << 1 << -1 << "" << "17";
+        QTest::newRow("read of a short chunk is ignored") << Read << basicData.left(10) << Read << "" << none << 0 << 0 << -1 << "" << "10";
+        QTest::newRow("long chunk read by its start") << Read << basicData + QByteArray(2000, 'x') << Idle << "" << none << 0 << 1 << -1 << "" << "17";
         // An answer for another block than the one asked for is dropped, and the read waits on.
-        QTest::newRow("another block's data is dropped") << Read << QByteArray::fromHex("5400") + Throttle << Read << "" << -1 << "" << "10";
-        QTest::newRow("flash read last block") << FRead << QByteArray::fromHex("5400") + Throttle << Idle << "Read Flash successfully." << -1 << "" << "10";
-        QTest::newRow("flash read goes on") << FRead << basicData << FRead << "" << -1 << "" << "17";
-        QTest::newRow("basic written") << Write << QByteArray::fromHex("5218") << Idle << "Basic Set successfully." << -1 << "" << "10";
-        QTest::newRow("basic byte 14 refused") << Write << QByteArray::fromHex("520e") << Idle << "The Limit SPDt2 setting error,Please reset." << 0 << "Edit14" << "10";
-        QTest::newRow("basic status above") << Write << QByteArray::fromHex("521e") << Idle << "" << -1 << "" << "10";
-        QTest::newRow("pedal byte 3 refused") << Write << QByteArray::fromHex("5303") << Idle << "The Start Current setting error,Please reset." << 1 << "Edit23" << "10";
-        QTest::newRow("pedal written") << Write << QByteArray::fromHex("530b") << Idle << "Pedal Assist Set successfully." << -1 << "" << "10";
-        QTest::newRow("pedal byte 6 refused") << Write << QByteArray::fromHex("5306") << Idle << "The Work Mode setting error,Please reset." << 1 << "ComboBox10" << "10";
-        QTest::newRow("throttle written") << Write << QByteArray::fromHex("5406") << Idle << "Throttle Handle Set successfully." << -1 << "" << "10";
-        QTest::newRow("throttle byte 2 refused") << Write << QByteArray::fromHex("5402") << Write << "The Mode setting error,Please reset." << 2 << "ComboBox11" << "10";
-        QTest::newRow("throttle byte 4 refused") << Write << QByteArray::fromHex("5404") << Write << "The Speed Limited setting error,Please reset." << 2 << "ComboBox13" << "10";
-        QTest::newRow("throttle status above") << Write << QByteArray::fromHex("5409") << Write << "" << -1 << "" << "10";
-        QTest::newRow("flash basic accepted") << FWrite << QByteArray::fromHex("5218") << FWrite << "" << -1 << "" << "10";
-        QTest::newRow("flash basic refused") << FWrite << QByteArray::fromHex("5200") << FWrite << "The Limit Volt setting error,Please reset." << 0 << "ComboBox3" << "10";
-        QTest::newRow("flash pedal refused") << FWrite << QByteArray::fromHex("5309") << FWrite << "The Stop Decay setting error,Please reset." << 1 << "Edit27" << "10";
-        QTest::newRow("flash throttle accepted") << FWrite << QByteArray::fromHex("5406") << Idle << "Write Flash successfully." << -1 << "" << "10";
-        QTest::newRow("flash status above") << FWrite << QByteArray::fromHex("5307") << FWrite << "The Time of stop setting error,Please reset." << 1 << "Edit25" << "10";
-        QTest::newRow("flash pedal status above n") << FWrite << QByteArray::fromHex("530c") << FWrite << "" << -1 << "" << "10";
-        QTest::newRow("short identity ignored") << Write << QByteArray::fromHex("51124f535452") << Write << "" << -1 << "" << "10";
-        QTest::newRow("unknown first byte") << Read << QByteArray::fromHex("99") + Basic << Read << "" << -1 << "" << "10";
-        QTest::newRow("ack without status") << Write << QByteArray::fromHex("52") << Write << "" << -1 << "" << "10";
+        QTest::newRow("another block's data is dropped") << Read << QByteArray::fromHex("5400") + Throttle << Read << "" << none << 0 << 0 << -1 << "" << "10";
+        QTest::newRow("flash read last block") << FRead << QByteArray::fromHex("5400") + Throttle << Idle << "Read Flash successfully." << FRead << 1 << 1 << -1 << "" << "10";
+        QTest::newRow("flash read goes on") << FRead << basicData << FRead << "" << none << 0 << 1 << -1 << "" << "17";
+        QTest::newRow("basic written") << Write << QByteArray::fromHex("5218") << Idle << "Basic Set successfully." << Write << 0 << 1 << -1 << "" << "10";
+        QTest::newRow("basic byte 14 refused") << Write << QByteArray::fromHex("520e") << Idle << "The Limit SPDt2 setting error,Please reset." << Write << 0 << 1 << 0 << "Edit14" << "10";
+        QTest::newRow("basic status above") << Write << QByteArray::fromHex("521e") << Idle << "" << none << 0 << 1 << -1 << "" << "10";
+        QTest::newRow("pedal byte 3 refused") << Write << QByteArray::fromHex("5303") << Idle << "The Start Current setting error,Please reset." << Write << 0 << 1 << 1 << "Edit23" << "10";
+        QTest::newRow("pedal written") << Write << QByteArray::fromHex("530b") << Idle << "Pedal Assist Set successfully." << Idle << 1 << 1 << -1 << "" << "10";
+        QTest::newRow("pedal byte 6 refused") << Write << QByteArray::fromHex("5306") << Idle << "The Work Mode setting error,Please reset." << Write << 0 << 1 << 1 << "ComboBox10" << "10";
+        QTest::newRow("throttle written") << Write << QByteArray::fromHex("5406") << Idle << "Throttle Handle Set successfully." << Write << 1 << 1 << -1 << "" << "10";
+        QTest::newRow("throttle byte 2 refused") << Write << QByteArray::fromHex("5402") << Write << "The Mode setting error,Please reset." << Write << 0 << 0 << 2 << "ComboBox11" << "10";
+        QTest::newRow("throttle byte 4 refused") << Write << QByteArray::fromHex("5404") << Write << "The Speed Limited setting error,Please reset." << Write << 0 << 0 << 2 << "ComboBox13" << "10";
+        QTest::newRow("throttle status above") << Write << QByteArray::fromHex("5409") << Write << "" << none << 0 << 0 << -1 << "" << "10";
+        QTest::newRow("flash basic accepted") << FWrite << QByteArray::fromHex("5218") << FWrite << "" << none << 0 << 1 << -1 << "" << "10";
+        QTest::newRow("flash basic refused") << FWrite << QByteArray::fromHex("5200") << FWrite << "The Limit Volt setting error,Please reset." << FWrite << 0 << 0 << 0 << "ComboBox3" << "10";
+        QTest::newRow("flash pedal accepted") << FWrite << QByteArray::fromHex("530b") << FWrite << "" << none << 0 << 1 << -1 << "" << "10";
+        QTest::newRow("flash pedal refused") << FWrite << QByteArray::fromHex("5309") << FWrite << "The Stop Decay setting error,Please reset." << FWrite << 0 << 0 << 1 << "Edit27" << "10";
+        QTest::newRow("flash throttle accepted") << FWrite << QByteArray::fromHex("5406") << Idle << "Write Flash successfully." << FWrite << 1 << 1 << -1 << "" << "10";
+        QTest::newRow("flash throttle refused") << FWrite << QByteArray::fromHex("5405") << FWrite << "The Start Current setting error,Please reset." << FWrite << 0 << 0 << 2 << "Edit30" << "10";
+        QTest::newRow("flash status above") << FWrite << QByteArray::fromHex("5307") << FWrite << "The Time of stop setting error,Please reset." << FWrite << 0 << 0 << 1 << "Edit25" << "10";
+        QTest::newRow("flash pedal status above n") << FWrite << QByteArray::fromHex("530c") << FWrite << "" << none << 0 << 0 << -1 << "" << "10";
+        QTest::newRow("short identity ignored") << Write << QByteArray::fromHex("51124f535452") << Write << "" << none << 0 << 0 << -1 << "" << "10";
+        QTest::newRow("identity ends a transfer") << FWrite << QByteArray::fromHex("5112") + "OSTRQR01101025" + QByteArray::fromHex("0219") << Idle << "" << none << 0 << 1 << -1 << "" << "10";
+        QTest::newRow("unknown first byte") << Read << QByteArray::fromHex("99") + Basic << Read << "" << none << 0 << 0 << -1 << "" << "10";
+        QTest::newRow("ack without status") << Write << QByteArray::fromHex("52") << Write << "" << none << 0 << 0 << -1 << "" << "10";
     }
     void dispatcherStateTable()
     {
@@ -276,23 +285,92 @@ private slots:
         QFETCH(QByteArray, chunk);
         QFETCH(int, next);
         QFETCH(QString, message);
+        QFETCH(int, stateAtBox);
+        QFETCH(int, restartsAtBox);
+        QFETCH(int, restarts);
         QFETCH(int, page);
         QFETCH(QString, focus);
         QFETCH(QString, edit1);
-        VirtualControllerOptions o;
-        Connected c(o);
+        Connected c;
         QVERIFY(c.connect());
+        QVERIFY(c.waitIdle());
         c.f.messages.clear();
+        const int opened = c.form().session().comm().openCount();
+        QList<std::pair<int, int>> atBox; // state and restarts while each box is open
+        c.f.onMessage = [&](const ShownMessage &) {
+            atBox.append({int(c.form().session().pending()), c.form().session().comm().openCount() - opened});
+        };
         // The block asked for is the chunk's own, except in the row about another block's answer.
         const bool other = QByteArray(QTest::currentDataTag()).startsWith("another block");
         c.form().session().setPending(PendingRequest(state), other ? 0x52 : quint8(chunk.isEmpty() ? 0 : chunk[0]));
         c.form().session().dispatch(chunk);
         QCOMPARE(int(c.form().session().pending()), next);
         QCOMPARE(c.f.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+        if (!message.isEmpty())
+            QCOMPARE(atBox, (QList<std::pair<int, int>>{{stateAtBox, restartsAtBox}}));
         if (page >= 0) {
             QCOMPARE(c.ui().TabbedNotebook1->currentIndex(), page);
             QCOMPARE(c.form().focusWidget(), c.form().control(focus));
         }
+        QCOMPARE(c.ui().Edit1->text(), edit1);
+        QCOMPARE(c.form().session().comm().openCount() - opened, restarts);
+        QVERIFY(c.form().session().comm().isOpen());
+    }
+
+    // A chunk that comes while a message box of the dispatcher is open is dispatched at
+    // once, in the state the first chunk had set before it opened the box.
+    void chunkWhileAMessageBoxIsOpen_data()
+    {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<QByteArray>("first");
+        QTest::addColumn<QByteArray>("during");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<int>("next");
+        QTest::addColumn<int>("restarts");
+        QTest::addColumn<QString>("edit1");
+        const int Idle = 0, Write = 2, FRead = 3;
+        // Still pending while the box is open, but the chunk is another block's: dropped.
+        QTest::newRow("throttle box, a basic ack is not the throttle's")
+            << Write << QByteArray::fromHex("5406") << QByteArray::fromHex("5218")
+            << QStringList{"Throttle Handle Set successfully."} << Idle << 1 << "10";
+        QTest::newRow("basic box, a pedal refusal is not the basic's")
+            << Write << QByteArray::fromHex("5218") << QByteArray::fromHex("5303")
+            << QStringList{"Basic Set successfully."} << Idle << 1 << "10";
+        // The same block again while its box is open is taken in the state the first left.
+        QTest::newRow("throttle box, a throttle refusal still taken")
+            << Write << QByteArray::fromHex("5406") << QByteArray::fromHex("5402")
+            << QStringList{"Throttle Handle Set successfully.", "The Mode setting error,Please reset."} << Idle << 1 << "10";
+        QTest::newRow("pedal box opens after idle: the chunk is dropped")
+            << Write << QByteArray::fromHex("530b") << QByteArray::fromHex("5218")
+            << QStringList{"Pedal Assist Set successfully."} << Idle << 1 << "10";
+        QTest::newRow("read flash box, another block fills nothing")
+            << FRead << QByteArray::fromHex("5400") + Throttle << QByteArray::fromHex("5200") + Basic
+            << QStringList{"Read Flash successfully."} << Idle << 1 << "10";
+    }
+    void chunkWhileAMessageBoxIsOpen()
+    {
+        QFETCH(int, state);
+        QFETCH(QByteArray, first);
+        QFETCH(QByteArray, during);
+        QFETCH(QStringList, messages);
+        QFETCH(int, next);
+        QFETCH(int, restarts);
+        QFETCH(QString, edit1);
+        Connected c;
+        QVERIFY(c.connect());
+        QVERIFY(c.waitIdle());
+        c.f.messages.clear();
+        const int opened = c.form().session().comm().openCount();
+        bool sent = false;
+        c.f.onMessage = [&](const ShownMessage &) {
+            if (!std::exchange(sent, true))
+                c.form().session().dispatch(during);
+        };
+        c.form().session().setPending(PendingRequest(state), quint8(first[0]));
+        c.form().session().dispatch(first);
+        QCOMPARE(c.f.texts(), messages);
+        QCOMPARE(int(c.form().session().pending()), next);
+        QCOMPARE(c.form().session().comm().openCount() - opened, restarts);
         QCOMPARE(c.ui().Edit1->text(), edit1);
         QVERIFY(c.form().session().comm().isOpen());
     }
@@ -300,23 +378,70 @@ private slots:
     // Every refused byte of every block, in single and chained writes: its message, its page, its field.
     void everyRefusedByteNamesItsField()
     {
+        struct Refusal {
+            std::uint8_t block;
+            int status;
+            const char *message;
+            const char *focus;
+        };
+        const Refusal refusals[] = {
+            {0x52, 0, "The Limit Volt setting error,Please reset.", "ComboBox3"},
+            {0x52, 1, "The Limited Current setting error,Please reset.", "Edit1"},
+            {0x52, 2, "The Limit Current0 setting error,Please reset.", "Edit2"},
+            {0x52, 3, "The Limit Current1 setting error,Please reset.", "Edit3"},
+            {0x52, 4, "The Limit Current2 setting error,Please reset", "Edit4"},
+            {0x52, 5, "The Limit Current3 setting error,Please reset.", "Edit5"},
+            {0x52, 6, "The Limit Current4 setting error,Please reset.", "Edit6"},
+            {0x52, 7, "The Limit Current5 setting error,Please reset.", "Edit7"},
+            {0x52, 8, "The Limit Current6 setting error,Please reset.", "Edit8"},
+            {0x52, 9, "The Limit Current7 setting error,Please reset.", "Edit9"},
+            {0x52, 10, "The Limit Current8 setting error,Please reset.", "Edit10"},
+            {0x52, 11, "The Limit Current9 setting error,Please reset.", "Edit11"},
+            {0x52, 12, "The Limit SPD0 setting error,Please reset.", "Edit12"},
+            {0x52, 13, "The Limit SPD1 setting error,Please reset.", "Edit13"},
+            {0x52, 14, "The Limit SPDt2 setting error,Please reset.", "Edit14"},
+            {0x52, 15, "The Limit SPD3 setting error,Please reset.", "Edit15"},
+            {0x52, 16, "The Limit SPD4 setting error,Please reset.", "Edit16"},
+            {0x52, 17, "The Limit SPD5 setting error,Please reset.", "Edit17"},
+            {0x52, 18, "The Limit SPD6 setting error,Please reset.", "Edit18"},
+            {0x52, 19, "The Limit SPD7 setting error,Please reset.", "Edit19"},
+            {0x52, 20, "The Limit SPD8 setting error,Please reset.", "Edit20"},
+            {0x52, 21, "The Limit SPD9 setting error,Please reset.", "Edit21"},
+            {0x52, 22, "The SpdMT setting error,Please reset.", "ComboBox4"},
+            {0x52, 23, "The SpdMeter Signal setting error,Please reset.", "Edit22"},
+            {0x53, 0, "The Pedal Type setting error,Please reset.", "ComboBox6"},
+            {0x53, 1, "The Disignated Assist setting error,Please reset.", "ComboBox7"},
+            {0x53, 2, "The Speed Limited setting error,Please reset.", "ComboBox8"},
+            {0x53, 3, "The Start Current setting error,Please reset.", "Edit23"},
+            {0x53, 4, "The Slow-Start Mode setting error,Please reset.", "ComboBox9"},
+            {0x53, 5, "The Startup Dgree setting error,Please reset.", "Edit24"},
+            {0x53, 6, "The Work Mode setting error,Please reset.", "ComboBox10"},
+            {0x53, 7, "The Time of stop setting error,Please reset.", "Edit25"},
+            {0x53, 8, "The Current Decay setting error,Please reset.", "Edit26"},
+            {0x53, 9, "The Stop Decay setting error,Please reset.", "Edit27"},
+            {0x53, 10, "The Keep Current setting error,Please reset.", "Edit31"},
+            {0x54, 0, "The Start Voltage setting error,Please reset.", "Edit28"},
+            {0x54, 1, "The End Voltage setting error,Please reset.", "Edit29"},
+            {0x54, 2, "The Mode setting error,Please reset.", "ComboBox11"},
+            {0x54, 3, "The Designated Assist setting error,Please reset.", "ComboBox12"},
+            {0x54, 4, "The Speed Limited setting error,Please reset.", "ComboBox13"},
+            {0x54, 5, "The Start Current setting error,Please reset.", "Edit30"},
+        };
         Connected c;
         QVERIFY(c.connect());
-        for (std::uint8_t block : {std::uint8_t(0x52), std::uint8_t(0x53), std::uint8_t(0x54)}) {
-            const auto acks = params::ackTable(block);
+        for (const Refusal &r : refusals) {
             for (PendingRequest state : {PendingRequest::BlockWrite, PendingRequest::FlashWrite}) {
-                for (int s = 0; s < int(acks.size()); ++s) {
-                    c.f.messages.clear();
-                    c.ui().TabbedNotebook1->setCurrentIndex(3);
-                    c.form().session().setPending(state, block);
-                    c.form().session().dispatch(QByteArray(1, char(block)) + char(s));
-                    QCOMPARE(c.f.texts(), QStringList{QLatin1String(acks[s].message)});
-                    QCOMPARE(c.f.messages[0].title, QStringLiteral("prompt message"));
-                    QCOMPARE(c.ui().TabbedNotebook1->currentIndex(), params::pageIndex(block));
-                    QCOMPARE(c.form().focusWidget(), c.form().control(QLatin1String(acks[s].focus)));
-                    const bool staysPending = state == PendingRequest::FlashWrite || block == 0x54;
-                    QCOMPARE(c.form().session().pending(), staysPending ? state : PendingRequest::Idle);
-                }
+                c.f.messages.clear();
+                c.ui().TabbedNotebook1->setCurrentIndex(3);
+                c.form().session().setPending(state, r.block);
+                c.form().session().dispatch(QByteArray(1, char(r.block)) + char(r.status));
+                QCOMPARE(c.f.texts(), QStringList{QString::fromLatin1(r.message)});
+                QCOMPARE(c.f.messages[0].title, QStringLiteral("prompt message"));
+                QCOMPARE(c.f.messages[0].kind, MessageKind::Information);
+                QCOMPARE(c.ui().TabbedNotebook1->currentIndex(), r.block - 0x52);
+                QCOMPARE(c.form().focusWidget()->objectName(), QString::fromLatin1(r.focus));
+                const bool staysPending = state == PendingRequest::FlashWrite || r.block == 0x54;
+                QCOMPARE(c.form().session().pending(), staysPending ? state : PendingRequest::Idle);
             }
         }
     }

@@ -69,11 +69,17 @@ private slots:
         QFile f(P + "language.txt");
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("-1\r\n"));
-        QCOMPARE(lang::ReadLanguageIndex(P), -1);
+        QCOMPARE(lang::ReadLanguageIndex(P), 1); // no language: as if nothing were stored
         put(P + "language.txt", " 3 ");
         QCOMPARE(lang::ReadLanguageIndex(P), 3);
+        put(P + "language.txt", "0\r\n8\r\n");
+        QCOMPARE(lang::ReadLanguageIndex(P), 8);
+        put(P + "language.txt", "0\r\n0\r\n");
+        QCOMPARE(lang::ReadLanguageIndex(P), 0);
         put(P + "language.txt", "1\r\n2\r\n");
-        QCOMPARE(lang::ReadLanguageIndex(P), 12);
+        QCOMPARE(lang::ReadLanguageIndex(P), 1); // 12 names no language
+        put(P + "language.txt", "9");
+        QCOMPARE(lang::ReadLanguageIndex(P), 1);
         // Empty, as a write cut short would leave it: the default, not an error at every start.
         put(P + "language.txt", "");
         QCOMPARE(lang::ReadLanguageIndex(P), 1);

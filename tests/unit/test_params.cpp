@@ -215,29 +215,58 @@ private slots:
     }
 
     // Every byte a controller may hold for a parameter comes back unchanged after
-    // decoding it into the page and encoding the page again.
+    // decoding it into the page and encoding the page again; a block made only of such
+    // bytes is never refused.
     void roundTripKeepsEveryValidByte()
     {
-        for (std::uint8_t block : {std::uint8_t(0x52), std::uint8_t(0x53), std::uint8_t(0x54)}) {
-            for (int b = 0; b < 256; ++b) {
-                const int n = block == 0x52 ? 24 : block == 0x53 ? 11 : 6;
-                const QByteArray data(n, char(b));
-                QHash<QString, FieldValue> page;
-                decodeBlock(block, data, [&](const Parameter &p, const FieldValue &v) {
-                    FieldValue shown = v;
-                    if (p.kind == Kind::ListByText && p.coding == Coding::WheelDiameter)
-                        shown.text = v.index < 0 ? QString() : QStringLiteral("x");
-                    page[QLatin1String(p.control)] = shown;
-                });
-                const EncodedBlock e = encodeBlock(block, [&](const Parameter &p) { return page[QLatin1String(p.control)]; });
-                if (!e.ok())
-                    continue; // a byte no entry stands for is refused, never changed
-                for (int i = 0; i < n; ++i) {
-                    if (block == 0x52 && i == 22)
-                        continue; // WD is checked by its own rows above
-                    if (block == 0x52 && i == 23 && (b >> 6) == 2)
-                        continue; // the pattern 10 reads as "By Motor Phase", which is written as 11
-                    QCOMPARE(quint8(e.data[i]), quint8(b));
+        const auto range = [](int from, int to) {
+            QList<int> out;
+            for (int b = from; b <= to; ++b)
+                out << b;
+            return out;
+        };
+        const QList<int> any = range(0, 255);
+        QList<int> wheel; // half inches of 16 .. 27, 700C, 28 .. 30 inch
+        for (int inch = 16; inch <= 27; ++inch)
+            wheel << 2 * inch;
+        wheel << 55 << 56 << 58 << 60;
+        QList<int> speedMeter; // patterns 00, 01 and 11 with any signal count
+        for (int high : {0x00, 0x40, 0xC0})
+            for (int low = 0; low < 64; ++low)
+                speedMeter << high + low;
+        const QList<int> assist = range(0, 9) << 255;
+        const QList<int> speedLimit = range(15, 40) << 255;
+        const QList<int> workMode = range(10, 80) << 255;
+        const QList<QList<int>> basic = {any, any, any, any, any, any, any, any, any, any, any, any,
+                                         any, any, any, any, any, any, any, any, any, any, wheel, speedMeter};
+        const QList<QList<int>> pedal = {range(0, 3), assist, speedLimit, any, range(1, 8), any, workMode, any, any, any, any};
+        const QList<QList<int>> throttle = {any, any, range(0, 1), assist, speedLimit, any};
+        // The entries of the wheel list, as the page shows them.
+        const QStringList wheelEntries = {"16", "17", "18", "19", "20", "21", "22", "23", "24", "25", "26", "27",
+                                          "700C", "28", "29", "30"};
+
+        const std::pair<std::uint8_t, QList<QList<int>>> blocks[] = {{0x52, basic}, {0x53, pedal}, {0x54, throttle}};
+        for (const auto &[block, valid] : blocks) {
+            // Each valid byte at its place, the others at their first and at their last valid byte.
+            for (bool last : {false, true}) {
+                QByteArray base;
+                for (const QList<int> &bytes : valid)
+                    base.append(char(last ? bytes.back() : bytes.front()));
+                for (int i = 0; i < valid.size(); ++i) {
+                    for (int b : valid[i]) {
+                        QByteArray data = base;
+                        data[i] = char(b);
+                        QHash<QString, FieldValue> page;
+                        decodeBlock(block, data, [&](const Parameter &p, const FieldValue &v) {
+                            FieldValue shown = v;
+                            if (p.coding == Coding::WheelDiameter)
+                                shown.text = wheelEntries.value(v.index);
+                            page[QLatin1String(p.control)] = shown;
+                        });
+                        const EncodedBlock e = encodeBlock(block, [&](const Parameter &p) { return page[QLatin1String(p.control)]; });
+                        QVERIFY2(e.ok(), qPrintable(QStringLiteral("block %1 refused %2").arg(block, 0, 16).arg(QString::fromLatin1(data.toHex(' ')))));
+                        QCOMPARE(e.data.toHex(' '), data.toHex(' '));
+                    }
                 }
             }
         }

@@ -15,19 +15,47 @@ private slots:
                 return name + QStringLiteral(":"); // captions may already end with a colon
             return QStringLiteral("v") + name;
         });
-        QCOMPARE(lines.size(), 37);
-        QCOMPARE(lines[0], QStringLiteral("P0"));
-        QCOMPARE(lines[1], QStringLiteral("Label12::  vComboBox3"));
-        QCOMPARE(lines[3], QStringLiteral("Label16::  vEdit2,vEdit12"));
-        QCOMPARE(lines[12], QStringLiteral("Label25::  vEdit11,vEdit21"));
-        QCOMPARE(lines[15], QStringLiteral("Label28::  vEdit22"));
-        QCOMPARE(lines[16], QString());
-        QCOMPARE(lines[17], QStringLiteral("P1"));
-        QCOMPARE(lines[21], QStringLiteral("Label32::  vEdit23"));
-        QCOMPARE(lines[28], QStringLiteral("Label45::  vEdit31"));
-        QCOMPARE(lines[29], QString());
-        QCOMPARE(lines[30], QStringLiteral("P2"));
-        QCOMPARE(lines[36], QStringLiteral("Label44::  vEdit30"));
+        // Every line, in the order of the pages from top to bottom.
+        const QStringList expected = {
+            "P0",
+            "Label12::  vComboBox3",
+            "Label13::  vEdit1",
+            "Label16::  vEdit2,vEdit12",
+            "Label17::  vEdit3,vEdit13",
+            "Label18::  vEdit4,vEdit14",
+            "Label19::  vEdit5,vEdit15",
+            "Label20::  vEdit6,vEdit16",
+            "Label21::  vEdit7,vEdit17",
+            "Label22::  vEdit8,vEdit18",
+            "Label23::  vEdit9,vEdit19",
+            "Label24::  vEdit10,vEdit20",
+            "Label25::  vEdit11,vEdit21",
+            "Label26::  vComboBox4",
+            "Label27::  vComboBox5",
+            "Label28::  vEdit22",
+            "",
+            "P1",
+            "Label29::  vComboBox6",
+            "Label30::  vComboBox7",
+            "Label31::  vComboBox8",
+            "Label32::  vEdit23",
+            "Label33::  vComboBox9",
+            "Label34::  vEdit24",
+            "Label35::  vComboBox10",
+            "Label36::  vEdit25",
+            "Label37::  vEdit26",
+            "Label38::  vEdit27",
+            "Label45::  vEdit31",
+            "",
+            "P2",
+            "Label39::  vEdit28",
+            "Label40::  vEdit29",
+            "Label41::  vComboBox11",
+            "Label42::  vComboBox12",
+            "Label43::  vComboBox13",
+            "Label44::  vEdit30",
+        };
+        QCOMPARE(lines, expected);
     }
 
     void fileBytes_data()

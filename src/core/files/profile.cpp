@@ -21,9 +21,11 @@ bool isSectionLine(const QByteArray &trimmedLine)
     return trimmedLine.startsWith('[') && trimmedLine.contains(']');
 }
 
-bool sameName(const QByteArray &a, const QByteArray &b)
+// The name of a "name=value" line (blanks around the name dropped), or empty.
+QByteArray keyOf(const QByteArray &trimmedLine)
 {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    const int eq = int(trimmedLine.indexOf('='));
+    return eq > 0 ? trimmedLine.left(eq).trimmed() : QByteArray();
 }
 
 QByteArray unquoted(QByteArray v)
@@ -77,47 +79,103 @@ Document::Document(const QByteArray &content)
     });
 }
 
-int Document::findSection(const QByteArray &section) const
-{
-    for (int i = 0; i < lines_.size(); ++i) {
-        const QByteArray t = lines_[i].trimmed();
-        if (isSectionLine(t) && sameName(sectionNameOf(t), section))
-            return i;
-    }
-    return -1;
-}
-
 void Document::setValue(const QByteArray &section, const QByteArray &key, const QByteArray &value)
 {
-    const QByteArray line = key + '=' + value;
-    const int header = findSection(section);
-    if (header < 0) {
-        if (!endings_.isEmpty() && endings_.back().isEmpty())
-            endings_.back() = "\r\n";
-        lines_.append('[' + section + ']');
-        endings_.append("\r\n");
-        lines_.append(line);
-        endings_.append("\r\n");
-        return;
-    }
-    int lastEntry = header;
-    for (int i = header + 1; i < lines_.size(); ++i) {
+    setValues({{section, key, value}});
+}
+
+void Document::setValues(const QList<Entry> &entries)
+{
+    struct Section {
+        QByteArray name;              // as given, for a section that is added
+        int lastEntry = -1;           // the line that added keys follow; -1: an added section
+        QHash<QByteArray, int> keys;  // lower-case key -> its line (the first of that name)
+        QList<QByteArray> added;      // key lines added to the section, in order
+        QHash<QByteArray, int> addedKeys;
+    };
+    QList<Section> sections;
+    QHash<QByteArray, int> byName; // lower-case name -> sections
+
+    // One pass over the lines: the first section of each name, its keys, its last entry.
+    int current = -1;
+    for (int i = 0; i < lines_.size(); ++i) {
         const QByteArray t = lines_[i].trimmed();
-        if (isSectionLine(t))
-            break;
-        if (t.isEmpty())
+        if (isSectionLine(t)) {
+            const QByteArray name = sectionNameOf(t).toLower();
+            current = -1;
+            if (!byName.contains(name)) {
+                current = int(sections.size());
+                byName.insert(name, current);
+                sections.append(Section{{}, i, {}, {}, {}});
+            }
             continue;
-        lastEntry = i;
-        const int eq = int(t.indexOf('='));
-        if (eq > 0 && sameName(t.left(eq).trimmed(), key)) {
-            lines_[i] = line;
-            return;
+        }
+        if (current < 0 || t.isEmpty())
+            continue;
+        Section &sec = sections[current];
+        sec.lastEntry = i;
+        const QByteArray key = keyOf(t).toLower();
+        if (!key.isEmpty() && !sec.keys.contains(key))
+            sec.keys.insert(key, i);
+    }
+
+    for (const Entry &e : entries) {
+        const QByteArray name = e.section.toLower();
+        int s = byName.value(name, -1);
+        if (s < 0) {
+            s = int(sections.size());
+            byName.insert(name, s);
+            sections.append(Section{e.section, -1, {}, {}, {}});
+        }
+        Section &sec = sections[s];
+        const QByteArray key = e.key.toLower();
+        if (const auto line = sec.keys.constFind(key); line != sec.keys.constEnd()) {
+            // The key keeps the name the file gives it.
+            lines_[*line] = keyOf(lines_[*line].trimmed()) + '=' + e.value;
+        } else if (const auto a = sec.addedKeys.constFind(key); a != sec.addedKeys.constEnd()) {
+            sec.added[*a] = keyOf(sec.added[*a]) + '=' + e.value;
+        } else {
+            sec.addedKeys.insert(key, int(sec.added.size()));
+            sec.added.append(e.key + '=' + e.value);
         }
     }
-    if (endings_[lastEntry].isEmpty())
-        endings_[lastEntry] = "\r\n";
-    lines_.insert(lastEntry + 1, line);
-    endings_.insert(lastEntry + 1, "\r\n");
+
+    QHash<int, int> insertAfter; // line -> section whose added keys follow it
+    bool newSections = false;
+    for (int s = 0; s < sections.size(); ++s) {
+        if (sections[s].added.isEmpty())
+            continue;
+        if (sections[s].lastEntry >= 0)
+            insertAfter.insert(sections[s].lastEntry, s);
+        else
+            newSections = true;
+    }
+    if (insertAfter.isEmpty() && !newSections)
+        return;
+
+    QList<QByteArray> lines, endings;
+    lines.reserve(lines_.size() + entries.size() + sections.size());
+    endings.reserve(lines.capacity());
+    const auto appendLines = [&](const QList<QByteArray> &added) {
+        // A last line without a line end gets one before anything follows it.
+        if (!endings.isEmpty() && endings.back().isEmpty())
+            endings.back() = "\r\n";
+        for (const QByteArray &line : added) {
+            lines.append(line);
+            endings.append("\r\n");
+        }
+    };
+    for (int i = 0; i < lines_.size(); ++i) {
+        lines.append(lines_[i]);
+        endings.append(endings_[i]);
+        if (const auto s = insertAfter.constFind(i); s != insertAfter.constEnd())
+            appendLines(sections[*s].added);
+    }
+    for (const Section &sec : std::as_const(sections))
+        if (sec.lastEntry < 0 && !sec.added.isEmpty())
+            appendLines(QList<QByteArray>{'[' + sec.name + ']'} + sec.added);
+    lines_ = std::move(lines);
+    endings_ = std::move(endings);
 }
 
 QByteArray Document::content() const

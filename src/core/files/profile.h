@@ -25,18 +25,28 @@ private:
     QHash<QByteArray, QHash<QByteArray, QByteArray>> sections_;
 };
 
+// One value to set: section, key and value text.
+struct Entry {
+    QByteArray section;
+    QByteArray key;
+    QByteArray value;
+};
+
 // Write access: the file as lines with their own line ends.
 class Document
 {
 public:
     explicit Document(const QByteArray &content = {});
-    // Replaces the key in place, or adds it at the end of its section, or adds the
-    // section with the key at the end of the file.
+    // Replaces the value of the key in place, keeping the key's name as the file spells
+    // it; or adds the key after the last entry of its section; or adds the section with
+    // the key at the end of the file. Added names are spelt as given.
     void setValue(const QByteArray &section, const QByteArray &key, const QByteArray &value);
+    // The same for many values, in one pass over the lines; the result is that of
+    // setValue for each entry in turn.
+    void setValues(const QList<Entry> &entries);
     QByteArray content() const;
 
 private:
-    int findSection(const QByteArray &section) const;
     QList<QByteArray> lines_;   // without line ends
     QList<QByteArray> endings_; // "\r\n", "\n" or "" for a last line without one
 };

@@ -57,6 +57,45 @@ QString blockText(const QByteArray &bytes)
     return utf8Text(joined);
 }
 
+EditableText editableText(const QByteArray &bytes)
+{
+    QByteArrayView rest(bytes);
+    if (rest.startsWith("\xEF\xBB\xBF"))
+        rest = rest.sliced(3);
+    EditableText out;
+    QByteArray joined;
+    forEachLine(rest, [&](QByteArrayView line, QByteArrayView end) {
+        if (!out.lineEnds.isEmpty())
+            joined += '\n';
+        joined += line;
+        out.lineEnds.append(end.toByteArray());
+    });
+    out.text = QString::fromUtf8(joined);
+    return out;
+}
+
+QByteArray savedTranslationFile(const QString &text, const QList<QByteArray> &lineEnds)
+{
+    QByteArray inner = "\r\n";
+    for (const QByteArray &end : lineEnds) {
+        if (!end.isEmpty()) {
+            inner = end;
+            break;
+        }
+    }
+    const QByteArray last = lineEnds.isEmpty() ? QByteArray() : lineEnds.back();
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    QByteArray out = "\xEF\xBB\xBF";
+    for (int i = 0; i < lines.size(); ++i) {
+        out += lines[i].toUtf8();
+        if (i == lines.size() - 1)
+            out += last;
+        else
+            out += i < lineEnds.size() && !lineEnds[i].isEmpty() ? lineEnds[i] : inner;
+    }
+    return out;
+}
+
 QByteArray readTextFile(const QString &path)
 {
     const safefile::ReadResult read = safefile::readRegularFile(path, MaxLanguageFileSize);
@@ -76,7 +115,9 @@ int ReadLanguageIndex(const QString &programDir)
     QString text = read.status == safefile::ReadStatus::Ok ? oneLineText(read.bytes) : QString();
     if (text.isEmpty())
         text = QStringLiteral("1");
-    return toWholeNumber(text, false); // a decimal number only
+    const int index = toWholeNumber(text, false); // a decimal number only
+    // An index that names no language is taken as no stored choice at all.
+    return index >= 0 && index <= 8 ? index : 1;
 }
 
 void WriteLanguageIndex(const QString &programDir, int index)

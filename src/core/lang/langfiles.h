@@ -1,6 +1,8 @@
 // The language directory beside the program: which folder a language index reads,
 // the stored language choice, and the two ways a text file becomes one text.
 #pragma once
+#include <QByteArray>
+#include <QList>
 #include <QString>
 
 namespace lang {
@@ -13,12 +15,26 @@ QString oneLineText(const QByteArray &bytes);
 // Each line unchanged, followed by CR LF (the last line too).
 QString blockText(const QByteArray &bytes);
 
+// A help or FAQ text file as the Help page edits it: its lines joined by LF (a byte-order
+// mark dropped), and the line end of each line ("" for a last line without one).
+struct EditableText {
+    QString text;
+    QList<QByteArray> lineEnds;
+};
+EditableText editableText(const QByteArray &bytes);
+// What saving an edited text writes: the byte-order mark, then each line with the line end
+// the loaded file had at that line. Lines beyond the loaded ones end like its first line
+// (CR LF when it had none); the last line ends as the file's last line did. So a file
+// loaded and saved unedited keeps its text and line ends, and an empty one gets nothing
+// but the mark.
+QByteArray savedTranslationFile(const QString &text, const QList<QByteArray> &lineEnds);
+
 // File bytes, or empty when there is no such file. An existing file that cannot be
 // read raises InOutError. A UTF-8 byte-order mark at the start is dropped.
 QByteArray readTextFile(const QString &path);
 
 // programDir ends with a separator in all of these.
-int ReadLanguageIndex(const QString &programDir);                  // 1 when there is no file
+int ReadLanguageIndex(const QString &programDir);                  // 1 when there is no file or no index 0..8 in it
 void WriteLanguageIndex(const QString &programDir, int index);      // InOutError on failure
 QString ReadPackVersion(const QString &programDir);
 QString ReadLabelText(const QString &programDir, int languageIndex, int n);

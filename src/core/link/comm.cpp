@@ -61,13 +61,13 @@ void TComm::StartComm()
             throw CommError("File handle is not a comm handle ");
         throw CommError("Error opening serial port");
     }
+    ++openCount_;
     // A pseudo-terminal refuses the modem lines; that is no reason to give up the port.
     port_.setDataTerminalReady(true);
     port_.setRequestToSend(true);
     port_.clearError();
     port_.clear();
     pending_.clear();
-    ++openCount_;
     emptyWakeups_ = 0;
     watchFd_ = ::dup(int(port_.handle()));
     if (watchFd_ >= 0) {

@@ -103,9 +103,12 @@ void ParameterSet::save(const QString &path) const
             throw cannotWrite();
         original = read.bytes;
     }
-    profile::Document doc(original);
+    QList<profile::Entry> entries;
+    entries.reserve(values.size());
     for (int i = 0; i < int(Parameters.size()); ++i)
-        doc.setValue(sectionName(Parameters[i].block), Parameters[i].key, values[i]);
+        entries.append({sectionName(Parameters[i].block), Parameters[i].key, values[i]});
+    profile::Document doc(original);
+    doc.setValues(entries); // one pass over the lines, however long the file
     if (!safefile::replaceFile(path, doc.content()).isEmpty())
         throw cannotWrite();
 }

@@ -23,5 +23,9 @@ void TForm1::CheckAdminRights()
         " To allow full admin access just once right click the executable or shortcut and select ‘Run as "
         "administrator’. This will run that instance only with full permissions");
     showMessage(MessageKind::Plain, message);
+    // Without the rights no port can be used: the list is left empty, as on a system
+    // that lists none to an unprivileged process.
+    ui()->ComboBox1->clear();
+    ui()->ComboBox1->setEditText(QString());
     ui()->BitBtn1->setVisible(false);
 }

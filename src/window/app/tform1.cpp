@@ -5,6 +5,7 @@
 #include "ui_tform1.h"
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -64,6 +65,11 @@ TForm1::TForm1(AppEnv env, QWidget *parent)
     form4_ = std::make_unique<TForm4>(*this);
     form5_ = std::make_unique<TForm5>(*this);
     form6_ = std::make_unique<TForm6>(env_.programDir);
+    // Only the main window's closing ends the program: a secondary window still open
+    // must not keep it running (and the port open) after "Bye" or the close box.
+    for (QWidget *w : {static_cast<QWidget *>(form3_.get()), static_cast<QWidget *>(form4_.get()),
+                       static_cast<QWidget *>(form5_.get()), static_cast<QWidget *>(form6_.get())})
+        w->setAttribute(Qt::WA_QuitOnClose, false);
 }
 
 TForm1::~TForm1() = default;
@@ -98,7 +104,6 @@ void TForm1::wireHandlers()
     wireSession();
 
     bind(u.TabbedNotebook1, &QTabWidget::currentChanged, [this] { TabbedNotebook1Change(); });
-    bind(u.TabbedNotebook1, &QTabWidget::tabBarClicked, [this] { TabbedNotebook1Click(); });
     u.TabbedNotebook1->tabBar()->installEventFilter(this);
     u.TabbedNotebook1->installEventFilter(this);
     u.TabbedNotebook1->tabBar()->setCursor(Qt::PointingHandCursor);
@@ -172,12 +177,16 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == scrollBox_->widget() && event->type() == QEvent::Resize && scrollBox_->widgetResizable())
         followClientHeight();
-    // Page changes by the keyboard (arrow keys on the tab strip, Ctrl+Tab in the notebook)
-    // are the user's own, like clicks; the mouse wheel does not turn pages.
+    // The user's own page changes: a left click on a tab, the arrow keys on the tab strip
+    // and Ctrl+Tab in the notebook. Other buttons and the mouse wheel turn no page and
+    // count for nothing.
     QTabWidget *notebook = ui_->TabbedNotebook1;
     if (watched == notebook->tabBar() && event->type() == QEvent::Wheel)
         return true;
-    if ((watched == notebook->tabBar() || watched == notebook) && event->type() == QEvent::KeyPress) {
+    const bool leftPress = (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+                           && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
+    if ((watched == notebook->tabBar() && leftPress)
+        || ((watched == notebook->tabBar() || watched == notebook) && event->type() == QEvent::KeyPress)) {
         const int before = notebook->currentIndex();
         const bool handled = static_cast<QObject *>(watched)->event(event);
         if (notebook->currentIndex() != before)

@@ -124,7 +124,7 @@ public:
     void Mersion1Click();
     int languageIndex() const;
     QString openDialogFileName; // the file "Save transl. file" writes (OpenDialog1's file name)
-    QByteArray translationLineEnd = "\r\n"; // as the loaded file had them
+    QList<QByteArray> translationLineEnds; // of the loaded file's lines, kept when it is saved
 
 protected:
     void showEvent(QShowEvent *e) override;

@@ -73,7 +73,9 @@ void TForm1::change_language()
 {
     const int L = languageIndex();
     const QString &P = env().programDir;
-    lang::WriteLanguageIndex(P, L);
+    // Only a language is stored: text typed into the box that names none is not one.
+    if (L >= 0 && L < ui()->cl_box->count())
+        lang::WriteLanguageIndex(P, L);
     activatePage(QStringLiteral("Help"));
     QPlainTextEdit *memo = ui()->Memo1;
 

@@ -5,6 +5,7 @@
 #include "ui_tform1.h"
 #include <QDir>
 #include "core/files/safefile.h"
+#include <QTextDocument>
 
 void TForm1::Editmode1Click()
 {
@@ -38,16 +39,9 @@ void TForm1::Button6Click()
         throw InOutError(QStringLiteral("E/A-Fehler: %1 kann nicht gelesen werden (%2)")
                              .arg(file, read.status == safefile::ReadStatus::Missing ? QStringLiteral("no regular file")
                                                                                      : read.error));
-    QByteArray bytes = read.bytes;
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
-    translationLineEnd = bytes.contains("\r\n") || !bytes.contains('\n') ? "\r\n" : "\n";
-    QString text = lang::blockText(bytes);
-    // The memo holds the lines; the final line end is the file's, not an extra empty line.
-    if (text.endsWith(QStringLiteral("\r\n")))
-        text.chop(2);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    ui()->Memo1->setPlainText(text);
+    const lang::EditableText loaded = lang::editableText(read.bytes);
+    translationLineEnds = loaded.lineEnds;
+    ui()->Memo1->setPlainText(loaded.text);
     TranslationFileLoaded = true;
 }
 
@@ -57,9 +51,10 @@ void TForm1::Button7Click()
         showMessage(MessageKind::Plain, QStringLiteral("Please load helptopic translation file first"));
         return;
     }
-    QString text = ui()->Memo1->toPlainText();
-    const QByteArray body = text.toUtf8().replace('\n', translationLineEnd);
-    const QString failure = safefile::replaceFile(openDialogFileName, "\xEF\xBB\xBF" + body + translationLineEnd);
+    // The raw text: the plain-text view would turn no-break spaces into blanks.
+    QString text = ui()->Memo1->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    const QString failure = safefile::replaceFile(openDialogFileName, lang::savedTranslationFile(text, translationLineEnds));
     if (!failure.isEmpty())
         throw InOutError(QStringLiteral("E/A-Fehler: %1 kann nicht geschrieben werden (%2)").arg(openDialogFileName, failure));
 }
