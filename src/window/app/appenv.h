@@ -45,9 +45,6 @@ struct ProgramSettings {
     static ProgramSettings load(const QString &programDir);
 };
 
-// The machine's serial ports by name ("ttyUSB0"), in the system's order.
-QStringList systemSerialPorts();
-
 // Whether this process may write the system-wide location: the folder is created when
 // missing (open to every user, like the lock folder it lives in) and a file can be
 // created in it. It is left in place, empty.
