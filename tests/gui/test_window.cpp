@@ -14,6 +14,24 @@ class TestWindow : public QObject
 {
     Q_OBJECT
 private slots:
+    // The parameter set outside the window names each list entry as the page's list does.
+    void listEntriesOfTheSetAreThoseOfThePages()
+    {
+        FormFixture f;
+        f.start();
+        int lists = 0;
+        for (const params::Parameter &p : params::Parameters) {
+            if (!params::ParameterSet::storedAsIndex(p))
+                continue;
+            ++lists;
+            const QComboBox *box = f.form->combo(p.control);
+            QCOMPARE(box->count(), p.listSize);
+            for (int i = 0; i < box->count(); ++i)
+                QCOMPARE(params::listEntry(p, i), box->itemText(i));
+        }
+        QCOMPARE(lists, 10);
+    }
+
     void tabChangeAndClick()
     {
         FormFixture f;
