@@ -161,6 +161,11 @@ void TComm::deliverPending()
 void TComm::portError(QSerialPort::SerialPortError error)
 {
     // A pulled adapter or a closed pseudo-terminal: nothing more will come from this port.
-    if (error == QSerialPort::ResourceError || error == QSerialPort::ReadError || error == QSerialPort::WriteError)
-        lose(port_.errorString());
+    // (errorString() can carry a stale reason here, so the kind of error is named instead.)
+    if (error == QSerialPort::ResourceError)
+        lose(QStringLiteral("the device went away"));
+    else if (error == QSerialPort::ReadError)
+        lose(QStringLiteral("read error on the line"));
+    else if (error == QSerialPort::WriteError)
+        lose(QStringLiteral("write error on the line"));
 }
