@@ -96,6 +96,22 @@ private slots:
         }
     }
 
+    void aSecondPressDuringThePauseSendsNothing()
+    {
+        Line l;
+        QVERIFY(l.connect());
+        QVERIFY(l.waitIdle());
+        const int before = int(l.controller->requests().size());
+        QVERIFY(l.session.readBlock(0x53));
+        QVERIFY(!l.session.writeBlock(0x52)); // still in the read's pause
+        QVERIFY(!l.session.readFlash());
+        QCOMPARE(l.session.pending(), PendingRequest::BlockRead);
+        QSignalSpy blocks(&l.session, &ControllerSession::blockReceived);
+        QVERIFY(blocks.wait(5000));
+        QVERIFY(l.waitIdle());
+        QCOMPARE(l.controller->requests().mid(before), QList<QByteArray>{QByteArray::fromHex("1153")});
+    }
+
     // Bytes behind an answer belong to it: the identity is taken on the first answer.
     void junkAfterTheIdentityStillConnectsAtOnce()
     {

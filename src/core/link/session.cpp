@@ -172,26 +172,36 @@ bool ControllerSession::queueWrite(std::uint8_t block)
     return true;
 }
 
+// A transfer that still waits for its pause is not joined by another: the second press sends
+// nothing, rather than a request right behind a request.
 bool ControllerSession::readBlock(std::uint8_t block)
 {
+    if (sending())
+        return false;
     pending_ = PendingRequest::BlockRead;
     return queueRead(block);
 }
 
 bool ControllerSession::writeBlock(std::uint8_t block)
 {
+    if (sending())
+        return false;
     pending_ = PendingRequest::BlockWrite;
     return queueWrite(block);
 }
 
 bool ControllerSession::readFlash()
 {
+    if (sending())
+        return false;
     pending_ = PendingRequest::FlashRead;
     return queueRead(frames::BasicCode);
 }
 
 bool ControllerSession::writeFlash()
 {
+    if (sending())
+        return false;
     pending_ = PendingRequest::FlashWrite;
     return queueWrite(frames::BasicCode);
 }
