@@ -1,5 +1,6 @@
 // The INI module: reading any bytes never fails, and a value set through Document::setValue
-// is what Index reads back, while every other line keeps its bytes and its line end.
+// is what Index reads back, while every other line keeps its bytes and its line end (a
+// replaced line keeps the key's name as the file spells it).
 //
 // Input: lines "section|key|value" (the edits, applied in order), a line "%%", then the file.
 // Without a "%%" line the whole input is the file and one edit, Basic|LC|7, is applied.
@@ -91,6 +92,12 @@ void checkOtherLinesKept(const QByteArray &before, const QByteArray &after, cons
         added = {header, entry};
     } else {
         fail("line count changed by more than a new section and key", before, after);
+    }
+    if (skip == 1) {
+        // A replaced line keeps the key as the file spells it: its name up to the first '=',
+        // without blanks at the ends.
+        const QByteArray old(a[p].text.data(), qsizetype(a[p].text.size()));
+        added = {old.left(old.indexOf('=')).trimmed() + '=' + e.value};
     }
     for (size_t i = 0; i < added.size(); ++i)
         if (b[p + i].text != view(added[i]))
