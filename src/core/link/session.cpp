@@ -294,7 +294,8 @@ void ControllerSession::dispatch(const QByteArray &chunk)
             if (flash) {
                 emit writeAccepted(code, true);
                 restartPort();
-                queueWrite(frames::PedalAssistCode);
+                if (pending_ == PendingRequest::FlashWrite) // not when the line went away meanwhile
+                    queueWrite(frames::PedalAssistCode);
             } else {
                 emit writeAccepted(code, false);
             }
@@ -302,7 +303,8 @@ void ControllerSession::dispatch(const QByteArray &chunk)
             if (flash) {
                 emit writeAccepted(code, true);
                 restartPort();
-                queueWrite(frames::ThrottleCode);
+                if (pending_ == PendingRequest::FlashWrite)
+                    queueWrite(frames::ThrottleCode);
             }
         } else {
             restartPort();
