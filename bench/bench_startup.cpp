@@ -1,39 +1,102 @@
-// Start-up time and peak memory of the tool's main window against a bare Qt Widgets window.
-// Run as "bench_startup bare" or "bench_startup tool"; prints figures, asserts nothing.
+// Start-up as a user waits for it: from starting the process to its first painted frame, for
+// the tool and for a bare Qt Widgets program (bench_bare), in alternating pairs. Prints the
+// median and spread of each and of their ratio, and the peak memory; asserts nothing.
+//   bench_startup [pairs]         the comparison (default 15 pairs)
+//   bench_startup --child         one start of the tool (used by the comparison)
+#include "firstpaint.h"
 #include "window/app/tform1.h"
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QLabel>
-#include <QMainWindow>
-#include <QMenuBar>
-#include <QTimer>
-#include <cstdio>
-#include <sys/resource.h>
+#include <QProcess>
+#include <algorithm>
+#include <vector>
+
+namespace {
+struct Start {
+    double ms = -1;
+    long peakKiB = 0;
+};
+
+Start timeStart(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    p.setProcessEnvironment(env);
+    QElapsedTimer clock;
+    clock.start();
+    p.start(program, args);
+    Start s;
+    while (p.waitForReadyRead(20000)) {
+        const QByteArray line = p.readLine();
+        if (line.startsWith("painted ")) {
+            s.ms = clock.nsecsElapsed() / 1e6;
+            s.peakKiB = line.mid(8).trimmed().toLong();
+            break;
+        }
+    }
+    p.waitForFinished(20000);
+    return s;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+void report(const char *what, std::vector<double> v, const char *unit)
+{
+    std::sort(v.begin(), v.end());
+    std::printf("%-22s median %8.2f %s   spread %8.2f .. %8.2f\n", what, median(v), unit, v.front(), v.back());
+}
+} // namespace
 
 int main(int argc, char **argv)
 {
-    QElapsedTimer clock;
-    clock.start();
-    QApplication app(argc, argv);
-    const bool tool = argc > 1 && QByteArray(argv[1]) == "tool";
-    std::unique_ptr<QMainWindow> window;
-    if (tool) {
+    if (argc > 1 && QByteArray(argv[1]) == "--child") {
+        QApplication app(argc, argv);
         AppEnv env = AppEnv::forProgram(QDir(QApplication::applicationDirPath() + "/..").absolutePath() + '/');
         env.rightsCheck = [] { return true; };
-        window = std::make_unique<TForm1>(env);
-    } else {
-        // The bare program: a window with a menu and a line of text.
-        window = std::make_unique<QMainWindow>();
-        window->menuBar()->addMenu(QStringLiteral("File"));
-        window->setCentralWidget(new QLabel(QStringLiteral("Hello")));
-        window->resize(814, 525);
+        TForm1 window(env);
+        FirstPaint painted(&window);
+        window.show();
+        return app.exec();
     }
-    window->show();
-    QTimer::singleShot(0, &app, &QApplication::quit);
-    app.exec();
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    std::printf("%s: start-up %.1f ms, peak memory %ld KiB\n", tool ? "tool" : "bare", clock.nsecsElapsed() / 1e6, usage.ru_maxrss);
+    QCoreApplication app(argc, argv);
+    const int pairs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
+    const QString dir = QCoreApplication::applicationDirPath();
+    std::vector<double> tool, bare, ratio, toolMem, bareMem, memRatio;
+    for (int i = 0; i < pairs + 1; ++i) {
+        // Alternating which goes first; the first pair only warms the caches.
+        Start b, t;
+        if (i % 2) {
+            t = timeStart(dir + "/bench_startup", {"--child"});
+            b = timeStart(dir + "/bench_bare", {});
+        } else {
+            b = timeStart(dir + "/bench_bare", {});
+            t = timeStart(dir + "/bench_startup", {"--child"});
+        }
+        if (t.ms < 0 || b.ms < 0) {
+            std::fprintf(stderr, "a start did not paint\n");
+            return 1;
+        }
+        if (i == 0)
+            continue;
+        tool.push_back(t.ms);
+        bare.push_back(b.ms);
+        ratio.push_back(t.ms / b.ms);
+        toolMem.push_back(t.peakKiB / 1024.0);
+        bareMem.push_back(b.peakKiB / 1024.0);
+        memRatio.push_back(double(t.peakKiB) / double(b.peakKiB));
+    }
+    std::printf("Start to first painted frame, %d pairs (offscreen platform):\n", pairs);
+    report("bare Qt Widgets", bare, "ms");
+    report("tool", tool, "ms");
+    report("tool / bare", ratio, "x ");
+    report("peak memory bare", bareMem, "MiB");
+    report("peak memory tool", toolMem, "MiB");
+    report("memory tool / bare", memRatio, "x ");
     return 0;
 }

@@ -191,10 +191,10 @@ private slots:
         FormFixture f;
         TForm1 &form = f.start();
         form.Timer2.stop();
-        const int before = QApplication::topLevelWidgets().size();
         form.c1Click();
         QVERIFY(form.Form3()->isVisible());
-        form.c1Click();
+        const int before = QApplication::topLevelWidgets().size();
+        form.c1Click(); // the same window again, no second one
         QCOMPARE(QApplication::topLevelWidgets().size(), before);
 
         form.Image27Click();

@@ -4,6 +4,7 @@
 #include "window/params/numericfilter.h"
 #include "ui_tform1.h"
 #include <QApplication>
+#include <QDir>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
@@ -61,16 +62,26 @@ TForm1::TForm1(AppEnv env, QWidget *parent)
     loadPictures();
     wireHandlers();
 
-    form3_ = std::make_unique<TForm3>();
-    form4_ = std::make_unique<TForm4>(*this);
-    form5_ = std::make_unique<TForm5>(*this);
-    form6_ = std::make_unique<TForm6>(env_.programDir);
-    // Only the main window's closing ends the program: a secondary window still open
-    // must not keep it running (and the port open) after "Bye" or the close box.
-    for (QWidget *w : {static_cast<QWidget *>(form3_.get()), static_cast<QWidget *>(form4_.get()),
-                       static_cast<QWidget *>(form5_.get()), static_cast<QWidget *>(form6_.get())})
-        w->setAttribute(Qt::WA_QuitOnClose, false);
+    startDirectory_ = QDir::currentPath();
 }
+
+namespace {
+// Only the main window's closing ends the program: a secondary window still open must not
+// keep it running (and the port open) after "Bye" or the close box.
+template <typename W, typename... Args> W *secondary(std::unique_ptr<W> &slot, Args &&...args)
+{
+    if (!slot) {
+        slot = std::make_unique<W>(std::forward<Args>(args)...);
+        slot->setAttribute(Qt::WA_QuitOnClose, false);
+    }
+    return slot.get();
+}
+} // namespace
+
+TForm3 *TForm1::Form3() { return secondary(form3_); }
+TForm4 *TForm1::Form4() { return secondary(form4_, *this, startDirectory_); }
+TForm5 *TForm1::Form5() { return secondary(form5_, *this, startDirectory_); }
+TForm6 *TForm1::Form6() { return secondary(form6_, env_.programDir); }
 
 TForm1::~TForm1() = default;
 

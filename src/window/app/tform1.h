@@ -41,10 +41,11 @@ public:
     QTimer Timer2;
     ControllerSession &session() { return session_; }
 
-    TForm3 *Form3() const { return form3_.get(); }
-    TForm4 *Form4() const { return form4_.get(); }
-    TForm5 *Form5() const { return form5_.get(); }
-    TForm6 *Form6() const { return form6_.get(); }
+    // The secondary windows are made when first needed: nothing of them is on screen at start.
+    TForm3 *Form3();
+    TForm4 *Form4();
+    TForm5 *Form5();
+    TForm6 *Form6();
     const AppEnv &env() const { return env_; }
     Ui::TForm1 *ui() const { return ui_.get(); }
 
@@ -157,6 +158,7 @@ private:
     std::unique_ptr<TForm4> form4_;
     std::unique_ptr<TForm5> form5_;
     std::unique_ptr<TForm6> form6_;
+    QString startDirectory_; // where the Save and Load windows start, as at program start
     bool shown_ = false;
     QHash<QLabel *, QRect> labelGeometry_;
     QHash<QString, QObject *> byName_; // every named control, menu and menu entry

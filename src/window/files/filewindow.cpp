@@ -5,7 +5,7 @@
 #include <QDir>
 #include <QStorageInfo>
 
-FileWindow::FileWindow(TForm1 &main, bool saving)
+FileWindow::FileWindow(TForm1 &main, bool saving, const QString &directory)
     : main_(main)
     , saving_(saving)
     , ui_(std::make_unique<Ui::FileWindow>())
@@ -21,7 +21,7 @@ FileWindow::FileWindow(TForm1 &main, bool saving)
     f.setPointSize(8);
     setFont(f);
 
-    directory_ = QDir::currentPath();
+    directory_ = directory.isEmpty() ? QDir::currentPath() : directory;
 
     connect(ui_->BitBtn1, &QPushButton::clicked, this, [this] { main_.guarded([this] { BitBtn1Click(); }); });
     connect(ui_->BitBtn2, &QPushButton::clicked, this, &FileWindow::BitBtn2Click);

@@ -12,7 +12,8 @@ class FileWindow : public QWidget
 {
     Q_OBJECT
 public:
-    FileWindow(TForm1 &main, bool saving);
+    // directory: where it starts (empty: the current directory).
+    FileWindow(TForm1 &main, bool saving, const QString &directory = {});
     ~FileWindow() override;
 
     Ui::FileWindow *ui() const { return ui_.get(); }
@@ -47,12 +48,12 @@ class TForm4 : public FileWindow
 {
     Q_OBJECT
 public:
-    explicit TForm4(TForm1 &main) : FileWindow(main, true) {}
+    explicit TForm4(TForm1 &main, const QString &directory = {}) : FileWindow(main, true, directory) {}
 };
 
 class TForm5 : public FileWindow
 {
     Q_OBJECT
 public:
-    explicit TForm5(TForm1 &main) : FileWindow(main, false) {}
+    explicit TForm5(TForm1 &main, const QString &directory = {}) : FileWindow(main, false, directory) {}
 };
