@@ -1,5 +1,6 @@
 // Screenshots taken from a real screen (runs under Xvfb).
 #include "formfixture.h"
+#include "fulldisk.h"
 #include <QImageReader>
 
 namespace {
@@ -27,6 +28,23 @@ class TestScreenshot : public QObject
 {
     Q_OBJECT
 private slots:
+    // A full disk leaves no partial picture behind and says what failed.
+    void aFullDiskLeavesNoPicture()
+    {
+        FormFixture f;
+        TForm1 &form = f.start();
+        form.Timer2.stop();
+        FullDisk disk(f.P + "screenshots");
+        REQUIRE_MOUNTED(disk);
+        disk.fill();
+        f.ui().Image25->clicked();
+        QCOMPARE(f.messages.size(), 1);
+        QCOMPARE(f.messages[0].kind, MessageKind::Error);
+        QVERIFY2(f.messages[0].text.startsWith(QStringLiteral("Datei \"%1screenshots/QRD01_2__").arg(f.P)), qPrintable(f.messages[0].text));
+        QVERIFY(f.messages[0].text.contains(QStringLiteral("kann nicht erstellt werden.")));
+        QCOMPARE(QDir(f.P + "screenshots").entryList(QDir::Files | QDir::Hidden), QStringList({".filler"}));
+    }
+
     void pedalPageScreenshotIsABaselineJfifOfQuality70()
     {
         FormFixture f;
