@@ -1,4 +1,5 @@
 // The program against the virtual controller over a real pseudo-terminal.
+#include "sampleblocks.h"
 #include "controllerthread.h"
 #include "formfixture.h"
 #include "core/link/comm.h"
@@ -7,10 +8,9 @@
 #include <utility>
 
 namespace {
-// Blocks holding 0x11 and 0x13 (ordinary data that software flow control would swallow).
-const QByteArray Basic = QByteArray::fromHex("2611" "0a141e28323c46505a13" "191e23282d32373c4146" "3458");
-const QByteArray Pedal = QByteArray::fromHex("02ff110a0513ff11040a28");
-const QByteArray Throttle = QByteArray::fromHex("0b1300ff1311");
+using sample::Basic;
+using sample::Pedal;
+using sample::Throttle;
 
 struct Connected {
     explicit Connected(const VirtualControllerOptions &o = {})

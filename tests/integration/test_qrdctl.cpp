@@ -1,13 +1,14 @@
 // qrdctl end to end: the real program against the virtual controller over a pseudo-terminal.
+#include "sampleblocks.h"
 #include "controllerthread.h"
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
-const QByteArray Basic = QByteArray::fromHex("2611" "0a141e28323c46505a13" "191e23282d32373c4146" "3458");
-const QByteArray Pedal = QByteArray::fromHex("02ff110a0513ff11040a28");
-const QByteArray Throttle = QByteArray::fromHex("0b1300ff1311");
+using sample::Basic;
+using sample::Pedal;
+using sample::Throttle;
 
 struct Run {
     int status = -1;

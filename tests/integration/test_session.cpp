@@ -1,5 +1,6 @@
 // The controller session on its own, without any window, against the virtual controller
 // over a real pseudo-terminal.
+#include "sampleblocks.h"
 #include "controllerthread.h"
 #include "core/link/frames.h"
 #include "core/link/session.h"
@@ -7,9 +8,9 @@
 #include <QTest>
 
 namespace {
-const QByteArray Basic = QByteArray::fromHex("2611" "0a141e28323c46505a13" "191e23282d32373c4146" "3458");
-const QByteArray Pedal = QByteArray::fromHex("02ff110a0513ff11040a28");
-const QByteArray Throttle = QByteArray::fromHex("0b1300ff1311");
+using sample::Basic;
+using sample::Pedal;
+using sample::Throttle;
 
 // A session with a controller beside it; what it writes comes from `toWrite`.
 struct Line {

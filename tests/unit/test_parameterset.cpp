@@ -1,14 +1,14 @@
 // The parameter set apart from any window: blocks, files, checks, export and diff.
+#include "sampleblocks.h"
 #include "core/params/parameterset.h"
 #include "core/params/wholenumber.h"
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
-// Blocks holding 0x11 and 0x13, every list on an entry.
-const QByteArray Basic = QByteArray::fromHex("2611" "0a141e28323c46505a13" "191e23282d32373c4146" "3458");
-const QByteArray Pedal = QByteArray::fromHex("02ff110a0513ff11040a28");
-const QByteArray Throttle = QByteArray::fromHex("0b1300ff1311");
+using sample::Basic;
+using sample::Pedal;
+using sample::Throttle;
 } // namespace
 
 class TestParameterSet : public QObject
