@@ -32,6 +32,26 @@ private slots:
         QCOMPARE(u.Label7->text(), QStringLiteral("Model:"));
         QVERIFY(u.BitBtn1->isEnabled()); // Connect again when the line is back
     }
+
+    void aSilentControllerEndsTheTransferWithAMessage()
+    {
+        ControllerThread controller;
+        FormFixture f;
+        f.put("settings.ini", "[Link]\r\nAnswerTimeoutMs=400\r\n");
+        f.ports = {controller.path};
+        f.start();
+        Ui::TForm1 &u = f.ui();
+        u.BitBtn1->click();
+        QVERIFY(QTest::qWaitFor([&] { return u.BitBtn2->isEnabled(); }, 5000));
+        VirtualControllerOptions silent;
+        silent.silent = true;
+        controller->setOptions(silent);
+        u.BitBtn2->click();
+        QTRY_COMPARE_WITH_TIMEOUT(f.texts(), QStringList{"The controller did not answer. Check the cable and the port."}, 10000);
+        QCOMPARE(f.form->session().pending(), PendingRequest::Idle);
+        QVERIFY(f.form->session().comm().isOpen()); // the line itself is still there
+        QVERIFY(u.BitBtn2->isEnabled());
+    }
 };
 
 QTEST_MAIN(TestLinkFaults)

@@ -33,6 +33,9 @@ ProgramSettings ProgramSettings::load(const QString &programDir)
     ProgramSettings s;
     s.rightsCheckDir = get("System", "RightsCheckDir", DefaultRightsDir);
     s.extraPorts = get("System", "ExtraPorts", "").split(QLatin1Char(','), Qt::SkipEmptyParts);
+    bool ok = false;
+    const int timeout = get("Link", "AnswerTimeoutMs", "3000").toInt(&ok);
+    s.answerTimeoutMs = ok && timeout >= 0 ? timeout : 3000;
     for (QString &p : s.extraPorts)
         p = p.trimmed();
     for (int i = 0; i < 4; ++i) {

@@ -41,6 +41,8 @@ struct ProgramSettings {
     QString linkCaption[4];
     QString linkAddress[4];
     QStringList extraPorts; // listed before the system's ports while they exist
+    // An answer that has not come after this long ends the transfer (0: wait for ever).
+    int answerTimeoutMs = 3000;
 
     static ProgramSettings load(const QString &programDir);
 };

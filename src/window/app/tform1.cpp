@@ -139,6 +139,7 @@ void TForm1::wireHandlers()
     bind(u.Editmode1, &QAction::triggered, [this] { Editmode1Click(); });
     QAction *const links[] = {u.InternetLink1, u.InternetLink2, u.InternetLink3, u.InternetLink4};
     const ProgramSettings settings = ProgramSettings::load(env_.programDir);
+    session_.setAnswerTimeout(settings.answerTimeoutMs);
     for (int k = 1; k <= 4; ++k) {
         links[k - 1]->setText(settings.linkCaption[k - 1]);
         bind(links[k - 1], &QAction::triggered, [this, k] { InternetLinkClick(k); });

@@ -78,4 +78,8 @@ void TForm1::wireSession()
     connect(&s, &ControllerSession::sendFailed, this,
             [this] { showMessage(MessageKind::Plain, QStringLiteral("Error sending!")); });
     connect(&s, &ControllerSession::linkLost, this, &TForm1::reportLostLink);
+    // Without it a silent line would leave the window waiting for ever.
+    connect(&s, &ControllerSession::answerTimedOut, this, [this] {
+        showMessage(MessageKind::Plain, QStringLiteral("The controller did not answer. Check the cable and the port."));
+    });
 }
