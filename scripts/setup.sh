@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package that building, testing and running the program needs, and
-# clang with its sanitizer and libFuzzer runtimes for the fuzz targets (scripts/fuzz.sh).
+# clang with its sanitizer and libFuzzer runtimes for the fuzz targets (scripts/fuzz.sh), and
+# what packaging and its check need (scripts/package.sh, scripts/check-install.sh).
 # Only packages that dpkg-query does not report as installed are fetched; when none is
 # missing, apt is not run at all.
 set -euo pipefail
@@ -14,6 +15,7 @@ packages=(
     fonts-liberation fonts-dejavu-core
     xvfb xauth x11-apps imagemagick xdg-utils
     clang libclang-rt-14-dev llvm-14
+    dpkg-dev file desktop-file-utils appstream
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# Checks what installing gives: builds the Debian package (scripts/package.sh, which reuses
+# build-package/), unpacks it and checks the programs, the data folder, the desktop file, the
+# metainfo, the icons and the package's Depends line; then installs build-package/ with
+# cmake --install to another prefix under an empty DESTDIR and checks that every file landed
+# under that prefix. Exits non-zero, naming each fault, when anything is wrong.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+src=$PWD
+app_id=org.ostrel.qrdcontroller
+
+failures=0
+fail() { echo "check-install: FAIL: $*" >&2; failures=$((failures + 1)); }
+ok() { echo "check-install: ok: $*"; }
+
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+deb=$(bash scripts/package.sh | tail -n 1)
+[ -f "$deb" ] || { echo "check-install: FAIL: scripts/package.sh made no .deb" >&2; exit 1; }
+ok "package $deb"
+
+# --- the package's control fields
+info=$(dpkg-deb -I "$deb")
+grep -q '^ Package: qrdcontroller$' <<<"$info" || fail "package name is not qrdcontroller"
+grep -Eq '^ Depends: .*libqt6core6' <<<"$info" && grep -Eq '^ Depends: .*libqt6widgets6' <<<"$info" \
+    && grep -Eq '^ Depends: .*libqt6serialport6' <<<"$info" \
+    || fail "Depends line lacks the libqt6 packages: $(grep '^ Depends:' <<<"$info" || echo none)"
+
+# --- the package's contents
+root=$tmp/root
+dpkg -x "$deb" "$root"
+outside=$(cd "$root" && find . ! -type d ! -path './usr/*')
+[ -z "$outside" ] || fail "package files outside /usr: $outside"
+usr=$root/usr
+
+for p in qrdcontroller qrdctl; do
+    [ -x "$usr/bin/$p" ] && file -b "$usr/bin/$p" | grep -q '^ELF' || fail "usr/bin/$p missing or not a program"
+done
+for p in virtualcontroller bench_flash bench_startup bench_bare test_frames; do
+    [ ! -e "$usr/bin/$p" ] || fail "usr/bin/$p must not be installed"
+done
+extra=$(cd "$usr/bin" && ls | grep -Ev '^(qrdcontroller|qrdctl)$' || true)
+[ -z "$extra" ] || fail "unexpected programs in usr/bin: $extra"
+
+data=$usr/share/qrdcontroller
+diff -r "$src/data/language" "$data/language" >/dev/null || fail "language pack in $data/language differs from data/language"
+diff -r -x README.md "$src/data/pictures" "$data/pictures" >/dev/null || fail "pictures in $data/pictures differ from data/pictures"
+cmp -s "$src/data/settings.ini" "$data/settings.ini" || fail "settings.ini missing or different"
+cmp -s "$src/defaults/system.el" "$data/system.el" || fail "system.el missing or different"
+
+desktop=$usr/share/applications/$app_id.desktop
+if [ -f "$desktop" ]; then
+    if out=$(desktop-file-validate "$desktop" 2>&1) && [ -z "$out" ]; then ok "desktop-file-validate"
+    else fail "desktop-file-validate: $out"; fi
+    for line in 'Type=Application' 'Exec=qrdcontroller' 'Icon=qrdcontroller' 'Terminal=false' \
+                'Categories=Utility;Electronics;'; do
+        grep -qx "$line" "$desktop" || fail "desktop file lacks '$line'"
+    done
+    for key in Name GenericName Comment; do
+        grep -q "^$key=." "$desktop" && grep -q "^$key\[de\]=." "$desktop" \
+            || fail "desktop file lacks $key in English and German"
+    done
+else
+    fail "desktop file $desktop missing"
+fi
+
+metainfo=$usr/share/metainfo/$app_id.metainfo.xml
+if [ -f "$metainfo" ]; then
+    if out=$(appstreamcli validate --no-net "$metainfo" 2>&1); then ok "appstreamcli validate"
+    else fail "appstreamcli validate: $out"; fi
+    version=$(sed -n 's/^project(.* VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+    grep -q "<release version=\"$version\"" "$metainfo" || fail "metainfo has no release $version"
+    grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" \
+        || fail "metainfo does not launch $app_id.desktop"
+else
+    fail "metainfo $metainfo missing"
+fi
+
+sizes=0
+for icon in "$src"/data/pictures/app_icon_*.png; do
+    n=$(basename "$icon" .png); n=${n#app_icon_}
+    cmp -s "$icon" "$usr/share/icons/hicolor/${n}x${n}/apps/qrdcontroller.png" \
+        || fail "icon ${n}x${n} missing or different"
+    sizes=$((sizes + 1))
+done
+[ "$sizes" -gt 0 ] || fail "no app_icon_<N>.png in data/pictures"
+
+# --- cmake --install to another prefix: every file under DESTDIR must be under that prefix
+prefix=$tmp/prefix
+DESTDIR=$tmp/destdir cmake --install build-package --prefix "$prefix" >/dev/null
+[ -x "$tmp/destdir$prefix/bin/qrdctl" ] || fail "cmake --install --prefix did not put bin/qrdctl under the prefix"
+outside=$(cd "$tmp/destdir" && find . ! -type d ! -path ".$prefix/*")
+[ -z "$outside" ] || fail "cmake --install wrote outside the prefix: $outside"
+count=$(find "$tmp/destdir" ! -type d | wc -l)
+expected=$(cd "$root/usr" && find . ! -type d | wc -l)
+[ "$count" = "$expected" ] || fail "cmake --install gave $count files, the package $expected"
+
+if [ "$failures" -gt 0 ]; then
+    echo "check-install: $failures fault(s)" >&2
+    exit 1
+fi
+ok "everything installed as it should be"
