@@ -76,7 +76,7 @@ QByteArray sourceBytes(std::uint8_t block)
 }
 
 struct Event {
-    enum Kind { Identity, Block, FlashDone, Accepted, Refused, SendFailed, TimedOut, Lost, Frame };
+    enum Kind { Identity, Block, FlashDone, Accepted, Refused, SendFailed, TimedOut, Lost };
     Event(Kind k, std::uint8_t b = 0, QByteArray d = {}, int s = 0, bool c = false)
         : kind(k), block(b), data(std::move(d)), status(s), chained(c)
     {
@@ -91,8 +91,7 @@ struct Event {
 const char *kindName(Event::Kind k)
 {
     static const char *names[] = {"identityReceived", "blockReceived", "readFlashFinished", "writeAccepted",
-                                  "writeRefused",     "sendFailed",    "answerTimedOut",    "linkLost",
-                                  "frameOnLine"};
+                                  "writeRefused",     "sendFailed",    "answerTimedOut",    "linkLost"};
     return names[k];
 }
 
@@ -189,7 +188,6 @@ public:
         QObject::connect(&session_, &S::sendFailed, [add] { add({Event::SendFailed}); });
         QObject::connect(&session_, &S::answerTimedOut, [add](std::uint8_t b) { add({Event::TimedOut, b}); });
         QObject::connect(&session_, &S::linkLost, [add](const QString &) { add({Event::Lost}); });
-        QObject::connect(&session_, &S::frameOnLine, [add](const LineFrame &) { add({Event::Frame}); });
         session_.comm().CommName = slavePath;
         session_.comm().StartComm();
     }

@@ -16,7 +16,6 @@ QString chars(const QByteArray &bytes, int from, int count)
 ControllerSession::ControllerSession(QObject *parent)
     : QObject(parent)
 {
-    clock_.start();
     retry_.setInterval(RetryMs);
     stepTimer_.setSingleShot(true);
     stepTimer_.setTimerType(Qt::PreciseTimer);
@@ -32,10 +31,7 @@ ControllerSession::ControllerSession(QObject *parent)
         awaited_ = 0;
         emit answerTimedOut(block);
     });
-    connect(&comm_, &TComm::OnReceiveData, this, [this](const QByteArray &chunk) {
-        emit frameOnLine({clock_.elapsed(), false, chunk});
-        dispatch(chunk);
-    });
+    connect(&comm_, &TComm::OnReceiveData, this, &ControllerSession::dispatch);
     connect(&comm_, &TComm::lost, this, &ControllerSession::handleLost);
 }
 
@@ -69,11 +65,8 @@ bool ControllerSession::send(const QByteArray &frame, std::uint8_t awaited)
     if (!comm_.isOpen())
         return false;
     const bool ok = comm_.WriteCommData(frame);
-    if (ok) {
-        emit frameOnLine({clock_.elapsed(), true, frame});
-        if (awaited && answerTimeoutMs_ > 0 && awaited_ == awaited)
-            answerTimer_.start(answerTimeoutMs_);
-    }
+    if (ok && awaited && answerTimeoutMs_ > 0 && awaited_ == awaited)
+        answerTimer_.start(answerTimeoutMs_);
     return ok;
 }
 

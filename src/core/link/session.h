@@ -5,7 +5,6 @@
 #pragma once
 #include "core/link/comm.h"
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -25,13 +24,6 @@ struct ControllerIdentity {
     QString firmware;     // "1.0.2.5"
     int voltageClass = 0;
     int maxCurrent = 0;   // amperes
-};
-
-// One frame on the line, for the traffic log.
-struct LineFrame {
-    qint64 ms = 0;     // since the session was made
-    bool sent = false; // false: received
-    QByteArray bytes;
 };
 
 class ControllerSession : public QObject
@@ -106,7 +98,6 @@ signals:
     void sendFailed();
     void answerTimedOut(std::uint8_t block);
     void linkLost(const QString &reason);
-    void frameOnLine(const LineFrame &frame);
 
 private:
     struct Step {
@@ -137,5 +128,4 @@ private:
     std::optional<ControllerIdentity> identity_;
     std::array<std::optional<QByteArray>, 3> snapshot_;
     std::array<QByteArray, 3> lastWritten_;
-    QElapsedTimer clock_;
 };
