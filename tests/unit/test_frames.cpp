@@ -43,6 +43,15 @@ private slots:
         QCOMPARE(quint8(f.back()), quint8((code + n + 0xFF * n) & 0xFF));
     }
 
+    // A range reaching outside the bytes sums only what is inside (nothing read before or after).
+    void checksumRangeOutsideTheBytes()
+    {
+        const QByteArray bytes = QByteArray::fromHex("0102f0");
+        QCOMPARE(frames::FrameChecksum(bytes, -5, 1), std::uint8_t(0x03));
+        QCOMPARE(frames::FrameChecksum(bytes, 1, 99), std::uint8_t(0xf2));
+        QCOMPARE(frames::FrameChecksum(bytes, -3, -1), std::uint8_t(0));
+    }
+
     void blockLengths()
     {
         QCOMPARE(frames::blockLength(0x51), 0);
