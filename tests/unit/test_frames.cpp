@@ -46,7 +46,9 @@ private slots:
     // A range reaching outside the bytes sums only what is inside (nothing read before or after).
     void checksumRangeOutsideTheBytes()
     {
-        const QByteArray bytes = QByteArray::fromHex("0102f0");
+        // Bytes right in front of the frame, as in a larger buffer, must not count.
+        static const char buffer[] = "\xff\xff\xff\xff\xff\x01\x02\xf0\xff\xff";
+        const QByteArray bytes = QByteArray::fromRawData(buffer + 5, 3);
         QCOMPARE(frames::FrameChecksum(bytes, -5, 1), std::uint8_t(0x03));
         QCOMPARE(frames::FrameChecksum(bytes, 1, 99), std::uint8_t(0xf2));
         QCOMPARE(frames::FrameChecksum(bytes, -3, -1), std::uint8_t(0));
