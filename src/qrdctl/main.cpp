@@ -260,18 +260,15 @@ int main(int argc, char **argv)
     const QString command = args.isEmpty() ? QString() : args.takeFirst();
     o.args = args;
     try {
-        if (command == QLatin1String("ports"))
-            return ports(o);
-        if (command == QLatin1String("info"))
-            return info(o);
-        if (command == QLatin1String("read"))
-            return read(o);
-        if (command == QLatin1String("write"))
-            return write(o);
-        if (command == QLatin1String("diff"))
-            return diff(o);
-        if (command == QLatin1String("export"))
-            return exportFile(o);
+        struct Verb {
+            const char *name;
+            int (*run)(const Options &);
+        };
+        static constexpr Verb Verbs[] = {{"ports", ports}, {"info", info},   {"read", read},
+                                         {"write", write}, {"diff", diff},   {"export", exportFile}};
+        for (const Verb &v : Verbs)
+            if (command == QLatin1String(v.name))
+                return v.run(o);
         QTextStream(stderr) << "qrdctl: " << (command.isEmpty() ? QStringLiteral("no command") : QStringLiteral("unknown command ") + command)
                             << "\n\n" << Usage << "\n";
         return BadUse;

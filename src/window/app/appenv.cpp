@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QCollator>
 #include <QTemporaryFile>
 #include <sys/stat.h>
 
