@@ -87,10 +87,10 @@ int main(int argc, char **argv)
     QMetaObject::invokeMethod(controller, [&] { controller->open(QString()); }, Qt::BlockingQueuedConnection);
 
     QTemporaryDir dir;
-    AppEnv env = AppEnv::forProgram(dir.path() + '/');
+    AppEnv env = AppEnv::forProgram(places::Places::portable(dir.path(), dir.path() + "/backups"));
     const QString port = controller->portPath();
     env.serialPorts = [port] { return QStringList{port}; };
-    env.rightsCheck = [] { return true; };
+    env.rightsCheck = [] { return SerialRights{true, {}}; };
     env.bannerTimerRuns = false;
     int messages = 0;
     env.message = [&](QWidget *, MessageKind, const QString &, const QString &) { ++messages; };

@@ -42,7 +42,7 @@ private slots:
         }
         QVERIFY(!safefile::createNewFile(dir.path() + "/disk/new.jpg", QByteArray(100, 'j')).isEmpty());
         QCOMPARE(QDir(dir.path() + "/disk").entryList(QDir::Files | QDir::Hidden), QStringList({".filler", "system.el"}));
-        QVERIFY_THROWS_EXCEPTION(InOutError, lang::WriteLanguageIndex(dir.path() + "/disk/", 3));
+        QVERIFY_THROWS_EXCEPTION(InOutError, lang::WriteLanguageIndex(places::Places::portable(dir.path() + "/disk/"), 3));
         QVERIFY(!QFileInfo::exists(dir.path() + "/disk/language.txt"));
     }
 

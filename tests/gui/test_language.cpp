@@ -91,8 +91,8 @@ private slots:
         QCOMPARE(u.BitBtn9->text(), fileCaption(f.P, folder, "btn_write"));
         QCOMPARE(u.TabbedNotebook1->tabText(2), fileCaption(f.P, folder, "tab_3"));
         QCOMPARE(u.TabbedNotebook1->tabText(3), QStringLiteral("Help"));
-        QCOMPARE(f.form->HelpTexts[23], lang::ReadHelpText(f.P, index, 23));
-        QCOMPARE(f.form->FaqTexts[4], lang::ReadHelpText(f.P, index, 104));
+        QCOMPARE(f.form->HelpTexts[23], lang::ReadHelpText(f.form->env().places, index, 23));
+        QCOMPARE(f.form->FaqTexts[4], lang::ReadHelpText(f.form->env().places, index, 104));
         // Left alone by every switch.
         QCOMPARE(u.Editmode1->text(), QStringLiteral("Edit mode"));
         QCOMPARE(u.Label6->text(), QStringLiteral("Manufacturer:"));
@@ -116,7 +116,7 @@ private slots:
         QCOMPARE(u.dfgdfg1->text(), QStringLiteral("Connect to system"));
         QCOMPARE(u.Bye1->text(), bye);
         QCOMPARE(u.GroupBox1->title(), network);
-        QCOMPARE(s.form().HelpTexts[1], lang::ReadHelpText(s.f.P, 0, 1));
+        QCOMPARE(s.form().HelpTexts[1], lang::ReadHelpText(s.f.form->env().places, 0, 1));
         QVERIFY(!s.form().HelpTexts[1].isEmpty());
     }
 
@@ -304,7 +304,7 @@ private slots:
     {
         Started s;
         s.ui().Mersion1->trigger();
-        QCOMPARE(s.f.texts(), QStringList{QStringLiteral("Program Vers. 1.0.5\r\nLanguage pack  Vers. ") + lang::ReadPackVersion(s.f.P)
+        QCOMPARE(s.f.texts(), QStringList{QStringLiteral("Program Vers. 1.0.5\r\nLanguage pack  Vers. ") + lang::ReadPackVersion(s.f.form->env().places)
                                           + "\r\nIm Verzeichniss language findet ihr die Textdateien zum erklären der Parameter.\r\n"
                                             "You will find all help files to edit in the directory language."});
     }

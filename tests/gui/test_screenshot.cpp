@@ -1,6 +1,7 @@
 // Screenshots taken from a real screen (runs under Xvfb).
 #include "formfixture.h"
 #include "fulldisk.h"
+#include "installedprefix.h"
 #include <QImageReader>
 
 namespace {
@@ -43,6 +44,22 @@ private slots:
         QVERIFY2(f.messages[0].text.startsWith(QStringLiteral("Datei \"%1screenshots/QRD01_2__").arg(f.P)), qPrintable(f.messages[0].text));
         QVERIFY(f.messages[0].text.contains(QStringLiteral("kann nicht erstellt werden.")));
         QCOMPARE(QDir(f.P + "screenshots").entryList(QDir::Files | QDir::Hidden), QStringList({".filler"}));
+    }
+
+    // Installed, pictures go to the user's pictures folder, made on first use.
+    void installedScreenshotGoesToThePicturesFolder()
+    {
+        InstalledPrefix i;
+        FormFixture f;
+        f.installed = i.places();
+        TForm1 &form = f.start();
+        form.Timer2.stop();
+        f.ui().Image25->clicked();
+        const QString path = i.H + "Pictures/qrdcontroller/QRD01_2__05_03_2015_14_07_09.jpg";
+        QVERIFY2(f.messages.isEmpty(), qPrintable(f.texts().join('\n')));
+        QCOMPARE(f.ui().Memo1->toPlainText(), QStringLiteral("Klick:       ") + path);
+        QVERIFY(FormFixture::readFile(path).startsWith("\xFF\xD8"));
+        QVERIFY(i.untouched());
     }
 
     void pedalPageScreenshotIsABaselineJfifOfQuality70()

@@ -87,9 +87,11 @@ private slots:
         };
         TForm1 &form = f.start();
         QCOMPARE(f.messages.size(), 1);
-        QVERIFY(f.messages[0].text.startsWith(QStringLiteral("Das Programm muß als Administrator ausgeführt werden.\r\n")));
-        QVERIFY(f.messages[0].text.endsWith(QStringLiteral("This will run that instance only with full permissions")));
-        QCOMPARE(f.messages[0].text.size(), 488);
+        // In the user's language (German at a first start): which group, and the command.
+        QCOMPARE(f.messages[0].text,
+                 QStringLiteral("Sie dürfen keine seriellen Anschlüsse benutzen: Ihr Benutzer ist nicht in der Gruppe "
+                                "\"dialout\". Nehmen Sie sich mit diesem Befehl auf: sudo usermod -aG dialout $USER - "
+                                "und melden Sie sich dann ab und wieder an."));
         QCOMPARE(f.messages[0].kind, MessageKind::Plain);
         QCOMPARE(form.windowTitle(), Banner);
         QVERIFY(iconsShown(f)); // the two toggles came in the other order
@@ -133,16 +135,15 @@ private slots:
         QCOMPARE(f.read("language.txt"), QByteArray("1\r\n"));
     }
 
-    void rightsLocationThatCannotBeCreated()
+    void rightsMessageInEnglish()
     {
-        QTemporaryDir dir;
-        QVERIFY(systemLocationWritable(dir.path() + "/lock/qrd"));
-        QVERIFY(QFileInfo(dir.path() + "/lock/qrd").isDir());
-        QVERIFY(QDir(dir.path() + "/lock/qrd").isEmpty());
-        QFile file(dir.path() + "/plain");
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.close();
-        QVERIFY(!systemLocationWritable(dir.path() + "/plain/qrd"));
+        FormFixture f;
+        f.put("language.txt", "0\r\n");
+        f.rights = false;
+        f.start().Timer2.stop();
+        QCOMPARE(f.texts(), QStringList{QStringLiteral(
+                                "You may not use serial ports: your user is not in the group \"dialout\". Add yourself "
+                                "with the command: sudo usermod -aG dialout $USER - then log out and log in again.")});
     }
 
     void noPortsLeavesTheListEmpty()

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
+#include <optional>
 #include <memory>
 
 struct ShownMessage {
@@ -47,18 +48,27 @@ public:
             f.write(bytes);
     }
 
-    QByteArray read(const QString &relative) const
+    QByteArray read(const QString &relative) const { return readFile(P + relative); }
+    static QByteArray readFile(const QString &path)
     {
-        QFile f(P + relative);
+        QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
     AppEnv env()
     {
         AppEnv e;
-        e.programDir = P;
+        e.places = installed ? *installed : places::Places::portable(P, P + QStringLiteral("backups/"));
         e.serialPorts = [this] { return ports; };
-        e.rightsCheck = [this] { return rights; };
+        e.rightsCheck = [this] { return SerialRights{rights, QStringLiteral("dialout")}; };
+        e.ask = [this](QWidget *, const QString &text, const QStringList &buttons) {
+            questions.append(text);
+            return answer ? answer(text, buttons) : -1;
+        };
+        e.chooseItem = [this](QWidget *, const QString &title, const QStringList &items) {
+            choices = items;
+            return chooseIndex;
+        };
         e.now = [this] { return now; };
         e.message = [this](QWidget *, MessageKind kind, const QString &title, const QString &text) {
             messages.append({kind, title, text});
@@ -117,6 +127,14 @@ public:
     QString saveFile;
     QList<QUrl> opened;
     QList<ShownMessage> messages;
+    // Set: the window runs as an installed program with these places instead of from P.
+    std::optional<places::Places> installed;
+    // Questions asked, and how the user answers them (index of the button; -1 closes).
+    QStringList questions;
+    std::function<int(const QString &text, const QStringList &buttons)> answer;
+    // The items offered by the last choice, and the one the user picks (-1 cancels).
+    QStringList choices;
+    int chooseIndex = -1;
     std::function<void(const ShownMessage &)> onMessage;
     std::unique_ptr<TForm1> form;
 };

@@ -6,6 +6,11 @@
 #include <QTest>
 
 namespace {
+places::Places at(const QString &programDir)
+{
+    return places::Places::portable(programDir);
+}
+
 void put(const QString &path, const QByteArray &bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -64,36 +69,36 @@ private slots:
 
     void languageIndex()
     {
-        QCOMPARE(lang::ReadLanguageIndex(P), 1); // no file
-        lang::WriteLanguageIndex(P, -1);
+        QCOMPARE(lang::ReadLanguageIndex(at(P)), 1); // no file
+        lang::WriteLanguageIndex(at(P), -1);
         QFile f(P + "language.txt");
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("-1\r\n"));
-        QCOMPARE(lang::ReadLanguageIndex(P), 1); // no language: as if nothing were stored
+        QCOMPARE(lang::ReadLanguageIndex(at(P)), 1); // no language: as if nothing were stored
         put(P + "language.txt", " 3 ");
-        QCOMPARE(lang::ReadLanguageIndex(P), 3);
+        QCOMPARE(lang::ReadLanguageIndex(at(P)), 3);
         put(P + "language.txt", "0\r\n8\r\n");
-        QCOMPARE(lang::ReadLanguageIndex(P), 8);
+        QCOMPARE(lang::ReadLanguageIndex(at(P)), 8);
         put(P + "language.txt", "0\r\n0\r\n");
-        QCOMPARE(lang::ReadLanguageIndex(P), 0);
+        QCOMPARE(lang::ReadLanguageIndex(at(P)), 0);
         put(P + "language.txt", "1\r\n2\r\n");
-        QCOMPARE(lang::ReadLanguageIndex(P), 1); // 12 names no language
+        QCOMPARE(lang::ReadLanguageIndex(at(P)), 1); // 12 names no language
         put(P + "language.txt", "9");
-        QCOMPARE(lang::ReadLanguageIndex(P), 1);
+        QCOMPARE(lang::ReadLanguageIndex(at(P)), 1);
         // Empty, as a write cut short would leave it: the default, not an error at every start.
         put(P + "language.txt", "");
-        QCOMPARE(lang::ReadLanguageIndex(P), 1);
+        QCOMPARE(lang::ReadLanguageIndex(at(P)), 1);
         put(P + "language.txt", "\r\n");
-        QCOMPARE(lang::ReadLanguageIndex(P), 1);
+        QCOMPARE(lang::ReadLanguageIndex(at(P)), 1);
         put(P + "language.txt", "$3"); // decimal only
-        QVERIFY_THROWS_EXCEPTION(ConvertError, lang::ReadLanguageIndex(P));
+        QVERIFY_THROWS_EXCEPTION(ConvertError, lang::ReadLanguageIndex(at(P)));
         put(P + "language.txt", "zwei");
-        QVERIFY_THROWS_EXCEPTION(ConvertError, lang::ReadLanguageIndex(P));
+        QVERIFY_THROWS_EXCEPTION(ConvertError, lang::ReadLanguageIndex(at(P)));
     }
 
     void writingIntoAMissingFolderFails()
     {
-        QVERIFY_THROWS_EXCEPTION(InOutError, lang::WriteLanguageIndex(P + "missing/", 2));
+        QVERIFY_THROWS_EXCEPTION(InOutError, lang::WriteLanguageIndex(at(P + "missing/"), 2));
     }
 
     void pathsOfEveryKind()
@@ -103,20 +108,20 @@ private slots:
         put(P + "language/ger/btn_read.txt", "\xEF\xBB\xBFLesen\r\n"); // a byte-order mark is dropped
         put(P + "language/eng/nr23.txt", "a\nb\n");
         put(P + "language/eng/faq_nr4.txt", "write\n");
-        QCOMPARE(lang::ReadPackVersion(P), QStringLiteral("2.1"));
-        QCOMPARE(lang::ReadLabelText(P, 0, 7), QStringLiteral("Assist2:"));
-        QCOMPARE(lang::ReadKeyText(P, "btn_read", 1), QStringLiteral("Lesen"));
-        QCOMPARE(lang::ReadKeyText(P, "btn_read", 12), QStringLiteral("Lesen")); // unknown index reads German
-        QCOMPARE(lang::ReadHelpText(P, 0, 23), QStringLiteral("a\r\nb\r\n"));
-        QCOMPARE(lang::ReadHelpText(P, 0, 104), QStringLiteral("write\r\n"));
-        QCOMPARE(lang::ReadHelpText(P, 0, 5), QString()); // missing
-        QCOMPARE(lang::ReadLabelText(P, 3, 1), QString());
+        QCOMPARE(lang::ReadPackVersion(at(P)), QStringLiteral("2.1"));
+        QCOMPARE(lang::ReadLabelText(at(P), 0, 7), QStringLiteral("Assist2:"));
+        QCOMPARE(lang::ReadKeyText(at(P), "btn_read", 1), QStringLiteral("Lesen"));
+        QCOMPARE(lang::ReadKeyText(at(P), "btn_read", 12), QStringLiteral("Lesen")); // unknown index reads German
+        QCOMPARE(lang::ReadHelpText(at(P), 0, 23), QStringLiteral("a\r\nb\r\n"));
+        QCOMPARE(lang::ReadHelpText(at(P), 0, 104), QStringLiteral("write\r\n"));
+        QCOMPARE(lang::ReadHelpText(at(P), 0, 5), QString()); // missing
+        QCOMPARE(lang::ReadLabelText(at(P), 3, 1), QString());
     }
 
     void hugeFileIsReadOnlyInPart()
     {
         put(P + "language/eng/nr1.txt", QByteArray(20 * 1024 * 1024, 'x'));
-        QVERIFY(lang::ReadHelpText(P, 0, 1).size() < 5 * 1024 * 1024);
+        QVERIFY(lang::ReadHelpText(at(P), 0, 1).size() < 5 * 1024 * 1024);
     }
 };
 

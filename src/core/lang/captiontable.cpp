@@ -74,4 +74,53 @@ const char *englishCaption(const char *control)
     return nullptr;
 }
 
+
+namespace {
+struct UiRow {
+    const char *key;
+    const char *english;
+};
+// The texts of the window's additions (status bar, questions, new entries), by their file in
+// the language folders, with the English the program falls back on.
+constexpr UiRow UiTexts[] = {
+    {"ui_status_notread", "Not read from the controller yet"},
+    {"ui_controller_value", "Controller: %1"},
+    {"ui_status_waiting", "Waiting for the controller on %1..."},
+    {"ui_status_connected", "Connected to %1 on %2"},
+    {"ui_status_reading", "Reading %1 (%2 of %3)..."},
+    {"ui_status_writing", "Writing %1 (%2 of %3)..."},
+    {"ui_status_closed", "Not connected"},
+    {"ui_timeout", "The controller did not answer. Check the cable and the port."},
+    {"ui_lost", "The connection to the controller was lost (%1). Check the cable and the port, then press Connect."},
+    {"ui_unread_question", "The controller's current values have not been read. Read and back them up first?"},
+    {"ui_unread_readwrite", "Read, back up and write"},
+    {"ui_unread_nobackup", "Write without backup"},
+    {"ui_cancel", "Cancel"},
+    {"ui_yes", "Yes"},
+    {"ui_no", "No"},
+    {"ui_discard", "Discard changes?"},
+    {"ui_restore_menu", "Restore backup..."},
+    {"ui_restore_title", "Choose a backup of the controller's values"},
+    {"ui_restore_none", "There are no backups yet. One is saved each time the values of a controller are first read."},
+    {"ui_restore_loaded", "The backup %1 is now in the pages. Nothing has been sent: press Write or Write Flash to send it."},
+    {"ui_backup_failed", "The backup of the controller's values could not be saved: %1"},
+    {"ui_traffic_menu", "Show traffic"},
+    {"ui_traffic_title", "Traffic with the controller"},
+    {"ui_traffic_save", "Save"},
+    {"ui_port_missing", "The port %1 does not exist. Plug in the adapter and choose its port from the list."},
+    {"ui_port_denied", "You may not open %1: it belongs to the group \"%2\". Add yourself to that group with the command: sudo usermod -aG %2 $USER - then log out and log in again."},
+    {"ui_port_busy", "The port %1 is busy: another program holds it. Close that program. On some systems ModemManager or brltty take USB-serial adapters; remove or stop them."},
+    {"ui_port_failed", "The port %1 could not be opened: %2"},
+    {"ui_rights", "You may not use serial ports: your user is not in the group \"%1\". Add yourself with the command: sudo usermod -aG %1 $USER - then log out and log in again."},
+};
+} // namespace
+
+const char *uiEnglish(const char *key)
+{
+    for (const UiRow &row : UiTexts)
+        if (std::strcmp(row.key, key) == 0)
+            return row.english;
+    return nullptr;
+}
+
 } // namespace lang

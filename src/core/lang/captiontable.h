@@ -17,4 +17,7 @@ extern const std::span<const CaptionRow> Captions;
 // The built-in English caption of a control, or nullptr.
 const char *englishCaption(const char *control);
 
+// The built-in English of a text of the window's additions ("ui_timeout"), or nullptr.
+const char *uiEnglish(const char *key);
+
 } // namespace lang

@@ -1,7 +1,9 @@
 #include "core/lang/langfiles.h"
 #include "core/files/textlines.h"
+#include "core/lang/captiontable.h"
 #include "core/params/wholenumber.h"
 #include "core/files/safefile.h"
+#include <QDir>
 #include <QStringDecoder>
 
 namespace lang {
@@ -20,9 +22,9 @@ QString utf8Text(const QByteArray &bytes)
 
 const char *const Folders[] = {"eng", "ger", "esp", "french", "italy", "portugues", "swedish", "tuerkisch", "org_engl"};
 
-QString languagePath(const QString &programDir, int languageIndex, const QString &file)
+QString languagePath(const places::Places &places, int languageIndex, const QString &file)
 {
-    return programDir + QStringLiteral("language/") + LanguageFolder(languageIndex) + QLatin1Char('/') + file;
+    return places.languageFile(LanguageFolder(languageIndex) + QLatin1Char('/') + file);
 }
 } // namespace
 
@@ -107,11 +109,10 @@ QByteArray readTextFile(const QString &path)
     return bytes;
 }
 
-int ReadLanguageIndex(const QString &programDir)
+int ReadLanguageIndex(const places::Places &places)
 {
     // A missing, unreadable or empty file (a write that never finished) means the default.
-    const safefile::ReadResult read =
-        safefile::readRegularFile(programDir + QStringLiteral("language.txt"), MaxLanguageFileSize);
+    const safefile::ReadResult read = safefile::readRegularFile(places.languageIndexFile(), MaxLanguageFileSize);
     QString text = read.status == safefile::ReadStatus::Ok ? oneLineText(read.bytes) : QString();
     if (text.isEmpty())
         text = QStringLiteral("1");
@@ -120,34 +121,45 @@ int ReadLanguageIndex(const QString &programDir)
     return index >= 0 && index <= 8 ? index : 1;
 }
 
-void WriteLanguageIndex(const QString &programDir, int index)
+void WriteLanguageIndex(const places::Places &places, int index)
 {
-    const QString path = programDir + QStringLiteral("language.txt");
+    const QString path = places.languageIndexFile();
+    if (!places.portableMode())
+        QDir().mkpath(places.configDir);
     const QString failure = safefile::replaceFile(path, QByteArray::number(index) + "\r\n");
     if (!failure.isEmpty())
         throw InOutError(QStringLiteral("E/A-Fehler: %1 kann nicht geschrieben werden (%2)").arg(path, failure));
 }
 
-QString ReadPackVersion(const QString &programDir)
+QString ReadPackVersion(const places::Places &places)
 {
-    return oneLineText(readTextFile(programDir + QStringLiteral("language/vers.txt")));
+    return oneLineText(readTextFile(places.languageFile(QStringLiteral("vers.txt"))));
 }
 
-QString ReadLabelText(const QString &programDir, int languageIndex, int n)
+QString ReadLabelText(const places::Places &places, int languageIndex, int n)
 {
-    return oneLineText(readTextFile(languagePath(programDir, languageIndex, QStringLiteral("label_%1.txt").arg(n))));
+    return oneLineText(readTextFile(languagePath(places, languageIndex, QStringLiteral("label_%1.txt").arg(n))));
 }
 
-QString ReadKeyText(const QString &programDir, const QString &key, int languageIndex)
+QString ReadKeyText(const places::Places &places, const QString &key, int languageIndex)
 {
-    return oneLineText(readTextFile(languagePath(programDir, languageIndex, key + QStringLiteral(".txt"))));
+    return oneLineText(readTextFile(languagePath(places, languageIndex, key + QStringLiteral(".txt"))));
 }
 
-QString ReadHelpText(const QString &programDir, int languageIndex, int number)
+QString uiText(const places::Places &places, const char *key, int languageIndex)
+{
+    const QString english = QString::fromUtf8(uiEnglish(key));
+    if (languageIndex < 0 || languageIndex > 7)
+        return english;
+    const QString text = ReadKeyText(places, QLatin1String(key), languageIndex);
+    return text.isEmpty() ? english : text;
+}
+
+QString ReadHelpText(const places::Places &places, int languageIndex, int number)
 {
     const QString file = number < 100 ? QStringLiteral("nr%1.txt").arg(number)
                                       : QStringLiteral("faq_nr%1.txt").arg(number - 100);
-    return blockText(readTextFile(languagePath(programDir, languageIndex, file)));
+    return blockText(readTextFile(languagePath(places, languageIndex, file)));
 }
 
 } // namespace lang

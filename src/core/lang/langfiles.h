@@ -1,6 +1,7 @@
 // The language directory beside the program: which folder a language index reads,
 // the stored language choice, and the two ways a text file becomes one text.
 #pragma once
+#include "core/paths/places.h"
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -33,13 +34,17 @@ QByteArray savedTranslationFile(const QString &text, const QList<QByteArray> &li
 // read raises InOutError. A UTF-8 byte-order mark at the start is dropped.
 QByteArray readTextFile(const QString &path);
 
-// programDir ends with a separator in all of these.
-int ReadLanguageIndex(const QString &programDir);                  // 1 when there is no file or no index 0..8 in it
-void WriteLanguageIndex(const QString &programDir, int index);      // InOutError on failure
-QString ReadPackVersion(const QString &programDir);
-QString ReadLabelText(const QString &programDir, int languageIndex, int n);
-QString ReadKeyText(const QString &programDir, const QString &key, int languageIndex);
+// The language pack's files are looked up through the program's places: a user's edited
+// copy first, then the installed one.
+int ReadLanguageIndex(const places::Places &places);             // 1 when there is no file or no index 0..8 in it
+void WriteLanguageIndex(const places::Places &places, int index); // InOutError on failure
+QString ReadPackVersion(const places::Places &places);
+QString ReadLabelText(const places::Places &places, int languageIndex, int n);
+QString ReadKeyText(const places::Places &places, const QString &key, int languageIndex);
+// A text of the window's additions in the language (its file "<key>.txt"); the built-in
+// English for "org. English" and where the pack has no such text.
+QString uiText(const places::Places &places, const char *key, int languageIndex);
 // number < 100: help text nr<number>; number >= 100: FAQ text faq_nr<number - 100>.
-QString ReadHelpText(const QString &programDir, int languageIndex, int number);
+QString ReadHelpText(const places::Places &places, int languageIndex, int number);
 
 } // namespace lang

@@ -105,7 +105,7 @@ void TForm1::applyAppearance()
 
 void TForm1::loadPictures()
 {
-    const QString dir = env_.programDir + QStringLiteral("pictures/");
+    const QString dir = env_.places.dataDir + QStringLiteral("pictures/");
     QIcon icon;
     for (int size : {16, 24, 32, 40, 48, 64, 96, 128})
         icon.addFile(dir + QStringLiteral("app_icon_%1.png").arg(size), QSize(size, size));

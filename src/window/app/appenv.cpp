@@ -4,9 +4,9 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QPushButton>
 #include <QMessageBox>
-#include <QTemporaryFile>
-#include <sys/stat.h>
 
 namespace {
 struct LinkDefault {
@@ -19,18 +19,26 @@ constexpr LinkDefault LinkDefaults[4] = {
     {"Pedelecs und E-Bikes (Deutsch)", "https://www.pedelecs.de/"},
     {"Pedelecforum (Deutsch)", "https://www.pedelecforum.de/forum/"},
 };
-constexpr const char *DefaultRightsDir = "/var/lock/qrdcontroller";
 } // namespace
 
-ProgramSettings ProgramSettings::load(const QString &programDir)
+ProgramSettings ProgramSettings::load(const places::Places &places)
 {
-    const profile::Index ini(profile::readFileForIndex(programDir + QStringLiteral("settings.ini")));
+    const profile::Index installed(profile::readFileForIndex(places.settingsFile()));
+    const QString userFile = places.userSettingsFile();
+    const profile::Index user(profile::readFileForIndex(userFile.isEmpty() ? QString() : userFile));
     auto get = [&](const char *section, const QByteArray &key, const char *fallback) {
-        const auto v = ini.value(section, key);
+        auto v = user.value(section, key);
+        if (!v || v->isEmpty())
+            v = installed.value(section, key);
         return v && !v->isEmpty() ? QString::fromUtf8(*v) : QString::fromUtf8(fallback);
     };
+    auto flag = [&](const char *section, const QByteArray &key) {
+        const QString v = get(section, key, "1").trimmed().toLower();
+        return !(v == QLatin1String("0") || v == QLatin1String("false") || v == QLatin1String("no") || v == QLatin1String("off"));
+    };
     ProgramSettings s;
-    s.rightsCheckDir = get("System", "RightsCheckDir", DefaultRightsDir);
+    s.confirmUnreadWrite = flag("Safety", "ConfirmUnreadWrite");
+    s.confirmDiscard = flag("Safety", "ConfirmDiscard");
     s.extraPorts = get("System", "ExtraPorts", "").split(QLatin1Char(','), Qt::SkipEmptyParts);
     bool ok = false;
     const int timeout = get("Link", "AnswerTimeoutMs", "3000").toInt(&ok);
@@ -45,36 +53,22 @@ ProgramSettings ProgramSettings::load(const QString &programDir)
     return s;
 }
 
-bool systemLocationWritable(const QString &dir)
-{
-    if (!QFileInfo(dir).isDir()) {
-        if (!QDir().mkpath(dir))
-            return false;
-        // Like the lock folder: every user may add to it, nobody may remove another's files.
-        ::chmod(QFile::encodeName(dir).constData(), 01777);
-    }
-    QTemporaryFile probe(dir + QStringLiteral("/.rights-XXXXXX"));
-    return probe.open();
-}
-
-AppEnv AppEnv::forProgram(const QString &programDir, const QString &extraPort)
+AppEnv AppEnv::forProgram(const places::Places &places, const QString &extraPort)
 {
     AppEnv env;
-    env.programDir = programDir;
-    env.serialPorts = [programDir, extraPort] {
+    env.places = places;
+    env.serialPorts = [places, extraPort] {
         // The port given on the command line, then those named in the settings, come first
         // while they exist.
         QStringList names;
         if (!extraPort.isEmpty() && QFileInfo::exists(extraPort))
             names << extraPort;
-        for (const QString &extra : ProgramSettings::load(programDir).extraPorts)
+        for (const QString &extra : ProgramSettings::load(places).extraPorts)
             if (QFileInfo::exists(extra))
                 names << extra;
         return names + systemSerialPorts();
     };
-    env.rightsCheck = [programDir] {
-        return systemLocationWritable(ProgramSettings::load(programDir).rightsCheckDir);
-    };
+    env.rightsCheck = [] { return serialPortRights(); };
     env.now = [] { return QDateTime::currentDateTime(); };
     env.message = [](QWidget *parent, MessageKind kind, const QString &title, const QString &text) {
         QMessageBox box(kind == MessageKind::Information ? QMessageBox::Information
@@ -90,6 +84,24 @@ AppEnv AppEnv::forProgram(const QString &programDir, const QString &extraPort)
     env.saveFileName = [](QWidget *parent) {
         return QFileDialog::getSaveFileName(parent, QString(), QString(), QString(), nullptr,
                                             QFileDialog::DontConfirmOverwrite);
+    };
+    env.ask = [](QWidget *parent, const QString &text, const QStringList &buttons) {
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Ostrel QRDxx Controller System"), text,
+                        QMessageBox::NoButton, parent);
+        QList<QAbstractButton *> shown;
+        for (int i = 0; i < buttons.size(); ++i)
+            shown << box.addButton(buttons[i], i == buttons.size() - 1 ? QMessageBox::RejectRole
+                                                                       : QMessageBox::AcceptRole);
+        if (!shown.isEmpty())
+            box.setDefaultButton(qobject_cast<QPushButton *>(shown.first()));
+        box.exec();
+        return int(shown.indexOf(box.clickedButton()));
+    };
+    env.chooseItem = [](QWidget *parent, const QString &title, const QStringList &items) {
+        bool ok = false;
+        const QString chosen = QInputDialog::getItem(parent, QStringLiteral("Ostrel QRDxx Controller System"), title,
+                                                     items, 0, false, &ok);
+        return ok ? int(items.indexOf(chosen)) : -1;
     };
     env.openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
     return env;

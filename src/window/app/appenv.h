@@ -1,6 +1,8 @@
 // What the main window takes from its surroundings. The real program uses forProgram();
 // tests hand in their own folder, ports, rights result, clock, dialogs and message boxes.
 #pragma once
+#include "core/link/ports.h"
+#include "core/paths/places.h"
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -16,9 +18,9 @@ enum class MessageKind {
 };
 
 struct AppEnv {
-    QString programDir; // folder of the program, ending with '/'
+    places::Places places; // where every file is read and written
     std::function<QStringList()> serialPorts;
-    std::function<bool()> rightsCheck;
+    std::function<SerialRights()> rightsCheck;
     std::function<QDateTime()> now;
     // Shows a modal message box; returns when the user has confirmed it.
     std::function<void(QWidget *parent, MessageKind kind, const QString &title, const QString &text)> message;
@@ -26,28 +28,32 @@ struct AppEnv {
     std::function<QString(QWidget *parent, const QString &directory)> openFileName;
     // The save dialog of the text export (empty: cancelled).
     std::function<QString(QWidget *parent)> saveFileName;
+    // Asks a question with the given buttons; returns the index of the one pressed, -1 when
+    // the question was closed without an answer.
+    std::function<int(QWidget *parent, const QString &text, const QStringList &buttons)> ask;
+    // Lets the user pick one of the items; -1 when cancelled.
+    std::function<int(QWidget *parent, const QString &title, const QStringList &items)> chooseItem;
     // Hands an address or a folder to the desktop.
     std::function<bool(const QUrl &)> openUrl;
     // Whether the four-second start-up job runs by itself; tests that drive it start Timer2 themselves.
     bool bannerTimerRuns = true;
 
     // extraPort (from --port) is offered first and selected while it exists.
-    static AppEnv forProgram(const QString &programDir, const QString &extraPort = {});
+    static AppEnv forProgram(const places::Places &places, const QString &extraPort = {});
 };
 
-// Settings beside the program ("settings.ini"), with built-in defaults.
+// The program's settings ("settings.ini"; when installed, the user's file overrides the
+// installed one key by key), with built-in defaults.
 struct ProgramSettings {
-    QString rightsCheckDir;
     QString linkCaption[4];
     QString linkAddress[4];
     QStringList extraPorts; // listed before the system's ports while they exist
     // An answer that has not come after this long ends the transfer (0: wait for ever).
     int answerTimeoutMs = 3000;
+    // Ask before writing a block whose controller values were never read.
+    bool confirmUnreadWrite = true;
+    // Ask before closing with edits that were neither saved nor written.
+    bool confirmDiscard = true;
 
-    static ProgramSettings load(const QString &programDir);
+    static ProgramSettings load(const places::Places &places);
 };
-
-// Whether this process may write the system-wide location: the folder is created when
-// missing (open to every user, like the lock folder it lives in) and a file can be
-// created in it. It is left in place, empty.
-bool systemLocationWritable(const QString &dir);

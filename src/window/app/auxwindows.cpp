@@ -25,7 +25,7 @@ TForm3::TForm3(QWidget *parent)
 
 TForm3::~TForm3() = default;
 
-TForm6::TForm6(const QString &programDir, QWidget *parent)
+TForm6::TForm6(const QString &picture, QWidget *parent)
     : QWidget(parent)
     , ui_(std::make_unique<Ui::TForm6>())
 {
@@ -33,7 +33,7 @@ TForm6::TForm6(const QString &programDir, QWidget *parent)
     QFont f(QStringLiteral("Tahoma"));
     f.setPixelSize(11);
     setFont(f);
-    ui_->Image1->setPictureFile(programDir + QStringLiteral("pictures/summary.jpg"));
+    ui_->Image1->setPictureFile(picture);
     connect(ui_->Image1, &ClickableImage::doubleClicked, this, &TForm6::Image1DblClick);
     move(0, 0);
 }
@@ -57,7 +57,7 @@ void TForm1::Image27Click()
 
 void TForm1::InternetLinkClick(int link)
 {
-    OpenWebAddress(ProgramSettings::load(env().programDir).linkAddress[link - 1]);
+    OpenWebAddress(ProgramSettings::load(env().places).linkAddress[link - 1]);
 }
 
 void TForm1::OpenWebAddress(const QString &address)

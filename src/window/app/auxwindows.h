@@ -21,7 +21,7 @@ class TForm6 : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TForm6(const QString &programDir, QWidget *parent = nullptr);
+    explicit TForm6(const QString &picture, QWidget *parent = nullptr);
     ~TForm6() override;
     void Image1DblClick();
 

@@ -15,8 +15,9 @@ int main(int argc, char **argv)
                                   QStringLiteral("path"));
     cli.addOption(port);
     cli.process(app);
-    TForm1 Form1(AppEnv::forProgram(QDir(QApplication::applicationDirPath()).absolutePath() + QLatin1Char('/'),
-                                    cli.value(port)));
+    // Portable when the program's folder is writable, else installed: decided once, here.
+    const places::Places places = places::Places::decide(QDir(QApplication::applicationDirPath()).absolutePath());
+    TForm1 Form1(AppEnv::forProgram(places, cli.value(port)));
     Form1.show();
     return app.exec();
 }

@@ -25,11 +25,11 @@ void TForm1::FormShow()
     for (QPushButton *b : {u.BitBtn5, u.BitBtn4, u.BitBtn3, u.BitBtn2})
         b->setEnabled(false);
     session_.close(); // no retry, link state 0
-    ReadParameterFile(env().programDir + QStringLiteral("system.el"));
+    ReadParameterFile(env().places.systemSetToRead());
     for (QPushButton *b : {u.BitBtn7, u.BitBtn6, u.BitBtn8, u.BitBtn9, u.BitBtn11})
         b->setEnabled(false);
 
-    const int index = lang::ReadLanguageIndex(env().programDir);
+    const int index = lang::ReadLanguageIndex(env().places);
     {
         // The box is set first; the switch itself runs once, right after.
         const QSignalBlocker quiet(u.cl_box);
@@ -50,6 +50,6 @@ void TForm1::Timer2Timer()
     setWindowTitle(QStringLiteral("Biker against racism -Sag nein zu Rassismus  -Di no al racismo - Diga não ao "
                                   "racismo - Non au racisme "));
     ui()->Memo1->setVisible(true);
-    activatePage(lang::ReadKeyText(env().programDir, QStringLiteral("tab_1"), languageIndex()));
+    activatePage(lang::ReadKeyText(env().places, QStringLiteral("tab_1"), languageIndex()));
     Timer2.stop();
 }

@@ -62,7 +62,8 @@ TForm1::TForm1(AppEnv env, QWidget *parent)
     loadPictures();
     wireHandlers();
 
-    startDirectory_ = QDir::currentPath();
+    // Installed, the user's files start in the home folder, not in the program's.
+    startDirectory_ = env_.places.portableMode() ? QDir::currentPath() : env_.places.homeDir;
 }
 
 namespace {
@@ -81,7 +82,7 @@ template <typename W, typename... Args> W *secondary(std::unique_ptr<W> &slot, A
 TForm3 *TForm1::Form3() { return secondary(form3_); }
 TForm4 *TForm1::Form4() { return secondary(form4_, *this, startDirectory_); }
 TForm5 *TForm1::Form5() { return secondary(form5_, *this, startDirectory_); }
-TForm6 *TForm1::Form6() { return secondary(form6_, env_.programDir); }
+TForm6 *TForm1::Form6() { return secondary(form6_, env_.places.picture(QStringLiteral("summary.jpg"))); }
 
 TForm1::~TForm1() = default;
 
@@ -138,7 +139,7 @@ void TForm1::wireHandlers()
     });
     bind(u.Editmode1, &QAction::triggered, [this] { Editmode1Click(); });
     QAction *const links[] = {u.InternetLink1, u.InternetLink2, u.InternetLink3, u.InternetLink4};
-    const ProgramSettings settings = ProgramSettings::load(env_.programDir);
+    const ProgramSettings settings = ProgramSettings::load(env_.places);
     session_.setAnswerTimeout(settings.answerTimeoutMs);
     for (int k = 1; k <= 4; ++k) {
         links[k - 1]->setText(settings.linkCaption[k - 1]);

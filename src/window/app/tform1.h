@@ -124,6 +124,8 @@ public:
     void Button7Click();
     void Mersion1Click();
     int languageIndex() const;
+    // A text of the window's additions in the current language.
+    QString uiText(const char *key) const;
     QString openDialogFileName; // the file "Save transl. file" writes (OpenDialog1's file name)
     QList<QByteArray> translationLineEnds; // of the loaded file's lines, kept when it is saved
 

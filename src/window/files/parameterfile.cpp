@@ -1,6 +1,7 @@
 // Parameter sets in ".el" files: the pages as a parameter set, and back.
 #include "window/app/tform1.h"
 #include "core/params/parameterset.h"
+#include <QDir>
 
 params::ParameterSet TForm1::pageSet() const
 {
@@ -25,5 +26,8 @@ void TForm1::ReadParameterFile(const QString &path)
 
 void TForm1::WriteParameterFile(const QString &path)
 {
-    pageSet().save(path);
+    const QString target = env().places.parameterFileForWriting(path);
+    if (target != path)
+        QDir().mkpath(env().places.configDir);
+    pageSet().save(target);
 }

@@ -1,4 +1,5 @@
-// Screenshots of the main window into the "screenshots" folder beside the program.
+// Screenshots of the main window into the screenshot folder ("screenshots" beside the
+// program, or the user's pictures folder when installed).
 #include "window/app/tform1.h"
 #include "core/files/screenshotname.h"
 #include "core/params/wholenumber.h"
@@ -32,7 +33,10 @@ void TForm1::takeScreenshot(int page, bool hideIconsFirst, const QString &status
     };
     if (hideIconsFirst)
         hideIcons();
-    const QString folder = env().programDir + QStringLiteral("screenshots");
+    const places::Places &places = env().places;
+    const QString folder = places.screenshotDir;
+    if (!places.portableMode())
+        QDir().mkpath(folder); // the user's pictures folder is made on first use
     if (!QDir(folder).exists()) {
         activatePage(QStringLiteral("Help"));
         ui()->Memo1->setPlainText(QStringLiteral("Error no screenshots directory found"));
@@ -51,19 +55,24 @@ void TForm1::takeScreenshot(int page, bool hideIconsFirst, const QString &status
     writer.setQuality(JpegQuality);
     writer.setProgressiveScanWrite(false);
     writer.setOptimizedWrite(false);
-    const QString first = screenshotFileName(page, env().now());
+    // Beside the program the name is shown as the folder and file ("screenshots/..."); in the
+    // user's pictures folder, with the whole path.
+    const QString relative = screenshotFileName(page, env().now());
+    const QString shownFolder = places.portableMode() ? relative.left(relative.indexOf(QLatin1Char('/')) + 1) : folder;
+    const QString first = shownFolder + relative.mid(relative.indexOf(QLatin1Char('/')) + 1);
+    auto fullPath = [&](const QString &shown) { return folder + shown.mid(shownFolder.size()); };
     if (!writer.write(shot.toImage().convertToFormat(QImage::Format_RGB32)))
         throw InOutError(QStringLiteral("Datei \"%1\" kann nicht erstellt werden. %2")
-                             .arg(env().programDir + first, writer.errorString()));
+                             .arg(fullPath(first), writer.errorString()));
     // A second picture within the same second gets "_2", "_3", ... instead of replacing the first.
     QString name = first;
     for (int n = 2;; ++n) {
         bool taken = false;
-        const QString failure = safefile::createNewFile(env().programDir + name, jpeg, &taken);
+        const QString failure = safefile::createNewFile(fullPath(name), jpeg, &taken);
         if (failure.isEmpty())
             break;
         if (!taken || n > 999)
-            throw InOutError(QStringLiteral("Datei \"%1\" kann nicht erstellt werden. %2").arg(env().programDir + name, failure));
+            throw InOutError(QStringLiteral("Datei \"%1\" kann nicht erstellt werden. %2").arg(fullPath(name), failure));
         name = QString(first).insert(first.size() - 4, QStringLiteral("_%1").arg(n));
     }
     ui()->Memo1->setPlainText(statusPrefix + name);
@@ -87,5 +96,8 @@ void TForm1::Image26Click()
 
 void TForm1::Showscreenshots1Click()
 {
-    env().openUrl(QUrl::fromLocalFile(env().programDir + QStringLiteral("screenshots")));
+    const places::Places &places = env().places;
+    if (!places.portableMode())
+        QDir().mkpath(places.screenshotDir);
+    env().openUrl(QUrl::fromLocalFile(places.screenshotDir.chopped(1)));
 }

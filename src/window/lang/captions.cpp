@@ -72,7 +72,7 @@ static void setMemoLines(QPlainTextEdit *memo, const QStringList &lines)
 void TForm1::change_language()
 {
     const int L = languageIndex();
-    const QString &P = env().programDir;
+    const places::Places &P = env().places;
     // Only a language is stored: text typed into the box that names none is not one.
     if (L >= 0 && L < ui()->cl_box->count())
         lang::WriteLanguageIndex(P, L);
@@ -115,4 +115,9 @@ void TForm1::change_language()
             FaqTexts[k] = lang::ReadHelpText(P, 0, 100 + k);
     }
     fitLabels();
+}
+
+QString TForm1::uiText(const char *key) const
+{
+    return lang::uiText(env().places, key, languageIndex());
 }

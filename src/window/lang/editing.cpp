@@ -26,11 +26,13 @@ void TForm1::Editmode1Click()
 
 void TForm1::Button6Click()
 {
-    const QString folder = env().programDir + QStringLiteral("language/");
+    const QString folder = env().places.languageRoot();
     QDir::setCurrent(folder);
-    const QString file = env().openFileName(this, folder);
-    if (file.isEmpty())
+    const QString chosen = env().openFileName(this, folder);
+    if (chosen.isEmpty())
         return;
+    // A file of the installed pack reads as the user's edited copy when there is one.
+    const QString file = chosen.startsWith(folder) ? env().places.languageFile(chosen.mid(folder.size())) : chosen;
     openDialogFileName = file;
     setWindowTitle(file);
     // Help texts are small; anything that is no regular file cannot be one.
@@ -54,15 +56,19 @@ void TForm1::Button7Click()
     // The raw text: the plain-text view would turn no-break spaces into blanks.
     QString text = ui()->Memo1->document()->toRawText();
     text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    const QString failure = safefile::replaceFile(openDialogFileName, lang::savedTranslationFile(text, translationLineEnds));
+    // Installed, an edited text of the pack is saved as the user's own copy.
+    const QString target = env().places.languageFileForWriting(openDialogFileName);
+    if (target != openDialogFileName)
+        QDir().mkpath(QFileInfo(target).absolutePath());
+    const QString failure = safefile::replaceFile(target, lang::savedTranslationFile(text, translationLineEnds));
     if (!failure.isEmpty())
-        throw InOutError(QStringLiteral("E/A-Fehler: %1 kann nicht geschrieben werden (%2)").arg(openDialogFileName, failure));
+        throw InOutError(QStringLiteral("E/A-Fehler: %1 kann nicht geschrieben werden (%2)").arg(target, failure));
 }
 
 void TForm1::Mersion1Click()
 {
     showMessage(MessageKind::Plain,
-                QStringLiteral("Program Vers. 1.0.5\r\nLanguage pack  Vers. ") + lang::ReadPackVersion(env().programDir)
+                QStringLiteral("Program Vers. 1.0.5\r\nLanguage pack  Vers. ") + lang::ReadPackVersion(env().places)
                     + QStringLiteral("\r\nIm Verzeichniss language findet ihr die Textdateien zum erklären der "
                                      "Parameter.\r\nYou will find all help files to edit in the directory language."));
 }

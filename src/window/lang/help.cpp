@@ -28,7 +28,7 @@ void TForm1::Parameterbuttonsenable1Click()
         findChild<QWidget *>(QStringLiteral("Image%1").arg(i))->setVisible(!hide);
     u.Image27->setVisible(!hide);
     u.StaticText1->setVisible(!hide);
-    activatePage(lang::ReadKeyText(env().programDir, QStringLiteral("tab_1"), languageIndex()));
+    activatePage(lang::ReadKeyText(env().places, QStringLiteral("tab_1"), languageIndex()));
 }
 
 void TForm1::HelpIconClick(int helpNumber)

@@ -1,0 +1,118 @@
+#include "core/paths/places.h"
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+
+namespace places {
+
+namespace {
+constexpr const char *ProgramName = "qrdcontroller";
+
+QString withSlash(QString dir)
+{
+    if (!dir.endsWith(QLatin1Char('/')))
+        dir += QLatin1Char('/');
+    return dir;
+}
+
+QString userFolder(QStandardPaths::StandardLocation location)
+{
+    // The program's own folder inside the generic location: the same name whatever the
+    // organisation or application name of the process.
+    return withSlash(QStandardPaths::writableLocation(location)) + QLatin1String(ProgramName) + QLatin1Char('/');
+}
+
+QString defaultBackupDir()
+{
+    return userFolder(QStandardPaths::GenericDataLocation) + QStringLiteral("backups/");
+}
+
+bool isInside(const QString &path, const QString &dir)
+{
+    return !dir.isEmpty() && path.startsWith(dir);
+}
+} // namespace
+
+Places Places::portable(const QString &programDir, const QString &backupDir)
+{
+    Places p;
+    p.mode = Mode::Portable;
+    p.programDir = withSlash(programDir);
+    p.dataDir = p.configDir = p.userDataDir = p.homeDir = p.programDir;
+    p.screenshotDir = p.programDir + QStringLiteral("screenshots/");
+    p.backupDir = backupDir.isEmpty() ? defaultBackupDir() : withSlash(backupDir);
+    return p;
+}
+
+Places Places::installed(const QString &programDir, const QString &dataDir)
+{
+    Places p;
+    p.mode = Mode::Installed;
+    p.programDir = withSlash(programDir);
+    p.dataDir = withSlash(dataDir);
+    p.configDir = userFolder(QStandardPaths::GenericConfigLocation);
+    p.userDataDir = userFolder(QStandardPaths::GenericDataLocation);
+    p.screenshotDir = userFolder(QStandardPaths::PicturesLocation);
+    p.backupDir = p.userDataDir + QStringLiteral("backups/");
+    p.homeDir = withSlash(QDir::homePath());
+    return p;
+}
+
+Places Places::decide(const QString &programDir)
+{
+    if (folderWritable(programDir))
+        return portable(programDir);
+    const QString data = QDir::cleanPath(programDir + QStringLiteral("/../share/") + QLatin1String(ProgramName));
+    return installed(programDir, data);
+}
+
+QString Places::userSettingsFile() const
+{
+    return portableMode() ? QString() : configDir + QStringLiteral("settings.ini");
+}
+
+QString Places::systemSetToRead() const
+{
+    const QString user = configDir + QStringLiteral("system.el");
+    return portableMode() || QFileInfo::exists(user) ? user : dataDir + QStringLiteral("system.el");
+}
+
+QString Places::languageFile(const QString &relative) const
+{
+    if (!portableMode()) {
+        const QString user = userLanguageRoot() + relative;
+        if (QFileInfo::exists(user))
+            return user;
+    }
+    return languageRoot() + relative;
+}
+
+QString Places::languageFileForWriting(const QString &chosen) const
+{
+    if (!portableMode() && isInside(chosen, languageRoot()))
+        return userLanguageRoot() + chosen.mid(languageRoot().size());
+    return chosen;
+}
+
+QString Places::parameterFileForWriting(const QString &chosen) const
+{
+    if (portableMode())
+        return chosen;
+    const QFileInfo info(chosen);
+    const QString folder = withSlash(info.absolutePath());
+    if (info.fileName() == QLatin1String("system.el")
+        && (folder == homeDir || folder == programDir || folder == dataDir))
+        return configDir + QStringLiteral("system.el");
+    return chosen;
+}
+
+bool folderWritable(const QString &dir)
+{
+    if (!QFileInfo(dir).isDir())
+        return false;
+    QTemporaryFile probe(withSlash(dir) + QStringLiteral(".write-test-XXXXXX"));
+    return probe.open();
+}
+
+} // namespace places

@@ -1,0 +1,170 @@
+// Where the program reads and writes, beside the program and when installed; and whether a
+// user may open serial ports.
+#include "core/link/ports.h"
+#include "core/paths/places.h"
+#include "asuser.h"
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
+namespace {
+void put(const QString &path, const QByteArray &bytes = "x")
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+} // namespace
+
+class TestPlaces : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir home;
+    QString H;
+
+private slots:
+    void initTestCase()
+    {
+        H = home.path() + '/';
+        qputenv("HOME", home.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", (H + ".config").toUtf8());
+        qputenv("XDG_DATA_HOME", (H + ".local/share").toUtf8());
+    }
+
+    void portableKeepsEverythingBesideTheProgram()
+    {
+        const QString P = QStringLiteral("/opt/qrd/");
+        const places::Places p = places::Places::portable(QStringLiteral("/opt/qrd"));
+        QVERIFY(p.portableMode());
+        QCOMPARE(p.languageIndexFile(), P + "language.txt");
+        QCOMPARE(p.settingsFile(), P + "settings.ini");
+        QCOMPARE(p.userSettingsFile(), QString());
+        QCOMPARE(p.systemSetToRead(), P + "system.el");
+        QCOMPARE(p.languageFile("ger/nr1.txt"), P + "language/ger/nr1.txt");
+        QCOMPARE(p.languageFileForWriting(P + "language/ger/nr1.txt"), P + "language/ger/nr1.txt");
+        QCOMPARE(p.picture("summary.jpg"), P + "pictures/summary.jpg");
+        QCOMPARE(p.screenshotDir, P + "screenshots/");
+        QCOMPARE(p.parameterFileForWriting(P + "system.el"), P + "system.el");
+        // Backups outlive the folder: they are the user's, never beside the program.
+        QCOMPARE(p.backupDir, H + ".local/share/qrdcontroller/backups/");
+    }
+
+    void installedReadsTheInstallAndWritesTheUsersFolders()
+    {
+        QTemporaryDir prefix;
+        const QString data = prefix.path() + "/share/qrdcontroller/";
+        put(data + "system.el");
+        put(data + "language/ger/nr1.txt");
+        const places::Places p = places::Places::installed(prefix.path() + "/bin", data);
+        QVERIFY(!p.portableMode());
+        const QString config = H + ".config/qrdcontroller/";
+        const QString user = H + ".local/share/qrdcontroller/";
+        QCOMPARE(p.languageIndexFile(), config + "language.txt");
+        QCOMPARE(p.settingsFile(), data + "settings.ini");
+        QCOMPARE(p.userSettingsFile(), config + "settings.ini");
+        QCOMPARE(p.screenshotDir, H + "Pictures/qrdcontroller/");
+        QCOMPARE(p.backupDir, user + "backups/");
+        QCOMPARE(p.homeDir, H);
+        QCOMPARE(p.picture("summary.jpg"), data + "pictures/summary.jpg");
+
+        // The user's files win once they exist.
+        QCOMPARE(p.systemSetToRead(), data + "system.el");
+        QCOMPARE(p.languageFile("ger/nr1.txt"), data + "language/ger/nr1.txt");
+        put(config + "system.el");
+        put(user + "language/ger/nr1.txt");
+        QCOMPARE(p.systemSetToRead(), config + "system.el");
+        QCOMPARE(p.languageFile("ger/nr1.txt"), user + "language/ger/nr1.txt");
+        QCOMPARE(p.languageFile("ger/nr2.txt"), data + "language/ger/nr2.txt");
+
+        // An edited text of the pack is saved as the user's copy; other files where chosen.
+        QCOMPARE(p.languageFileForWriting(data + "language/ger/nr3.txt"), user + "language/ger/nr3.txt");
+        QCOMPARE(p.languageFileForWriting(H + "mine.txt"), H + "mine.txt");
+        // "system.el" saved where the program would look is the user's own.
+        QCOMPARE(p.parameterFileForWriting(H + "system.el"), config + "system.el");
+        QCOMPARE(p.parameterFileForWriting(prefix.path() + "/bin/system.el"), config + "system.el");
+        QCOMPARE(p.parameterFileForWriting(H + "bikes/system.el"), H + "bikes/system.el");
+        QCOMPARE(p.parameterFileForWriting(H + "mybike.el"), H + "mybike.el");
+        QDir(H + ".config").removeRecursively();
+        QDir(H + ".local").removeRecursively();
+    }
+
+    // The mode follows whether the program's folder can be written: as an ordinary user, a
+    // folder owned by root cannot.
+    void decideFollowsTheProgramFolder()
+    {
+        QTemporaryDir prefix;
+        QDir().mkpath(prefix.path() + "/bin");
+        QCOMPARE(places::Places::decide(prefix.path() + "/bin").mode, places::Mode::Portable);
+        QCOMPARE(QDir(prefix.path() + "/bin").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList()); // the probe leaves nothing behind
+        if (::geteuid() != 0)
+            QSKIP("needs root to run the check as another user");
+        ::chmod(QFile::encodeName(prefix.path()).constData(), 0755);
+        const QByteArray seen = runAsUser(NobodyUid, NogroupGid, {}, [&] {
+            const places::Places p = places::Places::decide(prefix.path() + "/bin");
+            return QByteArray(p.portableMode() ? "portable " : "installed ") + p.dataDir.toUtf8();
+        });
+        QCOMPARE(seen, "installed " + (prefix.path() + "/share/qrdcontroller/").toUtf8());
+    }
+
+    void serialRights_data()
+    {
+        QTest::addColumn<bool>("asRoot");
+        QTest::addColumn<bool>("inGroup");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("member of the device's group") << false << true << 0660 << true;
+        QTest::newRow("not a member") << false << false << 0660 << false;
+        QTest::newRow("member, but the group may not write") << false << true << 0640 << false;
+        QTest::newRow("open to everybody") << false << false << 0666 << true;
+        QTest::newRow("root") << true << false << 0600 << true;
+    }
+    void serialRights()
+    {
+        QFETCH(bool, asRoot);
+        QFETCH(bool, inGroup);
+        QFETCH(int, mode);
+        QFETCH(bool, allowed);
+        if (::geteuid() != 0)
+            QSKIP("needs root to make devices and change user");
+        QTemporaryDir dev;
+        ::chmod(QFile::encodeName(dev.path()).constData(), 0755);
+        constexpr gid_t Serial = 4242; // a group with no name: reported by its number
+        const QByteArray device = QFile::encodeName(dev.path() + "/ttyUSB0");
+        QVERIFY(::mknod(device.constData(), S_IFCHR | mode, makedev(4, 64)) == 0);
+        QVERIFY(::chown(device.constData(), 0, Serial) == 0);
+        QVERIFY(::chmod(device.constData(), mode) == 0);
+        // A file named like a device is not one, whatever its rights.
+        put(dev.path() + "/ttyACM0");
+        ::chmod(QFile::encodeName(dev.path() + "/ttyACM0").constData(), 0666);
+
+        auto check = [&] {
+            const SerialRights r = serialPortRights(dev.path());
+            return QByteArray(r.allowed ? "yes " : "no ") + r.group.toUtf8();
+        };
+        const QByteArray seen = asRoot ? check()
+                                       : runAsUser(NobodyUid, NogroupGid,
+                                                   inGroup ? std::vector<gid_t>{Serial} : std::vector<gid_t>{}, check);
+        QCOMPARE(seen, QByteArray(allowed ? "yes " : "no ") + "4242");
+    }
+
+    void noSerialDeviceAsksForTheUsualGroup()
+    {
+        QTemporaryDir dev;
+        const SerialRights r = serialPortRights(dev.path());
+        QCOMPARE(r.group, QStringLiteral("dialout"));
+        if (::geteuid() != 0)
+            return;
+        QCOMPARE(runAsUser(NobodyUid, NogroupGid, {}, [&] {
+                     return QByteArray(serialPortRights(dev.path()).allowed ? "yes" : "no");
+                 }),
+                 QByteArray("no"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPlaces)
+#include "test_places.moc"
