@@ -355,7 +355,7 @@ private slots:
         QCOMPARE(bar->objectName(), QStringLiteral("MainMenu1"));
         const QStringList names = {"File1", "FAQ1", "Help1", "Internethelptopics1"};
         const QStringList titles = {"File", "FAQ", "Help", "Internet help topics"};
-        const QList<int> sizes = {4, 4, 7, 4};
+        const QList<int> sizes = {5, 4, 8, 4};
         const QList<QAction *> top = bar->actions();
         QCOMPARE(int(top.size()), 4);
         for (int i = 0; i < 4; ++i) {
@@ -380,6 +380,7 @@ private slots:
         row("File1", 1, "Save1", "Save");
         row("File1", 2, "N1", "");
         row("File1", 3, "Bye1", "Bye");
+        row("File1", 4, "RestoreBackup1", "Restore backup...");
         row("FAQ1", 0, "Startprogram1", "Start program");
         row("FAQ1", 1, "dfgdfg1", "Verbindung");
         row("FAQ1", 2, "fsdfsdf1", "Read flash");
@@ -391,6 +392,7 @@ private slots:
         row("Help1", 4, "Showscreenshots1", "Show screenshots");
         row("Help1", 5, "Showscrollbars1", "Show scrollbars", 1);
         row("Help1", 6, "Editmode1", "Edit mode");
+        row("Help1", 7, "ShowTraffic1", "Show traffic");
         row("Internethelptopics1", 0, "InternetLink1", "*");
         row("Internethelptopics1", 1, "InternetLink2", "*");
         row("Internethelptopics1", 2, "InternetLink3", "*");

@@ -214,7 +214,7 @@ private slots:
     void webLinksGoToTheDesktopOnlyAsWebAddresses()
     {
         FormFixture f;
-        f.put("settings.ini", "[Links]\r\nCaption1=Forum\r\nAddress1=https://example.org/forum\r\nAddress2=file:///etc/passwd\r\n");
+        f.put("settings.ini", QByteArray(FormFixture::SafetyQuestionsOff) + "[Links]\r\nCaption1=Forum\r\nAddress1=https://example.org/forum\r\nAddress2=file:///etc/passwd\r\n");
         TForm1 &form = f.start();
         form.Timer2.stop();
         QCOMPARE(f.ui().InternetLink1->text(), QStringLiteral("Forum"));

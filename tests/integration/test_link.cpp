@@ -134,7 +134,10 @@ private slots:
     {
         QTest::addColumn<QString>("port");
         QTest::addColumn<QString>("message");
-        QTest::newRow("missing") << "/dev/ttyNOSUCHPORT" << "Error opening serial port";
+        // What failed, then why and what to do (in the chosen language: English here).
+        QTest::newRow("missing") << "/dev/ttyNOSUCHPORT"
+                                 << "Error opening serial port\r\n\r\nThe port /dev/ttyNOSUCHPORT does not exist. Plug in "
+                                    "the adapter and choose its port from the list.";
         QTest::newRow("no serial device") << QStringLiteral(QRD_SOURCE_DIR "/CMakeLists.txt") << "File handle is not a comm handle ";
     }
     void portThatCannotBeOpened()
@@ -142,6 +145,7 @@ private slots:
         QFETCH(QString, port);
         QFETCH(QString, message);
         FormFixture f;
+        f.put("language.txt", "0\r\n");
         TForm1 &form = f.start();
         form.Timer2.stop();
         f.ui().ComboBox1->setEditText(port);

@@ -12,6 +12,7 @@ private slots:
         o.vanishAfter = 3; // the identity, the Basic frame, then gone on the Pedal Assist frame
         ControllerThread controller(o);
         FormFixture f;
+        f.put("language.txt", "0\r\n"); // the texts below are the English ones
         f.ports = {controller.path};
         f.start();
         Ui::TForm1 &u = f.ui();
@@ -37,7 +38,8 @@ private slots:
     {
         ControllerThread controller;
         FormFixture f;
-        f.put("settings.ini", "[Link]\r\nAnswerTimeoutMs=400\r\n");
+        f.put("settings.ini", QByteArray(FormFixture::SafetyQuestionsOff) + "[Link]\r\nAnswerTimeoutMs=400\r\n");
+        f.put("language.txt", "0\r\n");
         f.ports = {controller.path};
         f.start();
         Ui::TForm1 &u = f.ui();

@@ -27,7 +27,11 @@ public:
         if (withLanguagePack)
             copyTree(QStringLiteral(QRD_SOURCE_DIR "/data/language"), P + QStringLiteral("language"));
         QDir(P).mkdir(QStringLiteral("screenshots"));
+        // The questions of the safety net are off: tests of the plain sequences need none.
+        put(QStringLiteral("settings.ini"), SafetyQuestionsOff);
     }
+
+    static constexpr const char *SafetyQuestionsOff = "[Safety]\r\nConfirmUnreadWrite=0\r\nConfirmDiscard=0\r\n";
 
     static void copyTree(const QString &from, const QString &to)
     {

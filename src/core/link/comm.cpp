@@ -1,5 +1,8 @@
 #include "core/link/comm.h"
+#include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <grp.h>
 #include <QSocketNotifier>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -36,6 +39,23 @@ QString devicePath(const QString &name)
 {
     return name.startsWith(QLatin1Char('/')) ? name : QStringLiteral("/dev/") + name;
 }
+// Tells a missing port, one this user may not open and one another program holds apart.
+// The serial port reports "permission" for a lock held by another process as well.
+CommError openFailure(const QString &path, QSerialPort::SerialPortError err, const QString &detail)
+{
+    const QByteArray device = QFile::encodeName(path);
+    struct stat st {};
+    if (err == QSerialPort::DeviceNotFoundError || ::stat(device.constData(), &st) != 0)
+        return CommError("Error opening serial port", CommError::Reason::Missing, path, {}, detail);
+    if (::access(device.constData(), R_OK | W_OK) != 0 && errno == EACCES) {
+        const struct group *g = ::getgrgid(st.st_gid);
+        return CommError("Error opening serial port", CommError::Reason::Denied, path,
+                         g ? QString::fromLocal8Bit(g->gr_name) : QString::number(st.st_gid), detail);
+    }
+    if (err == QSerialPort::PermissionError || err == QSerialPort::OpenError || err == QSerialPort::ResourceError)
+        return CommError("Error opening serial port", CommError::Reason::Busy, path, {}, detail);
+    return CommError("Error opening serial port", CommError::Reason::Other, path, {}, detail);
+}
 } // namespace
 
 void TComm::StartComm()
@@ -59,7 +79,7 @@ void TComm::StartComm()
         port_.clearError();
         if (err == QSerialPort::UnsupportedOperationError)
             throw CommError("File handle is not a comm handle ");
-        throw CommError("Error opening serial port");
+        throw openFailure(path, err, port_.errorString());
     }
     ++openCount_;
     // A pseudo-terminal refuses the modem lines; that is no reason to give up the port.

@@ -4,6 +4,7 @@
 #pragma once
 #include <QByteArray>
 #include <QObject>
+#include <QString>
 #include <QSerialPort>
 #include <QTimer>
 #include <memory>
@@ -14,7 +15,23 @@ class QSocketNotifier;
 class CommError : public std::runtime_error
 {
 public:
+    // Why a port could not be opened, as far as the system tells.
+    enum class Reason { Other, Missing, Denied, Busy };
+
     using std::runtime_error::runtime_error;
+    CommError(const char *what, Reason reason, const QString &device, const QString &group, const QString &detail)
+        : std::runtime_error(what)
+        , reason(reason)
+        , device(device)
+        , group(group)
+        , detail(detail)
+    {
+    }
+
+    Reason reason = Reason::Other;
+    QString device; // the device path
+    QString group;  // the group that owns the device (Denied)
+    QString detail; // the system's own words
 };
 
 class TComm : public QObject

@@ -29,7 +29,10 @@ ControllerSession::ControllerSession(QObject *parent)
         const std::uint8_t block = awaited_;
         pending_ = PendingRequest::Idle;
         awaited_ = 0;
+        awaiting_ = false;
+        dropSteps();
         emit answerTimedOut(block);
+        noteBusy();
     });
     connect(&comm_, &TComm::OnReceiveData, this, &ControllerSession::dispatch);
     connect(&comm_, &TComm::lost, this, &ControllerSession::handleLost);
@@ -52,6 +55,7 @@ void ControllerSession::runNextStep()
     step.action();
     if (!steps_.isEmpty() && !stepTimer_.isActive())
         stepTimer_.start(steps_.first().pauseMs);
+    noteBusy();
 }
 
 void ControllerSession::dropSteps()
@@ -60,13 +64,27 @@ void ControllerSession::dropSteps()
     stepTimer_.stop();
 }
 
+void ControllerSession::noteBusy()
+{
+    if (busy() != reportedBusy_) {
+        reportedBusy_ = busy();
+        emit busyChanged(reportedBusy_);
+    }
+}
+
 bool ControllerSession::send(const QByteArray &frame, std::uint8_t awaited)
 {
     if (!comm_.isOpen())
         return false;
     const bool ok = comm_.WriteCommData(frame);
+    if (ok)
+        emit traffic(true, frame);
     if (ok && awaited && answerTimeoutMs_ > 0 && awaited_ == awaited)
         answerTimer_.start(answerTimeoutMs_);
+    if (ok && awaited) {
+        awaiting_ = true;
+        emit requestSent(awaited);
+    }
     return ok;
 }
 
@@ -105,6 +123,7 @@ void ControllerSession::close()
     answerTimer_.stop();
     comm_.StopComm();
     linkState_ = 0;
+    noteBusy();
 }
 
 void ControllerSession::handleLost(const QString &reason)
@@ -115,7 +134,9 @@ void ControllerSession::handleLost(const QString &reason)
     linkState_ = 0;
     pending_ = PendingRequest::Idle;
     awaited_ = 0;
+    awaiting_ = false;
     emit linkLost(reason);
+    noteBusy();
 }
 
 void ControllerSession::restartPort()
@@ -133,7 +154,10 @@ void ControllerSession::setPending(PendingRequest state, std::uint8_t awaited)
     pending_ = state;
     awaited_ = state == PendingRequest::Idle ? 0 : awaited;
     if (state == PendingRequest::Idle)
+        awaiting_ = false;
+    if (state == PendingRequest::Idle)
         answerTimer_.stop();
+    noteBusy();
 }
 
 bool ControllerSession::queueRead(std::uint8_t block)
@@ -172,7 +196,9 @@ bool ControllerSession::readBlock(std::uint8_t block)
     if (sending())
         return false;
     pending_ = PendingRequest::BlockRead;
-    return queueRead(block);
+    const bool queued = queueRead(block);
+    noteBusy();
+    return queued;
 }
 
 bool ControllerSession::writeBlock(std::uint8_t block)
@@ -180,7 +206,9 @@ bool ControllerSession::writeBlock(std::uint8_t block)
     if (sending())
         return false;
     pending_ = PendingRequest::BlockWrite;
-    return queueWrite(block);
+    const bool queued = queueWrite(block);
+    noteBusy();
+    return queued;
 }
 
 bool ControllerSession::readFlash()
@@ -188,7 +216,9 @@ bool ControllerSession::readFlash()
     if (sending())
         return false;
     pending_ = PendingRequest::FlashRead;
-    return queueRead(frames::BasicCode);
+    const bool queued = queueRead(frames::BasicCode);
+    noteBusy();
+    return queued;
 }
 
 bool ControllerSession::writeFlash()
@@ -196,7 +226,9 @@ bool ControllerSession::writeFlash()
     if (sending())
         return false;
     pending_ = PendingRequest::FlashWrite;
-    return queueWrite(frames::BasicCode);
+    const bool queued = queueWrite(frames::BasicCode);
+    noteBusy();
+    return queued;
 }
 
 std::optional<QByteArray> ControllerSession::snapshot(std::uint8_t block) const
@@ -230,10 +262,18 @@ void ControllerSession::handleIdentity(const QByteArray &copy)
     emit identityReceived(id);
     pending_ = PendingRequest::Idle;
     awaited_ = 0;
+    awaiting_ = false;
     restartPort();
 }
 
 void ControllerSession::dispatch(const QByteArray &chunk)
+{
+    emit traffic(false, chunk);
+    handleChunk(chunk);
+    noteBusy();
+}
+
+void ControllerSession::handleChunk(const QByteArray &chunk)
 {
     const QByteArray copy = chunk.left(frames::ReceiveCopySize);
     if (copy.isEmpty())
@@ -257,6 +297,7 @@ void ControllerSession::dispatch(const QByteArray &chunk)
         if (copy.size() < n + 2)
             return;
         answerTimer_.stop();
+        awaiting_ = false;
         const QByteArray data = copy.mid(2, n);
         snapshot_[slot(code)] = data;
         emit blockReceived(code, data);
@@ -277,6 +318,7 @@ void ControllerSession::dispatch(const QByteArray &chunk)
     if (copy.size() < 2)
         return;
     answerTimer_.stop();
+    awaiting_ = false; // a refusal, or a status the chain cannot go on from, ends the transfer too
     const int s = std::uint8_t(copy[1]);
     const bool flash = state == PendingRequest::FlashWrite;
     if (s < n) {

@@ -85,6 +85,9 @@ public:
     void setAnswerTimeout(int ms) { answerTimeoutMs_ = ms; }
     // Requests waiting for their pause, or the pause itself, still to come.
     bool sending() const { return !steps_.isEmpty() || stepTimer_.isActive(); }
+    // A transfer is outstanding (a request waits for its pause or its answer), or a request
+    // is still to go out: another cannot start.
+    bool busy() const { return sending() || (pending_ != PendingRequest::Idle && awaiting_); }
 
 signals:
     void identityReceived(const ControllerIdentity &identity);
@@ -98,6 +101,12 @@ signals:
     void sendFailed();
     void answerTimedOut(std::uint8_t block);
     void linkLost(const QString &reason);
+    // busy() changed.
+    void busyChanged(bool busy);
+    // A request for the block went out (a read request or a write frame).
+    void requestSent(std::uint8_t block);
+    // Every frame on the line: what was sent, and each chunk received.
+    void traffic(bool sent, const QByteArray &bytes);
 
 private:
     struct Step {
@@ -112,7 +121,9 @@ private:
     bool queueWrite(std::uint8_t block);
     bool send(const QByteArray &frame, std::uint8_t awaited);
     void handleIdentity(const QByteArray &copy);
+    void handleChunk(const QByteArray &chunk);
     void handleLost(const QString &reason);
+    void noteBusy();
 
     TComm comm_;
     QTimer retry_;
@@ -128,4 +139,6 @@ private:
     std::optional<ControllerIdentity> identity_;
     std::array<std::optional<QByteArray>, 3> snapshot_;
     std::array<QByteArray, 3> lastWritten_;
+    bool reportedBusy_ = false;
+    bool awaiting_ = false; // a request went out and its answer has not come
 };

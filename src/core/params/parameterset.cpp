@@ -5,6 +5,7 @@
 #include "core/lang/captiontable.h"
 #include "core/params/wholenumber.h"
 #include <QFileInfo>
+#include <algorithm>
 #include <cstring>
 
 namespace params {
@@ -65,12 +66,24 @@ EncodedBlock ParameterSet::block(std::uint8_t block) const
 
 void ParameterSet::load(const QString &path)
 {
+    loadFile(path, false);
+}
+
+void ParameterSet::loadPresent(const QString &path)
+{
+    loadFile(path, true);
+}
+
+void ParameterSet::loadFile(const QString &path, bool keepMissing)
+{
     const profile::Index ini(profile::readFileForIndex(path));
     for (int i = 0; i < int(Parameters.size()); ++i) {
         const Parameter &p = Parameters[i];
         std::optional<qint32> value;
         if (const auto text = ini.value(sectionName(p.block), p.key))
             value = parseWholeNumber(QString::fromLatin1(*text));
+        if (!value && keepMissing)
+            continue;
         const int v = value.value_or(p.fileDefault);
         if (storedAsIndex(p))
             set(i, {QString(), v});
@@ -87,10 +100,17 @@ qint64 ParameterSet::stored(int parameter) const
 
 void ParameterSet::save(const QString &path) const
 {
+    static constexpr std::uint8_t All[] = {0x52, 0x53, 0x54}; // Basic, Pedal Assist, Throttle Handle
+    save(path, All);
+}
+
+void ParameterSet::save(const QString &path, std::span<const std::uint8_t> blocks) const
+{
+    const auto wanted = [&](const Parameter &p) { return std::find(blocks.begin(), blocks.end(), p.block) != blocks.end(); };
     // Every value is checked before the file is touched.
     QList<QByteArray> values;
     for (int i = 0; i < int(Parameters.size()); ++i)
-        values << QByteArray::number(stored(i));
+        values << (wanted(Parameters[i]) ? QByteArray::number(stored(i)) : QByteArray());
     const auto cannotWrite = [&] { return InOutError(QStringLiteral("In %1 kann nicht geschrieben werden").arg(path)); };
     const QFileInfo info(path);
     if (info.fileName().isEmpty() || (info.exists() && (!info.isFile() || !info.isWritable())))
@@ -106,7 +126,8 @@ void ParameterSet::save(const QString &path) const
     QList<profile::Entry> entries;
     entries.reserve(values.size());
     for (int i = 0; i < int(Parameters.size()); ++i)
-        entries.append({sectionName(Parameters[i].block), Parameters[i].key, values[i]});
+        if (wanted(Parameters[i]))
+            entries.append({sectionName(Parameters[i].block), Parameters[i].key, values[i]});
     profile::Document doc(original);
     doc.setValues(entries); // one pass over the lines, however long the file
     if (!safefile::replaceFile(path, doc.content()).isEmpty())
@@ -122,6 +143,15 @@ std::optional<QString> ParameterSet::failedCheck(std::span<const RangeCheck> che
             return QString::fromLatin1(check.message);
     }
     return std::nullopt;
+}
+
+QString ParameterSet::storedText(int parameter) const
+{
+    try {
+        return QString::number(stored(parameter));
+    } catch (const ConvertError &) {
+        return values_[parameter].text;
+    }
 }
 
 QString ParameterSet::shownText(const char *control) const
@@ -142,16 +172,9 @@ QStringList ParameterSet::exportLines() const
 
 QList<Difference> ParameterSet::diff(const ParameterSet &a, const ParameterSet &b)
 {
-    const auto storedText = [](const ParameterSet &s, int i) {
-        try {
-            return QString::number(s.stored(i));
-        } catch (const ConvertError &) {
-            return s.value(i).text;
-        }
-    };
     QList<Difference> out;
     for (int i = 0; i < int(Parameters.size()); ++i) {
-        const QString va = storedText(a, i), vb = storedText(b, i);
+        const QString va = a.storedText(i), vb = b.storedText(i);
         if (va != vb)
             out.append({i, va, vb});
     }

@@ -32,13 +32,19 @@ public:
 
     // A ".el" file: a missing or wrong key takes its default. A missing file reads as all defaults.
     void load(const QString &path);
+    // Only the keys the file has (and that hold a number) change; the others keep their values.
+    void loadPresent(const QString &path);
     // Checks every value first (ConvertError), then updates the file in one safe step
     // (InOutError with the user's message); a failed save leaves the file as it was.
     void save(const QString &path) const;
+    // The same for the keys of the given blocks only.
+    void save(const QString &path, std::span<const std::uint8_t> blocks) const;
     // The value as a file stores it: a list's position, anything else its number.
     // Throws ConvertError for text that is no number.
     qint64 stored(int parameter) const;
     static bool storedAsIndex(const Parameter &p);
+    // stored() as text; the text itself when it is no number.
+    QString storedText(int parameter) const;
 
     // The first failing range check in the given order, as its message.
     std::optional<QString> failedCheck(std::span<const RangeCheck> checks, int maxCurrent) const;
@@ -52,6 +58,7 @@ public:
     static QList<Difference> diff(const ParameterSet &a, const ParameterSet &b);
 
 private:
+    void loadFile(const QString &path, bool keepMissing);
     std::array<FieldValue, 42> values_;
 };
 

@@ -42,6 +42,8 @@ void TForm1::FormShow()
     CheckAdminRights();
     u.Parameterbuttonsenable1->setChecked(true);
     Parameterbuttonsenable1Click();
+    showStatus(uiText("ui_status_closed"));
+    marksTimer_.start();
 }
 
 void TForm1::Timer2Timer()

@@ -3,6 +3,7 @@
 #include "window/files/filewindow.h"
 #include "window/params/numericfilter.h"
 #include "ui_tform1.h"
+#include "window/link/trafficwindow.h"
 #include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
@@ -114,6 +115,7 @@ void TForm1::wireHandlers()
     Ui::TForm1 &u = *ui_;
     bind(&Timer2, &QTimer::timeout, [this] { Timer2Timer(); });
     wireSession();
+    wireSafetyNet();
 
     bind(u.TabbedNotebook1, &QTabWidget::currentChanged, [this] { TabbedNotebook1Change(); });
     u.TabbedNotebook1->tabBar()->installEventFilter(this);

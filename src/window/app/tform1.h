@@ -3,10 +3,12 @@
 #pragma once
 #include "window/app/appenv.h"
 #include "core/link/session.h"
+#include "core/link/trafficlog.h"
 #include "core/params/parameterset.h"
 #include <QMainWindow>
 #include <QHash>
 #include <QRect>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <array>
 #include <memory>
@@ -15,6 +17,9 @@ namespace Ui { class TForm1; }
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
+class TrafficWindow;
+class CommError;
 class QScrollArea;
 class TForm3;
 class TForm4;
@@ -113,6 +118,23 @@ public:
     void Image26Click();
     void Showscreenshots1Click();
 
+    // The safety net: what a transfer does, what will change, backups, the traffic log.
+    void updateTransferControls();
+    QString portFailureText(const CommError &e) const;
+    void refreshPortList();
+    void refreshMarks();
+    void noteBaseline(std::uint8_t block = 0); // 0: all three pages
+    bool hasUnsavedChanges() const;
+    void backUpBlock(std::uint8_t block);
+    void RestoreBackupClick();
+    void ShowTrafficClick();
+    QString backupFile() const { return backupFile_; }
+    TrafficWindow *trafficWindow() const { return trafficWindow_.get(); }
+    const TrafficLog &traffic() const { return traffic_; }
+    QString statusText() const;
+    QString statusNote() const;
+    int progressValue() const;
+
     // lang
     void change_language();
     void Parameterbuttonsenable1Click();
@@ -131,6 +153,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -150,7 +173,15 @@ private:
     QString screenText(const QString &name) const;
 
     void wireSession();
+    void wireSafetyNet();
     void clearControllerInfo();
+    // Whether a write of the block (0: Write Flash) may go now; asks first when the
+    // controller's values were never read, and may read them before writing.
+    bool readBeforeUnreadWrite(std::uint8_t block);
+    void transferStateChanged(bool busy);
+    void stepStarted(std::uint8_t block);
+    void showStatus(const QString &text);
+    void setProgressShown(bool shown);
 
     AppEnv env_;
     ControllerSession session_;
@@ -164,6 +195,29 @@ private:
     bool shown_ = false;
     QHash<QLabel *, QRect> labelGeometry_;
     QHash<QString, QObject *> byName_; // every named control, menu and menu entry
+
+    // The safety net's state.
+    bool confirmUnreadWrite_ = true;
+    bool confirmDiscard_ = true;
+    bool connected_ = false;     // the identity came and the line is open
+    QLabel *statusText_ = nullptr;
+    QLabel *statusNote_ = nullptr;
+    QProgressBar *progress_ = nullptr;
+    QTimer progressTimer_;
+    QElapsedTimer stepClock_;
+    int bytesDone_ = 0, stepBytes_ = 0, lastStep_ = 0;
+    QTimer marksTimer_;
+    QHash<QWidget *, QPalette> unmarked_;
+    params::ParameterSet baseline_;
+    std::array<bool, 3> backedUp_{}; // blocks read since Connect, in this session's backup
+    params::ParameterSet backupSet_;
+    QString backupFile_;
+    // A write that waits for the read the user asked for first (0: none; 1: Write Flash).
+    int writeAfterRead_ = 0;
+    TrafficLog traffic_;
+    std::unique_ptr<TrafficWindow> trafficWindow_;
+    QTimer portRefresh_;
+    QString statusPort_;
 };
 
 template <typename Fn> void TForm1::guarded(Fn &&fn)

@@ -22,6 +22,7 @@ void TForm1::ReadParameterFile(const QString &path)
     params::ParameterSet set;
     set.load(path);
     showSet(set);
+    noteBaseline();
 }
 
 void TForm1::WriteParameterFile(const QString &path)
@@ -30,4 +31,5 @@ void TForm1::WriteParameterFile(const QString &path)
     if (target != path)
         QDir().mkpath(env().places.configDir);
     pageSet().save(target);
+    noteBaseline();
 }

@@ -14,7 +14,24 @@ void TForm1::BitBtn1Click()
     if (u.ComboBox1->count() == 0)
         u.Memo1->setPlainText(FaqTexts[1]);
     u.ComboBox2->setCurrentIndex(0);
-    session_.connectTo(u.ComboBox1->currentText()); // a port that cannot be opened ends here
+    const QString port = u.ComboBox1->currentText();
+    try {
+        session_.connectTo(port); // a port that cannot be opened ends here
+    } catch (const CommError &e) {
+        if (e.device.isEmpty())
+            throw;
+        // The error report says what failed, then why and what to do.
+        showMessage(MessageKind::Error, QString::fromUtf8(e.what()) + QStringLiteral("\r\n\r\n") + portFailureText(e));
+        return;
+    }
+    // A new session: its own backup, nothing waiting.
+    backedUp_ = {};
+    backupSet_ = {};
+    backupFile_.clear();
+    writeAfterRead_ = 0;
+    statusPort_ = port;
+    showStatus(uiText("ui_status_waiting").arg(port));
+    marksTimer_.start();
     u.BitBtn11->setEnabled(true);
 }
 
@@ -28,6 +45,10 @@ void TForm1::BitBtn11Click()
 void TForm1::clearControllerInfo()
 {
     Ui::TForm1 &u = *ui();
+    connected_ = false;
+    writeAfterRead_ = 0;
+    setProgressShown(false);
+    showStatus(uiText("ui_status_closed"));
     for (QPushButton *b : {u.BitBtn11, u.BitBtn9, u.BitBtn8, u.BitBtn7, u.BitBtn6, u.BitBtn5, u.BitBtn4, u.BitBtn3,
                            u.BitBtn2})
         b->setEnabled(false);
@@ -41,7 +62,7 @@ void TForm1::reportLostLink(const QString &reason)
 {
     // As after Close, and the user is told why.
     clearControllerInfo();
-    showMessage(MessageKind::Plain, QStringLiteral("The connection to the controller was lost (%1). "
-                                                   "Check the cable and the port, then press Connect.")
-                                        .arg(reason));
+    const QString text = uiText("ui_lost").arg(reason);
+    showStatus(text);
+    showMessage(MessageKind::Plain, text);
 }

@@ -36,9 +36,10 @@ void TForm1::showIdentity(const ControllerIdentity &id)
     fitLabels();
     // The speed box keeps showing the one speed there is.
     u.ComboBox2->setCurrentIndex(0);
-    for (QPushButton *b : {u.BitBtn11, u.BitBtn9, u.BitBtn8, u.BitBtn7, u.BitBtn6, u.BitBtn5, u.BitBtn4, u.BitBtn3,
-                           u.BitBtn2})
-        b->setEnabled(true);
+    connected_ = true;
+    u.BitBtn11->setEnabled(true);
+    updateTransferControls();
+    showStatus(uiText("ui_status_connected").arg(id.model, statusPort_));
 }
 
 void TForm1::reportAccepted(std::uint8_t block, bool chained)
@@ -69,17 +70,34 @@ void TForm1::wireSession()
     s.setBlockSource([this](std::uint8_t block) { return pageForSending(block); });
     connect(&s, &ControllerSession::identityReceived, this,
             [this](const ControllerIdentity &id) { guarded([&] { showIdentity(id); }); });
-    connect(&s, &ControllerSession::blockReceived, this,
-            [this](std::uint8_t block, const QByteArray &data) { guarded([&] { decodePage(block, data); }); });
-    connect(&s, &ControllerSession::readFlashFinished, this,
-            [this] { promptMessage(QStringLiteral("Read Flash successfully.")); });
-    connect(&s, &ControllerSession::writeAccepted, this, &TForm1::reportAccepted);
+    connect(&s, &ControllerSession::blockReceived, this, [this](std::uint8_t block, const QByteArray &data) {
+        guarded([&] {
+            // A read the user asked for before a write fills the snapshot and the backup only.
+            if (!writeAfterRead_) {
+                decodePage(block, data);
+                noteBaseline(block);
+            }
+            backUpBlock(block);
+            marksTimer_.start();
+        });
+    });
+    connect(&s, &ControllerSession::readFlashFinished, this, [this] {
+        if (!writeAfterRead_)
+            promptMessage(QStringLiteral("Read Flash successfully."));
+    });
+    connect(&s, &ControllerSession::writeAccepted, this, [this](std::uint8_t block, bool chained) {
+        noteBaseline(block);
+        marksTimer_.start();
+        reportAccepted(block, chained);
+    });
     connect(&s, &ControllerSession::writeRefused, this, &TForm1::reportRefusedByte);
     connect(&s, &ControllerSession::sendFailed, this,
             [this] { showMessage(MessageKind::Plain, QStringLiteral("Error sending!")); });
     connect(&s, &ControllerSession::linkLost, this, &TForm1::reportLostLink);
     // Without it a silent line would leave the window waiting for ever.
     connect(&s, &ControllerSession::answerTimedOut, this, [this] {
-        showMessage(MessageKind::Plain, QStringLiteral("The controller did not answer. Check the cable and the port."));
+        writeAfterRead_ = 0;
+        showStatus(uiText("ui_timeout"));
+        showMessage(MessageKind::Plain, uiText("ui_timeout"));
     });
 }

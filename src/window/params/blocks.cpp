@@ -28,7 +28,7 @@ void TForm1::startBlockRead(std::uint8_t block)
 void TForm1::startBlockWrite(std::span<const params::RangeCheck> checks, std::uint8_t block)
 {
     ui()->Memo1->setVisible(false);
-    if (!runChecks(checks) || !validatePage(block))
+    if (!runChecks(checks) || !validatePage(block) || !readBeforeUnreadWrite(block))
         return;
     session_.writeBlock(block);
 }
@@ -50,7 +50,7 @@ void TForm1::BitBtn3Click()
     // All three pages must be sendable before the chain starts, so that it cannot
     // stop halfway on a value the program could have refused at once.
     if (!runChecks(params::flashChecks()) || !validatePage(frames::BasicCode)
-        || !validatePage(frames::PedalAssistCode) || !validatePage(frames::ThrottleCode))
+        || !validatePage(frames::PedalAssistCode) || !validatePage(frames::ThrottleCode) || !readBeforeUnreadWrite(0))
         return;
     session_.writeFlash();
 }
