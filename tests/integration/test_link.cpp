@@ -2,6 +2,7 @@
 #include "sampleblocks.h"
 #include "controllerthread.h"
 #include "formfixture.h"
+#include "connected.h"
 #include "core/link/comm.h"
 #include "core/link/frames.h"
 #include <QRandomGenerator>
@@ -12,34 +13,6 @@ using sample::Basic;
 using sample::Pedal;
 using sample::Throttle;
 
-struct Connected {
-    explicit Connected(const VirtualControllerOptions &o = {})
-        : controller(o)
-    {
-        controller->setBlock(0x52, Basic);
-        controller->setBlock(0x53, Pedal);
-        controller->setBlock(0x54, Throttle);
-        f.ports = {controller.path};
-        f.start();
-        form().Timer2.stop();
-    }
-    TForm1 &form() { return *f.form; }
-    Ui::TForm1 &ui() { return f.ui(); }
-    bool connect()
-    {
-        ui().BitBtn1->click();
-        return QTest::qWaitFor([&] { return ui().BitBtn2->isEnabled(); }, 5000);
-    }
-    int requests() const { return int(controller->requests().size()); }
-    QByteArray lastRequest() const { return controller->requests().value(requests() - 1); }
-    bool waitIdle(int ms = 5000)
-    {
-        return QTest::qWaitFor([&] { return controller->idle(); }, ms);
-    }
-
-    ControllerThread controller;
-    FormFixture f;
-};
 } // namespace
 
 class TestLink : public QObject

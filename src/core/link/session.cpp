@@ -189,11 +189,11 @@ bool ControllerSession::queueWrite(std::uint8_t block)
     return true;
 }
 
-// A transfer that still waits for its pause is not joined by another: the second press sends
-// nothing, rather than a request right behind a request.
+// A transfer that still waits for its pause or its answer is not joined by another: the
+// second press sends nothing, rather than dropping the first or sending a block twice.
 bool ControllerSession::readBlock(std::uint8_t block)
 {
-    if (sending())
+    if (busy())
         return false;
     pending_ = PendingRequest::BlockRead;
     const bool queued = queueRead(block);
@@ -203,7 +203,7 @@ bool ControllerSession::readBlock(std::uint8_t block)
 
 bool ControllerSession::writeBlock(std::uint8_t block)
 {
-    if (sending())
+    if (busy())
         return false;
     pending_ = PendingRequest::BlockWrite;
     const bool queued = queueWrite(block);
@@ -213,7 +213,7 @@ bool ControllerSession::writeBlock(std::uint8_t block)
 
 bool ControllerSession::readFlash()
 {
-    if (sending())
+    if (busy())
         return false;
     pending_ = PendingRequest::FlashRead;
     const bool queued = queueRead(frames::BasicCode);
@@ -223,7 +223,7 @@ bool ControllerSession::readFlash()
 
 bool ControllerSession::writeFlash()
 {
-    if (sending())
+    if (busy())
         return false;
     pending_ = PendingRequest::FlashWrite;
     const bool queued = queueWrite(frames::BasicCode);

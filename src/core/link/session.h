@@ -55,7 +55,7 @@ public:
 
     // The transfers. Each sets the pending request, then sends after the protocol's pause.
     // false (and sendFailed) when the port is not open; false and nothing changed while an
-    // earlier request still waits for its pause.
+    // earlier transfer is busy().
     bool readBlock(std::uint8_t block);
     bool writeBlock(std::uint8_t block);
     bool readFlash();

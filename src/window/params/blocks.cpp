@@ -19,6 +19,8 @@ bool TForm1::runChecks(std::span<const params::RangeCheck> checks)
 
 void TForm1::startBlockRead(std::uint8_t block)
 {
+    if (session_.busy())
+        return; // one transfer at a time: the button is off meanwhile
     ui()->Memo1->setVisible(false);
     session_.readBlock(block);
 }
@@ -27,6 +29,8 @@ void TForm1::startBlockRead(std::uint8_t block)
 // then the pending request stays as it was.
 void TForm1::startBlockWrite(std::span<const params::RangeCheck> checks, std::uint8_t block)
 {
+    if (session_.busy())
+        return;
     ui()->Memo1->setVisible(false);
     if (!runChecks(checks) || !validatePage(block) || !readBeforeUnreadWrite(block))
         return;
@@ -42,11 +46,15 @@ void TForm1::BitBtn9Click() { startBlockWrite(params::throttleChecks(), frames::
 
 void TForm1::BitBtn2Click()
 {
+    if (session_.busy())
+        return;
     session_.readFlash();
 }
 
 void TForm1::BitBtn3Click()
 {
+    if (session_.busy())
+        return;
     // All three pages must be sendable before the chain starts, so that it cannot
     // stop halfway on a value the program could have refused at once.
     if (!runChecks(params::flashChecks()) || !validatePage(frames::BasicCode)

@@ -1,0 +1,381 @@
+// The window's safety net against the virtual controller: marks of what a write would
+// change, backups, the question before writing unread values, one transfer at a time,
+// the traffic log and the question on closing.
+#include "connected.h"
+#include "asuser.h"
+#include "core/link/comm.h"
+#include "core/params/parameterset.h"
+#include "window/link/trafficwindow.h"
+#include <QPlainTextEdit>
+#include <pty.h>
+#include <sys/stat.h>
+
+namespace {
+const QByteArray SafetyOn = "[Safety]\r\nConfirmUnreadWrite=1\r\nConfirmDiscard=1\r\n";
+
+void english(FormFixture &f)
+{
+    f.put("language.txt", "0\r\n");
+}
+
+void englishWithQuestions(FormFixture &f)
+{
+    english(f);
+    f.put("settings.ini", SafetyOn);
+}
+
+int countOf(const QList<QByteArray> &requests, const QByteArray &start)
+{
+    return int(std::count_if(requests.begin(), requests.end(), [&](const QByteArray &r) { return r.startsWith(start); }));
+}
+} // namespace
+
+class TestSafetyNet : public QObject
+{
+    Q_OBJECT
+private slots:
+    void marksShowWhatAWriteWouldChange()
+    {
+        Connected c({}, english);
+        QVERIFY(c.connect());
+        Ui::TForm1 &u = c.ui();
+        QCOMPARE(c.form().statusNote(), QStringLiteral("Not read from the controller yet"));
+        u.Edit1->setText("12");
+        QTest::qWait(20);
+        QVERIFY(u.Edit1->toolTip().isEmpty()); // never read: no marks
+        const QColor plain = u.Edit2->palette().color(QPalette::Base);
+
+        u.BitBtn5->click(); // read Basic: the page now holds the controller's values
+        QTRY_COMPARE_WITH_TIMEOUT(u.Edit1->text(), QStringLiteral("17"), 5000);
+        QTRY_COMPARE(c.form().statusNote(), QString());
+        QVERIFY(u.Edit1->toolTip().isEmpty());
+        u.Edit1->setText("12");
+        QTRY_COMPARE(u.Edit1->toolTip(), QStringLiteral("Controller: 17"));
+        QVERIFY(u.Edit1->palette().color(QPalette::Base) != plain);
+        QVERIFY(u.Edit2->toolTip().isEmpty());
+        // The Pedal Assist page was never read: an edit there carries no mark.
+        u.Edit23->setText("7");
+        u.TabbedNotebook1->setCurrentIndex(1);
+        QTRY_COMPARE(c.form().statusNote(), QStringLiteral("Not read from the controller yet"));
+        QVERIFY(u.Edit23->toolTip().isEmpty());
+        // Back to the controller's value: no mark.
+        u.Edit1->setText("17");
+        QTRY_VERIFY(u.Edit1->toolTip().isEmpty());
+        QCOMPARE(u.Edit1->palette().color(QPalette::Base), plain);
+
+        // A successful write clears the marks: the controller now holds the page.
+        u.Edit1->setText("12");
+        QTRY_VERIFY(!u.Edit1->toolTip().isEmpty());
+        u.TabbedNotebook1->setCurrentIndex(0);
+        u.BitBtn4->click();
+        QTRY_COMPARE_WITH_TIMEOUT(c.f.texts(), QStringList{"Basic Set successfully."}, 5000);
+        QTRY_VERIFY(u.Edit1->toolTip().isEmpty());
+        QCOMPARE(u.Edit1->palette().color(QPalette::Base), plain);
+    }
+
+    // One file a session, with the controller's values as it reported them; restoring puts
+    // them into the pages and sends nothing.
+    void backupHoldsTheControllersValuesAndRestores()
+    {
+        Connected c({}, english);
+        QVERIFY(c.connect());
+        Ui::TForm1 &u = c.ui();
+        u.BitBtn5->click();
+        QTRY_COMPARE_WITH_TIMEOUT(u.Edit1->text(), QStringLiteral("17"), 5000);
+        const QString file = c.f.P + "backups/QR01_2015-03-05_14-07-09.el";
+        QCOMPARE(c.form().backupFile(), file);
+        QVERIFY(FormFixture::readFile(file).contains("LC=17"));
+        QVERIFY(!FormFixture::readFile(file).contains("SC=")); // only what the controller reported
+
+        // Write Flash afterwards changes the controller, not its backup.
+        u.Edit1->setText("12");
+        u.Edit26->setText("5"); // the start-up value 10 is out of its range
+        u.BitBtn3->click();
+        QTRY_COMPARE_WITH_TIMEOUT(c.f.texts(), QStringList{"Write Flash successfully."}, 5000);
+        QVERIFY(FormFixture::readFile(file).contains("LC=17"));
+        u.BitBtn6->click(); // the Pedal Assist block joins the same file
+        QTRY_VERIFY_WITH_TIMEOUT(FormFixture::readFile(file).contains("SC=10"), 5000);
+        QVERIFY(FormFixture::readFile(file).contains("LC=17"));
+        QCOMPARE(QDir(c.f.P + "backups").entryList(QDir::Files).size(), 1);
+
+        u.Edit1->setText("9");
+        u.Edit23->setText("4");
+        const int sent = c.requests();
+        c.f.chooseIndex = 0;
+        c.form().RestoreBackupClick();
+        QCOMPARE(c.f.choices, QStringList{"2015-03-05 14:07:09   QR01"});
+        QCOMPARE(u.Edit1->text(), QStringLiteral("17"));
+        QCOMPARE(u.Edit23->text(), QStringLiteral("10"));
+        QTest::qWait(200);
+        QCOMPARE(c.requests(), sent);
+    }
+
+    void onlyTheNewestHundredBackupsAreKept()
+    {
+        Connected c({}, english);
+        QDir().mkpath(c.f.P + "backups");
+        // 100 older backups of two models, and one file that is not a backup.
+        for (int i = 0; i < 100; ++i)
+            c.f.put(QStringLiteral("backups/%1_2014-01-01_00-%2-%3.el")
+                        .arg(i % 2 ? "QR01" : "QR02")
+                        .arg(i / 60, 2, 10, QLatin1Char('0'))
+                        .arg(i % 60, 2, 10, QLatin1Char('0')),
+                    "[Basic]\r\nLC=1\r\n");
+        c.f.put("backups/notes.el", "mine");
+        QVERIFY(c.connect());
+        c.ui().BitBtn5->click();
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(c.form().backupFile()), 5000);
+        const QStringList left = QDir(c.f.P + "backups").entryList(QDir::Files);
+        QCOMPARE(left.size(), 101);
+        QVERIFY(!left.contains("QR02_2014-01-01_00-00-00.el")); // the oldest went
+        QVERIFY(left.contains("QR01_2014-01-01_00-00-01.el"));
+        QVERIFY(left.contains("notes.el"));
+    }
+
+    void restoreWithoutBackupsSaysSo()
+    {
+        Connected c({}, english);
+        c.form().RestoreBackupClick();
+        QCOMPARE(c.f.texts(), QStringList{"There are no backups yet. One is saved each time the values of a controller are "
+                                          "first read."});
+        QVERIFY(c.f.choices.isEmpty());
+    }
+
+    void unreadWriteAsksFirst_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("flash");
+        QTest::newRow("read, back up and write") << 0 << false;
+        QTest::newRow("write without backup") << 1 << false;
+        QTest::newRow("cancel") << 2 << false;
+        QTest::newRow("closed") << -1 << false;
+        QTest::newRow("flash: read, back up and write") << 0 << true;
+        QTest::newRow("flash: cancel") << 2 << true;
+    }
+    void unreadWriteAsksFirst()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, flash);
+        Connected c({}, englishWithQuestions);
+        QVERIFY(c.connect());
+        Ui::TForm1 &u = c.ui();
+        QStringList offered;
+        c.f.answer = [&](const QString &, const QStringList &buttons) {
+            offered = buttons;
+            return answer;
+        };
+        u.Edit1->setText("12");
+        u.Edit26->setText("5");
+        const int before = c.requests();
+        (flash ? u.BitBtn3 : u.BitBtn4)->click();
+        QCOMPARE(c.f.questions,
+                 QStringList{"The controller's current values have not been read. Read and back them up first?"});
+        QCOMPARE(offered, QStringList({"Read, back up and write", "Write without backup", "Cancel"}));
+        if (answer == 2 || answer == -1) {
+            QTest::qWait(300);
+            QCOMPARE(c.requests(), before); // nothing sent
+            QVERIFY(u.BitBtn4->isEnabled());
+            return;
+        }
+        const QString done = flash ? "Write Flash successfully." : "Basic Set successfully.";
+        QTRY_COMPARE_WITH_TIMEOUT(c.f.texts(), QStringList{done}, 8000);
+        const QList<QByteArray> sent = c.controller->requests().mid(before);
+        if (answer == 1) {
+            QCOMPARE(countOf(sent, QByteArray::fromHex("11")), 0);
+            QVERIFY(c.form().backupFile().isEmpty());
+        } else {
+            // Read first, then write; the pages keep the user's values, the backup the controller's.
+            const int reads = flash ? 3 : 1;
+            QCOMPARE(countOf(sent.mid(0, reads), QByteArray::fromHex("11")), reads);
+            QCOMPARE(sent.size(), 2 * reads);
+            QVERIFY(sent[reads].startsWith(QByteArray::fromHex("1652")));
+            QCOMPARE(u.Edit1->text(), QStringLiteral("12"));
+            QVERIFY(FormFixture::readFile(c.form().backupFile()).contains("LC=17"));
+        }
+        QCOMPARE(quint8(c.controller->block(0x52)[1]), quint8(12));
+        // Known now: the next write asks nothing.
+        c.f.texts().clear();
+        u.BitBtn4->click();
+        QCOMPARE(c.f.questions.size(), 1);
+    }
+
+    // While a chain runs the transfer buttons are off; a second press sends nothing, and the
+    // status bar tells what runs.
+    void oneTransferAtATime()
+    {
+        Connected c({}, english);
+        QVERIFY(c.connect());
+        Ui::TForm1 &u = c.ui();
+        const int before = c.requests();
+        QList<QPushButton *> transfer = {u.BitBtn2, u.BitBtn3, u.BitBtn4, u.BitBtn5, u.BitBtn6, u.BitBtn7, u.BitBtn8, u.BitBtn9};
+        u.BitBtn2->click();
+        for (QPushButton *b : transfer)
+            QVERIFY(!b->isEnabled());
+        QVERIFY(u.BitBtn11->isEnabled()); // Close stays
+        c.form().BitBtn6Click();           // even called directly: nothing leaves
+        c.form().BitBtn3Click();
+        QTRY_COMPARE_WITH_TIMEOUT(c.form().statusText(), QStringLiteral("Reading Pedal Assist (2 of 3)..."), 5000);
+        const int early = c.form().progressValue();
+        QTRY_VERIFY(c.form().progressValue() > early);
+        QTRY_COMPARE_WITH_TIMEOUT(c.f.texts(), QStringList{"Read Flash successfully."}, 5000);
+        QTRY_VERIFY(u.BitBtn2->isEnabled());
+        for (QPushButton *b : transfer)
+            QVERIFY(b->isEnabled());
+        QCOMPARE(c.form().progressValue(), -1);
+        QCOMPARE(c.form().statusText(), QStringLiteral("Connected to QR01 on ") + c.controller.path);
+        const QList<QByteArray> sent = c.controller->requests().mid(before);
+        QCOMPARE(sent, QList<QByteArray>({QByteArray::fromHex("1152"), QByteArray::fromHex("1153"), QByteArray::fromHex("1154")}));
+    }
+
+    // A refused byte ends the transfer too: the buttons come back.
+    void refusalGivesTheButtonsBack()
+    {
+        VirtualControllerOptions o;
+        o.refuse[0x53] = 3;
+        Connected c(o, english);
+        QVERIFY(c.connect());
+        c.ui().BitBtn3->click();
+        QTRY_COMPARE_WITH_TIMEOUT(c.f.texts().size(), 1, 5000);
+        QTRY_VERIFY(c.ui().BitBtn3->isEnabled());
+    }
+
+    void trafficLogListsEveryFrame()
+    {
+        Connected c({}, english);
+        QVERIFY(c.connect());
+        c.ui().BitBtn5->click();
+        QTRY_COMPARE_WITH_TIMEOUT(c.ui().Edit1->text(), QStringLiteral("17"), 5000);
+        c.ui().ShowTraffic1->trigger();
+        TrafficWindow *w = c.form().trafficWindow();
+        QVERIFY(w && w->isVisible());
+        QCOMPARE(w->windowTitle(), QStringLiteral("Traffic with the controller"));
+        const QStringList lines = w->text().split('\n');
+        QVERIFY(lines.size() >= 4);
+        QRegularExpression shape("^\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d  (sent    |received)  [0-9a-f ]+  .+$");
+        for (const QString &line : lines)
+            QVERIFY2(shape.match(line).hasMatch(), qPrintable(line));
+        QVERIFY(lines.filter("sent      11 51 04 b0 05  identity request").size() >= 1);
+        QVERIFY(lines.filter("received").filter("identity").size() == 1);
+        QCOMPARE(lines.filter("sent      11 52  read request Basic").size(), 1);
+        QCOMPARE(lines.filter(QRegularExpression("received  52 18 26 11 .*  Basic data, 24 bytes$")).size(), 1);
+        // Later frames join the open window.
+        c.ui().BitBtn4->click();
+        QTRY_VERIFY_WITH_TIMEOUT(w->text().contains("write ack Basic: all bytes accepted"), 5000);
+        QVERIFY(w->text().contains("write Basic, 24 bytes"));
+        c.f.saveFile = c.f.P + "traffic.txt";
+        w->save();
+        const QByteArray saved = FormFixture::readFile(c.f.saveFile);
+        QCOMPARE(saved, (w->text() + '\n').toUtf8());
+    }
+
+    void closingWithUnsavedEditsAsks()
+    {
+        FormFixture f;
+        english(f);
+        f.put("settings.ini", SafetyOn);
+        TForm1 &form = f.start();
+        form.Timer2.stop();
+        QVERIFY(form.close()); // nothing edited: no question
+        QVERIFY(f.questions.isEmpty());
+        form.show();
+        f.ui().Edit5->setText("44");
+        f.answer = [](const QString &, const QStringList &buttons) { return int(buttons.indexOf("No")); };
+        QVERIFY(!form.close());
+        QCOMPARE(f.questions, QStringList{"Discard changes?"});
+        QVERIFY(form.isVisible());
+        // Saved: nothing to lose.
+        form.WriteParameterFile(f.P + "mine.el");
+        QVERIFY(form.close());
+        QCOMPARE(f.questions.size(), 1);
+        form.show();
+        f.ui().Edit5->setText("45");
+        f.answer = [](const QString &, const QStringList &buttons) { return int(buttons.indexOf("Yes")); };
+        f.ui().Bye1->trigger();
+        QCOMPARE(f.questions.size(), 2);
+        QVERIFY(!form.isVisible());
+    }
+
+    void closingWithoutTheQuestion()
+    {
+        FormFixture f;
+        TForm1 &form = f.start();
+        form.Timer2.stop();
+        f.ui().Edit5->setText("44");
+        QVERIFY(form.close()); // ConfirmDiscard=0
+        QVERIFY(f.questions.isEmpty());
+    }
+
+    void portListFollowsTheAdapters()
+    {
+        FormFixture f;
+        f.ports = {"ttyS0", "ttyUSB0"};
+        TForm1 &form = f.start();
+        form.Timer2.stop();
+        f.ui().ComboBox1->setCurrentIndex(1);
+        f.ports = {"ttyS0", "ttyACM0", "ttyUSB0"};
+        form.refreshPortList();
+        QCOMPARE(f.ui().ComboBox1->count(), 3);
+        QCOMPARE(f.ui().ComboBox1->currentText(), QStringLiteral("ttyUSB0")); // the choice stays
+        f.ports = {"ttyS0"};
+        form.refreshPortList();
+        QCOMPARE(f.ui().ComboBox1->count(), 1);
+    }
+
+    // Denied, the message names the device's group and the command that helps; checked as
+    // an ordinary user, since root may open anything.
+    void portWithoutPermission()
+    {
+        if (::geteuid() != 0)
+            QSKIP("needs root to run the check as another user");
+        int master = -1, slave = -1;
+        char name[256] = {};
+        QVERIFY(::openpty(&master, &slave, name, nullptr, nullptr) == 0);
+        constexpr gid_t Dialout = 20;
+        QVERIFY(::chown(name, 0, Dialout) == 0);
+        QVERIFY(::chmod(name, 0660) == 0);
+        const QByteArray seen = runAsUser(NobodyUid, NogroupGid, {}, [&] {
+            TComm comm;
+            comm.CommName = QString::fromLocal8Bit(name);
+            try {
+                comm.StartComm();
+            } catch (const CommError &e) {
+                return QByteArray(e.what()) + '|' + QByteArray::number(int(e.reason)) + '|' + e.group.toUtf8();
+            }
+            return QByteArray("opened");
+        });
+        ::close(slave);
+        ::close(master);
+        QCOMPARE(seen, QByteArray("Error opening serial port|") + QByteArray::number(int(CommError::Reason::Denied)) + "|dialout");
+
+        FormFixture f;
+        english(f);
+        f.start().Timer2.stop();
+        const CommError denied("Error opening serial port", CommError::Reason::Denied, "/dev/ttyUSB0", "dialout", "");
+        QCOMPARE(f.form->portFailureText(denied),
+                 QStringLiteral("You may not open /dev/ttyUSB0: it belongs to the group \"dialout\". Add yourself to that "
+                                "group with the command: sudo usermod -aG dialout $USER - then log out and log in again."));
+        const CommError busy("Error opening serial port", CommError::Reason::Busy, "/dev/ttyUSB0", "", "");
+        QVERIFY(f.form->portFailureText(busy).startsWith("The port /dev/ttyUSB0 is busy: another program holds it."));
+        QVERIFY(f.form->portFailureText(busy).contains("ModemManager or brltty"));
+    }
+
+    // Another program holding the port: busy, not denied.
+    void portHeldByAnotherProgram()
+    {
+        ControllerThread controller;
+        TComm first;
+        first.CommName = controller.path;
+        first.StartComm();
+        TComm second;
+        second.CommName = controller.path;
+        try {
+            second.StartComm();
+            QSKIP("this system lets a second process open the port");
+        } catch (const CommError &e) {
+            QCOMPARE(int(e.reason), int(CommError::Reason::Busy));
+        }
+    }
+};
+
+QTEST_MAIN(TestSafetyNet)
+#include "test_safetynet.moc"

@@ -1,0 +1,37 @@
+// The main window with the virtual controller on a pseudo-terminal, holding the three sample
+// blocks, ready to connect.
+#pragma once
+#include "controllerthread.h"
+#include "formfixture.h"
+#include "sampleblocks.h"
+
+struct Connected {
+    explicit Connected(const VirtualControllerOptions &o = {}, const std::function<void(FormFixture &)> &prepare = {})
+        : controller(o)
+    {
+        controller->setBlock(0x52, sample::Basic);
+        controller->setBlock(0x53, sample::Pedal);
+        controller->setBlock(0x54, sample::Throttle);
+        f.ports = {controller.path};
+        if (prepare)
+            prepare(f);
+        f.start();
+        form().Timer2.stop();
+    }
+    TForm1 &form() { return *f.form; }
+    Ui::TForm1 &ui() { return f.ui(); }
+    bool connect()
+    {
+        ui().BitBtn1->click();
+        return QTest::qWaitFor([&] { return ui().BitBtn2->isEnabled(); }, 5000);
+    }
+    int requests() const { return int(controller->requests().size()); }
+    QByteArray lastRequest() const { return controller->requests().value(requests() - 1); }
+    bool waitIdle(int ms = 5000)
+    {
+        return QTest::qWaitFor([&] { return controller->idle(); }, ms);
+    }
+
+    ControllerThread controller;
+    FormFixture f;
+};
