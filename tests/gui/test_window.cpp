@@ -134,7 +134,8 @@ private slots:
         QTRY_COMPARE(scroll->verticalScrollBar()->maximum(), 1000);
         f.ui().Showscrollbars1->trigger();
         QVERIFY(!f.ui().Showscrollbars1->isChecked());
-        QCOMPARE(form.frameGeometry().size(), QSize(808, 600));
+        // 808 x 600, and the status bar below the client area.
+        QCOMPARE(form.frameGeometry().size(), QSize(808, 600 + f.ui().StatusBar1->sizeHint().height()));
         QCOMPARE(form.pos(), QPoint(1, 1));
         QCOMPARE(scroll->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     }

@@ -141,6 +141,22 @@ private slots:
         QVERIFY(c.f.choices.isEmpty());
     }
 
+    // The new entries speak the chosen language like every other caption.
+    void newEntriesFollowTheLanguage()
+    {
+        FormFixture f;
+        english(f);
+        f.start().Timer2.stop();
+        QCOMPARE(f.ui().RestoreBackup1->text(), QStringLiteral("Restore backup..."));
+        QCOMPARE(f.ui().ShowTraffic1->text(), QStringLiteral("Show traffic"));
+        QCOMPARE(f.form->statusText(), QStringLiteral("Not connected"));
+        f.ui().cl_box->setCurrentIndex(1);
+        QCOMPARE(f.ui().RestoreBackup1->text(), QStringLiteral("Sicherung wiederherstellen..."));
+        QCOMPARE(f.ui().ShowTraffic1->text(), QStringLiteral("Datenverkehr anzeigen"));
+        f.ui().TabbedNotebook1->setCurrentIndex(0);
+        QTRY_COMPARE(f.form->statusNote(), QStringLiteral("Noch nicht vom Controller gelesen"));
+    }
+
     void unreadWriteAsksFirst_data()
     {
         QTest::addColumn<int>("answer");
@@ -251,13 +267,13 @@ private slots:
         QCOMPARE(w->windowTitle(), QStringLiteral("Traffic with the controller"));
         const QStringList lines = w->text().split('\n');
         QVERIFY(lines.size() >= 4);
-        QRegularExpression shape("^\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d  (sent    |received)  [0-9a-f ]+  .+$");
+        QRegularExpression shape("^\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d  (sent    |received)  .{40}  [0-9a-f]{2}( [0-9a-f]{2})*$");
         for (const QString &line : lines)
             QVERIFY2(shape.match(line).hasMatch(), qPrintable(line));
-        QVERIFY(lines.filter("sent      11 51 04 b0 05  identity request").size() >= 1);
-        QVERIFY(lines.filter("received").filter("identity").size() == 1);
-        QCOMPARE(lines.filter("sent      11 52  read request Basic").size(), 1);
-        QCOMPARE(lines.filter(QRegularExpression("received  52 18 26 11 .*  Basic data, 24 bytes$")).size(), 1);
+        QVERIFY(lines.filter(QRegularExpression("sent      identity request +11 51 04 b0 05$")).size() >= 1);
+        QCOMPARE(lines.filter(QRegularExpression("received  identity +51 ")).size(), 1);
+        QCOMPARE(lines.filter(QRegularExpression("sent      read request Basic +11 52$")).size(), 1);
+        QCOMPARE(lines.filter(QRegularExpression("received  Basic data, 24 bytes +52 18 26 11 ")).size(), 1);
         // Later frames join the open window.
         c.ui().BitBtn4->click();
         QTRY_VERIFY_WITH_TIMEOUT(w->text().contains("write ack Basic: all bytes accepted"), 5000);

@@ -58,9 +58,10 @@ QString TrafficLog::meaning(bool sent, const QByteArray &bytes)
 
 QString TrafficLog::line(const TrafficEntry &entry)
 {
+    // The meaning before the bytes: a long frame's bytes do not push it out of sight.
     return QStringLiteral("%1  %2  %3  %4")
         .arg(entry.time.toString(QStringLiteral("HH:mm:ss.zzz")), entry.sent ? QStringLiteral("sent    ") : QStringLiteral("received"),
-             QString::fromLatin1(entry.bytes.toHex(' ')), meaning(entry.sent, entry.bytes));
+             meaning(entry.sent, entry.bytes).leftJustified(40), QString::fromLatin1(entry.bytes.toHex(' ')));
 }
 
 QStringList TrafficLog::lines() const

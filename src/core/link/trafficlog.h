@@ -22,7 +22,7 @@ public:
 
     void add(const QTime &time, bool sent, const QByteArray &bytes);
     const std::deque<TrafficEntry> &entries() const { return entries_; }
-    // "14:03:22.125  sent      16 52  read request Basic"
+    // "14:03:22.125  sent      read request Basic   (padded to 40)  11 52"
     static QString line(const TrafficEntry &entry);
     // What a frame means, in one line.
     static QString meaning(bool sent, const QByteArray &bytes);

@@ -62,6 +62,8 @@ TForm1::TForm1(AppEnv env, QWidget *parent)
     recordLabelGeometry();
     loadPictures();
     wireHandlers();
+    // The status bar goes below the client area: the window grows by its height.
+    resize(DesignedClientWidth, DesignedClientHeight + menuBar()->sizeHint().height() + statusBarHeight());
 
     // Installed, the user's files start in the home folder, not in the program's.
     startDirectory_ = env_.places.portableMode() ? QDir::currentPath() : env_.places.homeDir;
@@ -220,6 +222,11 @@ void TForm1::showEvent(QShowEvent *e)
     }
 }
 
+int TForm1::statusBarHeight() const
+{
+    return ui_->StatusBar1->sizeHint().height();
+}
+
 void TForm1::followClientHeight()
 {
     // Only the heights of the panels, the notebook and the pages follow the window.
@@ -271,7 +278,7 @@ void TForm1::Showscrollbars1Click()
                                            scrollBox_->viewport()->height() + 1000);
         item->setChecked(true);
     } else {
-        resize(808 - frameExtra.width(), 600 - frameExtra.height());
+        resize(808 - frameExtra.width(), 600 + statusBarHeight() - frameExtra.height());
         scrollBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scrollBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scrollBox_->widget()->setMinimumSize(0, 0);

@@ -162,6 +162,7 @@ private:
     static void prepareFonts();
     void applyAppearance();
     void followClientHeight();
+    int statusBarHeight() const;
     void recordLabelGeometry();
     void loadPictures();
     bool runChecks(std::span<const params::RangeCheck> checks);

@@ -3,6 +3,7 @@
 #include "core/lang/captiontable.h"
 #include "core/lang/langfiles.h"
 #include "ui_tform1.h"
+#include "window/link/trafficwindow.h"
 
 namespace {
 
@@ -114,6 +115,13 @@ void TForm1::change_language()
         for (int k = 1; k <= 4; ++k)
             FaqTexts[k] = lang::ReadHelpText(P, 0, 100 + k);
     }
+    // The entries the program added to the menus.
+    ui()->RestoreBackup1->setText(uiText("ui_restore_menu"));
+    ui()->ShowTraffic1->setText(uiText("ui_traffic_menu"));
+    if (trafficWindow_)
+        trafficWindow_->setTexts(uiText("ui_traffic_title"), uiText("ui_traffic_save"));
+    statusNote_->clear();
+    marksTimer_.start(); // the marks' tooltips and the status bar in the new language
     fitLabels();
 }
 
