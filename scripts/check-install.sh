@@ -86,6 +86,56 @@ for icon in "$src"/data/pictures/app_icon_*.png; do
 done
 [ "$sizes" -gt 0 ] || fail "no app_icon_<N>.png in data/pictures"
 
+# --- the installed program as an ordinary user: from the read-only prefix, with an empty
+# home, under a virtual display. Its files must land in the user's folders, none under the prefix.
+if [ "$(id -u)" = 0 ]; then
+    chmod 755 "$tmp"
+    home=$tmp/home
+    install -d -o 65534 -g 65534 "$home" "$home/.config" "$home/.config/qrdcontroller"
+    printf '0\r\n' > "$home/.config/qrdcontroller/language.txt" # English
+    chown 65534:65534 "$home/.config/qrdcontroller/language.txt"
+    marker=$tmp/marker
+    touch "$marker"
+    sleep 1
+    cat > "$tmp/use.sh" <<'USE'
+#!/usr/bin/env bash
+# Starts the program, waits for its window, takes a screenshot with the camera of the first
+# page (the window sits where it asks to be: no window manager) and ends it.
+"$1" > "$HOME/program.log" 2>&1 &
+program=$!
+xdotool search --sync --onlyvisible --name "Ostrel QRDxx Controller System" >/dev/null
+sleep 1
+# An ordinary user without the serial group is told so first; OK closes the message.
+import -window root "$HOME/start.png" 2>/dev/null || true
+xdotool key Return
+sleep 1
+xdotool mousemove 226 600 click 1
+sleep 1
+import -window root "$HOME/screen.png" 2>/dev/null || true
+kill "$program"
+wait "$program" 2>/dev/null || true
+USE
+    chmod 755 "$tmp/use.sh"
+    setpriv --reuid=65534 --regid=65534 --clear-groups \
+        env -i HOME="$home" PATH=/usr/bin:/bin LANG=C.UTF-8 \
+        timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" "$tmp/use.sh" "$usr/bin/qrdcontroller" \
+        || fail "the installed program did not run as an ordinary user"
+    written=$(find "$root" -newer "$marker" | head -5)
+    [ -z "$written" ] && ok "nothing written under the prefix" || fail "written under the prefix: $written"
+    [ "$(cat "$home/.config/qrdcontroller/language.txt" 2>/dev/null)" = $'0\r' ] \
+        && ok "language choice kept in ~/.config/qrdcontroller" || fail "language.txt not in the config folder"
+    shots=$( (find "$home/Pictures/qrdcontroller" -name 'QRD01_1__*.jpg' 2>/dev/null || true) | wc -l)
+    if [ "$shots" = 1 ]; then ok "screenshot in ~/Pictures/qrdcontroller"
+    else
+        fail "no screenshot in the pictures folder (the screen is kept as ${TMPDIR:-/tmp}/check-install-screen.png)"
+        cp "$home/screen.png" "${TMPDIR:-/tmp}/check-install-screen.png" 2>/dev/null || true
+        cat "$home/program.log" >&2 2>/dev/null || true
+    fi
+    [ ! -e "$usr/bin/screenshots" ] && [ ! -e "$usr/bin/language.txt" ] || fail "files beside the installed program"
+else
+    echo "check-install: skipped running the installed program as another user (needs root)"
+fi
+
 # --- cmake --install to another prefix: every file under DESTDIR must be under that prefix
 prefix=$tmp/prefix
 DESTDIR=$tmp/destdir cmake --install build-package --prefix "$prefix" >/dev/null

@@ -15,7 +15,7 @@ packages=(
     fonts-liberation fonts-dejavu-core
     xvfb xauth x11-apps imagemagick xdg-utils
     clang libclang-rt-14-dev llvm-14
-    dpkg-dev file desktop-file-utils appstream
+    dpkg-dev file desktop-file-utils appstream xdotool
 )
 missing=()
 for p in "${packages[@]}"; do

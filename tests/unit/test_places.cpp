@@ -157,6 +157,10 @@ private slots:
         QTemporaryDir dev;
         const SerialRights r = serialPortRights(dev.path());
         QCOMPARE(r.group, QStringLiteral("dialout"));
+        // A device of root's group only: the usual group is named, never root.
+        const QByteArray device = QFile::encodeName(dev.path() + "/ttyS0");
+        if (::geteuid() == 0 && ::mknod(device.constData(), S_IFCHR | 0600, makedev(4, 64)) == 0)
+            QCOMPARE(serialPortRights(dev.path()).group, QStringLiteral("dialout"));
         if (::geteuid() != 0)
             return;
         QCOMPARE(runAsUser(NobodyUid, NogroupGid, {}, [&] {

@@ -50,7 +50,8 @@ SerialRights serialPortRights(const QString &devDir)
             || !S_ISCHR(st.st_mode))
             continue;
         ++found;
-        if (rights.group.isEmpty()) {
+        // Joining root is no advice: a device that only root's group may use names none.
+        if (rights.group.isEmpty() && st.st_gid != 0) {
             const struct group *g = ::getgrgid(st.st_gid);
             rights.group = g ? QString::fromLocal8Bit(g->gr_name) : QString::number(st.st_gid);
         }
