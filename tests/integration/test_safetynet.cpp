@@ -110,9 +110,19 @@ private slots:
         QCOMPARE(c.requests(), sent);
     }
 
+    void onlyTheNewestHundredBackupsAreKept_data()
+    {
+        QTest::addColumn<int>("year");
+        QTest::newRow("clock right") << 2015;
+        QTest::newRow("clock behind the older backups") << 2013; // this session's file stays
+    }
     void onlyTheNewestHundredBackupsAreKept()
     {
-        Connected c({}, english);
+        QFETCH(int, year);
+        Connected c({}, [year](FormFixture &f) {
+            english(f);
+            f.now = QDateTime(QDate(year, 3, 5), QTime(14, 7, 9));
+        });
         QDir().mkpath(c.f.P + "backups");
         // 100 older backups of two models, and one file that is not a backup.
         for (int i = 0; i < 100; ++i)
@@ -130,6 +140,7 @@ private slots:
         QVERIFY(!left.contains("QR02_2014-01-01_00-00-00.el")); // the oldest went
         QVERIFY(left.contains("QR01_2014-01-01_00-00-01.el"));
         QVERIFY(left.contains("notes.el"));
+        QVERIFY(left.contains(QFileInfo(c.form().backupFile()).fileName()));
     }
 
     void restoreWithoutBackupsSaysSo()

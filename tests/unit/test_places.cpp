@@ -98,9 +98,13 @@ private slots:
     {
         QTemporaryDir prefix;
         QDir().mkpath(prefix.path() + "/bin");
+        QDir().mkpath(prefix.path() + "/share/qrdcontroller/language");
+        // Writable, but the data is in share/: installed, as in ~/.local or for root in /usr.
+        QCOMPARE(places::Places::decide(prefix.path() + "/bin").mode, places::Mode::Installed);
+        QDir().mkpath(prefix.path() + "/bin/language");
         QCOMPARE(places::Places::decide(prefix.path() + "/bin").mode, places::Mode::Portable);
         QCOMPARE(QDir(prefix.path() + "/bin").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                 QStringList()); // the probe leaves nothing behind
+                 QStringList{"language"}); // the probe leaves nothing behind
         if (::geteuid() != 0)
             QSKIP("needs root to run the check as another user");
         ::chmod(QFile::encodeName(prefix.path()).constData(), 0755);
@@ -159,8 +163,14 @@ private slots:
         QCOMPARE(r.group, QStringLiteral("dialout"));
         // A device of root's group only: the usual group is named, never root.
         const QByteArray device = QFile::encodeName(dev.path() + "/ttyS0");
-        if (::geteuid() == 0 && ::mknod(device.constData(), S_IFCHR | 0600, makedev(4, 64)) == 0)
+        if (::geteuid() == 0 && ::mknod(device.constData(), S_IFCHR | 0600, makedev(4, 64)) == 0) {
             QCOMPARE(serialPortRights(dev.path()).group, QStringLiteral("dialout"));
+            // A console on it: the consoles' group is no advice either.
+            if (const struct group *tty = ::getgrnam("tty")) {
+                QVERIFY(::chown(device.constData(), 0, tty->gr_gid) == 0);
+                QCOMPARE(serialPortRights(dev.path()).group, QStringLiteral("dialout"));
+            }
+        }
         if (::geteuid() != 0)
             return;
         QCOMPARE(runAsUser(NobodyUid, NogroupGid, {}, [&] {

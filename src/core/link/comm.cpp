@@ -76,10 +76,11 @@ void TComm::StartComm()
     port_.setFlowControl(QSerialPort::NoFlowControl);
     if (!port_.open(QIODevice::ReadWrite)) {
         const auto err = port_.error();
+        const QString detail = port_.errorString(); // before clearing, which resets it
         port_.clearError();
         if (err == QSerialPort::UnsupportedOperationError)
             throw CommError("File handle is not a comm handle ");
-        throw openFailure(path, err, port_.errorString());
+        throw openFailure(path, err, detail);
     }
     ++openCount_;
     // A pseudo-terminal refuses the modem lines; that is no reason to give up the port.

@@ -34,43 +34,42 @@ QStringList systemSerialPorts()
 SerialRights serialPortRights(const QString &devDir)
 {
     SerialRights rights;
-    const uid_t uid = ::geteuid();
     std::vector<gid_t> mine(std::max(0, ::getgroups(0, nullptr)));
     mine.resize(std::max(0, ::getgroups(int(mine.size()), mine.data())));
     mine.push_back(::getegid());
+    const auto member = [&](gid_t gid) { return std::find(mine.begin(), mine.end(), gid) != mine.end(); };
 
-    // USB adapters first: they are what a rider plugs in.
+    // USB adapters first: they are what a rider plugs in. ttyS0 counts only without them: with a
+    // console on it, it belongs to the group "tty", which is no serial group.
     QStringList devices = QDir(devDir).entryList({QStringLiteral("ttyUSB*"), QStringLiteral("ttyACM*")},
                                                  QDir::System | QDir::Files, QDir::Name);
-    devices << QStringLiteral("ttyS0");
+    if (devices.isEmpty())
+        devices << QStringLiteral("ttyS0");
     int found = 0;
     for (const QString &name : devices) {
+        const QByteArray path = QFile::encodeName(devDir + QLatin1Char('/') + name);
         struct stat st {};
-        if (::stat(QFile::encodeName(devDir + QLatin1Char('/') + name).constData(), &st) != 0
-            || !S_ISCHR(st.st_mode))
+        if (::stat(path.constData(), &st) != 0 || !S_ISCHR(st.st_mode))
             continue;
         ++found;
-        // Joining root is no advice: a device that only root's group may use names none.
-        if (rights.group.isEmpty() && st.st_gid != 0) {
-            const struct group *g = ::getgrgid(st.st_gid);
-            rights.group = g ? QString::fromLocal8Bit(g->gr_name) : QString::number(st.st_gid);
-        }
-        const bool readWrite = uid == st.st_uid ? (st.st_mode & S_IRUSR) && (st.st_mode & S_IWUSR)
-                               : std::find(mine.begin(), mine.end(), st.st_gid) != mine.end()
-                                   ? (st.st_mode & S_IRGRP) && (st.st_mode & S_IWGRP)
-                                   : (st.st_mode & S_IROTH) && (st.st_mode & S_IWOTH);
-        if (readWrite)
+        const struct group *g = ::getgrgid(st.st_gid);
+        const QString groupName = g ? QString::fromLocal8Bit(g->gr_name) : QString::number(st.st_gid);
+        // Joining root's group or the consoles' is no advice.
+        if (rights.group.isEmpty() && st.st_gid != 0 && groupName != QLatin1String("tty"))
+            rights.group = groupName;
+        // What the system itself says, access lists included.
+        if (::access(path.constData(), R_OK | W_OK) == 0)
             rights.allowed = true;
     }
     if (rights.group.isEmpty())
-        rights.group = QStringLiteral("dialout");
-    if (uid == 0)
+        rights.group = ::getgrnam("dialout") || !::getgrnam("uucp") ? QStringLiteral("dialout") : QStringLiteral("uucp");
+    if (::geteuid() == 0)
         rights.allowed = true;
     if (!rights.allowed && found == 0) {
         // No serial device at all: a member of the usual group may use the adapter once it
         // is plugged in.
         if (const struct group *g = ::getgrnam(QFile::encodeName(rights.group).constData()))
-            rights.allowed = std::find(mine.begin(), mine.end(), g->gr_gid) != mine.end();
+            rights.allowed = member(g->gr_gid);
     }
     return rights;
 }

@@ -61,10 +61,14 @@ Places Places::installed(const QString &programDir, const QString &dataDir)
 
 Places Places::decide(const QString &programDir)
 {
-    if (folderWritable(programDir))
+    // Portable needs the language pack beside the program as well: a program installed into
+    // a folder of the user's own (~/.local/bin) or run by root from /usr/bin is installed.
+    const bool packBeside = QFileInfo(withSlash(programDir) + QStringLiteral("language")).isDir();
+    if (packBeside && folderWritable(programDir))
         return portable(programDir);
     const QString data = QDir::cleanPath(programDir + QStringLiteral("/../share/") + QLatin1String(ProgramName));
-    return installed(programDir, data);
+    // A portable folder that cannot be written still reads its own data.
+    return installed(programDir, packBeside && !QFileInfo(data).isDir() ? programDir : data);
 }
 
 QString Places::userSettingsFile() const

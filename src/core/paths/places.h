@@ -27,8 +27,9 @@ struct Places {
     static Places portable(const QString &programDir, const QString &backupDir = {});
     // The install's data with the user's folders as QStandardPaths gives them.
     static Places installed(const QString &programDir, const QString &dataDir);
-    // Portable when a file can be created in the program's folder, else installed with the
-    // data folder <program>/../share/qrdcontroller.
+    // Portable when the language pack is beside the program and a file can be created there;
+    // else installed, with the data folder <program>/../share/qrdcontroller (or the program's
+    // own folder when only that holds the data).
     static Places decide(const QString &programDir);
 
     bool portableMode() const { return mode == Mode::Portable; }

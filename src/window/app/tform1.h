@@ -166,6 +166,7 @@ private:
     void recordLabelGeometry();
     void loadPictures();
     bool runChecks(std::span<const params::RangeCheck> checks);
+    static std::span<const params::RangeCheck> checksFor(std::uint8_t block);
     void startBlockRead(std::uint8_t block);
     void startBlockWrite(std::span<const params::RangeCheck> checks, std::uint8_t block);
     bool validatePage(std::uint8_t block);

@@ -5,6 +5,7 @@
 #include "core/link/frames.h"
 #include "core/params/parameterset.h"
 #include "core/params/wholenumber.h"
+#include "core/files/safefile.h"
 #include "ui_tform1.h"
 #include <QDir>
 #include <QRegularExpression>
@@ -65,17 +66,28 @@ void TForm1::backUpBlock(std::uint8_t block)
         if (backupFile_.isEmpty()) {
             const QString model = fileSafe(session_.identity() ? session_.identity()->model : QString());
             const QString stem = folder + model + QLatin1Char('_') + env_.now().toString(StampFormat);
-            backupFile_ = stem + QStringLiteral(".el");
-            for (int n = 2; QFileInfo::exists(backupFile_); ++n)
-                backupFile_ = stem + QStringLiteral("_%1.el").arg(n);
+            // The name is taken by creating the file: another program's backup is never replaced.
+            for (int n = 1;; ++n) {
+                const QString name = n == 1 ? stem + QStringLiteral(".el") : stem + QStringLiteral("_%1.el").arg(n);
+                bool taken = false;
+                const QString failure = safefile::createNewFile(name, QByteArray(), &taken);
+                if (failure.isEmpty()) {
+                    backupFile_ = name;
+                    break;
+                }
+                if (!taken || n > 999)
+                    throw InOutError(QStringLiteral("%1: %2").arg(name, failure));
+            }
         }
         backupSet_.save(backupFile_, known);
     } catch (const std::exception &e) {
         showMessage(MessageKind::Plain, uiText("ui_backup_failed").arg(QString::fromUtf8(e.what())));
         return;
     }
-    const QList<Backup> all = listBackups(folder);
-    for (int i = KeptBackups; i < all.size(); ++i)
+    // This session's file stays whatever its time (a clock behind the older names).
+    QList<Backup> all = listBackups(folder);
+    all.removeIf([this](const Backup &b) { return b.path == backupFile_; });
+    for (int i = KeptBackups - 1; i < all.size(); ++i)
         QFile::remove(all[i].path);
 }
 

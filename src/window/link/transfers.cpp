@@ -151,12 +151,13 @@ void TForm1::transferStateChanged(bool busy)
         showStatus(uiText("ui_status_connected").arg(session_.identity()->model, statusPort_));
 
     // A write that waited for its read goes now, if the read brought what it was for.
+    // The pages may have been edited during the read: the checks run again.
     const int after = writeAfterRead_;
     writeAfterRead_ = 0;
     if (after == 1 && session_.snapshot(frames::BasicCode) && session_.snapshot(frames::PedalAssistCode)
-        && session_.snapshot(frames::ThrottleCode))
+        && session_.snapshot(frames::ThrottleCode) && runChecks(params::flashChecks()))
         session_.writeFlash();
-    else if (after > 1 && session_.snapshot(std::uint8_t(after)))
+    else if (after > 1 && session_.snapshot(std::uint8_t(after)) && runChecks(checksFor(std::uint8_t(after))))
         session_.writeBlock(std::uint8_t(after));
 }
 

@@ -40,9 +40,18 @@ void TForm1::startBlockWrite(std::span<const params::RangeCheck> checks, std::ui
 void TForm1::BitBtn5Click() { startBlockRead(frames::BasicCode); }
 void TForm1::BitBtn6Click() { startBlockRead(frames::PedalAssistCode); }
 void TForm1::BitBtn8Click() { startBlockRead(frames::ThrottleCode); }
-void TForm1::BitBtn4Click() { startBlockWrite(params::basicChecks(), frames::BasicCode); }
-void TForm1::BitBtn7Click() { startBlockWrite(params::pedalAssistChecks(), frames::PedalAssistCode); }
-void TForm1::BitBtn9Click() { startBlockWrite(params::throttleChecks(), frames::ThrottleCode); }
+std::span<const params::RangeCheck> TForm1::checksFor(std::uint8_t block)
+{
+    switch (block) {
+    case frames::BasicCode: return params::basicChecks();
+    case frames::PedalAssistCode: return params::pedalAssistChecks();
+    default: return params::throttleChecks();
+    }
+}
+
+void TForm1::BitBtn4Click() { startBlockWrite(checksFor(frames::BasicCode), frames::BasicCode); }
+void TForm1::BitBtn7Click() { startBlockWrite(checksFor(frames::PedalAssistCode), frames::PedalAssistCode); }
+void TForm1::BitBtn9Click() { startBlockWrite(checksFor(frames::ThrottleCode), frames::ThrottleCode); }
 
 void TForm1::BitBtn2Click()
 {
