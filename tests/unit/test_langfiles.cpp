@@ -1,22 +1,16 @@
 #include "core/lang/langfiles.h"
 #include "core/params/wholenumber.h"
+#include "putfile.h"
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 namespace {
 places::Places at(const QString &programDir)
 {
     return places::Places::portable(programDir);
-}
-
-void put(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
 }
 } // namespace
 
@@ -94,6 +88,31 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(ConvertError, lang::ReadLanguageIndex(at(P)));
         put(P + "language.txt", "zwei");
         QVERIFY_THROWS_EXCEPTION(ConvertError, lang::ReadLanguageIndex(at(P)));
+    }
+
+    // Every start stores its language: a file that already holds it is not written again (the
+    // replacement would be a new file), one that differs is.
+    void storingTheSameLanguageLeavesTheFile()
+    {
+        const QString file = P + "language.txt";
+        lang::WriteLanguageIndex(at(P), 2);
+        const auto inode = [&] {
+            struct stat st {};
+            return ::stat(QFile::encodeName(file).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+        };
+        const ino_t first = inode();
+        lang::WriteLanguageIndex(at(P), 2);
+        QCOMPARE(inode(), first);
+        lang::WriteLanguageIndex(at(P), 5);
+        QVERIFY(inode() != first);
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("5\r\n"));
+        put(file, "2"); // the same number in another form is rewritten in the stored form
+        lang::WriteLanguageIndex(at(P), 2);
+        f.close();
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("2\r\n"));
     }
 
     void writingIntoAMissingFolderFails()

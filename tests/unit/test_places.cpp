@@ -3,22 +3,13 @@
 #include "core/link/ports.h"
 #include "core/paths/places.h"
 #include "asuser.h"
+#include "putfile.h"
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-
-namespace {
-void put(const QString &path, const QByteArray &bytes = "x")
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-} // namespace
 
 class TestPlaces : public QObject
 {

@@ -124,9 +124,15 @@ int ReadLanguageIndex(const places::Places &places)
 void WriteLanguageIndex(const places::Places &places, int index)
 {
     const QString path = places.languageIndexFile();
+    const QByteArray bytes = QByteArray::number(index) + "\r\n";
+    // Every start stores the language it starts in: a file that already says so is left as it
+    // is, which spares a synchronised write to the disk.
+    const safefile::ReadResult stored = safefile::readRegularFile(path, MaxLanguageFileSize);
+    if (stored.status == safefile::ReadStatus::Ok && stored.bytes == bytes)
+        return;
     if (!places.portableMode())
         QDir().mkpath(places.configDir);
-    const QString failure = safefile::replaceFile(path, QByteArray::number(index) + "\r\n");
+    const QString failure = safefile::replaceFile(path, bytes);
     if (!failure.isEmpty())
         throw InOutError(QStringLiteral("E/A-Fehler: %1 kann nicht geschrieben werden (%2)").arg(path, failure));
 }
