@@ -97,6 +97,10 @@ int main(int argc, char **argv)
     TForm1 form(env);
     form.show();
     form.ui()->Edit26->setText("5");
+    // Start-up, with its first frame, is over before connecting is timed.
+    if (!QTest::qWaitForWindowExposed(&form))
+        std::fprintf(stderr, "the window was not shown\n");
+    QTest::qWait(300);
     Heartbeat heart;
 
     heart.start();

@@ -4,9 +4,10 @@
 #include <QEvent>
 #include <QWidget>
 #include <cstdio>
+#include <cstdlib>
 #include <sys/resource.h>
 
-// Prints "painted <peak KiB>" when the window has painted for the first time, then quits.
+// Prints "painted <peak KiB>" when the window has painted for the first time, then ends the process.
 class FirstPaint : public QObject
 {
 public:
@@ -26,7 +27,7 @@ protected:
                 getrusage(RUSAGE_SELF, &usage);
                 std::printf("painted %ld\n", usage.ru_maxrss);
                 std::fflush(stdout);
-                QApplication::exit(0);
+                std::_Exit(0); // what follows the first frame is not start-up
             }, Qt::QueuedConnection);
         }
         return false;

@@ -4,31 +4,30 @@
 #include <QApplication>
 #include <QDir>
 #include <QFont>
+#include <QFontDatabase>
 #include <QIcon>
 
 namespace {
 
 struct FontRow {
     const char *controls; // names separated by blanks
-    const char *family;
     int pixelSize;
 };
 
-constexpr const char *SansSerif = "MS Sans Serif";
-constexpr const char *MsSansSerif = "Microsoft Sans Serif";
-constexpr const char *Arial = "Arial";
-
-// Later rows win over earlier ones for the same control.
+// Each control is in one row. A font set on a container reaches the controls inside it that
+// have none of their own, so the containers come last: by then the controls that have their
+// own font keep it and need no second look. The designed faces (Arial, MS Sans Serif,
+// Microsoft Sans Serif) are all drawn with one sans family: see sansFont().
 constexpr FontRow Fonts[] = {
-    {"TabSheet1 TabSheet2 TabSheet3 TabSheet4", Arial, 13},
-    {"Panel3 Panel4 Panel5", SansSerif, 17},
     {"Label12 Label13 Label14 Label15 Label16 Label17 Label18 Label19 Label20 Label21 Label22 Label23 "
-     "Label24 Label25 Label26 Label27 Label28 Label35 Label36 Label37 Label38 Label45 BitBtn4 BitBtn5",
-     SansSerif, 13},
-    {"BitBtn6 BitBtn7 BitBtn8 BitBtn9 BitBtn2 BitBtn3", MsSansSerif, 13},
-    {"Label46 Label4 Label5 BitBtn1 BitBtn11 GroupBox2 Label6 Label7 Label8 Label9 Label10 Label11", SansSerif, 17},
-    {"StaticText1", Arial, 96},
-    {"Memo1", Arial, 17},
+     "Label24 Label25 Label26 Label27 Label28 Label35 Label36 Label37 Label38 Label45 BitBtn4 BitBtn5 "
+     "BitBtn6 BitBtn7 BitBtn8 BitBtn9 BitBtn2 BitBtn3",
+     13},
+    {"Label46 Label4 Label5 BitBtn1 BitBtn11 Label6 Label7 Label8 Label9 Label10 Label11", 17},
+    {"StaticText1", 96},
+    {"Memo1", 17},
+    {"GroupBox2 Panel3 Panel4 Panel5", 17},
+    {"TabSheet1 TabSheet2 TabSheet3 TabSheet4", 13},
 };
 
 struct ColourRow {
@@ -44,29 +43,30 @@ constexpr ColourRow Colours[] = {
 
 } // namespace
 
-QFont pixelFont(const char *family, int pixelSize)
+// The window was designed with Windows' sans faces (Arial, MS Sans Serif, Tahoma). They are all
+// drawn with one installed family, Liberation Sans having Arial's metrics. Naming that family
+// directly, rather than leaving each designed name to substitution, gives every control of one
+// size one font engine and one glyph cache, which the first frame draws with.
+QFont sansFont(int pixelSize)
 {
-    QFont f{QString::fromLatin1(family)};
+    static const QString family = [] {
+        for (const char *candidate : {"Liberation Sans", "DejaVu Sans"})
+            if (QFontDatabase::hasFamily(QLatin1String(candidate)))
+                return QString::fromLatin1(candidate);
+        return QStringLiteral("Sans Serif");
+    }();
+    QFont f{family};
     f.setPixelSize(pixelSize);
     return f;
-}
-
-void registerFontSubstitutes()
-{
-    // The designed fonts are Windows fonts; Liberation Sans has Arial's metrics.
-    const QStringList sans = {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")};
-    for (const char *family : {SansSerif, MsSansSerif, Arial, "Tahoma"})
-        QFont::insertSubstitutions(QLatin1String(family), sans);
 }
 
 // The window's default font and that of every field and list, set before the controls are
 // made so that they are born with it (setting fonts afterwards ripples through every control).
 void TForm1::prepareFonts()
 {
-    registerFontSubstitutes();
-    QApplication::setFont(pixelFont(SansSerif, 11));
-    QApplication::setFont(pixelFont(SansSerif, 11), "QLineEdit");
-    QApplication::setFont(pixelFont(SansSerif, 11), "QComboBox");
+    QApplication::setFont(sansFont(11));
+    QApplication::setFont(sansFont(11), "QLineEdit");
+    QApplication::setFont(sansFont(11), "QComboBox");
 }
 
 void TForm1::applyAppearance()
@@ -79,7 +79,7 @@ void TForm1::applyAppearance()
         }
     };
     // Fields and lists keep the small font inside the pages' larger one.
-    const QFont small = pixelFont(SansSerif, 11);
+    const QFont small = sansFont(11);
     for (QWidget *page : {ui_->Panel3, ui_->Panel4, ui_->Panel5}) {
         const auto fields = page->findChildren<QWidget *>();
         for (QWidget *w : fields)
@@ -87,8 +87,8 @@ void TForm1::applyAppearance()
                 w->setFont(small);
     }
     for (const FontRow &row : Fonts)
-        each(row.controls, [&](QWidget *w) { w->setFont(pixelFont(row.family, row.pixelSize)); });
-    ui_->TabbedNotebook1->tabBar()->setFont(pixelFont(Arial, 16));
+        each(row.controls, [&](QWidget *w) { w->setFont(sansFont(row.pixelSize)); });
+    ui_->TabbedNotebook1->tabBar()->setFont(sansFont(16));
 
     for (const ColourRow &row : Colours) {
         each(row.controls, [&](QWidget *w) {
@@ -106,10 +106,6 @@ void TForm1::applyAppearance()
 void TForm1::loadPictures()
 {
     const QString dir = env_.places.dataDir + QStringLiteral("pictures/");
-    QIcon icon;
-    for (int size : {16, 24, 32, 40, 48, 64, 96, 128})
-        icon.addFile(dir + QStringLiteral("app_icon_%1.png").arg(size), QSize(size, size));
-    setWindowIcon(icon);
     for (int i = 1; i <= 23; ++i) {
         auto *image = findChild<ClickableImage *>(QStringLiteral("Image%1").arg(i));
         const int help = helpIconNumber(i);
@@ -118,6 +114,17 @@ void TForm1::loadPictures()
     for (ClickableImage *image : {ui_->Image24, ui_->Image25, ui_->Image26})
         image->setPictureFile(dir + QStringLiteral("screenshot.png"));
     ui_->Image27->setPictureFile(dir + QStringLiteral("help_picture.png"));
+}
+
+// Decoding the eight sizes costs more than a tenth of start-up, so the window's first frame
+// goes out without them.
+void TForm1::loadWindowIcon()
+{
+    const QString dir = env_.places.dataDir + QStringLiteral("pictures/");
+    QIcon icon;
+    for (int size : {16, 24, 32, 40, 48, 64, 96, 128})
+        icon.addFile(dir + QStringLiteral("app_icon_%1.png").arg(size), QSize(size, size));
+    setWindowIcon(icon);
 }
 
 void TForm1::recordLabelGeometry()

@@ -16,10 +16,8 @@ TForm3::TForm3(QWidget *parent)
     , ui_(std::make_unique<Ui::TForm3>())
 {
     ui_->setupUi(this);
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPixelSize(19);
-    ui_->Label1->setFont(f);
-    ui_->Label2->setFont(f);
+    ui_->Label1->setFont(sansFont(19));
+    ui_->Label2->setFont(sansFont(19));
     move(394, 327);
 }
 
@@ -30,9 +28,7 @@ TForm6::TForm6(const QString &picture, QWidget *parent)
     , ui_(std::make_unique<Ui::TForm6>())
 {
     ui_->setupUi(this);
-    QFont f(QStringLiteral("Tahoma"));
-    f.setPixelSize(11);
-    setFont(f);
+    setFont(sansFont(11));
     ui_->Image1->setPictureFile(picture);
     connect(ui_->Image1, &ClickableImage::doubleClicked, this, &TForm6::Image1DblClick);
     move(0, 0);

@@ -222,6 +222,15 @@ void TForm1::showEvent(QShowEvent *e)
     }
 }
 
+void TForm1::paintEvent(QPaintEvent *e)
+{
+    QMainWindow::paintEvent(e);
+    if (!iconLoaded_) {
+        iconLoaded_ = true;
+        QMetaObject::invokeMethod(this, &TForm1::loadWindowIcon, Qt::QueuedConnection);
+    }
+}
+
 int TForm1::statusBarHeight() const
 {
     return ui_->StatusBar1->sizeHint().height();

@@ -15,6 +15,7 @@
 
 namespace Ui { class TForm1; }
 class QComboBox;
+class QFont;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -28,6 +29,9 @@ class TForm6;
 
 // Help number shown by the help icon ImageN (N = 1..23).
 int helpIconNumber(int image);
+
+// The sans font every window of the program is drawn with, at a size in pixels.
+QFont sansFont(int pixelSize);
 
 class TForm1 : public QMainWindow
 {
@@ -153,6 +157,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *e) override;
+    void paintEvent(QPaintEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -165,6 +170,7 @@ private:
     int statusBarHeight() const;
     void recordLabelGeometry();
     void loadPictures();
+    void loadWindowIcon();
     bool runChecks(std::span<const params::RangeCheck> checks);
     static std::span<const params::RangeCheck> checksFor(std::uint8_t block);
     void startBlockRead(std::uint8_t block);
@@ -195,6 +201,7 @@ private:
     std::unique_ptr<TForm6> form6_;
     QString startDirectory_; // where the Save and Load windows start, as at program start
     bool shown_ = false;
+    bool iconLoaded_ = false; // set after the first frame
     QHash<QLabel *, QRect> labelGeometry_;
     QHash<QString, QObject *> byName_; // every named control, menu and menu entry
 
