@@ -15,9 +15,7 @@ private slots:
         const QString config = i.H + ".config/qrdcontroller/";
         {
             FormFixture f;
-            f.installed = i.places();
-            TForm1 &form = f.start();
-            form.Timer2.stop();
+            TForm1 &form = i.start(f);
             // No stored choice: the default language, with its captions from the install.
             QCOMPARE(f.ui().TabbedNotebook1->tabText(0), QStringLiteral("Basis"));
             QVERIFY(f.messages.isEmpty());
@@ -33,8 +31,7 @@ private slots:
         QCOMPARE(FormFixture::readFile(config + "language.txt"), QByteArray("0\r\n"));
         {
             FormFixture f;
-            f.installed = i.places();
-            f.start().Timer2.stop();
+            i.start(f);
             QCOMPARE(f.ui().TabbedNotebook1->tabText(0), QStringLiteral("Basic"));
             QCOMPARE(f.ui().Edit1->text(), QStringLiteral("33")); // the user's system.el, not the default
         }
@@ -45,9 +42,7 @@ private slots:
     {
         InstalledPrefix i;
         FormFixture f;
-        f.installed = i.places();
-        TForm1 &form = f.start();
-        form.Timer2.stop();
+        TForm1 &form = i.start(f);
         const QString installed = i.data + "language/ger/nr1.txt";
         f.openFile = installed;
         form.Editmode1Click();

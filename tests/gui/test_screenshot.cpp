@@ -51,9 +51,7 @@ private slots:
     {
         InstalledPrefix i;
         FormFixture f;
-        f.installed = i.places();
-        TForm1 &form = f.start();
-        form.Timer2.stop();
+        i.start(f);
         f.ui().Image25->clicked();
         const QString path = i.H + "Pictures/qrdcontroller/QRD01_2__05_03_2015_14_07_09.jpg";
         QVERIFY2(f.messages.isEmpty(), qPrintable(f.texts().join('\n')));

@@ -69,7 +69,7 @@ public:
             questions.append(text);
             return answer ? answer(text, buttons) : -1;
         };
-        e.chooseItem = [this](QWidget *, const QString &title, const QStringList &items) {
+        e.chooseItem = [this](QWidget *, const QString &, const QStringList &items) {
             choices = items;
             return chooseIndex;
         };

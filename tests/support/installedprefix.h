@@ -25,6 +25,15 @@ public:
 
     places::Places places() const { return places::Places::installed(prefix.path() + QStringLiteral("/bin"), data); }
 
+    // The window started from this install, its four-second banner stopped.
+    TForm1 &start(FormFixture &f) const
+    {
+        f.installed = places();
+        TForm1 &form = f.start();
+        form.Timer2.stop();
+        return form;
+    }
+
     // Every file under the prefix with a digest of its bytes: what "nothing written" compares.
     QMap<QString, QByteArray> contents() const
     {

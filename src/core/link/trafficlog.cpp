@@ -1,17 +1,7 @@
 #include "core/link/trafficlog.h"
 #include "core/link/frames.h"
+#include "core/params/paramtable.h"
 
-namespace {
-QString blockName(std::uint8_t code)
-{
-    switch (code) {
-    case frames::BasicCode: return QStringLiteral("Basic");
-    case frames::PedalAssistCode: return QStringLiteral("Pedal Assist");
-    case frames::ThrottleCode: return QStringLiteral("Throttle Handle");
-    default: return {};
-    }
-}
-} // namespace
 
 void TrafficLog::add(const QTime &time, bool sent, const QByteArray &bytes)
 {
@@ -28,7 +18,7 @@ QString TrafficLog::meaning(bool sent, const QByteArray &bytes)
     if (sent) {
         if (bytes == frames::buildConnectRequest())
             return QStringLiteral("identity request");
-        const QString name = blockName(code);
+        const QString name = QString::fromLatin1(params::sectionName(code));
         if (!name.isEmpty() && bytes == frames::buildReadRequest(code))
             return QStringLiteral("read request ") + name;
         if (!name.isEmpty() && bytes.size() == frames::blockLength(code) + 4
@@ -40,7 +30,7 @@ QString TrafficLog::meaning(bool sent, const QByteArray &bytes)
     if (first == frames::IdentityCode)
         return bytes.size() >= frames::IdentityLength ? QStringLiteral("identity")
                                                       : QStringLiteral("identity, cut short (%1 bytes)").arg(bytes.size());
-    const QString name = blockName(first);
+    const QString name = QString::fromLatin1(params::sectionName(first));
     const int n = frames::blockLength(first);
     if (name.isEmpty())
         return QStringLiteral("unknown, %1 bytes").arg(bytes.size());

@@ -14,16 +14,6 @@ namespace {
 // At 1200 baud, ten bits a byte.
 constexpr double MsPerByte = 10.0 * 1000.0 / 1200.0;
 
-QString blockTitle(std::uint8_t block)
-{
-    // The block names as the controller's pages are called in the program.
-    switch (block) {
-    case frames::BasicCode: return QStringLiteral("Basic");
-    case frames::PedalAssistCode: return QStringLiteral("Pedal Assist");
-    default: return QStringLiteral("Throttle Handle");
-    }
-}
-
 // Bytes on the line for one step: the request and its answer.
 int stepBytes(PendingRequest state, std::uint8_t block)
 {
@@ -172,12 +162,11 @@ void TForm1::stepStarted(std::uint8_t block)
     const bool chain = state == PendingRequest::FlashRead || state == PendingRequest::FlashWrite;
     const bool reading = state == PendingRequest::BlockRead || state == PendingRequest::FlashRead;
     const int k = chain ? block - frames::BasicCode + 1 : 1;
-    showStatus(uiText(reading ? "ui_status_reading" : "ui_status_writing")
-                   .arg(ui()->TabbedNotebook1->tabText(params::pageIndex(block)).trimmed().isEmpty()
-                            ? blockTitle(block)
-                            : ui()->TabbedNotebook1->tabText(params::pageIndex(block)))
-                   .arg(k)
-                   .arg(chain ? 3 : 1));
+    // The page's caption in the current language; a language file may leave it blank.
+    QString page = ui()->TabbedNotebook1->tabText(params::pageIndex(block));
+    if (page.trimmed().isEmpty())
+        page = QString::fromLatin1(params::sectionName(block));
+    showStatus(uiText(reading ? "ui_status_reading" : "ui_status_writing").arg(page).arg(k).arg(chain ? 3 : 1));
 }
 
 bool TForm1::readBeforeUnreadWrite(std::uint8_t block)
