@@ -254,6 +254,42 @@ private slots:
         QCOMPARE(sent, QList<QByteArray>({QByteArray::fromHex("1152"), QByteArray::fromHex("1153"), QByteArray::fromHex("1154")}));
     }
 
+    // A tab click gives up the outstanding request, not the line: nothing else goes out until
+    // its answer has come (and is dropped), or until its time-out, which says nothing.
+    void tabClickKeepsTheLineUntilTheAnswer()
+    {
+        Connected c({}, [](FormFixture &f) {
+            english(f);
+            f.put("settings.ini", QByteArray(FormFixture::SafetyQuestionsOff) + "[Link]\r\nAnswerTimeoutMs=600\r\n");
+        });
+        QVERIFY(c.connect());
+        Ui::TForm1 &u = c.ui();
+        QTabBar *bar = u.TabbedNotebook1->tabBar();
+        const int before = c.requests();
+        u.BitBtn5->click(); // read Basic
+        QTRY_COMPARE(c.requests(), before + 1);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+        QCOMPARE(c.form().session().pending(), PendingRequest::Idle);
+        QVERIFY(!u.BitBtn6->isEnabled());
+        c.form().BitBtn6Click(); // called directly: nothing leaves into the answer
+        QTRY_VERIFY(u.BitBtn6->isEnabled());
+        QCOMPARE(c.requests(), before + 1);
+        QCOMPARE(u.Edit1->text(), QStringLiteral("10")); // the answer was dropped
+        QVERIFY(c.f.messages.isEmpty());
+
+        // A controller that has gone quiet: the time-out frees the line without a message.
+        VirtualControllerOptions quiet;
+        quiet.silent = true;
+        c.controller->setOptions(quiet);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
+        u.BitBtn5->click();
+        QTRY_COMPARE(c.requests(), before + 2);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+        QVERIFY(!u.BitBtn6->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(u.BitBtn6->isEnabled(), 5000);
+        QVERIFY(c.f.messages.isEmpty());
+    }
+
     // A refused byte ends the transfer too: the buttons come back.
     void refusalGivesTheButtonsBack()
     {

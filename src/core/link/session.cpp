@@ -26,6 +26,12 @@ ControllerSession::ControllerSession(QObject *parent)
     });
     connect(&stepTimer_, &QTimer::timeout, this, &ControllerSession::runNextStep);
     connect(&answerTimer_, &QTimer::timeout, this, [this] {
+        if (pending_ == PendingRequest::Idle) {
+            // The wait for an answer given up on (setPending) is over: nothing to report.
+            awaiting_ = false;
+            noteBusy();
+            return;
+        }
         const std::uint8_t block = awaited_;
         pending_ = PendingRequest::Idle;
         awaited_ = 0;
@@ -121,6 +127,7 @@ void ControllerSession::close()
     retry_.stop();
     dropSteps();
     answerTimer_.stop();
+    awaiting_ = false;
     comm_.StopComm();
     linkState_ = 0;
     noteBusy();
@@ -153,10 +160,13 @@ void ControllerSession::setPending(PendingRequest state, std::uint8_t awaited)
 {
     pending_ = state;
     awaited_ = state == PendingRequest::Idle ? 0 : awaited;
-    if (state == PendingRequest::Idle)
+    // Given up on while its answer is owed, a request still holds the line: the answer will be
+    // dropped when it comes, and no other request goes out into it. The answer's time-out
+    // ends the wait if it never comes.
+    if (state == PendingRequest::Idle && !(awaiting_ && answerTimer_.isActive())) {
         awaiting_ = false;
-    if (state == PendingRequest::Idle)
         answerTimer_.stop();
+    }
     noteBusy();
 }
 
@@ -278,6 +288,11 @@ void ControllerSession::handleChunk(const QByteArray &chunk)
     const QByteArray copy = chunk.left(frames::ReceiveCopySize);
     if (copy.isEmpty())
         return;
+    if (pending_ == PendingRequest::Idle && awaiting_) {
+        // The answer to a request given up on: the line is free again.
+        awaiting_ = false;
+        answerTimer_.stop();
+    }
     const std::uint8_t code = std::uint8_t(copy[0]);
     if (code == frames::IdentityCode) {
         if (copy.size() >= frames::IdentityLength)

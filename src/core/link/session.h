@@ -85,9 +85,9 @@ public:
     void setAnswerTimeout(int ms) { answerTimeoutMs_ = ms; }
     // Requests waiting for their pause, or the pause itself, still to come.
     bool sending() const { return !steps_.isEmpty() || stepTimer_.isActive(); }
-    // A transfer is outstanding (a request waits for its pause or its answer), or a request
-    // is still to go out: another cannot start.
-    bool busy() const { return sending() || (pending_ != PendingRequest::Idle && awaiting_); }
+    // A transfer is outstanding (a request waits for its pause or its answer, even one given
+    // up on), or a request is still to go out: another cannot start.
+    bool busy() const { return sending() || awaiting_; }
 
 signals:
     void identityReceived(const ControllerIdentity &identity);
