@@ -104,6 +104,7 @@ private slots:
         c.f.chooseIndex = 0;
         c.form().RestoreBackupClick();
         QCOMPARE(c.f.choices, QStringList{"2015-03-05 14:07:09   QR01"});
+        QCOMPARE(c.f.choiceButtons, QStringList({"OK", "Cancel"}));
         QCOMPARE(u.Edit1->text(), QStringLiteral("17"));
         QCOMPARE(u.Edit23->text(), QStringLiteral("10"));
         QTest::qWait(200);

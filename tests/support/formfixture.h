@@ -69,8 +69,9 @@ public:
             questions.append(text);
             return answer ? answer(text, buttons) : -1;
         };
-        e.chooseItem = [this](QWidget *, const QString &, const QStringList &items) {
+        e.chooseItem = [this](QWidget *, const QString &, const QStringList &items, const QStringList &buttons) {
             choices = items;
+            choiceButtons = buttons;
             return chooseIndex;
         };
         e.now = [this] { return now; };
@@ -138,6 +139,7 @@ public:
     std::function<int(const QString &text, const QStringList &buttons)> answer;
     // The items offered by the last choice, and the one the user picks (-1 cancels).
     QStringList choices;
+    QStringList choiceButtons;
     int chooseIndex = -1;
     std::function<void(const ShownMessage &)> onMessage;
     std::unique_ptr<TForm1> form;

@@ -95,6 +95,7 @@ constexpr UiRow UiTexts[] = {
     {"ui_unread_question", "The controller's current values have not been read. Read and back them up first?"},
     {"ui_unread_readwrite", "Read, back up and write"},
     {"ui_unread_nobackup", "Write without backup"},
+    {"ui_ok", "OK"},
     {"ui_cancel", "Cancel"},
     {"ui_yes", "Yes"},
     {"ui_no", "No"},

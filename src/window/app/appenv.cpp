@@ -97,11 +97,15 @@ AppEnv AppEnv::forProgram(const places::Places &places, const QString &extraPort
         box.exec();
         return int(shown.indexOf(box.clickedButton()));
     };
-    env.chooseItem = [](QWidget *parent, const QString &title, const QStringList &items) {
-        bool ok = false;
-        const QString chosen = QInputDialog::getItem(parent, QStringLiteral("Ostrel QRDxx Controller System"), title,
-                                                     items, 0, false, &ok);
-        return ok ? int(items.indexOf(chosen)) : -1;
+    env.chooseItem = [](QWidget *parent, const QString &title, const QStringList &items, const QStringList &buttons) {
+        QInputDialog dialog(parent);
+        dialog.setWindowTitle(QStringLiteral("Ostrel QRDxx Controller System"));
+        dialog.setLabelText(title);
+        dialog.setComboBoxItems(items);
+        dialog.setComboBoxEditable(false);
+        dialog.setOkButtonText(buttons.value(0));
+        dialog.setCancelButtonText(buttons.value(1));
+        return dialog.exec() == QDialog::Accepted ? int(items.indexOf(dialog.textValue())) : -1;
     };
     env.openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
     return env;

@@ -32,7 +32,7 @@ struct AppEnv {
     // the question was closed without an answer.
     std::function<int(QWidget *parent, const QString &text, const QStringList &buttons)> ask;
     // Lets the user pick one of the items; -1 when cancelled.
-    std::function<int(QWidget *parent, const QString &title, const QStringList &items)> chooseItem;
+    std::function<int(QWidget *parent, const QString &title, const QStringList &items, const QStringList &buttons)> chooseItem;
     // Hands an address or a folder to the desktop.
     std::function<bool(const QUrl &)> openUrl;
     // Whether the four-second start-up job runs by itself; tests that drive it start Timer2 themselves.

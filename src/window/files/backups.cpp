@@ -101,7 +101,7 @@ void TForm1::RestoreBackupClick()
     QStringList items;
     for (const Backup &b : backups)
         items << QStringLiteral("%1   %2").arg(b.time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), b.model);
-    const int chosen = env_.chooseItem(this, uiText("ui_restore_title"), items);
+    const int chosen = env_.chooseItem(this, uiText("ui_restore_title"), items, {uiText("ui_ok"), uiText("ui_cancel")});
     if (chosen < 0 || chosen >= backups.size())
         return;
     // Only what the backup holds changes: a block it lacks keeps the page's values.
