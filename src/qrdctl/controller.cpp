@@ -50,7 +50,7 @@ Controller::Controller(const QString &port, int timeoutMs, bool showProgress)
     progress(QStringLiteral("waiting for the controller on %1").arg(port));
     // The handshake repeats its request; the wait for it is bounded all the same.
     if (wait(timeoutMs_) != Outcome::Done)
-        throw Failure(NoLine, QStringLiteral("the controller on %1 did not answer within %2 ms").arg(port).arg(timeoutMs_));
+        throw Failure(NoLine, QStringLiteral("the controller on %1 did not answer within %2 ms").arg(port, QString::number(timeoutMs_)));
 }
 
 Controller::~Controller()

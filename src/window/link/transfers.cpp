@@ -166,7 +166,8 @@ void TForm1::stepStarted(std::uint8_t block)
     QString page = ui()->TabbedNotebook1->tabText(params::pageIndex(block));
     if (page.trimmed().isEmpty())
         page = QString::fromLatin1(params::sectionName(block));
-    showStatus(uiText(reading ? "ui_status_reading" : "ui_status_writing").arg(page).arg(k).arg(chain ? 3 : 1));
+    showStatus(uiText(reading ? "ui_status_reading" : "ui_status_writing")
+                   .arg(page, QString::number(k), QString::number(chain ? 3 : 1)));
 }
 
 bool TForm1::readBeforeUnreadWrite(std::uint8_t block)
