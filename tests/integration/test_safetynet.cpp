@@ -291,6 +291,36 @@ private slots:
         QVERIFY(c.f.messages.isEmpty());
     }
 
+    // A tab click in the pause before a chain's next request: that request still goes out,
+    // and if it is never answered its time-out frees the line all the same.
+    void tabClickInThePauseBeforeTheNextRequest()
+    {
+        Connected c({}, [](FormFixture &f) {
+            english(f);
+            f.put("settings.ini", QByteArray(FormFixture::SafetyQuestionsOff) + "[Link]\r\nAnswerTimeoutMs=600\r\n");
+        });
+        QVERIFY(c.connect());
+        Ui::TForm1 &u = c.ui();
+        QTabBar *bar = u.TabbedNotebook1->tabBar();
+        const int before = c.requests();
+        bool clicked = false;
+        QObject::connect(&c.form().session(), &ControllerSession::blockReceived, &c.form(), [&] {
+            if (clicked)
+                return;
+            clicked = true;
+            VirtualControllerOptions quiet;
+            quiet.silent = true;
+            c.controller->setOptions(quiet);
+            // Once the first answer is handled, the next request waits for its pause.
+            QTimer::singleShot(0, &c.form(), [&] { QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center()); });
+        });
+        u.BitBtn2->click(); // Read Flash
+        QTRY_VERIFY(clicked);
+        QTRY_COMPARE(c.requests(), before + 2);
+        QTRY_VERIFY_WITH_TIMEOUT(u.BitBtn2->isEnabled(), 5000);
+        QVERIFY(c.f.messages.isEmpty());
+    }
+
     // A refused byte ends the transfer too: the buttons come back.
     void refusalGivesTheButtonsBack()
     {

@@ -85,10 +85,13 @@ bool ControllerSession::send(const QByteArray &frame, std::uint8_t awaited)
     const bool ok = comm_.WriteCommData(frame);
     if (ok)
         emit traffic(true, frame);
-    if (ok && awaited && answerTimeoutMs_ > 0 && awaited_ == awaited)
-        answerTimer_.start(answerTimeoutMs_);
     if (ok && awaited) {
-        awaiting_ = true;
+        // A request given up on in its pause still goes out and holds the line, but only
+        // while a time-out can end the wait for its answer.
+        const bool givenUp = pending_ == PendingRequest::Idle;
+        if (answerTimeoutMs_ > 0 && (awaited_ == awaited || givenUp))
+            answerTimer_.start(answerTimeoutMs_);
+        awaiting_ = !givenUp || answerTimer_.isActive();
         emit requestSent(awaited);
     }
     return ok;
