@@ -2,6 +2,7 @@
 #include "formfixture.h"
 #include "core/lang/langfiles.h"
 #include <QDirIterator>
+#include <QLibraryInfo>
 #include <QStringDecoder>
 
 namespace {
@@ -135,6 +136,49 @@ private slots:
         QCOMPARE(s.ui().TabbedNotebook1->currentIndex(), 3);
         QCOMPARE(s.ui().Label12->text(), caption);
         QVERIFY(s.f.messages.isEmpty());
+    }
+
+    // The status bar says what it said in the new language at once, not from its next change on;
+    // what filled the text (here the reason) stays.
+    void statusFollowsTheLanguageAtOnce()
+    {
+        Started s; // German
+        QCOMPARE(s.form().statusText(), QStringLiteral("Nicht verbunden"));
+        s.choose(0);
+        QCOMPARE(s.form().statusText(), QStringLiteral("Not connected"));
+        s.form().reportLostLink(QStringLiteral("Input/output error"));
+        s.choose(1);
+        QCOMPARE(s.form().statusText(), QStringLiteral("Die Verbindung zum Controller ist abgebrochen (Input/output error). "
+                                                       "Prüfe das Kabel und den Port und drücke dann „Verbinden“."));
+        s.choose(3);
+        QCOMPARE(s.form().statusText(), QStringLiteral("La connexion avec le contrôleur a été perdue (Input/output error). "
+                                                       "Vérifiez le câble et le port, puis appuyez sur Connecter."));
+    }
+
+    // Qt's own texts, such as the standard buttons of its dialogs, follow the language where the
+    // system has Qt's translation for it (Debian: qt6-translations-l10n).
+    void qtTextsFollowTheLanguage()
+    {
+        const QString translations = QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QLatin1Char('/');
+        if (!QFileInfo::exists(translations + "qtbase_de.qm"))
+            QSKIP("Qt's German translation (qtbase_de.qm) is not installed");
+        const auto cancel = [] { return QCoreApplication::translate("QPlatformTheme", "Cancel"); };
+        Started s; // German
+        QCOMPARE(cancel(), QStringLiteral("Abbrechen"));
+        s.choose(0);
+        QCOMPARE(cancel(), QStringLiteral("Cancel"));
+        s.choose(1);
+        QCOMPARE(cancel(), QStringLiteral("Abbrechen"));
+        s.choose(8);
+        QCOMPARE(cancel(), QStringLiteral("Cancel"));
+        // Where Qt has no translation (none for Swedish in Debian's package) its texts are
+        // English, and nothing is said about it.
+        if (!QFileInfo::exists(translations + "qtbase_sv.qm")) {
+            s.choose(1);
+            s.choose(6);
+            QCOMPARE(cancel(), QStringLiteral("Cancel"));
+            QVERIFY(s.f.messages.isEmpty());
+        }
     }
 
     void emptyLanguageFolderEmptiesTheFileCaptions()

@@ -89,9 +89,9 @@ private slots:
         QCOMPARE(f.messages.size(), 1);
         // In the user's language (German at a first start): which group, and the command.
         QCOMPARE(f.messages[0].text,
-                 QStringLiteral("Sie dürfen keine seriellen Anschlüsse benutzen: Ihr Benutzer ist nicht in der Gruppe "
-                                "\"dialout\". Nehmen Sie sich mit diesem Befehl auf: sudo usermod -aG dialout $USER - "
-                                "und melden Sie sich dann ab und wieder an."));
+                 QStringLiteral("Du darfst keine seriellen Ports benutzen: Dein Benutzer ist nicht in der Gruppe "
+                                "„dialout“. Füge dich mit diesem Befehl der Gruppe hinzu: sudo usermod -aG dialout $USER - "
+                                "und melde dich dann ab und wieder an."));
         QCOMPARE(f.messages[0].kind, MessageKind::Plain);
         QCOMPARE(form.windowTitle(), Banner);
         QVERIFY(iconsShown(f)); // the two toggles came in the other order

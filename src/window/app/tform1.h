@@ -22,6 +22,7 @@ class QProgressBar;
 class TrafficWindow;
 class CommError;
 class QScrollArea;
+class QTranslator;
 class TForm3;
 class TForm4;
 class TForm5;
@@ -112,6 +113,8 @@ public:
     params::ParameterSet pageSet() const; // what the three pages hold
     void showSet(const params::ParameterSet &set);
     void ReadParameterFile(const QString &path);
+    void LoadParameterFile(const QString &path);
+    void reportFileProblems(const QString &path, const params::LoadReport &report, const params::ParameterSet &set);
     void WriteParameterFile(const QString &path);
     void LoadClick();
     void Save1Click();
@@ -152,6 +155,8 @@ public:
     int languageIndex() const;
     // A text of the window's additions in the current language.
     QString uiText(const char *key) const;
+    // A page's caption in the current language.
+    QString pageCaption(std::uint8_t block) const;
     QString openDialogFileName; // the file "Save transl. file" writes (OpenDialog1's file name)
     QList<QByteArray> translationLineEnds; // of the loaded file's lines, kept when it is saved
 
@@ -177,6 +182,8 @@ private:
     void startBlockWrite(std::span<const params::RangeCheck> checks, std::uint8_t block);
     bool validatePage(std::uint8_t block);
     void reportRefusedByte(std::uint8_t block, int status);
+    void reportUnfinished(const QString &text, std::uint8_t block);
+    void noteTraffic(const QString &note);
     void takeScreenshot(int page, bool hideIconsFirst, const QString &statusPrefix);
     QString screenText(const QString &name) const;
 
@@ -227,6 +234,8 @@ private:
     std::unique_ptr<TrafficWindow> trafficWindow_;
     QTimer portRefresh_;
     QString statusPort_;
+    int statusLanguage_ = -1;              // the language the status bar's text is in
+    QTranslator *qtTranslation_ = nullptr; // Qt's own texts in the language; a child of the window
 };
 
 template <typename Fn> void TForm1::guarded(Fn &&fn)

@@ -4,6 +4,11 @@
 #include "core/lang/langfiles.h"
 #include "ui_tform1.h"
 #include "window/link/trafficwindow.h"
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QRegularExpression>
+#include <QTranslator>
+#include <optional>
 
 namespace {
 
@@ -43,7 +48,103 @@ const FixedRow FixedTexts[] = {
 
 constexpr int OrgEnglish = 8;
 
+// Qt's translation of its own texts for each language ("qtbase_de.qm"); English needs none.
+const char *const QtTranslations[] = {nullptr, "qtbase_de", "qtbase_es", "qtbase_fr", "qtbase_it",
+                                      "qtbase_pt", "qtbase_sv", "qtbase_tr", nullptr};
+
+// The texts the status bar shows. At a language switch the one on show is said again in the
+// new language, with what filled its placeholders.
+const char *const StatusTexts[] = {"ui_status_closed", "ui_status_waiting", "ui_status_connected",
+                                   "ui_status_reading", "ui_status_writing", "ui_timeout", "ui_lost",
+                                   "ui_answer_damaged", "ui_identity_again"};
+
+const QRegularExpression Placeholder(QStringLiteral("%([1-9])"));
+
+// What filled the placeholders of `text` to give `shown`, by placeholder number; nothing when
+// `shown` was not made of `text`.
+std::optional<QStringList> fillingOf(const QString &text, const QString &shown)
+{
+    QString pattern;
+    QList<int> numbers;
+    qsizetype done = 0;
+    for (auto it = Placeholder.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        pattern += QRegularExpression::escape(text.mid(done, m.capturedStart() - done)) + QStringLiteral("(.*)");
+        numbers << m.captured(1).toInt();
+        done = m.capturedEnd();
+    }
+    pattern += QRegularExpression::escape(text.mid(done));
+    const QRegularExpression whole(QRegularExpression::anchoredPattern(pattern), QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = whole.match(shown);
+    if (!m.hasMatch())
+        return std::nullopt;
+    QStringList filling(9);
+    for (int i = 0; i < numbers.size(); ++i)
+        filling[numbers[i] - 1] = m.captured(i + 1);
+    return filling;
+}
+
+// `text` with its placeholders filled in one pass.
+QString filled(const QString &text, const QStringList &filling)
+{
+    QString out;
+    qsizetype done = 0;
+    for (auto it = Placeholder.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += text.mid(done, m.capturedStart() - done) + filling.value(m.captured(1).toInt() - 1);
+        done = m.capturedEnd();
+    }
+    return out + text.mid(done);
+}
+
+QStringList pageCaptions(const QTabWidget *notebook)
+{
+    return {notebook->tabText(0), notebook->tabText(1), notebook->tabText(2)};
+}
+
 } // namespace
+
+// The status text `shown`, said in the language `to` when it is one of the status bar's texts
+// in the language `from`; a page it names is named by its new caption.
+static QString statusIn(const places::Places &places, const QString &shown, int from, int to,
+                        const QStringList &oldPages, const QStringList &newPages)
+{
+    for (const char *key : StatusTexts) {
+        const QString text = lang::uiText(places, key, from);
+        std::optional<QStringList> filling = text.isEmpty() ? std::nullopt : fillingOf(text, shown);
+        if (!filling)
+            continue;
+        for (QString &part : *filling)
+            if (!part.isEmpty() && oldPages.contains(part))
+                part = newPages.value(oldPages.indexOf(part), part);
+        return filled(lang::uiText(places, key, to), *filling);
+    }
+    return shown;
+}
+
+// Qt's own texts (the standard buttons of its dialogs) in the language, where the system has
+// Qt's translation for it; English otherwise.
+static void useQtTranslation(QObject *owner, QTranslator *&installed, int languageIndex)
+{
+    const char *file = languageIndex >= 0 && languageIndex <= OrgEnglish ? QtTranslations[languageIndex] : nullptr;
+    if (installed && file && installed->objectName() == QLatin1String(file))
+        return;
+    if (installed) {
+        QCoreApplication::removeTranslator(installed);
+        delete installed;
+        installed = nullptr;
+    }
+    if (!file)
+        return;
+    auto *translator = new QTranslator(owner);
+    if (!translator->load(QLatin1String(file), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return;
+    }
+    translator->setObjectName(QLatin1String(file));
+    QCoreApplication::installTranslator(translator);
+    installed = translator;
+}
 
 // Sets the caption of a control, menu, menu item or page by its name.
 static void setCaption(TForm1 &form, const QString &name, const QString &text)
@@ -79,6 +180,7 @@ void TForm1::change_language()
         lang::WriteLanguageIndex(P, L);
     activatePage(QStringLiteral("Help"));
     QPlainTextEdit *memo = ui()->Memo1;
+    const QStringList oldPages = pageCaptions(ui()->TabbedNotebook1);
 
     if (L >= 0 && L <= 7) {
         static const QStringList *const intro[8] = {&IntroA, &IntroB, &IntroC, &IntroA, &IntroA, &IntroA, &IntroA, &IntroD};
@@ -120,8 +222,12 @@ void TForm1::change_language()
     ui()->ShowTraffic1->setText(uiText("ui_traffic_menu"));
     if (trafficWindow_)
         trafficWindow_->setTexts(uiText("ui_traffic_title"), uiText("ui_traffic_save"));
-    statusNote_->clear();
-    marksTimer_.start(); // the marks' tooltips and the status bar in the new language
+    useQtTranslation(this, qtTranslation_, L);
+    // The status bar and the marks' tooltips in the new language, now rather than at the next event.
+    if (!statusText_->text().isEmpty())
+        showStatus(statusIn(P, statusText_->text(), statusLanguage_, L, oldPages, pageCaptions(ui()->TabbedNotebook1)));
+    statusLanguage_ = L;
+    refreshMarks();
     fitLabels();
 }
 

@@ -1,0 +1,171 @@
+// The shipped language pack kept whole: every language has the texts English has, each with
+// English's placeholders, in valid UTF-8, and translated rather than left in English.
+#include "core/lang/langfiles.h"
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStringDecoder>
+#include <QTest>
+#include <algorithm>
+#include <iterator>
+#include <optional>
+
+namespace {
+
+const QString Root = QStringLiteral(QRD_SOURCE_DIR "/data/language/");
+
+constexpr int English = 0;
+constexpr int OrgEnglish = 8; // English too: the built-in captions and the English help texts
+
+// Texts a translation may share with English, because the language uses the English word:
+// "OK" everywhere; "No" in Spanish and Italian; "File", the Italian File menu; "Port:" in German,
+// Swedish and Turkish; "Baudrate:" in German, Italian, Portuguese and Swedish; "Controller: %1"
+// (the marks' tooltip) in German and Italian.
+const QStringList SameAsEnglish = {"OK", "No", "File", "Port:", "Baudrate:", "Controller: %1"};
+
+// Sorted, as the comparisons of the lists need.
+QStringList textFiles(const QString &folder)
+{
+    QStringList files = QDir(Root + folder).entryList({QStringLiteral("*.txt")}, QDir::Files);
+    files.sort();
+    return files;
+}
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile in(path);
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+}
+
+// The text of a file's bytes: UTF-8 after an optional byte-order mark; nothing when they are
+// not valid UTF-8.
+std::optional<QString> decoded(const QByteArray &bytes)
+{
+    QByteArrayView rest(bytes);
+    if (rest.startsWith("\xEF\xBB\xBF"))
+        rest = rest.sliced(3);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(rest);
+    // A replacement character in a file is always the trace of a conversion gone wrong.
+    if (utf8.hasError() || text.contains(QChar::ReplacementCharacter))
+        return std::nullopt;
+    return text;
+}
+
+// The placeholders QString::arg fills, %1 to %9. "%60" in a Turkish text is sixty percent.
+QStringList placeholders(const QString &text)
+{
+    static const QRegularExpression Placeholder(QStringLiteral("%[1-9](?![0-9])"));
+    QSet<QString> found;
+    for (auto it = Placeholder.globalMatch(text); it.hasNext();)
+        found.insert(it.next().captured());
+    QStringList sorted(found.begin(), found.end());
+    sorted.sort();
+    return sorted;
+}
+
+// What is wrong with a text of a language, measured against the English text of the same
+// file; empty when nothing is.
+QString problemOf(const QByteArray &bytes, const QByteArray &englishBytes, bool translation)
+{
+    const std::optional<QString> text = decoded(bytes);
+    if (!text)
+        return QStringLiteral("is not valid UTF-8");
+    const std::optional<QString> english = decoded(englishBytes);
+    if (!english)
+        return QString(); // the English file's own row reports it
+    const QStringList mine = placeholders(*text), theirs = placeholders(*english);
+    if (mine != theirs)
+        return QStringLiteral("has the placeholders [%1] where English has [%2]")
+            .arg(mine.join(QLatin1Char(' ')), theirs.join(QLatin1Char(' ')));
+    const QString trimmed = text->trimmed();
+    if (translation && trimmed == english->trimmed() && !SameAsEnglish.contains(trimmed))
+        return QStringLiteral("is the English text unchanged");
+    return QString();
+}
+
+} // namespace
+
+class TestLanguagePack : public QObject
+{
+    Q_OBJECT
+private slots:
+    // Every language the program offers has the files English has, and no others: a file
+    // English lacks is never read, so it is a misspelt name. "org. English" reads only its
+    // page caption from its folder (the page shown when the start-up banner ends).
+    void filesOfEachLanguage_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QStringList>("expected");
+        const QStringList english = textFiles(lang::LanguageFolder(English));
+        QVERIFY(english.contains(QStringLiteral("ui_rights.txt")));
+        for (int i = English + 1; i < OrgEnglish; ++i)
+            QTest::newRow(qPrintable(lang::LanguageFolder(i))) << lang::LanguageFolder(i) << english;
+        QTest::newRow("org_engl") << lang::LanguageFolder(OrgEnglish) << QStringList{"tab_1.txt"};
+    }
+    void filesOfEachLanguage()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QStringList, expected);
+        const QStringList present = textFiles(folder);
+        QStringList missing, extra;
+        std::set_difference(expected.begin(), expected.end(), present.begin(), present.end(), std::back_inserter(missing));
+        std::set_difference(present.begin(), present.end(), expected.begin(), expected.end(), std::back_inserter(extra));
+        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("missing: ") + missing.join(QLatin1Char(' '))));
+        QVERIFY2(extra.isEmpty(), qPrintable(QStringLiteral("not in English: ") + extra.join(QLatin1Char(' '))));
+    }
+
+    void texts_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("file");
+        for (int i = English; i <= OrgEnglish; ++i) {
+            const QString folder = lang::LanguageFolder(i);
+            for (const QString &file : textFiles(folder))
+                QTest::newRow(qPrintable(folder + QLatin1Char('/') + file)) << i << file;
+        }
+    }
+    void texts()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, file);
+        const QByteArray bytes = bytesOf(Root + lang::LanguageFolder(language) + QLatin1Char('/') + file);
+        const QByteArray english = bytesOf(Root + lang::LanguageFolder(English) + QLatin1Char('/') + file);
+        const QString problem = problemOf(bytes, english, language != English && language != OrgEnglish);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
+
+    // The checks above find what they look for.
+    void checksFindTheirFaults_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QByteArray>("english");
+        QTest::addColumn<QString>("problem");
+        const QByteArray connected = "Connected to %1 on %2\n";
+        QTest::newRow("translated") << QByteArray("Verbunden mit %1 an %2\n") << connected << "";
+        QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBFVerbunden mit %1 an %2\n") << connected << "";
+        QTest::newRow("placeholders in another order") << QByteArray("%2 portunda %1\n") << connected << "";
+        QTest::newRow("Latin-1 byte") << QByteArray("Gr\xF6\xDF" "e\n") << QByteArray("Size\n") << "is not valid UTF-8";
+        QTest::newRow("sequence cut at the end") << QByteArray("Gr\xC3") << QByteArray("Size") << "is not valid UTF-8";
+        QTest::newRow("placeholder lost") << QByteArray("Verbunden mit %1\n") << connected
+                                          << "has the placeholders [%1] where English has [%1 %2]";
+        QTest::newRow("placeholder renumbered") << QByteArray("Verbunden mit %1 an %3\n") << connected
+                                                << "has the placeholders [%1 %3] where English has [%1 %2]";
+        QTest::newRow("percent before a number") << QByteArray("%60 ve %80'e kadar\n") << QByteArray("60 % and up to 80 %\n") << "";
+        QTest::newRow("left in English") << connected << connected << "is the English text unchanged";
+        QTest::newRow("left in English, other line end") << QByteArray("Read Flash") << QByteArray("Read Flash\n")
+                                                         << "is the English text unchanged";
+        QTest::newRow("a word the language borrows") << QByteArray("Baudrate:\n") << QByteArray("Baudrate:\n") << "";
+    }
+    void checksFindTheirFaults()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QByteArray, english);
+        QFETCH(QString, problem);
+        QCOMPARE(problemOf(text, english, true), problem);
+    }
+};
+
+QTEST_APPLESS_MAIN(TestLanguagePack)
+#include "test_languagepack.moc"
