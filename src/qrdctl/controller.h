@@ -3,9 +3,9 @@
 #include "core/link/session.h"
 #include "core/params/parameterset.h"
 #include <QString>
+#include <stdexcept>
 
 class QEventLoop;
-#include <stdexcept>
 
 // A failure with the exit status it ends the program with.
 struct Failure : std::runtime_error {
@@ -18,6 +18,8 @@ struct Failure : std::runtime_error {
 };
 
 enum Exit { Ok = 0, Refused = 1, BadUse = 2, NoLine = 3 };
+// Ended by SIGINT, SIGTERM or SIGHUP (the port closed first): 128 + the signal, as shells do.
+constexpr int SignalExitBase = 128;
 
 class Controller
 {
@@ -33,12 +35,16 @@ public:
     void write(const params::ParameterSet &set, std::uint8_t block);
 
 private:
-    enum class Outcome { None, Done, Refused, TimedOut, Lost };
+    enum class Outcome { None, Done, Refused, TimedOut, Lost, Damaged, Interrupted, Signalled };
     Outcome wait(int ms);
     void finish(Outcome o);
     void progress(const QString &what);
+    // Until no identity is owed any more: a transfer started before would be ended by it.
+    void waitUntilFree();
+    [[noreturn]] void fail(Outcome o, std::uint8_t block);
 
     ControllerSession session_;
+    QString port_;
     int timeoutMs_;
     bool progress_;
     Outcome outcome_ = Outcome::None;
@@ -46,4 +52,7 @@ private:
     QString reason_;
     int refusedStatus_ = -1;
     std::uint8_t refusedBlock_ = 0;
+    int signal_ = 0;
+    bool handshake_ = true;
+    std::uint8_t lastBlock_ = 0; // of the last request sent
 };

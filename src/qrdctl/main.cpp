@@ -1,17 +1,26 @@
 // qrdctl: the controller from the shell. One verb per job; results on stdout (text, or JSON
 // with --json), progress and messages on stderr; the exit status says how it went.
 #include "qrdctl/controller.h"
+#include "core/files/backupstore.h"
 #include "core/link/frames.h"
 #include "core/link/ports.h"
 #include "core/params/wholenumber.h"
+#include "core/paths/places.h"
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTextStream>
+#include <cmath>
 #include <unistd.h>
+
+#ifndef QRD_VERSION
+#define QRD_VERSION "unknown"
+#endif
 
 namespace {
 
@@ -19,13 +28,17 @@ const char *const Usage = R"(Commands:
   ports                       the serial ports the program offers, one a line
   info -p PORT                the controller's identity
   read -p PORT -o FILE.el     reads all three blocks into a parameter file (-o - prints the text export)
-  write -p PORT FILE.el       checks the file, shows what will change, writes the changed blocks
-                              (--all: every block; --dry-run: stop after showing the changes),
-                              then reads back and verifies
+  write -p PORT FILE.el       checks the file, reads and backs up the controller's values, shows what
+                              will change, writes the changed blocks (--all: every block; --dry-run:
+                              stop after showing the changes), then reads back and verifies
   diff A B                    the parameters that differ; A and B are .el files or port:PORT
   export FILE.el              the text export of a parameter file
-Exit status: 0 done; 1 refused, checks failed or verify mismatch; 2 usage or bad file;
-3 the port cannot be opened or the controller does not answer in time.)";
+Exit status: 0 done (diff: the sets are equal); 1 refused, checks failed or verify mismatch
+(diff: the sets differ); 2 usage or bad file; 3 the port cannot be opened, the line was lost or
+the controller does not answer in time; 128+N ended by signal N (the port is closed first).)";
+
+constexpr double MinTimeout = 0.1, MaxTimeout = 3600;
+const std::uint8_t Blocks[] = {frames::BasicCode, frames::PedalAssistCode, frames::ThrottleCode};
 
 struct Options {
     bool json = false;
@@ -44,19 +57,63 @@ QTextStream &out()
     return s;
 }
 
+QTextStream &err()
+{
+    static QTextStream s(stderr);
+    return s;
+}
+
 void printJson(const QJsonValue &v)
 {
     out() << QJsonDocument(v.isArray() ? QJsonDocument(v.toArray()) : QJsonDocument(v.toObject())).toJson(QJsonDocument::Indented);
     out().flush();
 }
 
-params::ParameterSet loadFile(const QString &path)
+QString blockName(std::uint8_t block)
+{
+    return QString::fromLatin1(params::sectionName(block));
+}
+
+QString parameterName(int parameter)
+{
+    const params::Parameter &p = params::Parameters[parameter];
+    return QStringLiteral("%1/%2").arg(blockName(p.block), QLatin1String(p.key));
+}
+
+QString problemText(const params::FileProblem &problem, const params::ParameterSet &set)
+{
+    const QString name = parameterName(problem.parameter);
+    switch (problem.kind) {
+    case params::FileProblem::Missing: return QStringLiteral("%1: missing (read as %2)").arg(name, set.shown(problem.parameter).display());
+    case params::FileProblem::Unreadable:
+        return QStringLiteral("%1: \"%2\" is no valid value (read as %3)").arg(name, problem.text, set.shown(problem.parameter).display());
+    case params::FileProblem::OutOfRange: return QStringLiteral("%1: %2 is outside what the controller takes").arg(name, problem.text);
+    }
+    return name;
+}
+
+// A parameter file. Strict: any key that is missing or no valid value refuses the file, for
+// a write must never send a value the file does not hold. Otherwise each is named on stderr.
+params::ParameterSet loadFile(const QString &path, bool strict)
 {
     const QFileInfo info(path);
     if (!info.isFile() || !info.isReadable())
         throw Failure(BadUse, QStringLiteral("%1: no readable parameter file").arg(path));
     params::ParameterSet set;
-    set.load(path);
+    const params::LoadReport report = set.load(path);
+    if (!report.parameterFile)
+        throw Failure(BadUse, QStringLiteral("%1: not a parameter file (it has none of the sections [Basic], [Pedal Assist], "
+                                             "[Throttle Handle])")
+                                  .arg(path));
+    if (strict && !report.problems.isEmpty()) {
+        QStringList lines{QStringLiteral("%1: not written, the file does not hold every value:").arg(path)};
+        for (const params::FileProblem &p : report.problems)
+            lines << QStringLiteral("  ") + problemText(p, set);
+        throw Failure(BadUse, lines.join(QLatin1Char('\n')));
+    }
+    for (const params::FileProblem &p : report.problems)
+        err() << "qrdctl: warning: " << path << ": " << problemText(p, set) << "\n";
+    err().flush();
     return set;
 }
 
@@ -69,8 +126,15 @@ QString requirePort(const Options &o)
 
 QJsonObject identityJson(const ControllerIdentity &id)
 {
-    return {{"manufacturer", id.manufacturer}, {"model", id.model},   {"hardware", id.hardware},
-            {"firmware", id.firmware},         {"voltageClass", id.voltageClass}, {"maxCurrent", id.maxCurrent}};
+    // The nominal voltage in volts: one value, or the range the class stands for.
+    static const int Volts[][2] = {{24, 24}, {36, 36}, {48, 48}, {60, 60}, {24, 48}, {24, 60}};
+    const auto &v = Volts[std::clamp(id.voltageClass, 0, 5)];
+    return {{"manufacturer", id.manufacturer},
+            {"model", id.model},
+            {"hardware", id.hardware},
+            {"firmware", id.firmware},
+            {"nominalVoltage", QJsonObject{{"min", v[0]}, {"max", v[1]}}},
+            {"maxCurrent", id.maxCurrent}};
 }
 
 QString nominalVoltage(int voltageClass)
@@ -79,22 +143,40 @@ QString nominalVoltage(int voltageClass)
     return QLatin1String(voltageClass >= 0 && voltageClass < 5 ? Classes[voltageClass] : "24-60V");
 }
 
-void printDiff(const QList<params::Difference> &diff, const Options &o)
+QJsonValue typed(const params::ShownValue &v)
 {
+    if (v.number)
+        return double(*v.number);
+    return v.text;
+}
+
+// The changes between two sets, as the window shows values: list entries by their text,
+// numbers with their unit.
+void printDiff(const params::ParameterSet &a, const params::ParameterSet &b, const Options &o)
+{
+    const QList<params::Difference> diff = params::ParameterSet::diff(a, b);
     if (o.json) {
         QJsonArray rows;
         for (const params::Difference &d : diff) {
             const params::Parameter &p = params::Parameters[d.parameter];
-            rows.append(QJsonObject{{"section", params::sectionName(p.block)}, {"key", p.key}, {"name", p.name},
-                                    {"a", d.a}, {"b", d.b}});
+            rows.append(QJsonObject{{"section", blockName(p.block)}, {"key", p.key},     {"name", p.name},
+                                    {"unit", QLatin1String(p.unit ? p.unit : "")},      {"a", typed(a.shown(d.parameter))},
+                                    {"b", typed(b.shown(d.parameter))}});
         }
         printJson(rows);
         return;
     }
-    for (const params::Difference &d : diff) {
-        const params::Parameter &p = params::Parameters[d.parameter];
-        out() << params::sectionName(p.block) << '/' << p.key << '\t' << p.name << '\t' << d.a << '\t' << d.b << '\n';
-    }
+    QList<QStringList> rows;
+    for (const params::Difference &d : diff)
+        rows.append({parameterName(d.parameter), QLatin1String(params::Parameters[d.parameter].name),
+                     a.shown(d.parameter).display(), b.shown(d.parameter).display()});
+    QList<int> width(4, 0);
+    for (const QStringList &r : rows)
+        for (int c = 0; c < 4; ++c)
+            width[c] = std::max(width[c], int(r[c].size()));
+    for (const QStringList &r : rows)
+        out() << r[0].leftJustified(width[0]) << "  " << r[1].leftJustified(width[1]) << "  " << r[2].leftJustified(width[2])
+              << "  " << r[3] << '\n';
     out().flush();
 }
 
@@ -134,6 +216,17 @@ int info(const Options &o)
     return Ok;
 }
 
+void saveSet(const params::ParameterSet &set, const QString &path)
+{
+    try {
+        set.save(path);
+    } catch (const InOutError &e) {
+        throw Failure(BadUse, QStringLiteral("cannot write %1: %2").arg(path, e.reason.isEmpty() ? QStringLiteral("unknown reason") : e.reason));
+    } catch (const ConvertError &e) {
+        throw Failure(BadUse, QStringLiteral("cannot write %1: %2").arg(path, QString::fromUtf8(e.what())));
+    }
+}
+
 int read(const Options &o)
 {
     if (o.output.isEmpty())
@@ -144,11 +237,7 @@ int read(const Options &o)
         printExport(set, o);
         return Ok;
     }
-    try {
-        set.save(o.output);
-    } catch (const std::exception &e) {
-        throw Failure(BadUse, QString::fromUtf8(e.what()));
-    }
+    saveSet(set, o.output);
     if (o.json)
         printJson(QJsonObject{{"file", o.output}, {"controller", identityJson(c.identity())}});
     return Ok;
@@ -161,58 +250,117 @@ params::ParameterSet side(const QString &what, const Options &o)
         Controller c(what.mid(5), o.timeoutMs, o.progress);
         return c.readAll();
     }
-    return loadFile(what);
+    return loadFile(what, false);
 }
 
 int diff(const Options &o)
 {
-    if (o.args.size() != 2)
-        throw Failure(BadUse, QStringLiteral("diff needs two sides: A B (files or port:PORT)"));
     const params::ParameterSet a = side(o.args[0], o);
     const params::ParameterSet b = side(o.args[1], o);
-    printDiff(params::ParameterSet::diff(a, b), o);
-    return Ok;
+    printDiff(a, b, o);
+    return params::ParameterSet::diff(a, b).isEmpty() ? Ok : Refused;
 }
 
 int exportFile(const Options &o)
 {
-    if (o.args.size() != 1)
-        throw Failure(BadUse, QStringLiteral("export needs one file"));
-    printExport(loadFile(o.args[0]), o);
+    printExport(loadFile(o.args[0], false), o);
     return Ok;
+}
+
+// The range checks of Write Flash, each named with its limits.
+void checkRanges(const params::ParameterSet &wanted, int maxCurrent)
+{
+    QList<params::ParameterSet::CheckFailure> failures;
+    try {
+        failures = wanted.failedChecks(params::flashChecks(), maxCurrent);
+    } catch (const ConvertError &e) {
+        throw Failure(BadUse, QString::fromUtf8(e.what()));
+    }
+    if (failures.isEmpty())
+        return;
+    QStringList lines{QStringLiteral("not written, values outside their range:")};
+    for (const auto &f : failures) {
+        const QString name = QStringLiteral("%1 (%2)").arg(parameterName(f.parameter), QLatin1String(params::Parameters[f.parameter].name));
+        lines << (f.min < -1000 ? QStringLiteral("  %1 is %2; at most %3").arg(name).arg(f.value).arg(f.max)
+                                : QStringLiteral("  %1 is %2; allowed %3 to %4").arg(name).arg(f.value).arg(f.min).arg(f.max));
+    }
+    throw Failure(Refused, lines.join(QLatin1Char('\n')));
+}
+
+// What a write that stopped part-way has done to each block.
+Failure partialWrite(const Failure &f, const QList<std::uint8_t> &written, std::uint8_t failed, const QList<std::uint8_t> &toWrite,
+                     const Options &o)
+{
+    QStringList notSent;
+    for (std::uint8_t b : toWrite)
+        if (b != failed && !written.contains(b))
+            notSent << blockName(b);
+    QStringList done;
+    for (std::uint8_t b : written)
+        done << blockName(b);
+    const bool refused = f.status == Refused;
+    if (o.json) {
+        printJson(QJsonObject{{"error", QString::fromUtf8(f.what())},
+                              {"written", QJsonArray::fromStringList(done)},
+                              {refused ? "refused" : "unanswered", blockName(failed)},
+                              {"notSent", QJsonArray::fromStringList(notSent)}});
+    }
+    const auto list = [](const QStringList &l) { return l.isEmpty() ? QStringLiteral("none") : l.join(QStringLiteral(", ")); };
+    return Failure(f.status, QStringLiteral("%1\nwritten: %2; %3: %4; not sent: %5")
+                                 .arg(QString::fromUtf8(f.what()), list(done),
+                                      refused ? QStringLiteral("refused") : QStringLiteral("no valid answer (may or may not be written)"),
+                                      blockName(failed), list(notSent)));
 }
 
 int write(const Options &o)
 {
-    if (o.args.size() != 1)
-        throw Failure(BadUse, QStringLiteral("write needs one parameter file"));
-    const params::ParameterSet wanted = loadFile(o.args[0]);
+    const params::ParameterSet wanted = loadFile(o.args[0], true);
     Controller c(requirePort(o), o.timeoutMs, o.progress);
-    // The window's checks for Write Flash, in its order, with this controller's maximum current.
-    try {
-        if (const auto failed = wanted.failedCheck(params::flashChecks(), c.identity().maxCurrent))
-            throw Failure(Refused, *failed);
-        for (std::uint8_t b : {frames::BasicCode, frames::PedalAssistCode, frames::ThrottleCode})
-            if (const params::EncodedBlock e = wanted.block(b); !e.ok())
-                throw Failure(Refused, params::encodeErrorMessage(e));
-    } catch (const ConvertError &e) {
-        throw Failure(BadUse, QString::fromUtf8(e.what()));
-    }
+    checkRanges(wanted, c.identity().maxCurrent);
     const params::ParameterSet before = c.readAll();
     const QList<params::Difference> changes = params::ParameterSet::diff(before, wanted);
-    QTextStream(stderr) << (changes.isEmpty() ? "No parameter changes.\n" : "What will change (parameter, name, controller, file):\n");
-    printDiff(changes, o);
+    err() << (changes.isEmpty() ? "No parameter changes.\n" : "What will change (parameter, name, controller, file):\n");
+    err().flush();
+    printDiff(before, wanted, o);
     if (o.dryRun)
         return Ok;
-    for (std::uint8_t b : {frames::BasicCode, frames::PedalAssistCode, frames::ThrottleCode})
+    // The controller's values go into a backup first, beside the window's.
+    const QString folder = places::Places::decide(QCoreApplication::applicationDirPath()).backupDir;
+    try {
+        const QString backup = backupstore::create(folder, c.identity().model, QDateTime::currentDateTime());
+        before.save(backup);
+        err() << "The controller's values are backed up in " << backup << "\n";
+        err().flush();
+        backupstore::prune(folder, backup);
+    } catch (const InOutError &e) {
+        throw Failure(BadUse, QStringLiteral("nothing written: the backup could not be saved in %1: %2")
+                                  .arg(folder, e.reason.isEmpty() ? QString::fromUtf8(e.what()) : e.reason));
+    }
+    QList<std::uint8_t> toWrite;
+    for (std::uint8_t b : Blocks)
         if (o.all || before.block(b).data != wanted.block(b).data)
+            toWrite << b;
+    QList<std::uint8_t> written;
+    for (std::uint8_t b : toWrite) {
+        try {
             c.write(wanted, b);
+        } catch (const Failure &f) {
+            if (f.status >= SignalExitBase)
+                throw;
+            throw partialWrite(f, written, b, toWrite, o);
+        }
+        written << b;
+    }
     const params::ParameterSet after = c.readAll();
-    for (std::uint8_t b : {frames::BasicCode, frames::PedalAssistCode, frames::ThrottleCode})
-        if (after.block(b).data != wanted.block(b).data)
-            throw Failure(Refused, QStringLiteral("verify failed: the controller's %1 block differs from the file")
-                                       .arg(QLatin1String(params::sectionName(b))));
-    QTextStream(stderr) << "Written and verified.\n";
+    const QList<params::Difference> mismatches = params::ParameterSet::diff(wanted, after);
+    if (!mismatches.isEmpty()) {
+        QStringList lines{QStringLiteral("verify failed: the controller holds other values than the file:")};
+        for (const params::Difference &d : mismatches)
+            lines << QStringLiteral("  %1: sent %2, the controller holds %3")
+                         .arg(parameterName(d.parameter), wanted.shown(d.parameter).display(), after.shown(d.parameter).display());
+        throw Failure(Refused, lines.join(QLatin1Char('\n')));
+    }
+    err() << "Written and verified.\n";
     return Ok;
 }
 
@@ -222,35 +370,41 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("qrdctl"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(QRD_VERSION));
     QCommandLineParser cli;
     cli.setApplicationDescription(QStringLiteral("The motor controller from the command line.\n\n") + QLatin1String(Usage));
     cli.addHelpOption();
+    cli.addVersionOption();
     cli.addPositionalArgument(QStringLiteral("command"), QStringLiteral("ports, info, read, write, diff or export"));
-    const QCommandLineOption port({QStringLiteral("p"), QStringLiteral("port")}, QStringLiteral("Serial port (ttyUSB0 or a path)."),
+    const QCommandLineOption port({QStringLiteral("p"), QStringLiteral("port")},
+                                  QStringLiteral("Serial port: ttyUSB0, or a path (relative to the working folder unless it starts with /)."),
                                   QStringLiteral("port"));
     const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")}, QStringLiteral("File to write, - for stdout."),
                                     QStringLiteral("file"));
     const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("Output for machines."));
-    const QCommandLineOption timeout(QStringLiteral("timeout"), QStringLiteral("Seconds to wait for each answer (default 5)."),
+    const QCommandLineOption timeout(QStringLiteral("timeout"), QStringLiteral("Seconds to wait for each answer, 0.1 to 3600 (default 5)."),
                                      QStringLiteral("s"), QStringLiteral("5"));
     const QCommandLineOption all(QStringLiteral("all"), QStringLiteral("write: every block, changed or not."));
     const QCommandLineOption dryRun(QStringLiteral("dry-run"), QStringLiteral("write: show what would change, write nothing."));
     cli.addOptions({port, output, json, timeout, all, dryRun});
     if (!cli.parse(app.arguments())) {
-        QTextStream(stderr) << "qrdctl: " << cli.errorText() << "\n";
+        err() << "qrdctl: " << cli.errorText() << "\n";
         return BadUse;
     }
     if (cli.isSet(QStringLiteral("help")))
         cli.showHelp(Ok);
+    if (cli.isSet(QStringLiteral("version")))
+        cli.showVersion();
     Options o;
     o.json = cli.isSet(json);
     bool ok = false;
     const double seconds = cli.value(timeout).toDouble(&ok);
-    if (!ok || seconds <= 0 || seconds > 3600) {
-        QTextStream(stderr) << "qrdctl: --timeout takes seconds, more than 0\n";
+    if (!ok || !std::isfinite(seconds) || seconds < MinTimeout || seconds > MaxTimeout) {
+        err() << "qrdctl: --timeout takes seconds from " << MinTimeout << " to " << MaxTimeout << ", not \"" << cli.value(timeout)
+              << "\"\n";
         return BadUse;
     }
-    o.timeoutMs = int(seconds * 1000);
+    o.timeoutMs = int(std::lround(seconds * 1000));
     o.progress = ::isatty(STDERR_FILENO);
     o.all = cli.isSet(all);
     o.dryRun = cli.isSet(dryRun);
@@ -259,21 +413,31 @@ int main(int argc, char **argv)
     QStringList args = cli.positionalArguments();
     const QString command = args.isEmpty() ? QString() : args.takeFirst();
     o.args = args;
+    struct Verb {
+        const char *name;
+        int arguments; // how many the verb takes after its name
+        const char *use;
+        int (*run)(const Options &);
+    };
+    static constexpr Verb Verbs[] = {{"ports", 0, "ports", ports},
+                                     {"info", 0, "info -p PORT", info},
+                                     {"read", 0, "read -p PORT -o FILE.el", read},
+                                     {"write", 1, "write -p PORT FILE.el", write},
+                                     {"diff", 2, "diff A B (files or port:PORT)", diff},
+                                     {"export", 1, "export FILE.el", exportFile}};
     try {
-        struct Verb {
-            const char *name;
-            int (*run)(const Options &);
-        };
-        static constexpr Verb Verbs[] = {{"ports", ports}, {"info", info},   {"read", read},
-                                         {"write", write}, {"diff", diff},   {"export", exportFile}};
-        for (const Verb &v : Verbs)
-            if (command == QLatin1String(v.name))
-                return v.run(o);
-        QTextStream(stderr) << "qrdctl: " << (command.isEmpty() ? QStringLiteral("no command") : QStringLiteral("unknown command ") + command)
-                            << "\n\n" << Usage << "\n";
+        for (const Verb &v : Verbs) {
+            if (command != QLatin1String(v.name))
+                continue;
+            if (o.args.size() != v.arguments)
+                throw Failure(BadUse, QStringLiteral("usage: qrdctl %1").arg(QLatin1String(v.use)));
+            return v.run(o);
+        }
+        err() << "qrdctl: " << (command.isEmpty() ? QStringLiteral("no command") : QStringLiteral("unknown command ") + command)
+              << "\n\n" << Usage << "\n";
         return BadUse;
     } catch (const Failure &f) {
-        QTextStream(stderr) << "qrdctl: " << QString::fromUtf8(f.what()) << "\n";
+        err() << "qrdctl: " << QString::fromUtf8(f.what()) << "\n";
         return f.status;
     }
 }

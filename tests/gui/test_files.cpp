@@ -184,6 +184,48 @@ private slots:
         QCOMPARE(s.ui().Edit1->text(), QStringLiteral("4"));
     }
 
+    // File > Load keeps its reading, and names every value the file did not give; what is no
+    // parameter file at all changes nothing.
+    void loadNamesWhatTheFileDidNotGive()
+    {
+        FormFixture f;
+        f.put("language.txt", "0\r\n");
+        f.start().Timer2.stop();
+        QDir::setCurrent(f.P);
+        f.put("cut.el", QByteArray(DefaultFile).replace("KC=10", "KC=4O").replace("LBP=10", "LBP=999999").left(DefaultFile.indexOf("SV=")));
+        f.put("empty.el", "");
+        std::unique_ptr<TForm5> load(new TForm5(*f.form));
+        Ui::FileWindow &w = *load->ui();
+        load->show();
+        f.ui().Edit1->setText(QStringLiteral("22"));
+        const auto loadFile = [&](const QString &name) {
+            load->show();
+            const QList<QListWidgetItem *> items = w.FileListBox1->findItems(name, Qt::MatchExactly);
+            QCOMPARE(items.size(), 1);
+            w.FileListBox1->setCurrentItem(items[0]);
+            load->FileListBox1DblClick();
+            w.BitBtn1->click();
+        };
+        loadFile(QStringLiteral("empty.el"));
+        QCOMPARE(f.texts(), QStringList{"empty.el is not a parameter file: it has none of the sections [Basic], [Pedal Assist], "
+                                        "[Throttle Handle]. Nothing was loaded."});
+        QCOMPARE(f.ui().Edit1->text(), QStringLiteral("22"));
+
+        f.messages.clear();
+        loadFile(QStringLiteral("cut.el"));
+        QCOMPARE(f.texts().size(), 1);
+        const QStringList lines = f.texts()[0].split('\n');
+        QCOMPARE(lines.value(0), QStringLiteral("cut.el is not complete. These values were not in the file or could not be read, "
+                                                "and were set as shown:"));
+        QCOMPARE(lines.mid(1), (QStringList{"Basic/LBP: 999999 is outside what the controller takes; correct it before writing",
+                                            "Pedal Assist/KC: \"4O\" is no valid value, now 10 %",
+                                            "Throttle Handle/SV: missing, now 10 x100mV", "Throttle Handle/EV: missing, now 10 x100mV",
+                                            "Throttle Handle/MODE: missing, now Speed",
+                                            "Throttle Handle/DA: missing, now By Display's Command",
+                                            "Throttle Handle/SL: missing, now By Display's Command", "Throttle Handle/SC: missing, now 10 %"}));
+        QCOMPARE(f.ui().Edit1->text(), QStringLiteral("10"));
+    }
+
     void exportLinesAndSave()
     {
         Started s;

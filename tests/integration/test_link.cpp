@@ -9,6 +9,28 @@
 #include <utility>
 
 namespace {
+// Answers as a sound controller sends them: a data frame is code, length, data and the sum
+// of them; an acknowledgement code, status and their sum.
+char sum(const QByteArray &b)
+{
+    unsigned t = 0;
+    for (char ch : b)
+        t += quint8(ch);
+    return char(t & 0xFF);
+}
+
+QByteArray data(quint8 code, const QByteArray &d)
+{
+    const QByteArray f = QByteArray(1, char(code)) + char(d.size()) + d;
+    return f + sum(f);
+}
+
+QByteArray ack(quint8 code, quint8 status)
+{
+    const QByteArray f = QByteArray(1, char(code)) + char(status);
+    return f + sum(f);
+}
+
 using sample::Basic;
 using sample::Pedal;
 using sample::Throttle;
@@ -185,7 +207,11 @@ private slots:
         QVERIFY(c.connect());
         c.ui().Edit26->setText(QStringLiteral("5"));
         c.ui().BitBtn3->click();
-        QTRY_COMPARE_WITH_TIMEOUT(c.f.texts(), QStringList{"The Stop Decay setting error,Please reset."}, 5000);
+        // The refusal, then what Write Flash has done to each block.
+        QTRY_COMPARE_WITH_TIMEOUT(c.f.texts(),
+                                  QStringList{"The Stop Decay setting error,Please reset.\n\n„Flash schreiben“ wurde vor seinem Ende "
+                                              "abgebrochen:\nBasis: geschrieben\nPedalunterstützung: abgelehnt\nGasgriff: nicht gesendet"},
+                                  5000);
         QVERIFY(c.waitIdle());
         QTest::qWait(300);
         QCOMPARE(c.ui().TabbedNotebook1->currentIndex(), 1);
@@ -224,37 +250,37 @@ private slots:
         QTest::addColumn<QString>("focus");
         QTest::addColumn<QString>("edit1");
         const int Idle = 0, Read = 1, Write = 2, FRead = 3, FWrite = 4, none = -1;
-        const QByteArray basicData = QByteArray::fromHex("5200") + Basic;
+        const QByteArray basicData = data(0x52, Basic);
         QTest::newRow("idle ignores a block") << Idle << basicData << Idle << "" << none << 0 << 0 << -1 << "" << "10";
         QTest::newRow("read fills its page") << Read << basicData << Idle << "" << none << 0 << 1 << -1 << "" << "17";
-        QTest::newRow("read of a short chunk is ignored") << Read << basicData.left(10) << Read << "" << none << 0 << 0 << -1 << "" << "10";
         QTest::newRow("long chunk read by its start") << Read << basicData + QByteArray(2000, 'x') << Idle << "" << none << 0 << 1 << -1 << "" << "17";
         // An answer for another block than the one asked for is dropped, and the read waits on.
-        QTest::newRow("another block's data is dropped") << Read << QByteArray::fromHex("5400") + Throttle << Read << "" << none << 0 << 0 << -1 << "" << "10";
-        QTest::newRow("flash read last block") << FRead << QByteArray::fromHex("5400") + Throttle << Idle << "Read Flash successfully." << FRead << 1 << 1 << -1 << "" << "10";
+        QTest::newRow("another block's data is dropped") << Read << data(0x54, Throttle) << Read << "" << none << 0 << 0 << -1 << "" << "10";
+        QTest::newRow("flash read last block") << FRead << data(0x54, Throttle) << Idle << "Read Flash successfully." << FRead << 1 << 1 << -1 << "" << "10";
         QTest::newRow("flash read goes on") << FRead << basicData << FRead << "" << none << 0 << 1 << -1 << "" << "17";
-        QTest::newRow("basic written") << Write << QByteArray::fromHex("5218") << Idle << "Basic Set successfully." << Write << 0 << 1 << -1 << "" << "10";
-        QTest::newRow("basic byte 14 refused") << Write << QByteArray::fromHex("520e") << Idle << "The Limit SPDt2 setting error,Please reset." << Write << 0 << 1 << 0 << "Edit14" << "10";
-        QTest::newRow("basic status above") << Write << QByteArray::fromHex("521e") << Idle << "" << none << 0 << 1 << -1 << "" << "10";
-        QTest::newRow("pedal byte 3 refused") << Write << QByteArray::fromHex("5303") << Idle << "The Start Current setting error,Please reset." << Write << 0 << 1 << 1 << "Edit23" << "10";
-        QTest::newRow("pedal written") << Write << QByteArray::fromHex("530b") << Idle << "Pedal Assist Set successfully." << Idle << 1 << 1 << -1 << "" << "10";
-        QTest::newRow("pedal byte 6 refused") << Write << QByteArray::fromHex("5306") << Idle << "The Work Mode setting error,Please reset." << Write << 0 << 1 << 1 << "ComboBox10" << "10";
-        QTest::newRow("throttle written") << Write << QByteArray::fromHex("5406") << Idle << "Throttle Handle Set successfully." << Write << 1 << 1 << -1 << "" << "10";
-        QTest::newRow("throttle byte 2 refused") << Write << QByteArray::fromHex("5402") << Write << "The Mode setting error,Please reset." << Write << 0 << 0 << 2 << "ComboBox11" << "10";
-        QTest::newRow("throttle byte 4 refused") << Write << QByteArray::fromHex("5404") << Write << "The Speed Limited setting error,Please reset." << Write << 0 << 0 << 2 << "ComboBox13" << "10";
-        QTest::newRow("throttle status above") << Write << QByteArray::fromHex("5409") << Write << "" << none << 0 << 0 << -1 << "" << "10";
-        QTest::newRow("flash basic accepted") << FWrite << QByteArray::fromHex("5218") << FWrite << "" << none << 0 << 1 << -1 << "" << "10";
-        QTest::newRow("flash basic refused") << FWrite << QByteArray::fromHex("5200") << FWrite << "The Limit Volt setting error,Please reset." << FWrite << 0 << 0 << 0 << "ComboBox3" << "10";
-        QTest::newRow("flash pedal accepted") << FWrite << QByteArray::fromHex("530b") << FWrite << "" << none << 0 << 1 << -1 << "" << "10";
-        QTest::newRow("flash pedal refused") << FWrite << QByteArray::fromHex("5309") << FWrite << "The Stop Decay setting error,Please reset." << FWrite << 0 << 0 << 1 << "Edit27" << "10";
-        QTest::newRow("flash throttle accepted") << FWrite << QByteArray::fromHex("5406") << Idle << "Write Flash successfully." << FWrite << 1 << 1 << -1 << "" << "10";
-        QTest::newRow("flash throttle refused") << FWrite << QByteArray::fromHex("5405") << FWrite << "The Start Current setting error,Please reset." << FWrite << 0 << 0 << 2 << "Edit30" << "10";
-        QTest::newRow("flash status above") << FWrite << QByteArray::fromHex("5307") << FWrite << "The Time of stop setting error,Please reset." << FWrite << 0 << 0 << 1 << "Edit25" << "10";
-        QTest::newRow("flash pedal status above n") << FWrite << QByteArray::fromHex("530c") << FWrite << "" << none << 0 << 0 << -1 << "" << "10";
+        QTest::newRow("basic written") << Write << ack(0x52, 0x18) << Idle << "Basic Set successfully." << Write << 0 << 1 << -1 << "" << "10";
+        QTest::newRow("basic byte 14 refused") << Write << ack(0x52, 0x0e) << Idle << "The Limit SPDt2 setting error,Please reset." << Write << 0 << 1 << 0 << "Edit14" << "10";
+        // A status no data byte stands for is a refusal all the same, and says its number.
+        QTest::newRow("basic status above") << Write << ack(0x52, 0x1e) << Idle << "Der Controller hat den Block Basis mit dem unbekannten Status 30 abgelehnt." << Idle << 0 << 1 << -1 << "" << "10";
+        QTest::newRow("pedal byte 3 refused") << Write << ack(0x53, 0x03) << Idle << "The Start Current setting error,Please reset." << Write << 0 << 1 << 1 << "Edit23" << "10";
+        QTest::newRow("pedal written") << Write << ack(0x53, 0x0b) << Idle << "Pedal Assist Set successfully." << Idle << 1 << 1 << -1 << "" << "10";
+        QTest::newRow("pedal byte 6 refused") << Write << ack(0x53, 0x06) << Idle << "The Work Mode setting error,Please reset." << Write << 0 << 1 << 1 << "ComboBox10" << "10";
+        QTest::newRow("throttle written") << Write << ack(0x54, 0x06) << Idle << "Throttle Handle Set successfully." << Write << 1 << 1 << -1 << "" << "10";
+        QTest::newRow("throttle byte 2 refused") << Write << ack(0x54, 0x02) << Write << "The Mode setting error,Please reset." << Write << 0 << 0 << 2 << "ComboBox11" << "10";
+        QTest::newRow("throttle byte 4 refused") << Write << ack(0x54, 0x04) << Write << "The Speed Limited setting error,Please reset." << Write << 0 << 0 << 2 << "ComboBox13" << "10";
+        QTest::newRow("throttle status above") << Write << ack(0x54, 0x09) << Idle << "Der Controller hat den Block Gasgriff mit dem unbekannten Status 9 abgelehnt." << Idle << 0 << 1 << -1 << "" << "10";
+        QTest::newRow("flash basic accepted") << FWrite << ack(0x52, 0x18) << FWrite << "" << none << 0 << 1 << -1 << "" << "10";
+        QTest::newRow("flash basic refused") << FWrite << ack(0x52, 0x00) << FWrite << "The Limit Volt setting error,Please reset." << FWrite << 0 << 0 << 0 << "ComboBox3" << "10";
+        QTest::newRow("flash pedal accepted") << FWrite << ack(0x53, 0x0b) << FWrite << "" << none << 0 << 1 << -1 << "" << "10";
+        QTest::newRow("flash pedal refused") << FWrite << ack(0x53, 0x09) << FWrite << "The Stop Decay setting error,Please reset." << FWrite << 0 << 0 << 1 << "Edit27" << "10";
+        QTest::newRow("flash throttle accepted") << FWrite << ack(0x54, 0x06) << Idle << "Write Flash successfully." << FWrite << 1 << 1 << -1 << "" << "10";
+        QTest::newRow("flash throttle refused") << FWrite << ack(0x54, 0x05) << FWrite << "The Start Current setting error,Please reset." << FWrite << 0 << 0 << 2 << "Edit30" << "10";
+        QTest::newRow("flash status above") << FWrite << ack(0x53, 0x07) << FWrite << "The Time of stop setting error,Please reset." << FWrite << 0 << 0 << 1 << "Edit25" << "10";
+        QTest::newRow("flash pedal status above n") << FWrite << ack(0x53, 0x0c) << Idle << "Der Controller hat den Block Pedalunterstützung mit dem unbekannten Status 12 abgelehnt." << Idle << 0 << 1 << -1 << "" << "10";
         QTest::newRow("short identity ignored") << Write << QByteArray::fromHex("51124f535452") << Write << "" << none << 0 << 0 << -1 << "" << "10";
-        QTest::newRow("identity ends a transfer") << FWrite << QByteArray::fromHex("5112") + "OSTRQR01101025" + QByteArray::fromHex("0219") << Idle << "" << none << 0 << 1 << -1 << "" << "10";
+        // ...and says that the transfer ended without its result.
+        QTest::newRow("identity ends a transfer") << FWrite << QByteArray::fromHex("5112") + "OSTRQR01101025" + QByteArray::fromHex("0219") << Idle << "Der Controller hat sich während der Übertragung von Basis erneut gemeldet: Diese Übertragung endete ohne Ergebnis. Drücke die Schaltfläche noch einmal." << Idle << 0 << 1 << -1 << "" << "10";
         QTest::newRow("unknown first byte") << Read << QByteArray::fromHex("99") + Basic << Read << "" << none << 0 << 0 << -1 << "" << "10";
-        QTest::newRow("ack without status") << Write << QByteArray::fromHex("52") << Write << "" << none << 0 << 0 << -1 << "" << "10";
     }
     void dispatcherStateTable()
     {
@@ -278,7 +304,8 @@ private slots:
             atBox.append({int(c.form().session().pending()), c.form().session().comm().openCount() - opened});
         };
         // The block asked for is the chunk's own, except in the row about another block's answer.
-        const bool other = QByteArray(QTest::currentDataTag()).startsWith("another block");
+        // An identity ends a transfer of a block, here Basic.
+        const bool other = QByteArray(QTest::currentDataTag()).startsWith("another block") || (!chunk.isEmpty() && quint8(chunk[0]) == 0x51);
         c.form().session().setPending(PendingRequest(state), other ? 0x52 : quint8(chunk.isEmpty() ? 0 : chunk[0]));
         c.form().session().dispatch(chunk);
         QCOMPARE(int(c.form().session().pending()), next);
@@ -308,20 +335,20 @@ private slots:
         const int Idle = 0, Write = 2, FRead = 3;
         // Still pending while the box is open, but the chunk is another block's: dropped.
         QTest::newRow("throttle box, a basic ack is not the throttle's")
-            << Write << QByteArray::fromHex("5406") << QByteArray::fromHex("5218")
+            << Write << ack(0x54, 0x06) << ack(0x52, 0x18)
             << QStringList{"Throttle Handle Set successfully."} << Idle << 1 << "10";
         QTest::newRow("basic box, a pedal refusal is not the basic's")
-            << Write << QByteArray::fromHex("5218") << QByteArray::fromHex("5303")
+            << Write << ack(0x52, 0x18) << ack(0x53, 0x03)
             << QStringList{"Basic Set successfully."} << Idle << 1 << "10";
         // The same block again while its box is open is taken in the state the first left.
         QTest::newRow("throttle box, a throttle refusal still taken")
-            << Write << QByteArray::fromHex("5406") << QByteArray::fromHex("5402")
+            << Write << ack(0x54, 0x06) << ack(0x54, 0x02)
             << QStringList{"Throttle Handle Set successfully.", "The Mode setting error,Please reset."} << Idle << 1 << "10";
         QTest::newRow("pedal box opens after idle: the chunk is dropped")
-            << Write << QByteArray::fromHex("530b") << QByteArray::fromHex("5218")
+            << Write << ack(0x53, 0x0b) << ack(0x52, 0x18)
             << QStringList{"Pedal Assist Set successfully."} << Idle << 1 << "10";
         QTest::newRow("read flash box, another block fills nothing")
-            << FRead << QByteArray::fromHex("5400") + Throttle << QByteArray::fromHex("5200") + Basic
+            << FRead << data(0x54, Throttle) << data(0x52, Basic)
             << QStringList{"Read Flash successfully."} << Idle << 1 << "10";
     }
     void chunkWhileAMessageBoxIsOpen()
@@ -411,7 +438,7 @@ private slots:
                 c.f.messages.clear();
                 c.ui().TabbedNotebook1->setCurrentIndex(3);
                 c.form().session().setPending(state, r.block);
-                c.form().session().dispatch(QByteArray(1, char(r.block)) + char(r.status));
+                c.form().session().dispatch(ack(r.block, quint8(r.status)));
                 QCOMPARE(c.f.texts(), QStringList{QString::fromLatin1(r.message)});
                 QCOMPARE(c.f.messages[0].title, QStringLiteral("prompt message"));
                 QCOMPARE(c.f.messages[0].kind, MessageKind::Information);
@@ -445,7 +472,9 @@ private slots:
             c.form().session().dispatch(chunk);
         }
         QCOMPARE(c.ui().Edit1->text() + c.ui().Edit23->text() + c.ui().Edit30->text(), before);
-        QVERIFY(c.f.messages.isEmpty());
+        // The only word about it: a read that got no sound answer.
+        for (const QString &text : c.f.texts())
+            QVERIFY2(text.startsWith(QStringLiteral("Die Antworten des Controllers für ")), qPrintable(text));
     }
 
     void sendingOnAClosedPort()
@@ -558,7 +587,7 @@ private slots:
         QVERIFY(comm.WriteCommData(QByteArray::fromHex("1152")));
         QTest::qWait(1000);
         QCOMPARE(received.size(), chunks);
-        QVERIFY(received.join().startsWith(QByteArray::fromHex("5218") + Basic));
+        QVERIFY(received.join().startsWith(data(0x52, Basic)));
         QVERIFY(received.join().endsWith(QByteArray::fromHex("1113")));
         comm.StopComm();
         QVERIFY(!comm.WriteCommData("x"));

@@ -133,11 +133,16 @@ private slots:
                         .arg(i % 60, 2, 10, QLatin1Char('0')),
                     "[Basic]\r\nLC=1\r\n");
         c.f.put("backups/notes.el", "mine");
+        // Names this program never makes: a user's own file, an impossible date.
+        c.f.put("backups/holiday_2000-01-01_00-00-00.el", "mine");
+        c.f.put("backups/QR01_2000-13-45_99-00-00.el", "mine");
         QVERIFY(c.connect());
         c.ui().BitBtn5->click();
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(c.form().backupFile()), 5000);
         const QStringList left = QDir(c.f.P + "backups").entryList(QDir::Files);
-        QCOMPARE(left.size(), 101);
+        QCOMPARE(left.size(), 103);
+        QVERIFY(left.contains("holiday_2000-01-01_00-00-00.el"));
+        QVERIFY(left.contains("QR01_2000-13-45_99-00-00.el"));
         QVERIFY(!left.contains("QR02_2014-01-01_00-00-00.el")); // the oldest went
         QVERIFY(left.contains("QR01_2014-01-01_00-00-01.el"));
         QVERIFY(left.contains("notes.el"));
@@ -331,6 +336,81 @@ private slots:
         c.ui().BitBtn3->click();
         QTRY_COMPARE_WITH_TIMEOUT(c.f.texts().size(), 1, 5000);
         QTRY_VERIFY(c.ui().BitBtn3->isEnabled());
+    }
+
+    // A transfer that ends without its result says so, and what was already written.
+    void unfinishedTransfersSaySo_data()
+    {
+        QTest::addColumn<int>("refuseBlock");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("corrupt");
+        QTest::addColumn<bool>("flash");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("Write Flash, Pedal Assist refused")
+            << 0x53 << 3 << 0 << true
+            << "The Start Current setting error,Please reset.\n\nWrite Flash stopped before its end:\nBasic: written\n"
+               "Pedal Assist: refused\nThrottle Handle: not sent";
+        QTest::newRow("Basic page write, unknown status") << 0x52 << 200 << 0 << false
+                                                          << "The controller refused the Basic block with the unknown status 200.";
+        QTest::newRow("Write Flash, Basic acknowledgement damaged twice")
+            << 0 << 0 << 2 << true
+            << "The controller's answers for Basic were damaged twice, differently. Nothing was taken from them. Check the cable "
+               "and try again.\n\nWrite Flash stopped before its end:\nBasic: no valid answer, may or may not be written\n"
+               "Pedal Assist: not sent\nThrottle Handle: not sent";
+    }
+    void unfinishedTransfersSaySo()
+    {
+        QFETCH(int, refuseBlock);
+        QFETCH(int, status);
+        QFETCH(int, corrupt);
+        QFETCH(bool, flash);
+        QFETCH(QString, message);
+        Connected c({}, english);
+        QVERIFY(c.connect());
+        VirtualControllerOptions o;
+        if (refuseBlock)
+            o.refuse.insert(std::uint8_t(refuseBlock), std::uint8_t(status));
+        o.corruptAnswers = corrupt;
+        c.controller->setOptions(o);
+        c.ui().Edit26->setText(QStringLiteral("5")); // Current Decay within its range
+        (flash ? c.ui().BitBtn3 : c.ui().BitBtn4)->click();
+
+        QTRY_COMPARE_WITH_TIMEOUT(c.f.texts().size(), 1, 8000);
+        QCOMPARE(c.f.texts()[0], message);
+        QTRY_VERIFY(c.ui().BitBtn3->isEnabled());
+        if (corrupt)
+            QVERIFY(c.form().traffic().lines().join('\n').contains("not taken (wrong checksum): asked once more"));
+    }
+
+    // A damaged answer is never shown: the page keeps what it had.
+    void aDamagedReadFillsNothing()
+    {
+        VirtualControllerOptions o;
+        o.corruptAnswers = 2;
+        Connected c({}, english);
+        QVERIFY(c.connect());
+        c.controller->setOptions(o);
+        const QString before = c.ui().Edit1->text();
+        c.ui().BitBtn5->click();
+        QTRY_COMPARE_WITH_TIMEOUT(c.f.texts().size(), 1, 8000);
+        QVERIFY(c.f.texts()[0].startsWith("The controller's answers for Basic were damaged twice"));
+        QCOMPARE(c.ui().Edit1->text(), before);
+    }
+
+    // A slow controller answers the repeated identity request too: Read Flash pressed as
+    // soon as it can be still reads everything.
+    void aSlowIdentityDoesNotEatTheRead()
+    {
+        VirtualControllerOptions o;
+        o.identityDelayMs = 500;
+        Connected c(o, english);
+        c.ui().BitBtn1->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!c.ui().Label7->text().endsWith(':'), 5000); // the first identity
+        QVERIFY(!c.ui().BitBtn2->isEnabled()); // the second is still owed
+        QVERIFY(QTest::qWaitFor([&] { return c.ui().BitBtn2->isEnabled(); }, 5000));
+        c.ui().BitBtn2->click();
+        QTRY_COMPARE_WITH_TIMEOUT(c.f.texts(), QStringList{"Read Flash successfully."}, 8000);
+        QCOMPARE(c.ui().Edit1->text(), QStringLiteral("17"));
     }
 
     void trafficLogListsEveryFrame()

@@ -182,14 +182,21 @@ private slots:
         VirtualControllerOptions o;
         o.splitPauseMs = 200;
         l.controller->setOptions(o);
+        l.session.setAnswerTimeout(2000);
         QSignalSpy blocks(&l.session, &ControllerSession::blockReceived);
         const int before = int(l.controller->requests().size());
         l.session.readBlock(0x52);
         QTRY_COMPARE_WITH_TIMEOUT(int(l.controller->requests().size()), before + 1, 5000);
-        QVERIFY(QTest::qWaitFor([&] { return l.controller->idle(); }, 5000));
-        QTest::qWait(400);
+        // Its first part fails the check and is asked for once more; what comes then is no
+        // sound answer either (the same part, or parts run together): nothing is taken, and
+        // the transfer ends as a damaged line or at its time-out instead of waiting on.
+        QSignalSpy damaged(&l.session, &ControllerSession::answerDamaged);
+        QSignalSpy timedOut(&l.session, &ControllerSession::answerTimedOut);
+        QVERIFY(QTest::qWaitFor([&] { return !l.session.busy(); }, 8000));
+        QCOMPARE(int(l.controller->requests().size()), before + 2);
         QCOMPARE(blocks.size(), 0);
-        QCOMPARE(l.session.pending(), PendingRequest::BlockRead);
+        QCOMPARE(damaged.size() + timedOut.size(), 1);
+        QCOMPARE(l.session.pending(), PendingRequest::Idle);
     }
 
     // The line goes away in the middle of Write Flash: the session notices it once, closes
@@ -224,6 +231,125 @@ private slots:
         QMetaObject::invokeMethod(l.controller.controller, [&] { l.controller->vanish(); }, Qt::BlockingQueuedConnection);
         QVERIFY(lost.wait(5000) || lost.size() == 1);
         QVERIFY(!l.session.comm().isOpen());
+    }
+
+    // A bit lost on the line: the answer is asked for once more and only a sound one, or the
+    // same bytes twice (a controller that sums its own way), is taken.
+    void checkedAnswers_data()
+    {
+        QTest::addColumn<bool>("write");
+        QTest::addColumn<int>("corrupt");
+        QTest::addColumn<bool>("sumWithoutCode");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("read: one flipped bit, asked again") << false << 1 << false << true;
+        QTest::newRow("read: flipped twice, differently") << false << 2 << false << false;
+        QTest::newRow("read: the controller's own sum, the same twice") << false << 0 << true << true;
+        QTest::newRow("write: acknowledgement flipped once") << true << 1 << false << true;
+        QTest::newRow("write: acknowledgement flipped twice, differently") << true << 2 << false << false;
+    }
+    void checkedAnswers()
+    {
+        QFETCH(bool, write);
+        QFETCH(int, corrupt);
+        QFETCH(bool, sumWithoutCode);
+        QFETCH(bool, taken);
+        Line l;
+        QVERIFY(l.connect());
+        VirtualControllerOptions o;
+        o.corruptAnswers = corrupt;
+        o.sumWithoutCode = sumWithoutCode;
+        l.controller->setOptions(o);
+        QSignalSpy rejected(&l.session, &ControllerSession::answerRejected);
+        QSignalSpy damaged(&l.session, &ControllerSession::answerDamaged);
+        QSignalSpy blocks(&l.session, &ControllerSession::blockReceived);
+        QSignalSpy accepted(&l.session, &ControllerSession::writeAccepted);
+        const int before = int(l.controller->requests().size());
+        QVERIFY(write ? l.session.writeBlock(0x54) : l.session.readBlock(0x53));
+        QVERIFY(QTest::qWaitFor([&] { return !l.session.busy(); }, 8000));
+        QCOMPARE(int(l.controller->requests().size()), before + 2); // asked once more, no more
+        QCOMPARE(rejected.size(), 1);
+        QCOMPARE(damaged.size(), taken ? 0 : 1);
+        if (write) {
+            QCOMPARE(accepted.size(), taken ? 1 : 0);
+            return;
+        }
+        QCOMPARE(blocks.size(), taken ? 1 : 0);
+        if (taken)
+            QCOMPARE(blocks[0][1].toByteArray().toHex(), Pedal.toHex()); // never the flipped byte
+        else
+            QVERIFY(!l.session.snapshot(0x53));
+    }
+
+    // A slow controller answers the repeated connect request too: that second identity is
+    // waited for before any transfer, so it cannot end one without a word.
+    void aSlowIdentityHoldsTheLineUntilItHasCome()
+    {
+        VirtualControllerOptions o;
+        o.identityDelayMs = 500;
+        Line l(o);
+        l.session.setAnswerTimeout(3000);
+        QVERIFY(l.connect());
+        QTRY_VERIFY_WITH_TIMEOUT(l.controller->connectRequests() == 2, 3000);
+        QVERIFY(l.session.busy());
+        QVERIFY(!l.session.readFlash()); // refused while an identity is owed
+        QSignalSpy identity(&l.session, &ControllerSession::identityReceived);
+        QVERIFY(QTest::qWaitFor([&] { return !l.session.busy(); }, 5000));
+        QCOMPARE(identity.size(), 1);
+        QSignalSpy readDone(&l.session, &ControllerSession::readFlashFinished);
+        QSignalSpy interrupted(&l.session, &ControllerSession::transferInterrupted);
+        QVERIFY(l.session.readFlash());
+        QVERIFY(readDone.wait(5000));
+        QCOMPARE(interrupted.size(), 0);
+    }
+
+    // An identity that comes after its time ends the transfer under way, and says so.
+    void anIdentityDuringATransferSaysSo()
+    {
+        VirtualControllerOptions o;
+        o.identityDelayMs = 1500;
+        Line l(o);
+        l.session.setAnswerTimeout(700); // shorter than the controller's delay: the owed identity expires
+        QSignalSpy interrupted(&l.session, &ControllerSession::transferInterrupted);
+        QVERIFY(l.connect());
+        QVERIFY(QTest::qWaitFor([&] { return !l.session.busy(); }, 5000));
+        QVERIFY(l.session.readBlock(0x52));
+        QVERIFY(interrupted.wait(5000));
+        QCOMPARE(interrupted[0][0].value<std::uint8_t>(), std::uint8_t(0x52));
+        QCOMPARE(l.session.pending(), PendingRequest::Idle);
+    }
+
+    // A status above the block's length is a refusal too, never a silent stop; a refusal in
+    // the middle of Write Flash leaves what was written known.
+    void refusalsEndTheChainAndTellWhatWasWritten_data()
+    {
+        QTest::addColumn<int>("block");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QList<int>>("written");
+        QTest::newRow("Basic, unknown status 200") << 0x52 << 200 << QList<int>{};
+        QTest::newRow("Pedal Assist, byte 3") << 0x53 << 3 << QList<int>{0x52};
+        QTest::newRow("Throttle Handle, unknown status 7") << 0x54 << 7 << QList<int>{0x52, 0x53};
+    }
+    void refusalsEndTheChainAndTellWhatWasWritten()
+    {
+        QFETCH(int, block);
+        QFETCH(int, status);
+        QFETCH(QList<int>, written);
+        VirtualControllerOptions o;
+        o.refuse.insert(std::uint8_t(block), std::uint8_t(status));
+        Line l(o);
+        QVERIFY(l.connect());
+        QSignalSpy refused(&l.session, &ControllerSession::writeRefused);
+        QVERIFY(l.session.writeFlash());
+        QVERIFY(refused.wait(5000));
+        QCOMPARE(refused[0][0].value<std::uint8_t>(), std::uint8_t(block));
+        QCOMPARE(refused[0][1].toInt(), status);
+        QVERIFY(QTest::qWaitFor([&] { return !l.session.busy(); }, 3000));
+        QList<int> got;
+        for (std::uint8_t b : l.session.writtenInTransfer())
+            got << b;
+        QCOMPARE(got, written);
+        QTest::qWait(300);
+        QCOMPARE(int(l.controller->requests().size()), 1 + int(written.size()) + 1); // nothing sent after it
     }
 
     void aSilentControllerTimesOut()

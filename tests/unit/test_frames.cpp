@@ -54,6 +54,33 @@ private slots:
         QCOMPARE(frames::FrameChecksum(bytes, -3, -1), std::uint8_t(0));
     }
 
+    // Answers carry the requests' rule without the mark: code, length, data, and the sum of
+    // them; an acknowledgement the code, the status and their sum.
+    void answerChecks_data()
+    {
+        QTest::addColumn<bool>("data");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<int>("verdict");
+        using C = frames::AnswerCheck;
+        QTest::newRow("sound data frame") << true << QByteArray::fromHex("54060b2300ffff0a90") << int(C::Ok);
+        QTest::newRow("junk behind is not looked at") << true << QByteArray::fromHex("54060b2300ffff0a90eeee") << int(C::Ok);
+        QTest::newRow("one bit flipped") << true << QByteArray::fromHex("54060f2300ffff0a90") << int(C::WrongChecksum);
+        QTest::newRow("checksum without the code") << true << QByteArray::fromHex("54060b2300ffff0a3c") << int(C::WrongChecksum);
+        QTest::newRow("length byte 0x99") << true << QByteArray::fromHex("54990b2300ffff0a23") << int(C::WrongLength);
+        QTest::newRow("no checksum") << true << QByteArray::fromHex("54060b2300ffff0a") << int(C::TooShort);
+        QTest::newRow("sound acknowledgement") << false << QByteArray::fromHex("54065a") << int(C::Ok);
+        QTest::newRow("status flipped") << false << QByteArray::fromHex("54075a") << int(C::WrongChecksum);
+        QTest::newRow("acknowledgement without checksum") << false << QByteArray::fromHex("5406") << int(C::TooShort);
+    }
+    void answerChecks()
+    {
+        QFETCH(bool, data);
+        QFETCH(QByteArray, answer);
+        QFETCH(int, verdict);
+        const frames::AnswerCheck got = data ? frames::checkDataFrame(answer, 6) : frames::checkAcknowledgement(answer);
+        QCOMPARE(int(got), verdict);
+    }
+
     void blockLengths()
     {
         QCOMPARE(frames::blockLength(0x51), 0);

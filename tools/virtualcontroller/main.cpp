@@ -26,7 +26,11 @@ int main(int argc, char **argv)
     const QCommandLineOption fast("no-pacing", "Send answers at once instead of at 1200 baud.");
     const QCommandLineOption answerAs("answer-as", "Answer requests for one block as another, e.g. 52:54.", "code:code");
     const QCommandLineOption vanish("vanish-after", "Close the line after n requests, as a pulled adapter.", "n", "0");
-    cli.addOptions({link, cls, cur, silent, ignore, split, junk, refuse, fast, answerAs, vanish});
+    const QCommandLineOption slowIdentity("identity-delay", "Take ms before every identity answer.", "ms", "0");
+    const QCommandLineOption corrupt("corrupt", "Flip one bit in each of the next n block answers.", "n", "0");
+    const QCommandLineOption sumWithoutCode("sum-without-code", "Leave the block code out of data frames' checksum.");
+    cli.addOptions({link, cls, cur, silent, ignore, split, junk, refuse, fast, answerAs, vanish, slowIdentity, corrupt,
+                    sumWithoutCode});
     cli.process(app);
 
     VirtualControllerOptions o;
@@ -48,6 +52,9 @@ int main(int argc, char **argv)
             o.answerAs.insert(std::uint8_t(parts[0].toUInt(nullptr, 16)), std::uint8_t(parts[1].toUInt(nullptr, 16)));
     }
     o.vanishAfter = cli.value(vanish).toInt();
+    o.identityDelayMs = cli.value(slowIdentity).toInt();
+    o.corruptAnswers = cli.value(corrupt).toInt();
+    o.sumWithoutCode = cli.isSet(sumWithoutCode);
 
     VirtualController controller(o);
     QString error;

@@ -64,11 +64,13 @@ bool VirtualController::open(const QString &linkPath, QString *error)
     masterFd_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
     if (masterFd_ < 0)
         return fail("posix_openpt");
+    // Programs started beside it (a qrdctl under test) must not hold the line up after vanish().
+    ::fcntl(masterFd_, F_SETFD, FD_CLOEXEC);
     if (::grantpt(masterFd_) != 0 || ::unlockpt(masterFd_) != 0)
         return fail("grantpt/unlockpt");
     slavePath_ = QString::fromLocal8Bit(::ptsname(masterFd_));
     // Holding the other end open keeps the line up while the program closes and reopens it.
-    slaveFd_ = ::open(QFile::encodeName(slavePath_).constData(), O_RDWR | O_NOCTTY);
+    slaveFd_ = ::open(QFile::encodeName(slavePath_).constData(), O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (slaveFd_ < 0)
         return fail("open slave");
     termios tio {};
@@ -253,7 +255,7 @@ void VirtualController::answer(const QByteArray &request)
         reply.append(char(code));
         reply.append(char(data.size()));
         reply += data;
-        reply.append(char(sum8(reply, 1, int(reply.size()) - 1)));
+        reply.append(char(sum8(reply, o.sumWithoutCode ? 1 : 0, int(reply.size()) - 1)));
     } else {
         const int n = lengthOf(code);
         std::uint8_t status = std::uint8_t(n);
@@ -265,12 +267,20 @@ void VirtualController::answer(const QByteArray &request)
         reply.append(char(status));
         reply.append(char(sum8(reply, 0, 1)));
     }
+    if (code != IdentityCode && reply.size() > 2) {
+        QMutexLocker lock(&mutex_);
+        if (corrupted_ < o.corruptAnswers) {
+            // A bit lost on the line, after the checksum was made.
+            reply[reply.size() > 3 ? 2 : 1] = char(reply[reply.size() > 3 ? 2 : 1] ^ (1 << (corrupted_ % 8)));
+            ++corrupted_;
+        }
+    }
     if (o.silent)
         return;
-    queueAnswer(reply + o.junkAfter, int(request.size()));
+    queueAnswer(reply + o.junkAfter, int(request.size()), code == IdentityCode ? o.identityDelayMs : 0);
 }
 
-void VirtualController::queueAnswer(const QByteArray &bytes, int requestLength)
+void VirtualController::queueAnswer(const QByteArray &bytes, int requestLength, int delayMs)
 {
     VirtualControllerOptions o;
     {
@@ -280,7 +290,7 @@ void VirtualController::queueAnswer(const QByteArray &bytes, int requestLength)
     const double step = o.paced ? ByteMs : 0.0;
     const double now = clock_.nsecsElapsed() / 1e6;
     // The request itself took its time on the line before the controller could answer.
-    double due = now + requestLength * step;
+    double due = now + requestLength * step + delayMs;
     QMutexLocker lock(&mutex_);
     if (!output_.isEmpty())
         due = std::max(due, output_.back().due);

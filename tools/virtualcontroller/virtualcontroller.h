@@ -28,6 +28,9 @@ struct VirtualControllerOptions {
     bool paced = true;            // 8.33 ms a byte, both directions
     QMap<std::uint8_t, std::uint8_t> answerAs; // block code -> block whose answer it gets instead
     int vanishAfter = 0;          // after this many requests the line goes away (0: never)
+    int identityDelayMs = 0;      // a slow controller: time it takes before each identity
+    int corruptAnswers = 0;       // the next n block answers get one bit flipped (another each time)
+    bool sumWithoutCode = false;  // data frames' checksum leaves out the block code, always
 };
 
 class VirtualController : public QObject
@@ -64,7 +67,7 @@ private:
     void readMaster();
     void parse();
     void answer(const QByteArray &request);
-    void queueAnswer(const QByteArray &bytes, int requestLength);
+    void queueAnswer(const QByteArray &bytes, int requestLength, int delayMs = 0);
     void sendDue();
 
     VirtualControllerOptions options_;
@@ -85,6 +88,7 @@ private:
     QMap<std::uint8_t, QByteArray> blocks_;
     QList<QByteArray> requests_;
     int connects_ = 0;
+    int corrupted_ = 0;
     QList<double> requestTimes_;
     QList<double> answerEndTimes_;
 };

@@ -20,6 +20,7 @@ class Index
 public:
     explicit Index(const QByteArray &content);
     std::optional<QByteArray> value(const QByteArray &section, const QByteArray &key) const;
+    bool hasSection(const QByteArray &section) const { return sections_.contains(section.toLower()); }
 
 private:
     QHash<QByteArray, QHash<QByteArray, QByteArray>> sections_;

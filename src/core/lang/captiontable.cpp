@@ -103,7 +103,7 @@ constexpr UiRow UiTexts[] = {
     {"ui_restore_menu", "Restore backup..."},
     {"ui_restore_title", "Choose a backup of the controller's values"},
     {"ui_restore_none", "There are no backups yet. One is saved each time the values of a controller are first read."},
-    {"ui_restore_loaded", "The backup %1 is now in the pages. Nothing has been sent: press Write or Write Flash to send it."},
+    {"ui_restore_loaded", "The backup %1 has been loaded into the pages. Nothing has been sent: press Write or Write Flash to send it."},
     {"ui_backup_failed", "The backup of the controller's values could not be saved: %1"},
     {"ui_traffic_menu", "Show traffic"},
     {"ui_traffic_title", "Traffic with the controller"},
@@ -113,6 +113,19 @@ constexpr UiRow UiTexts[] = {
     {"ui_port_busy", "The port %1 is busy: another program holds it. Close that program. On some systems ModemManager or brltty take USB-serial adapters; remove or stop them."},
     {"ui_port_failed", "The port %1 could not be opened: %2"},
     {"ui_rights", "You may not use serial ports: your user is not in the group \"%1\". Add yourself with the command: sudo usermod -aG %1 $USER - then log out and log in again."},
+    {"ui_answer_damaged", "The controller's answers for %1 were damaged twice, differently. Nothing was taken from them. Check the cable and try again."},
+    {"ui_identity_again", "The controller identified itself again while %1 was being transferred: that transfer ended without its result. Press the button again."},
+    {"ui_refused_unknown", "The controller refused the %1 block with the unknown status %2."},
+    {"ui_chain_stopped", "Write Flash stopped before its end:"},
+    {"ui_chain_written", "%1: written"},
+    {"ui_chain_refused", "%1: refused"},
+    {"ui_chain_unknown", "%1: no valid answer, may or may not be written"},
+    {"ui_chain_notsent", "%1: not sent"},
+    {"ui_file_problems", "%1 is not complete. These values were not in the file or could not be read, and were set as shown:"},
+    {"ui_file_missing", "%1: missing, now %2"},
+    {"ui_file_unreadable", "%1: \"%2\" is no valid value, now %3"},
+    {"ui_file_outofrange", "%1: %2 is outside what the controller takes; correct it before writing"},
+    {"ui_not_parameter_file", "%1 is not a parameter file: it has none of the sections [Basic], [Pedal Assist], [Throttle Handle]. Nothing was loaded."},
 };
 } // namespace
 

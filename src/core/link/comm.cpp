@@ -5,7 +5,10 @@
 #include <grp.h>
 #include <QSocketNotifier>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
+#include <cstring>
+#include <QDir>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,10 +37,66 @@ void TComm::SetBaudRate(int baud)
         port_.setBaudRate(baud);
 }
 
-namespace {
-QString devicePath(const QString &name)
+QString portDevicePath(const QString &name)
 {
-    return name.startsWith(QLatin1Char('/')) ? name : QStringLiteral("/dev/") + name;
+    if (!name.contains(QLatin1Char('/')))
+        return QStringLiteral("/dev/") + name;
+    return QFileInfo(name).absoluteFilePath();
+}
+
+QStringList portHolders(const QString &devicePath, const QString &procDir)
+{
+    struct stat dev {};
+    if (::stat(QFile::encodeName(devicePath).constData(), &dev) != 0)
+        return {};
+    QStringList out;
+    const QString self = QString::number(::getpid());
+    const QStringList pids = QDir(procDir).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &pid : pids) {
+        bool number = false;
+        pid.toInt(&number);
+        if (!number || pid == self)
+            continue;
+        const QString fdDir = procDir + QLatin1Char('/') + pid + QStringLiteral("/fd");
+        const QStringList fds = QDir(fdDir).entryList(QDir::System | QDir::NoDotAndDotDot);
+        for (const QString &fd : fds) {
+            struct stat st {};
+            // stat follows the descriptor's link to the open file itself.
+            if (::stat(QFile::encodeName(fdDir + QLatin1Char('/') + fd).constData(), &st) != 0)
+                continue;
+            if (S_ISCHR(st.st_mode) && st.st_rdev == dev.st_rdev) {
+                QFile comm(procDir + QLatin1Char('/') + pid + QStringLiteral("/comm"));
+                QString name = comm.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(comm.readAll()).trimmed() : QString();
+                out << QStringLiteral("%1 (PID %2)").arg(name.isEmpty() ? QStringLiteral("?") : name, pid);
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+QString describeOpenFailure(const CommError &e)
+{
+    switch (e.reason) {
+    case CommError::Reason::Missing: return QStringLiteral("%1: no such port; plug in the adapter or check the name").arg(e.device);
+    case CommError::Reason::Denied:
+        return QStringLiteral("%1: permission denied; the port belongs to the group \"%2\": sudo usermod -aG %2 $USER, then log out and in")
+            .arg(e.device, e.group);
+    case CommError::Reason::Busy:
+        return e.holder.isEmpty() ? QStringLiteral("%1: busy, another program has it open").arg(e.device)
+                                  : QStringLiteral("%1: busy, %2 has it open").arg(e.device, e.holder);
+    case CommError::Reason::NotSerial: return QStringLiteral("%1: not a serial device").arg(e.device);
+    case CommError::Reason::Other: break;
+    }
+    return QStringLiteral("%1: cannot be opened: %2").arg(e.device, e.detail.isEmpty() ? QString::fromUtf8(e.what()) : e.detail);
+}
+
+namespace {
+CommError busy(const QString &path, const QString &detail)
+{
+    CommError e("Error opening serial port", CommError::Reason::Busy, path, {}, detail);
+    e.holder = portHolders(path).join(QStringLiteral(", "));
+    return e;
 }
 // Tells a missing port, one this user may not open and one another program holds apart.
 // The serial port reports "permission" for a lock held by another process as well.
@@ -53,7 +112,7 @@ CommError openFailure(const QString &path, QSerialPort::SerialPortError err, con
                          g ? QString::fromLocal8Bit(g->gr_name) : QString::number(st.st_gid), detail);
     }
     if (err == QSerialPort::PermissionError || err == QSerialPort::OpenError || err == QSerialPort::ResourceError)
-        return CommError("Error opening serial port", CommError::Reason::Busy, path, {}, detail);
+        return busy(path, detail);
     return CommError("Error opening serial port", CommError::Reason::Other, path, {}, detail);
 }
 } // namespace
@@ -62,10 +121,13 @@ void TComm::StartComm()
 {
     if (port_.isOpen())
         return;
-    const QString path = devicePath(CommName.trimmed());
+    const QString path = portDevicePath(CommName.trimmed());
+    const auto notSerial = [&] {
+        return CommError("File handle is not a comm handle ", CommError::Reason::NotSerial, path, {}, {});
+    };
     struct stat st {};
     if (!CommName.trimmed().isEmpty() && ::stat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISCHR(st.st_mode))
-        throw CommError("File handle is not a comm handle ");
+        throw notSerial();
 
     port_.setPortName(path);
     port_.setBaudRate(baudRate_);
@@ -79,8 +141,15 @@ void TComm::StartComm()
         const QString detail = port_.errorString(); // before clearing, which resets it
         port_.clearError();
         if (err == QSerialPort::UnsupportedOperationError)
-            throw CommError("File handle is not a comm handle ");
+            throw notSerial();
         throw openFailure(path, err, detail);
+    }
+    // One client a port, whatever name it was opened by: the lock is on the device itself,
+    // which root's exclusive-mode bypass and a second name for the device cannot get round.
+    if (::flock(int(port_.handle()), LOCK_EX | LOCK_NB) != 0) {
+        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        port_.close();
+        throw busy(path, reason);
     }
     ++openCount_;
     // A pseudo-terminal refuses the modem lines; that is no reason to give up the port.

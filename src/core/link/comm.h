@@ -16,7 +16,7 @@ class CommError : public std::runtime_error
 {
 public:
     // Why a port could not be opened, as far as the system tells.
-    enum class Reason { Other, Missing, Denied, Busy };
+    enum class Reason { Other, Missing, Denied, Busy, NotSerial };
 
     using std::runtime_error::runtime_error;
     CommError(const char *what, Reason reason, const QString &device, const QString &group, const QString &detail)
@@ -32,7 +32,18 @@ public:
     QString device; // the device path
     QString group;  // the group that owns the device (Denied)
     QString detail; // the system's own words
+    QString holder; // Busy: the program that has the port open ("minicom (PID 4242)"), when it can be seen
 };
+
+// Why a port could not be opened, in English, with what to do: the command line's words.
+QString describeOpenFailure(const CommError &e);
+
+// The device path of a port name: "ttyUSB0" is /dev/ttyUSB0; a name with a slash is a path,
+// relative to the working folder when it does not start with one.
+QString portDevicePath(const QString &name);
+
+// The processes other than this one that have the device open, as "name (PID n)".
+QStringList portHolders(const QString &devicePath, const QString &procDir = QStringLiteral("/proc"));
 
 class TComm : public QObject
 {

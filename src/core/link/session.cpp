@@ -25,6 +25,12 @@ ControllerSession::ControllerSession(QObject *parent)
         sendConnectRequest();
     });
     connect(&stepTimer_, &QTimer::timeout, this, &ControllerSession::runNextStep);
+    connectOwed_.setSingleShot(true);
+    connect(&connectOwed_, &QTimer::timeout, this, [this] {
+        // Whatever identity was still due has had its time.
+        connectsOwed_ = 0;
+        noteBusy();
+    });
     connect(&answerTimer_, &QTimer::timeout, this, [this] {
         if (pending_ == PendingRequest::Idle) {
             // The wait for an answer given up on (setPending) is over: nothing to report.
@@ -33,10 +39,7 @@ ControllerSession::ControllerSession(QObject *parent)
             return;
         }
         const std::uint8_t block = awaited_;
-        pending_ = PendingRequest::Idle;
-        awaited_ = 0;
-        awaiting_ = false;
-        dropSteps();
+        endTransfer();
         emit answerTimedOut(block);
         noteBusy();
     });
@@ -86,6 +89,7 @@ bool ControllerSession::send(const QByteArray &frame, std::uint8_t awaited)
     if (ok)
         emit traffic(true, frame);
     if (ok && awaited) {
+        lastRequest_ = frame;
         // A request given up on in its pause still goes out and holds the line, but only
         // while a time-out can end the wait for its answer.
         const bool givenUp = pending_ == PendingRequest::Idle;
@@ -108,6 +112,9 @@ void ControllerSession::connectTo(const QString &port)
     retry_.stop();
     dropSteps();
     forgetSnapshot();
+    suspect_.clear();
+    connectsOwed_ = 0;
+    connectOwed_.stop();
     sendConnectRequest();
 }
 
@@ -117,7 +124,12 @@ void ControllerSession::sendConnectRequest()
         if (!send(frames::buildConnectRequest(), 0)) {
             dropSteps();
             emit sendFailed();
+            return;
         }
+        // Its identity may come late, after an earlier one: until it has come or had its time,
+        // no transfer starts into it.
+        ++connectsOwed_;
+        connectOwed_.start(answerTimeoutMs_ > 0 ? answerTimeoutMs_ : DefaultConnectAnswerMs);
     });
     schedule(ConnectPauseMs, [this] {
         comm_.SetBaudRate(1200);
@@ -131,6 +143,9 @@ void ControllerSession::close()
     dropSteps();
     answerTimer_.stop();
     awaiting_ = false;
+    suspect_.clear();
+    connectsOwed_ = 0;
+    connectOwed_.stop();
     comm_.StopComm();
     linkState_ = 0;
     noteBusy();
@@ -139,12 +154,11 @@ void ControllerSession::close()
 void ControllerSession::handleLost(const QString &reason)
 {
     retry_.stop();
-    dropSteps();
-    answerTimer_.stop();
+    lostDuring_ = pending_ != PendingRequest::Idle ? awaited_ : 0;
     linkState_ = 0;
-    pending_ = PendingRequest::Idle;
-    awaited_ = 0;
-    awaiting_ = false;
+    connectsOwed_ = 0;
+    connectOwed_.stop();
+    endTransfer();
     emit linkLost(reason);
     noteBusy();
 }
@@ -166,6 +180,8 @@ void ControllerSession::setPending(PendingRequest state, std::uint8_t awaited)
     // Given up on while its answer is owed, a request still holds the line: the answer will be
     // dropped when it comes, and no other request goes out into it. The answer's time-out
     // ends the wait if it never comes.
+    if (state == PendingRequest::Idle)
+        suspect_.clear();
     if (state == PendingRequest::Idle && !(awaiting_ && answerTimer_.isActive())) {
         awaiting_ = false;
         answerTimer_.stop();
@@ -173,9 +189,20 @@ void ControllerSession::setPending(PendingRequest state, std::uint8_t awaited)
     noteBusy();
 }
 
+void ControllerSession::endTransfer()
+{
+    dropSteps();
+    answerTimer_.stop();
+    pending_ = PendingRequest::Idle;
+    awaited_ = 0;
+    awaiting_ = false;
+    suspect_.clear();
+}
+
 bool ControllerSession::queueRead(std::uint8_t block)
 {
     awaited_ = block;
+    suspect_.clear();
     if (!comm_.isOpen()) {
         emit sendFailed();
         return false;
@@ -192,6 +219,7 @@ bool ControllerSession::queueWrite(std::uint8_t block)
     if (!data)
         return false;
     awaited_ = block;
+    suspect_.clear();
     if (!comm_.isOpen()) {
         emit sendFailed();
         return false;
@@ -209,6 +237,7 @@ bool ControllerSession::readBlock(std::uint8_t block)
     if (busy())
         return false;
     pending_ = PendingRequest::BlockRead;
+    transfer_ = PendingRequest::BlockRead;
     const bool queued = queueRead(block);
     noteBusy();
     return queued;
@@ -219,6 +248,8 @@ bool ControllerSession::writeBlock(std::uint8_t block)
     if (busy())
         return false;
     pending_ = PendingRequest::BlockWrite;
+    transfer_ = PendingRequest::BlockWrite;
+    written_.clear();
     const bool queued = queueWrite(block);
     noteBusy();
     return queued;
@@ -229,6 +260,7 @@ bool ControllerSession::readFlash()
     if (busy())
         return false;
     pending_ = PendingRequest::FlashRead;
+    transfer_ = PendingRequest::FlashRead;
     const bool queued = queueRead(frames::BasicCode);
     noteBusy();
     return queued;
@@ -239,6 +271,8 @@ bool ControllerSession::writeFlash()
     if (busy())
         return false;
     pending_ = PendingRequest::FlashWrite;
+    transfer_ = PendingRequest::FlashWrite;
+    written_.clear();
     const bool queued = queueWrite(frames::BasicCode);
     noteBusy();
     return queued;
@@ -269,14 +303,45 @@ void ControllerSession::handleIdentity(const QByteArray &copy)
     id.maxCurrent = std::uint8_t(copy[17]);
     maxCurrent_ = id.maxCurrent;
     identity_ = id;
-    // The identity ends whatever was going on.
+    if (connectsOwed_ > 0 && --connectsOwed_ == 0)
+        connectOwed_.stop();
+    // The identity ends whatever was going on; a transfer that was under way says so.
+    const std::uint8_t interrupted = pending_ != PendingRequest::Idle ? awaited_ : 0;
     dropSteps();
     answerTimer_.stop();
     emit identityReceived(id);
-    pending_ = PendingRequest::Idle;
-    awaited_ = 0;
-    awaiting_ = false;
+    endTransfer();
+    if (interrupted)
+        emit transferInterrupted(interrupted);
     restartPort();
+}
+
+// An answer that fails its check is not taken at once: the request goes out once more. A
+// second answer that passes is taken; one that is byte for byte the first is taken too (a
+// controller that fills these bytes its own way, always the same); any other ends the
+// transfer as a damaged line.
+bool ControllerSession::believe(std::uint8_t block, const QByteArray &answer, int checkResult, bool usable)
+{
+    const auto check = frames::AnswerCheck(checkResult);
+    if (check == frames::AnswerCheck::Ok) {
+        suspect_.clear();
+        return true;
+    }
+    if (suspect_.isEmpty() && !lastRequest_.isEmpty()) {
+        suspect_ = answer;
+        answerTimer_.stop();
+        emit answerRejected(block, QString::fromLatin1(frames::answerCheckText(check)));
+        const QByteArray again = lastRequest_;
+        schedule(BlockPauseMs, [this, again, block] { send(again, block); });
+        return false;
+    }
+    const bool same = answer == suspect_;
+    suspect_.clear();
+    if (same && usable)
+        return true;
+    endTransfer();
+    emit answerDamaged(block);
+    return false;
 }
 
 void ControllerSession::dispatch(const QByteArray &chunk)
@@ -312,7 +377,7 @@ void ControllerSession::handleChunk(const QByteArray &chunk)
         return;
 
     if (state == PendingRequest::BlockRead || state == PendingRequest::FlashRead) {
-        if (copy.size() < n + 2)
+        if (!believe(code, copy, int(frames::checkDataFrame(copy, n)), copy.size() >= n + 2))
             return;
         answerTimer_.stop();
         awaiting_ = false;
@@ -333,15 +398,23 @@ void ControllerSession::handleChunk(const QByteArray &chunk)
         return;
     }
 
-    if (copy.size() < 2)
+    if (!believe(code, copy, int(frames::checkAcknowledgement(copy)), copy.size() >= 2))
         return;
     answerTimer_.stop();
     awaiting_ = false; // a refusal, or a status the chain cannot go on from, ends the transfer too
     const int s = std::uint8_t(copy[1]);
     const bool flash = state == PendingRequest::FlashWrite;
+    if (s > n) {
+        // A status no data byte stands for: a refusal all the same, never a silent stop.
+        endTransfer();
+        emit writeRefused(code, s);
+        restartPort();
+        return;
+    }
     if (s < n) {
         emit writeRefused(code, s);
     } else if (s == n) {
+        written_.append(code);
         snapshot_[slot(code)] = lastWritten_[slot(code)];
         if (code == frames::BasicCode) {
             if (flash) {

@@ -33,6 +33,8 @@ public:
     static constexpr int ConnectPauseMs = 80;
     static constexpr int BlockPauseMs = 50;
     static constexpr int RetryMs = 500;
+    // How long an identity may be owed when no answer time-out is set.
+    static constexpr int DefaultConnectAnswerMs = 3000;
 
     // The bytes of a block at the moment its frame is sent, or nothing when the block
     // cannot be sent (the source has told the user why).
@@ -62,6 +64,8 @@ public:
     bool writeFlash();
 
     PendingRequest pending() const { return pending_; }
+    // The kind of the transfer started last, still under way or not.
+    PendingRequest transferKind() const { return transfer_; }
     // The block whose answer is awaited (0: none).
     std::uint8_t awaited() const { return awaited_; }
     // Sets the pending request from outside: a page change by the user makes it Idle.
@@ -87,7 +91,13 @@ public:
     bool sending() const { return !steps_.isEmpty() || stepTimer_.isActive(); }
     // A transfer is outstanding (a request waits for its pause or its answer, even one given
     // up on), or a request is still to go out: another cannot start.
-    bool busy() const { return sending() || awaiting_; }
+    // So is an identity still owed to a connect request: a transfer started now would be
+    // ended by it.
+    bool busy() const { return sending() || awaiting_ || connectsOwed_ > 0; }
+    // The blocks the controller accepted in the current (or last) write transfer, in order.
+    const QList<std::uint8_t> &writtenInTransfer() const { return written_; }
+    // The block whose transfer the last loss of the line cut short (0: none was under way).
+    std::uint8_t lostDuring() const { return lostDuring_; }
 
 signals:
     void identityReceived(const ControllerIdentity &identity);
@@ -100,6 +110,14 @@ signals:
     void writeRefused(std::uint8_t block, int status);
     void sendFailed();
     void answerTimedOut(std::uint8_t block);
+    // An answer for the block failed its check and the request went out once more.
+    void answerRejected(std::uint8_t block, const QString &why);
+    // The answers for the block failed their check twice, differently: nothing was taken and
+    // the transfer has ended.
+    void answerDamaged(std::uint8_t block);
+    // The controller identified itself while a transfer of the block waited for its answer:
+    // the transfer has ended without its result.
+    void transferInterrupted(std::uint8_t block);
     void linkLost(const QString &reason);
     // busy() changed.
     void busyChanged(bool busy);
@@ -121,6 +139,8 @@ private:
     bool queueWrite(std::uint8_t block);
     bool send(const QByteArray &frame, std::uint8_t awaited);
     void handleIdentity(const QByteArray &copy);
+    bool believe(std::uint8_t block, const QByteArray &answer, int checkResult, bool usable);
+    void endTransfer();
     void handleChunk(const QByteArray &chunk);
     void handleLost(const QString &reason);
     void noteBusy();
@@ -132,6 +152,7 @@ private:
     QList<Step> steps_;
     BlockSource source_;
     PendingRequest pending_ = PendingRequest::Idle;
+    PendingRequest transfer_ = PendingRequest::Idle;
     std::uint8_t awaited_ = 0;
     int linkState_ = 0;
     int maxCurrent_ = 0;
@@ -141,4 +162,10 @@ private:
     std::array<QByteArray, 3> lastWritten_;
     bool reportedBusy_ = false;
     bool awaiting_ = false; // a request went out and its answer has not come
+    QByteArray lastRequest_;  // the request whose answer is awaited, to ask once more
+    QByteArray suspect_;      // its first answer, when that failed its check
+    int connectsOwed_ = 0;    // connect requests sent whose identity has not come
+    QTimer connectOwed_;      // ...until their time-out
+    QList<std::uint8_t> written_;
+    std::uint8_t lostDuring_ = 0;
 };

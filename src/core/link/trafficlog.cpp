@@ -5,7 +5,14 @@
 
 void TrafficLog::add(const QTime &time, bool sent, const QByteArray &bytes)
 {
-    entries_.push_back({time, sent, bytes});
+    entries_.push_back({time, sent, bytes, {}});
+    while (int(entries_.size()) > capacity_)
+        entries_.pop_front();
+}
+
+void TrafficLog::addNote(const QTime &time, const QString &note)
+{
+    entries_.push_back({time, false, {}, note});
     while (int(entries_.size()) > capacity_)
         entries_.pop_front();
 }
@@ -48,6 +55,8 @@ QString TrafficLog::meaning(bool sent, const QByteArray &bytes)
 
 QString TrafficLog::line(const TrafficEntry &entry)
 {
+    if (!entry.note.isEmpty())
+        return QStringLiteral("%1  note      %2").arg(entry.time.toString(QStringLiteral("HH:mm:ss.zzz")), entry.note);
     // The meaning before the bytes: a long frame's bytes do not push it out of sight.
     return QStringLiteral("%1  %2  %3  %4")
         .arg(entry.time.toString(QStringLiteral("HH:mm:ss.zzz")), entry.sent ? QStringLiteral("sent    ") : QStringLiteral("received"),

@@ -10,6 +10,7 @@ struct TrafficEntry {
     QTime time;
     bool sent = false;
     QByteArray bytes;
+    QString note; // what the program made of the line, instead of a frame
 };
 
 class TrafficLog
@@ -21,6 +22,7 @@ public:
     }
 
     void add(const QTime &time, bool sent, const QByteArray &bytes);
+    void addNote(const QTime &time, const QString &note);
     const std::deque<TrafficEntry> &entries() const { return entries_; }
     // "14:03:22.125  sent      read request Basic   (padded to 40)  11 52"
     static QString line(const TrafficEntry &entry);

@@ -64,24 +64,32 @@ EncodedBlock ParameterSet::block(std::uint8_t block) const
     return encodeBlock(block, [this](const Parameter &p) { return values_[&p - Parameters.data()]; });
 }
 
-void ParameterSet::load(const QString &path)
+LoadReport ParameterSet::load(const QString &path)
 {
-    loadFile(path, false);
+    return loadFile(path, false);
 }
 
-void ParameterSet::loadPresent(const QString &path)
+LoadReport ParameterSet::loadPresent(const QString &path)
 {
-    loadFile(path, true);
+    return loadFile(path, true);
 }
 
-void ParameterSet::loadFile(const QString &path, bool keepMissing)
+LoadReport ParameterSet::loadFile(const QString &path, bool keepMissing)
 {
+    LoadReport report;
     const profile::Index ini(profile::readFileForIndex(path));
+    report.parameterFile = false;
+    for (std::uint8_t block : {std::uint8_t(0x52), std::uint8_t(0x53), std::uint8_t(0x54)})
+        report.parameterFile = report.parameterFile || ini.hasSection(sectionName(block));
     for (int i = 0; i < int(Parameters.size()); ++i) {
         const Parameter &p = Parameters[i];
         std::optional<qint32> value;
-        if (const auto text = ini.value(sectionName(p.block), p.key))
+        const auto text = ini.value(sectionName(p.block), p.key);
+        if (text)
             value = parseWholeNumber(QString::fromLatin1(*text));
+        if (!value)
+            report.problems.append({i, text ? FileProblem::Unreadable : FileProblem::Missing,
+                                    text ? QString::fromLatin1(*text) : QString()});
         if (!value && keepMissing)
             continue;
         const int v = value.value_or(p.fileDefault);
@@ -89,7 +97,11 @@ void ParameterSet::loadFile(const QString &path, bool keepMissing)
             set(i, {QString(), v});
         else
             set(i, {QString::number(v), -1});
+        // A number that no byte or list entry stands for is loaded as it is, and named.
+        if (value && encodeError(p, values_[i]) != EncodeError::None)
+            report.problems.append({i, FileProblem::OutOfRange, QString::number(v)});
     }
+    return report;
 }
 
 qint64 ParameterSet::stored(int parameter) const
@@ -111,16 +123,24 @@ void ParameterSet::save(const QString &path, std::span<const std::uint8_t> block
     QList<QByteArray> values;
     for (int i = 0; i < int(Parameters.size()); ++i)
         values << (wanted(Parameters[i]) ? QByteArray::number(stored(i)) : QByteArray());
-    const auto cannotWrite = [&] { return InOutError(QStringLiteral("In %1 kann nicht geschrieben werden").arg(path)); };
+    const auto cannotWrite = [&](const QString &reason) {
+        return InOutError(QStringLiteral("In %1 kann nicht geschrieben werden").arg(path), reason);
+    };
     const QFileInfo info(path);
-    if (info.fileName().isEmpty() || (info.exists() && (!info.isFile() || !info.isWritable())))
-        throw cannotWrite();
+    if (info.fileName().isEmpty())
+        throw cannotWrite(QStringLiteral("no file name"));
+    if (info.exists() && !info.isFile())
+        throw cannotWrite(QStringLiteral("not a regular file"));
+    if (info.exists() && !info.isWritable())
+        throw cannotWrite(QStringLiteral("the file is read-only"));
     QByteArray original;
     if (info.exists()) {
         // A file larger than any parameter file is something else: it is left alone.
         const safefile::ReadResult read = safefile::readRegularFile(path, profile::MaxFileSize + 1);
-        if (read.status != safefile::ReadStatus::Ok || read.bytes.size() > profile::MaxFileSize)
-            throw cannotWrite();
+        if (read.status != safefile::ReadStatus::Ok)
+            throw cannotWrite(read.error.isEmpty() ? QStringLiteral("the file cannot be read") : read.error);
+        if (read.bytes.size() > profile::MaxFileSize)
+            throw cannotWrite(QStringLiteral("larger than any parameter file"));
         original = read.bytes;
     }
     QList<profile::Entry> entries;
@@ -130,8 +150,8 @@ void ParameterSet::save(const QString &path, std::span<const std::uint8_t> block
             entries.append({sectionName(Parameters[i].block), Parameters[i].key, values[i]});
     profile::Document doc(original);
     doc.setValues(entries); // one pass over the lines, however long the file
-    if (!safefile::replaceFile(path, doc.content()).isEmpty())
-        throw cannotWrite();
+    if (const QString failure = safefile::replaceFile(path, doc.content()); !failure.isEmpty())
+        throw cannotWrite(failure);
 }
 
 std::optional<QString> ParameterSet::failedCheck(std::span<const RangeCheck> checks, int maxCurrent) const
@@ -145,6 +165,19 @@ std::optional<QString> ParameterSet::failedCheck(std::span<const RangeCheck> che
     return std::nullopt;
 }
 
+QList<ParameterSet::CheckFailure> ParameterSet::failedChecks(std::span<const RangeCheck> checks, int maxCurrent) const
+{
+    QList<CheckFailure> out;
+    for (const RangeCheck &check : checks) {
+        const int i = indexOfControl(check.control);
+        const qint64 value = toWholeNumber(values_[i].text);
+        const qint64 max = check.maxIsControllerCurrent ? maxCurrent : check.max;
+        if (value < check.min || value > max)
+            out.append({i, value, check.min, max});
+    }
+    return out;
+}
+
 QString ParameterSet::storedText(int parameter) const
 {
     try {
@@ -152,6 +185,28 @@ QString ParameterSet::storedText(int parameter) const
     } catch (const ConvertError &) {
         return values_[parameter].text;
     }
+}
+
+QString ShownValue::display() const
+{
+    if (!number || unit.isEmpty() || text != QString::number(*number))
+        return text;
+    return unit == QLatin1String("\"") ? text + unit : text + QLatin1Char(' ') + unit;
+}
+
+ShownValue ParameterSet::shown(int parameter) const
+{
+    const Parameter &p = Parameters[parameter];
+    ShownValue v;
+    v.text = values_[parameter].text;
+    v.unit = QString::fromLatin1(p.unit ? p.unit : "");
+    QString digits = v.text;
+    if (p.coding == Coding::SpeedLimit && digits.endsWith(QLatin1String("Km/H"), Qt::CaseInsensitive))
+        digits.chop(4);
+    bool ok = false;
+    if (const qint64 n = digits.toLongLong(&ok); ok && digits == QString::number(n))
+        v.number = n;
+    return v;
 }
 
 QString ParameterSet::shownText(const char *control) const

@@ -15,6 +15,29 @@ struct Difference {
     QString b;
 };
 
+// What a parameter file held that is not a value of its parameter.
+struct FileProblem {
+    enum Kind { Missing, Unreadable, OutOfRange };
+    int parameter;
+    Kind kind;
+    QString text; // what the file holds (Unreadable, OutOfRange)
+};
+
+struct LoadReport {
+    // false: the file has none of the three sections, so it is no parameter file at all.
+    bool parameterFile = true;
+    QList<FileProblem> problems;
+    bool complete() const { return parameterFile && problems.isEmpty(); }
+};
+
+// A value as the window shows it: a list by its entry, a number with its unit.
+struct ShownValue {
+    QString text;                // "25", "700C", "25Km/H", "By Display's Command"
+    std::optional<qint64> number; // the number it stands for, when it is one
+    QString unit;                // "A", "%", "km/h"; empty for none
+    QString display() const;     // "25 A", "26\"", "25Km/H"
+};
+
 class ParameterSet
 {
 public:
@@ -31,9 +54,10 @@ public:
     EncodedBlock block(std::uint8_t block) const;
 
     // A ".el" file: a missing or wrong key takes its default. A missing file reads as all defaults.
-    void load(const QString &path);
+    // The report names every key that was missing, unreadable or outside its byte.
+    LoadReport load(const QString &path);
     // Only the keys the file has (and that hold a number) change; the others keep their values.
-    void loadPresent(const QString &path);
+    LoadReport loadPresent(const QString &path);
     // Checks every value first (ConvertError), then updates the file in one safe step
     // (InOutError with the user's message); a failed save leaves the file as it was.
     void save(const QString &path) const;
@@ -48,17 +72,27 @@ public:
 
     // The first failing range check in the given order, as its message.
     std::optional<QString> failedCheck(std::span<const RangeCheck> checks, int maxCurrent) const;
+    // Every failing range check in the given order, with the value and the limits it broke.
+    struct CheckFailure {
+        int parameter;
+        qint64 value;
+        qint64 min;
+        qint64 max;
+    };
+    QList<CheckFailure> failedChecks(std::span<const RangeCheck> checks, int maxCurrent) const;
 
     // The text export with the built-in English captions.
     QStringList exportLines() const;
     // The text a control shows for this set ("Edit1", "ComboBox7").
     QString shownText(const char *control) const;
 
+    ShownValue shown(int parameter) const;
+
     // The parameters whose stored values differ, in file order.
     static QList<Difference> diff(const ParameterSet &a, const ParameterSet &b);
 
 private:
-    void loadFile(const QString &path, bool keepMissing);
+    LoadReport loadFile(const QString &path, bool keepMissing);
     std::array<FieldValue, 42> values_;
 };
 

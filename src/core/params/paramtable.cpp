@@ -11,48 +11,48 @@ using C = Coding;
 } // namespace
 
 const std::array<Parameter, 42> Parameters = {{
-    {"LBP", B, 0, "ComboBox3", K::ListByText, C::Plain, 1, 0, 10, "Low Battery Protect"},
-    {"LC", B, 1, "Edit1", K::Number, C::Plain, 2, 0, 10, "Limited Current"},
-    {"ALC0", B, 2, "Edit2", K::Number, C::Plain, 3, 0, 10, "Limit Current0"},
-    {"ALC1", B, 3, "Edit3", K::Number, C::Plain, 3, 0, 10, "Limit Current1"},
-    {"ALC2", B, 4, "Edit4", K::Number, C::Plain, 3, 0, 10, "Limit Current2"},
-    {"ALC3", B, 5, "Edit5", K::Number, C::Plain, 3, 0, 10, "Limit Current3"},
-    {"ALC4", B, 6, "Edit6", K::Number, C::Plain, 3, 0, 10, "Limit Current4"},
-    {"ALC5", B, 7, "Edit7", K::Number, C::Plain, 3, 0, 10, "Limit Current5"},
-    {"ALC6", B, 8, "Edit8", K::Number, C::Plain, 3, 0, 10, "Limit Current6"},
-    {"ALC7", B, 9, "Edit9", K::Number, C::Plain, 3, 0, 10, "Limit Current7"},
-    {"ALC8", B, 10, "Edit10", K::Number, C::Plain, 3, 0, 10, "Limit Current8"},
-    {"ALC9", B, 11, "Edit11", K::Number, C::Plain, 3, 0, 10, "Limit Current9"},
-    {"ALBP0", B, 12, "Edit12", K::Number, C::Plain, 3, 0, 10, "Limit SPD0"},
-    {"ALBP1", B, 13, "Edit13", K::Number, C::Plain, 3, 0, 10, "Limit SPD1"},
-    {"ALBP2", B, 14, "Edit14", K::Number, C::Plain, 3, 0, 10, "Limit SPD2"},
-    {"ALBP3", B, 15, "Edit15", K::Number, C::Plain, 3, 0, 10, "Limit SPD3"},
-    {"ALBP4", B, 16, "Edit16", K::Number, C::Plain, 3, 0, 10, "Limit SPD4"},
-    {"ALBP5", B, 17, "Edit17", K::Number, C::Plain, 3, 0, 10, "Limit SPD5"},
-    {"ALBP6", B, 18, "Edit18", K::Number, C::Plain, 3, 0, 10, "Limit SPD6"},
-    {"ALBP7", B, 19, "Edit19", K::Number, C::Plain, 3, 0, 10, "Limit SPD7"},
-    {"ALBP8", B, 20, "Edit20", K::Number, C::Plain, 3, 0, 10, "Limit SPD8"},
-    {"ALBP9", B, 21, "Edit21", K::Number, C::Plain, 3, 0, 10, "Limit SPD9"},
-    {"WD", B, 22, "ComboBox4", K::ListByText, C::WheelDiameter, 4, 16, 10, "Wheel Diameter"},
+    {"LBP", B, 0, "ComboBox3", K::ListByText, C::Plain, 1, 0, 10, "Low Battery Protect", "V"},
+    {"LC", B, 1, "Edit1", K::Number, C::Plain, 2, 0, 10, "Limited Current", "A"},
+    {"ALC0", B, 2, "Edit2", K::Number, C::Plain, 3, 0, 10, "Limit Current0", "%"},
+    {"ALC1", B, 3, "Edit3", K::Number, C::Plain, 3, 0, 10, "Limit Current1", "%"},
+    {"ALC2", B, 4, "Edit4", K::Number, C::Plain, 3, 0, 10, "Limit Current2", "%"},
+    {"ALC3", B, 5, "Edit5", K::Number, C::Plain, 3, 0, 10, "Limit Current3", "%"},
+    {"ALC4", B, 6, "Edit6", K::Number, C::Plain, 3, 0, 10, "Limit Current4", "%"},
+    {"ALC5", B, 7, "Edit7", K::Number, C::Plain, 3, 0, 10, "Limit Current5", "%"},
+    {"ALC6", B, 8, "Edit8", K::Number, C::Plain, 3, 0, 10, "Limit Current6", "%"},
+    {"ALC7", B, 9, "Edit9", K::Number, C::Plain, 3, 0, 10, "Limit Current7", "%"},
+    {"ALC8", B, 10, "Edit10", K::Number, C::Plain, 3, 0, 10, "Limit Current8", "%"},
+    {"ALC9", B, 11, "Edit11", K::Number, C::Plain, 3, 0, 10, "Limit Current9", "%"},
+    {"ALBP0", B, 12, "Edit12", K::Number, C::Plain, 3, 0, 10, "Limit SPD0", "%"},
+    {"ALBP1", B, 13, "Edit13", K::Number, C::Plain, 3, 0, 10, "Limit SPD1", "%"},
+    {"ALBP2", B, 14, "Edit14", K::Number, C::Plain, 3, 0, 10, "Limit SPD2", "%"},
+    {"ALBP3", B, 15, "Edit15", K::Number, C::Plain, 3, 0, 10, "Limit SPD3", "%"},
+    {"ALBP4", B, 16, "Edit16", K::Number, C::Plain, 3, 0, 10, "Limit SPD4", "%"},
+    {"ALBP5", B, 17, "Edit17", K::Number, C::Plain, 3, 0, 10, "Limit SPD5", "%"},
+    {"ALBP6", B, 18, "Edit18", K::Number, C::Plain, 3, 0, 10, "Limit SPD6", "%"},
+    {"ALBP7", B, 19, "Edit19", K::Number, C::Plain, 3, 0, 10, "Limit SPD7", "%"},
+    {"ALBP8", B, 20, "Edit20", K::Number, C::Plain, 3, 0, 10, "Limit SPD8", "%"},
+    {"ALBP9", B, 21, "Edit21", K::Number, C::Plain, 3, 0, 10, "Limit SPD9", "%"},
+    {"WD", B, 22, "ComboBox4", K::ListByText, C::WheelDiameter, 4, 16, 10, "Wheel Diameter", "\""},
     {"SMM", B, 23, "ComboBox5", K::List, C::SpeedMeterModel, 5, 3, 0, "Speed Meter Model"},
     {"SMS", B, 23, "Edit22", K::Number, C::SpeedMeterSignal, 6, 0, 10, "SpdMeter Signal"},
     {"PT", P, 0, "ComboBox6", K::List, C::Position, 7, 4, 0, "Pedal Type"},
     {"DA", P, 1, "ComboBox7", K::List, C::AssistLevel, 8, 11, 0, "Disignated Assist"},
-    {"SL", P, 2, "ComboBox8", K::List, C::SpeedLimit, 9, 27, 0, "Speed Limited"},
+    {"SL", P, 2, "ComboBox8", K::List, C::SpeedLimit, 9, 27, 0, "Speed Limited", "km/h"},
     {"SSM", P, 4, "ComboBox9", K::List, C::SlowStart, 11, 8, 0, "Slow-Start Mode"},
     {"WM", P, 6, "ComboBox10", K::List, C::WorkMode, 13, 72, 0, "Work Mode"},
-    {"SC", P, 3, "Edit23", K::Number, C::Plain, 10, 0, 10, "Start Current"},
+    {"SC", P, 3, "Edit23", K::Number, C::Plain, 10, 0, 10, "Start Current", "%"},
     {"SDN", P, 5, "Edit24", K::Number, C::Plain, 12, 0, 10, "Startup Dgree"},
-    {"TS", P, 7, "Edit25", K::Number, C::Plain, 14, 0, 10, "Time of stop"},
+    {"TS", P, 7, "Edit25", K::Number, C::Plain, 14, 0, 10, "Time of stop", "x10ms"},
     {"CD", P, 8, "Edit26", K::Number, C::Plain, 15, 0, 10, "Current Decay"},
-    {"SD", P, 9, "Edit27", K::Number, C::Plain, 16, 0, 10, "Stop Decay"},
-    {"KC", P, 10, "Edit31", K::Number, C::Plain, 17, 0, 10, "Keep Current"},
-    {"SV", T, 0, "Edit28", K::Number, C::Plain, 18, 0, 10, "Start Voltage"},
-    {"EV", T, 1, "Edit29", K::Number, C::Plain, 19, 0, 10, "End Voltage"},
+    {"SD", P, 9, "Edit27", K::Number, C::Plain, 16, 0, 10, "Stop Decay", "x10ms"},
+    {"KC", P, 10, "Edit31", K::Number, C::Plain, 17, 0, 10, "Keep Current", "%"},
+    {"SV", T, 0, "Edit28", K::Number, C::Plain, 18, 0, 10, "Start Voltage", "x100mV"},
+    {"EV", T, 1, "Edit29", K::Number, C::Plain, 19, 0, 10, "End Voltage", "x100mV"},
     {"MODE", T, 2, "ComboBox11", K::List, C::Position, 20, 2, 0, "Mode"},
     {"DA", T, 3, "ComboBox12", K::List, C::AssistLevel, 21, 11, 0, "Designated Assist"},
-    {"SL", T, 4, "ComboBox13", K::List, C::SpeedLimit, 22, 27, 0, "Speed Limited"},
-    {"SC", T, 5, "Edit30", K::Number, C::Plain, 23, 0, 10, "Start Current"},
+    {"SL", T, 4, "ComboBox13", K::List, C::SpeedLimit, 22, 27, 0, "Speed Limited", "km/h"},
+    {"SC", T, 5, "Edit30", K::Number, C::Plain, 23, 0, 10, "Start Current", "%"},
 }};
 
 const char *sectionName(std::uint8_t block)
@@ -146,6 +146,11 @@ int decodePosition(const Parameter &p, int b)
 }
 
 } // namespace
+
+EncodeError encodeError(const Parameter &p, const FieldValue &v)
+{
+    return encodeOne(p, v).error;
+}
 
 EncodedBlock encodeBlock(std::uint8_t block, const FieldReader &read)
 {

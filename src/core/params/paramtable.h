@@ -39,6 +39,7 @@ struct Parameter {
     int listSize;    // entries of the list, 0 for number fields
     int fileDefault; // value used when a parameter file lacks the key
     const char *name; // how messages name it
+    const char *unit = nullptr; // of a number, as the caption gives it
 };
 
 // All 42 parameters, in the order of the parameter file.
@@ -74,6 +75,9 @@ void decodeBlock(std::uint8_t block, const QByteArray &data, const FieldWriter &
 // The text of entry index of a list parameter as the page's list shows it; empty for no
 // entry. LBP's list follows the controller's voltage class and holds plain numbers.
 QString listEntry(const Parameter &p, int index);
+
+// Whether one value can be put into its byte, and why not.
+EncodeError encodeError(const Parameter &p, const FieldValue &v);
 
 // The message of an encoding failure, in the style of the range messages.
 QString encodeErrorMessage(const EncodedBlock &encoded);

@@ -56,8 +56,9 @@ ConvertError::ConvertError(const QString &text)
 {
 }
 
-InOutError::InOutError(const QString &message)
+InOutError::InOutError(const QString &message, const QString &reason)
     : std::runtime_error(message.toStdString())
+    , reason(reason)
 {
 }
 

@@ -18,7 +18,9 @@ public:
 class InOutError : public std::runtime_error
 {
 public:
-    explicit InOutError(const QString &message);
+    // message: the user's message; reason: the system's own words, where known.
+    explicit InOutError(const QString &message, const QString &reason = {});
+    QString reason;
 };
 
 // parseWholeNumber, raising ConvertError for text that is no number.

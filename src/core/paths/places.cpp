@@ -16,11 +16,28 @@ QString withSlash(QString dir)
     return dir;
 }
 
+// An XDG base folder: the variable when it holds an absolute path (a relative one is ignored,
+// as the XDG rules say), else its default in the home folder.
+QString xdgHome(const char *variable, const char *fallback)
+{
+    const QString value = qEnvironmentVariable(variable);
+    if (!value.isEmpty() && QDir::isAbsolutePath(value))
+        return withSlash(value);
+    return withSlash(QDir::homePath()) + QLatin1String(fallback);
+}
+
 QString userFolder(QStandardPaths::StandardLocation location)
 {
     // The program's own folder inside the generic location: the same name whatever the
     // organisation or application name of the process.
-    return withSlash(QStandardPaths::writableLocation(location)) + QLatin1String(ProgramName) + QLatin1Char('/');
+    QString base;
+    if (location == QStandardPaths::GenericDataLocation)
+        base = xdgHome("XDG_DATA_HOME", ".local/share/");
+    else if (location == QStandardPaths::GenericConfigLocation)
+        base = xdgHome("XDG_CONFIG_HOME", ".config/");
+    else
+        base = withSlash(QStandardPaths::writableLocation(location));
+    return base + QLatin1String(ProgramName) + QLatin1Char('/');
 }
 
 QString defaultBackupDir()

@@ -1,16 +1,27 @@
 // Program entry: the main window first, then the four secondary windows, then the message loop.
 #include "window/app/tform1.h"
+#include "core/system/termsignals.h"
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+
+#ifndef QRD_VERSION
+#define QRD_VERSION "unknown"
+#endif
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("qrdcontroller"));
+    QApplication::setApplicationVersion(QStringLiteral(QRD_VERSION));
+    // The desktop entry the window belongs to (on Wayland, the window's app id). On X11 a window
+    // is matched by its class (WM_CLASS), which Qt takes from the application name above:
+    // "qrdcontroller", the entry's StartupWMClass.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.ostrel.qrdcontroller"));
     QCommandLineParser cli;
     cli.setApplicationDescription(QStringLiteral("Configuration tool for the motor controller."));
     cli.addHelpOption();
+    cli.addVersionOption();
     const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Serial port to offer first, e.g. the virtual controller's."),
                                   QStringLiteral("path"));
     cli.addOption(port);
@@ -19,5 +30,7 @@ int main(int argc, char **argv)
     const places::Places places = places::Places::decide(QDir(QApplication::applicationDirPath()).absolutePath());
     TForm1 Form1(AppEnv::forProgram(places, cli.value(port)));
     Form1.show();
+    // Interrupted or told to end: the window goes as after Bye, closing the port.
+    QObject::connect(&TermSignals::instance(), &TermSignals::received, &app, &QApplication::quit);
     return app.exec();
 }

@@ -157,7 +157,7 @@ void FileWindow::BitBtn1Click()
     if (saving_)
         main_.WriteParameterFile(path);
     else
-        main_.ReadParameterFile(path);
+        main_.LoadParameterFile(path);
     hide();
 }
 

@@ -2,6 +2,7 @@
 #include "window/app/tform1.h"
 #include "core/params/parameterset.h"
 #include <QDir>
+#include <QFileInfo>
 
 params::ParameterSet TForm1::pageSet() const
 {
@@ -23,6 +24,38 @@ void TForm1::ReadParameterFile(const QString &path)
     set.load(path);
     showSet(set);
     noteBaseline();
+}
+
+// File > Load: as at start, and the user hears of every value the file did not give.
+void TForm1::LoadParameterFile(const QString &path)
+{
+    params::ParameterSet set;
+    const params::LoadReport report = set.load(path);
+    if (!report.parameterFile) {
+        showMessage(MessageKind::Plain, uiText("ui_not_parameter_file").arg(QFileInfo(path).fileName()));
+        return;
+    }
+    showSet(set);
+    noteBaseline();
+    reportFileProblems(path, report, set);
+}
+
+void TForm1::reportFileProblems(const QString &path, const params::LoadReport &report, const params::ParameterSet &set)
+{
+    if (report.problems.isEmpty())
+        return;
+    QStringList lines{uiText("ui_file_problems").arg(QFileInfo(path).fileName())};
+    for (const params::FileProblem &problem : report.problems) {
+        const params::Parameter &p = params::Parameters[problem.parameter];
+        const QString name = QStringLiteral("%1/%2").arg(QLatin1String(params::sectionName(p.block)), QLatin1String(p.key));
+        const QString now = set.shown(problem.parameter).display();
+        switch (problem.kind) {
+        case params::FileProblem::Missing: lines << uiText("ui_file_missing").arg(name, now); break;
+        case params::FileProblem::Unreadable: lines << uiText("ui_file_unreadable").arg(name, problem.text, now); break;
+        case params::FileProblem::OutOfRange: lines << uiText("ui_file_outofrange").arg(name, problem.text); break;
+        }
+    }
+    showMessage(MessageKind::Plain, lines.join(QLatin1Char('\n')));
 }
 
 void TForm1::WriteParameterFile(const QString &path)

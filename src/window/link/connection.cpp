@@ -18,8 +18,8 @@ void TForm1::BitBtn1Click()
     try {
         session_.connectTo(port); // a port that cannot be opened ends here
     } catch (const CommError &e) {
-        if (e.device.isEmpty())
-            throw;
+        if (e.device.isEmpty() || e.reason == CommError::Reason::NotSerial)
+            throw; // the standard error report with the line's own words
         // The error report says what failed, then why and what to do.
         showMessage(MessageKind::Error, QString::fromUtf8(e.what()) + QStringLiteral("\r\n\r\n") + portFailureText(e));
         return;
@@ -62,7 +62,5 @@ void TForm1::reportLostLink(const QString &reason)
 {
     // As after Close, and the user is told why.
     clearControllerInfo();
-    const QString text = uiText("ui_lost").arg(reason);
-    showStatus(text);
-    showMessage(MessageKind::Plain, text);
+    reportUnfinished(uiText("ui_lost").arg(reason), session_.lostDuring());
 }

@@ -56,12 +56,52 @@ void TForm1::reportAccepted(std::uint8_t block, bool chained)
     }
 }
 
+QString TForm1::pageCaption(std::uint8_t block) const
+{
+    // The page's caption in the current language; a language file may leave it blank.
+    const QString page = ui()->TabbedNotebook1->tabText(params::pageIndex(block));
+    return page.trimmed().isEmpty() ? QString::fromLatin1(params::sectionName(block)) : page;
+}
+
+namespace {
+// What a Write Flash that stopped at `failed` has done to each block.
+QStringList chainReport(const TForm1 &form, const QList<std::uint8_t> &written, std::uint8_t failed, bool refused)
+{
+    QStringList lines{form.uiText("ui_chain_stopped")};
+    for (std::uint8_t b : {frames::BasicCode, frames::PedalAssistCode, frames::ThrottleCode}) {
+        const char *key = written.contains(b) ? "ui_chain_written"
+                          : b == failed       ? (refused ? "ui_chain_refused" : "ui_chain_unknown")
+                                              : "ui_chain_notsent";
+        lines << form.uiText(key).arg(form.pageCaption(b));
+    }
+    return lines;
+}
+} // namespace
+
 void TForm1::reportRefusedByte(std::uint8_t block, int status)
 {
-    const params::AckEntry &entry = params::ackTable(block)[status];
-    promptMessage(QLatin1String(entry.message));
+    const bool chained = session_.transferKind() == PendingRequest::FlashWrite;
+    const auto acks = params::ackTable(block);
+    QString text = status < int(acks.size()) ? QLatin1String(acks[status].message)
+                                             : uiText("ui_refused_unknown").arg(pageCaption(block), QString::number(status));
+    if (chained)
+        text += QStringLiteral("\n\n") + chainReport(*this, session_.writtenInTransfer(), block, true).join(QLatin1Char('\n'));
+    promptMessage(text);
     ui()->TabbedNotebook1->setCurrentIndex(params::pageIndex(block));
-    control(QLatin1String(entry.focus))->setFocus();
+    if (status < int(acks.size()))
+        control(QLatin1String(acks[status].focus))->setFocus();
+}
+
+// A transfer that ended without its result: the reason, and for Write Flash what each
+// block got.
+void TForm1::reportUnfinished(const QString &text, std::uint8_t block)
+{
+    writeAfterRead_ = 0;
+    QString message = text;
+    if (session_.transferKind() == PendingRequest::FlashWrite && block)
+        message += QStringLiteral("\n\n") + chainReport(*this, session_.writtenInTransfer(), block, false).join(QLatin1Char('\n'));
+    showStatus(text);
+    showMessage(MessageKind::Plain, message);
 }
 
 void TForm1::wireSession()
@@ -95,9 +135,16 @@ void TForm1::wireSession()
             [this] { showMessage(MessageKind::Plain, QStringLiteral("Error sending!")); });
     connect(&s, &ControllerSession::linkLost, this, &TForm1::reportLostLink);
     // Without it a silent line would leave the window waiting for ever.
-    connect(&s, &ControllerSession::answerTimedOut, this, [this] {
-        writeAfterRead_ = 0;
-        showStatus(uiText("ui_timeout"));
-        showMessage(MessageKind::Plain, uiText("ui_timeout"));
+    connect(&s, &ControllerSession::answerTimedOut, this,
+            [this](std::uint8_t block) { guarded([&] { reportUnfinished(uiText("ui_timeout"), block); }); });
+    connect(&s, &ControllerSession::answerRejected, this, [this](std::uint8_t block, const QString &why) {
+        noteTraffic(QStringLiteral("answer for %1 not taken (%2): asked once more").arg(QLatin1String(params::sectionName(block)), why));
+    });
+    connect(&s, &ControllerSession::answerDamaged, this, [this](std::uint8_t block) {
+        noteTraffic(QStringLiteral("answers for %1 failed their check twice, differently: nothing taken").arg(QLatin1String(params::sectionName(block))));
+        guarded([&] { reportUnfinished(uiText("ui_answer_damaged").arg(pageCaption(block)), block); });
+    });
+    connect(&s, &ControllerSession::transferInterrupted, this, [this](std::uint8_t block) {
+        guarded([&] { reportUnfinished(uiText("ui_identity_again").arg(pageCaption(block)), block); });
     });
 }

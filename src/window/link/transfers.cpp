@@ -93,6 +93,13 @@ void TForm1::wireSafetyNet()
     bind(ui_->ShowTraffic1, &QAction::triggered, [this] { ShowTrafficClick(); });
 }
 
+void TForm1::noteTraffic(const QString &note)
+{
+    traffic_.addNote(QTime::currentTime(), note);
+    if (trafficWindow_)
+        trafficWindow_->append(traffic_.entries().back());
+}
+
 QString TForm1::statusText() const { return statusText_->text(); }
 QString TForm1::statusNote() const { return statusNote_->text(); }
 int TForm1::progressValue() const { return progress_->isHidden() ? -1 : progress_->value(); }
@@ -162,12 +169,8 @@ void TForm1::stepStarted(std::uint8_t block)
     const bool chain = state == PendingRequest::FlashRead || state == PendingRequest::FlashWrite;
     const bool reading = state == PendingRequest::BlockRead || state == PendingRequest::FlashRead;
     const int k = chain ? block - frames::BasicCode + 1 : 1;
-    // The page's caption in the current language; a language file may leave it blank.
-    QString page = ui()->TabbedNotebook1->tabText(params::pageIndex(block));
-    if (page.trimmed().isEmpty())
-        page = QString::fromLatin1(params::sectionName(block));
     showStatus(uiText(reading ? "ui_status_reading" : "ui_status_writing")
-                   .arg(page, QString::number(k), QString::number(chain ? 3 : 1)));
+                   .arg(pageCaption(block), QString::number(k), QString::number(chain ? 3 : 1)));
 }
 
 bool TForm1::readBeforeUnreadWrite(std::uint8_t block)
@@ -199,7 +202,10 @@ QString TForm1::portFailureText(const CommError &e) const
     switch (e.reason) {
     case CommError::Reason::Missing: return uiText("ui_port_missing").arg(e.device);
     case CommError::Reason::Denied: return uiText("ui_port_denied").arg(e.device, e.group);
-    case CommError::Reason::Busy: return uiText("ui_port_busy").arg(e.device);
+    case CommError::Reason::Busy:
+        // Who holds it, where that can be seen: "minicom (PID 4242)".
+        return uiText("ui_port_busy").arg(e.device) + (e.holder.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + e.holder);
+    case CommError::Reason::NotSerial:
     case CommError::Reason::Other: break;
     }
     return uiText("ui_port_failed").arg(e.device, e.detail);
