@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Checks what installing gives: builds the Debian package (scripts/package.sh, which reuses
 # build-package/), unpacks it and checks the programs, the data folder, the desktop file, the
-# metainfo, the icons and the package's Depends line; then installs build-package/ with
+# metainfo, the icons, the copyright file, changelog, manual pages, bash completion, lintian
+# overrides and the udev rule, the hardening of the programs and the package's Depends line, and
+# runs lintian (no error, no warning, no hardening tag: its output is printed); then installs build-package/ with
 # cmake --install to another prefix under an empty DESTDIR and checks that every file landed
 # under that prefix. Exits non-zero, naming each fault, when anything is wrong.
 set -euo pipefail
@@ -19,6 +21,7 @@ trap 'rm -rf "$tmp"' EXIT
 deb=$(bash scripts/package.sh | tail -n 1)
 [ -f "$deb" ] || { echo "check-install: FAIL: scripts/package.sh made no .deb" >&2; exit 1; }
 ok "package $deb"
+version=$(sed -n 's/^project(.* VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 
 # --- the package's control fields
 info=$(dpkg-deb -I "$deb")
@@ -54,7 +57,7 @@ if [ -f "$desktop" ]; then
     if out=$(desktop-file-validate "$desktop" 2>&1) && [ -z "$out" ]; then ok "desktop-file-validate"
     else fail "desktop-file-validate: $out"; fi
     for line in 'Type=Application' 'Exec=qrdcontroller' 'Icon=qrdcontroller' 'Terminal=false' \
-                'Categories=Utility;Electronics;'; do
+                'Categories=Utility;Electronics;' 'StartupWMClass=qrdcontroller'; do
         grep -qx "$line" "$desktop" || fail "desktop file lacks '$line'"
     done
     for key in Name GenericName Comment; do
@@ -69,7 +72,6 @@ metainfo=$usr/share/metainfo/$app_id.metainfo.xml
 if [ -f "$metainfo" ]; then
     if out=$(appstreamcli validate --no-net "$metainfo" 2>&1); then ok "appstreamcli validate"
     else fail "appstreamcli validate: $out"; fi
-    version=$(sed -n 's/^project(.* VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
     grep -q "<release version=\"$version\"" "$metainfo" || fail "metainfo has no release $version"
     grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" \
         || fail "metainfo does not launch $app_id.desktop"
@@ -85,6 +87,53 @@ for icon in "$src"/data/pictures/app_icon_*.png; do
     sizes=$((sizes + 1))
 done
 [ "$sizes" -gt 0 ] || fail "no app_icon_<N>.png in data/pictures"
+
+# --- documentation, completion and lintian's overrides
+doc=$usr/share/doc/qrdcontroller
+cmp -s "$src/packaging/copyright" "$doc/copyright" || fail "$doc/copyright missing or different"
+if [ -f "$doc/changelog.gz" ]; then
+    newest=$(gzip -dc "$doc/changelog.gz" | dpkg-parsechangelog -l - -S Version 2>/dev/null || true)
+    [ "$newest" = "$version" ] || fail "changelog.gz: newest version '$newest', not $version"
+else
+    fail "$doc/changelog.gz missing"
+fi
+for page in qrdctl qrdcontroller; do
+    gzip -dc "$usr/share/man/man1/$page.1.gz" 2>/dev/null | cmp -s - "$src/packaging/man/$page.1" \
+        || fail "manual page usr/share/man/man1/$page.1.gz missing or different"
+done
+cmp -s "$src/packaging/completion/qrdctl.bash" "$usr/share/bash-completion/completions/qrdctl" \
+    || fail "bash completion usr/share/bash-completion/completions/qrdctl missing or different"
+cmp -s "$src/packaging/lintian-overrides" "$usr/share/lintian/overrides/qrdcontroller" \
+    || fail "usr/share/lintian/overrides/qrdcontroller missing or different"
+cmp -s "$src/packaging/udev/60-qrdcontroller.rules" "$usr/lib/udev/rules.d/60-qrdcontroller.rules" \
+    || fail "udev rule usr/lib/udev/rules.d/60-qrdcontroller.rules missing or different"
+
+# --- hardening: what lintian cannot see. Its fortification tag is overridden (the programs'
+# few checkable calls are all resolved at compile time), so the flags of the package build are
+# checked here; the stack protector shows as __stack_chk_fail; relro and bindnow lintian checks.
+# Only the compile statements' flags: a link statement has a FLAGS line too.
+flags=$(awk '/^build .*: CXX_COMPILER__/ { compile = 1; next } /^build / { compile = 0 } compile && /^ +FLAGS = / { print }' \
+        build-package/build.ninja)
+[ -n "$flags" ] || fail "no compile flags found in build-package/build.ninja"
+unhardened=$(grep -v -e '-D_FORTIFY_SOURCE=2' <<<"$flags" || true)
+[ -z "$flags" ] || [ -z "$unhardened" ] || fail "compiled without -D_FORTIFY_SOURCE=2: $(head -n 1 <<<"$unhardened")"
+unprotected=$(grep -v -e '-fstack-protector-strong' <<<"$flags" || true)
+[ -z "$flags" ] || [ -z "$unprotected" ] || fail "compiled without -fstack-protector-strong: $(head -n 1 <<<"$unprotected")"
+for p in qrdcontroller qrdctl; do
+    # Not grep -q on a pipe: with pipefail, readelf's SIGPIPE would fail the check.
+    syms=$(readelf --dyn-syms -W "$usr/bin/$p" 2>/dev/null || true)
+    [[ "$syms" == *" UND __stack_chk_fail"* ]] || fail "usr/bin/$p has no stack protector (no __stack_chk_fail)"
+done
+
+# --- lintian: no error, no warning, no hardening tag and no override that is no longer needed
+if lintian_out=$(lintian -I --fail-on error,warning "$deb" 2>&1); then lintian_failed=0; else lintian_failed=1; fi
+echo "check-install: lintian -I --fail-on error,warning:"
+[ -n "$lintian_out" ] && sed 's/^/    /' <<<"$lintian_out" || echo "    (nothing to report)"
+[ "$lintian_failed" = 0 ] || fail "lintian reports errors or warnings (above)"
+if grep -Eq 'hardening-|unused-override' <<<"$lintian_out"; then
+    fail "lintian: $(grep -E 'hardening-|unused-override' <<<"$lintian_out" | head -n 3 | tr '\n' ' ')"
+fi
+[ "$lintian_failed" = 0 ] && ! grep -Eq 'hardening-|unused-override' <<<"$lintian_out" && ok "lintian"
 
 # --- the installed program as an ordinary user: from the read-only prefix, with an empty
 # home, under a virtual display. Its files must land in the user's folders, none under the prefix.

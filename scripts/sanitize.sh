@@ -10,10 +10,11 @@ if [ "${QRD_SKIP_SETUP:-0}" != 1 ]; then bash scripts/setup.sh; fi
 
 san="-fsanitize=address,undefined"
 start=$SECONDS
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=g++ \
+# No hardening flags here: _FORTIFY_SOURCE gets in the way of AddressSanitizer.
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=g++ -DQRD_HARDENING=OFF \
   -DCMAKE_CXX_FLAGS="$san -fno-omit-frame-pointer -fno-sanitize-recover=undefined" \
   -DCMAKE_EXE_LINKER_FLAGS="$san" >/dev/null
-cmake --build build-asan --parallel 1
+cmake --build build-asan --parallel 2
 built=$SECONDS
 
 export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:check_initialization_order=1:strict_init_order=1"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs every Debian package that building, testing and running the program needs, and
 # clang with its sanitizer and libFuzzer runtimes for the fuzz targets (scripts/fuzz.sh), and
-# what packaging and its check need (scripts/package.sh, scripts/check-install.sh).
+# what packaging and its check need (scripts/package.sh, scripts/check-install.sh), man to
+# render the manual pages in their test.
 # Only packages that dpkg-query does not report as installed are fetched; when none is
 # missing, apt is not run at all.
 set -euo pipefail
@@ -10,12 +11,13 @@ if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
 packages=(
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libqt6serialport6
+    qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libqt6serialport6 qt6-translations-l10n
     libgl-dev libjpeg62-turbo
     fonts-liberation fonts-dejavu-core
     xvfb xauth x11-apps imagemagick xdg-utils
     clang libclang-rt-14-dev llvm-14
-    dpkg-dev file desktop-file-utils appstream xdotool
+    dpkg-dev file desktop-file-utils appstream xdotool lintian
+    man-db groff-base
 )
 missing=()
 for p in "${packages[@]}"; do
