@@ -9,7 +9,8 @@
 //    bytes 2..n+1 (so a data frame shorter than n+2 is never taken), and snapshot(block)
 //    is that data;
 //  - writeAccepted and writeRefused only while writing, from the status byte: accepted at
-//    status n, chained exactly in Write Flash; refused with the status, below n;
+//    status n, chained exactly in Write Flash; refused with the status, any but n (one above n
+//    is a status no data byte stands for, a refusal all the same);
 //  - snapshot(block) changes only by a block read or an accepted write of that block;
 //  - when the line is lost, the session ends up Idle; Idle never awaits a block.
 //
@@ -302,8 +303,8 @@ private:
             if (chunk.size() < 2)
                 fail("a write reported from a chunk without a status", chunk, events_);
             const int status = std::uint8_t(chunk[1]);
-            if (e.kind == Event::Refused && (e.status != status || e.status >= n))
-                fail("writeRefused with a status that is not the chunk's, or not below n", chunk, events_);
+            if (e.kind == Event::Refused && (e.status != status || e.status == n))
+                fail("writeRefused with a status that is not the chunk's, or n", chunk, events_);
             if (e.kind == Event::Accepted) {
                 if (status != n)
                     fail("writeAccepted with a status other than n", chunk, events_);

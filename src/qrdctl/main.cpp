@@ -4,6 +4,7 @@
 #include "core/files/backupstore.h"
 #include "core/link/frames.h"
 #include "core/link/ports.h"
+#include "core/diag/doctor.h"
 #include "core/params/wholenumber.h"
 #include "core/paths/places.h"
 #include <QCommandLineParser>
@@ -33,9 +34,12 @@ const char *const Usage = R"(Commands:
                               stop after showing the changes), then reads back and verifies
   diff A B                    the parameters that differ; A and B are .el files or port:PORT
   export FILE.el              the text export of a parameter file
-Exit status: 0 done (diff: the sets are equal); 1 refused, checks failed or verify mismatch
-(diff: the sets differ); 2 usage or bad file; 3 the port cannot be opened, the line was lost or
-the controller does not answer in time; 128+N ended by signal N (the port is closed first).)";
+  doctor [-p PORT]            why the port (or, without -p, every USB serial adapter) cannot be
+                              used, and the command that helps; it changes nothing
+Exit status: 0 done (diff: the sets are equal; doctor: the port can be used); 1 refused, checks
+failed or verify mismatch (diff: the sets differ); 2 usage or bad file; 3 the port cannot be
+opened (doctor: cannot be used), the line was lost or the controller does not answer in time;
+128+N ended by signal N (the port is closed first).)";
 
 constexpr double MinTimeout = 0.1, MaxTimeout = 3600;
 const std::uint8_t Blocks[] = {frames::BasicCode, frames::PedalAssistCode, frames::ThrottleCode};
@@ -267,6 +271,19 @@ int exportFile(const Options &o)
     return Ok;
 }
 
+// Why the port, or without one every USB serial adapter, cannot be used; it reads the machine
+// and changes nothing. Another program holding the port counts as "cannot".
+int doctor(const Options &o)
+{
+    const diag::Report report = diag::diagnose(o.port);
+    if (o.json)
+        printJson(report.toJson());
+    else
+        out() << report.text();
+    out().flush();
+    return report.usable ? Ok : NoLine;
+}
+
 // The range checks of Write Flash, each named with its limits.
 void checkRanges(const params::ParameterSet &wanted, int maxCurrent)
 {
@@ -375,7 +392,7 @@ int main(int argc, char **argv)
     cli.setApplicationDescription(QStringLiteral("The motor controller from the command line.\n\n") + QLatin1String(Usage));
     cli.addHelpOption();
     cli.addVersionOption();
-    cli.addPositionalArgument(QStringLiteral("command"), QStringLiteral("ports, info, read, write, diff or export"));
+    cli.addPositionalArgument(QStringLiteral("command"), QStringLiteral("ports, info, read, write, diff, export or doctor"));
     const QCommandLineOption port({QStringLiteral("p"), QStringLiteral("port")},
                                   QStringLiteral("Serial port: ttyUSB0, or a path (relative to the working folder unless it starts with /)."),
                                   QStringLiteral("port"));
@@ -424,7 +441,8 @@ int main(int argc, char **argv)
                                      {"read", 0, "read -p PORT -o FILE.el", read},
                                      {"write", 1, "write -p PORT FILE.el", write},
                                      {"diff", 2, "diff A B (files or port:PORT)", diff},
-                                     {"export", 1, "export FILE.el", exportFile}};
+                                     {"export", 1, "export FILE.el", exportFile},
+                                     {"doctor", 0, "doctor [-p PORT]", doctor}};
     try {
         for (const Verb &v : Verbs) {
             if (command != QLatin1String(v.name))

@@ -5,6 +5,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -343,6 +346,36 @@ private slots:
         QVERIFY2(r.err.contains("busy, test_qrdctl (PID " + QByteArray::number(QCoreApplication::applicationPid()) + ") has it open"), r.err);
         holder.StopComm();
         QCOMPARE(qrdctl({"info", "-p", b.controller.path}).status, 0);
+    }
+
+    // The connection check end to end: the virtual controller's port is free (the controller
+    // only holds the far end of its line); held by a program with the port locked, it is not.
+    void doctorChecksThePort()
+    {
+        Bench b;
+        Run r = qrdctl({"doctor", "-p", b.controller.path});
+        QVERIFY2(r.status == 0, r.out + r.err);
+        QVERIFY2(r.out.startsWith("The port " + b.controller.path.toUtf8() + " can be used.\n"), r.out);
+
+        TComm holder;
+        holder.CommName = b.controller.path;
+        holder.StartComm();
+        r = qrdctl({"doctor", "-p", b.controller.path, "--json"});
+        QCOMPARE(r.status, 3);
+        const QJsonObject report = QJsonDocument::fromJson(r.out).object();
+        QCOMPARE(report.value("usable").toBool(true), false);
+        const QJsonObject held = report.value("findings").toArray().first().toObject();
+        QCOMPARE(held.value("code").toString(), QStringLiteral("held-by"));
+        QCOMPARE(held.value("args").toVariant().toStringList(),
+                 (QStringList{b.controller.path, "test_qrdctl", QString::number(QCoreApplication::applicationPid())}));
+        QCOMPARE(held.value("fix").toString(), QStringLiteral("Close that program, or end it with the command: kill %1")
+                                                   .arg(QCoreApplication::applicationPid()));
+        holder.StopComm();
+
+        r = qrdctl({"doctor", "-p", b.dir.path() + "/ttyUSB7"});
+        QCOMPARE(r.status, 3);
+        QVERIFY2(r.out.startsWith("The port " + b.dir.path().toUtf8() + "/ttyUSB7 does not exist.\nWhat to do: Plug in the adapter"), r.out);
+        QCOMPARE(qrdctl({"doctor", "extra"}).status, 2);
     }
 
     // Ended by a signal, qrdctl closes the port first: nothing of it is left behind.

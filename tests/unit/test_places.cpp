@@ -11,6 +11,15 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
+// The places the rights test reads, all in an empty tree but the device folder: nothing of the
+// machine's own group file or udev rules gets in.
+diag::Roots rootsWith(const QString &dev, const QString &top)
+{
+    diag::Roots r = diag::Roots::under(top);
+    r.dev = dev;
+    return r;
+}
+
 class TestPlaces : public QObject
 {
     Q_OBJECT
@@ -137,8 +146,9 @@ private slots:
         put(dev.path() + "/ttyACM0");
         ::chmod(QFile::encodeName(dev.path() + "/ttyACM0").constData(), 0666);
 
+        QTemporaryDir empty;
         auto check = [&] {
-            const SerialRights r = serialPortRights(dev.path());
+            const SerialRights r = serialPortRights(rootsWith(dev.path(), empty.path()));
             return QByteArray(r.allowed ? "yes " : "no ") + r.group.toUtf8();
         };
         const QByteArray seen = asRoot ? check()
@@ -149,7 +159,8 @@ private slots:
 
     void noSerialDeviceAsksForTheUsualGroup()
     {
-        QTemporaryDir dev;
+        QTemporaryDir dev, empty;
+        const auto serialPortRights = [&](const QString &devDir) { return ::serialPortRights(rootsWith(devDir, empty.path())); };
         const SerialRights r = serialPortRights(dev.path());
         QCOMPARE(r.group, QStringLiteral("dialout"));
         // A device of root's group only: the usual group is named, never root.
@@ -168,6 +179,57 @@ private slots:
                      return QByteArray(serialPortRights(dev.path()).allowed ? "yes" : "no");
                  }),
                  QByteArray("no"));
+    }
+
+    // With no adapter plugged in, what decides is the serial group and the program's udev rule;
+    // a ttyS0 that is root's alone (as in containers) says nothing about the adapter to come.
+    void serialRightsWithoutAnAdapter_data()
+    {
+        QTest::addColumn<QString>("device"); // a device in /dev: "name gid mode", or none
+        QTest::addColumn<QByteArray>("groupFile");
+        QTest::addColumn<bool>("inSession"); // dialout (20) among the groups of the login
+        QTest::addColumn<bool>("rule");      // the program's udev rule installed
+        QTest::addColumn<QByteArray>("seen");
+        const QByteArray dialout = "root:x:0:\ndialout:x:20:\n";
+        const QByteArray listed = "root:x:0:\ndialout:x:20:lp,nobody\n";
+        QTest::newRow("ttyS0 root's, dialout in this login") << "ttyS0 0 0600" << dialout << true << false << QByteArray("yes dialout");
+        QTest::newRow("ttyS0 root's, dialout in the group file") << "ttyS0 0 0600" << listed << false << false << QByteArray("yes dialout");
+        QTest::newRow("ttyS0 root's, no member") << "ttyS0 0 0600" << dialout << false << false << QByteArray("no dialout");
+        QTest::newRow("ttyS0 of dialout, no member") << "ttyS0 20 0660" << dialout << false << false << QByteArray("no dialout");
+        QTest::newRow("nothing, the rule installed") << "" << dialout << false << true << QByteArray("yes dialout");
+        QTest::newRow("ttyS0 root's, the rule installed") << "ttyS0 0 0600" << dialout << false << true << QByteArray("yes dialout");
+        // Plugged in, the adapter's own rights decide, whatever the rule promises.
+        QTest::newRow("an adapter that refuses, the rule installed") << "ttyUSB0 20 0660" << dialout << false << true << QByteArray("no dialout");
+    }
+    void serialRightsWithoutAnAdapter()
+    {
+        QFETCH(QString, device);
+        QFETCH(QByteArray, groupFile);
+        QFETCH(bool, inSession);
+        QFETCH(bool, rule);
+        QFETCH(QByteArray, seen);
+        if (::geteuid() != 0)
+            QSKIP("needs root to make devices and change user");
+        QTemporaryDir top;
+        ::chmod(QFile::encodeName(top.path()).constData(), 0755);
+        const diag::Roots roots = diag::Roots::under(top.path());
+        QVERIFY(QDir().mkpath(roots.dev));
+        put(roots.groupFile, groupFile);
+        if (rule)
+            put(roots.udevRuleDirs.value(0) + "/60-qrdcontroller.rules", "# the program's rule\n");
+        if (!device.isEmpty()) {
+            const QStringList d = device.split(' ');
+            const QByteArray path = QFile::encodeName(roots.dev + '/' + d[0]);
+            const mode_t mode = mode_t(d[2].toUInt(nullptr, 8));
+            QVERIFY(::mknod(path.constData(), S_IFCHR | mode, makedev(4, 64)) == 0);
+            QVERIFY(::chown(path.constData(), 0, gid_t(d[1].toUInt())) == 0);
+            QVERIFY(::chmod(path.constData(), mode) == 0);
+        }
+        const QByteArray got = runAsUser(NobodyUid, NogroupGid, inSession ? std::vector<gid_t>{20} : std::vector<gid_t>{}, [&] {
+            const SerialRights r = serialPortRights(roots);
+            return QByteArray(r.allowed ? "yes " : "no ") + r.group.toUtf8();
+        });
+        QCOMPARE(got, seen);
     }
 };
 

@@ -1,4 +1,5 @@
 #include "core/link/comm.h"
+#include "core/diag/doctor.h"
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
@@ -8,7 +9,6 @@
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <cstring>
-#include <QDir>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,37 +44,6 @@ QString portDevicePath(const QString &name)
     return QFileInfo(name).absoluteFilePath();
 }
 
-QStringList portHolders(const QString &devicePath, const QString &procDir)
-{
-    struct stat dev {};
-    if (::stat(QFile::encodeName(devicePath).constData(), &dev) != 0)
-        return {};
-    QStringList out;
-    const QString self = QString::number(::getpid());
-    const QStringList pids = QDir(procDir).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString &pid : pids) {
-        bool number = false;
-        pid.toInt(&number);
-        if (!number || pid == self)
-            continue;
-        const QString fdDir = procDir + QLatin1Char('/') + pid + QStringLiteral("/fd");
-        const QStringList fds = QDir(fdDir).entryList(QDir::System | QDir::NoDotAndDotDot);
-        for (const QString &fd : fds) {
-            struct stat st {};
-            // stat follows the descriptor's link to the open file itself.
-            if (::stat(QFile::encodeName(fdDir + QLatin1Char('/') + fd).constData(), &st) != 0)
-                continue;
-            if (S_ISCHR(st.st_mode) && st.st_rdev == dev.st_rdev) {
-                QFile comm(procDir + QLatin1Char('/') + pid + QStringLiteral("/comm"));
-                QString name = comm.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(comm.readAll()).trimmed() : QString();
-                out << QStringLiteral("%1 (PID %2)").arg(name.isEmpty() ? QStringLiteral("?") : name, pid);
-                break;
-            }
-        }
-    }
-    return out;
-}
-
 QString describeOpenFailure(const CommError &e)
 {
     switch (e.reason) {
@@ -84,7 +53,8 @@ QString describeOpenFailure(const CommError &e)
             .arg(e.device, e.group);
     case CommError::Reason::Busy:
         return e.holder.isEmpty() ? QStringLiteral("%1: busy, another program has it open").arg(e.device)
-                                  : QStringLiteral("%1: busy, %2 has it open").arg(e.device, e.holder);
+                                  : QStringLiteral("%1: busy, %2 %3 it open")
+                                        .arg(e.device, e.holder, e.holder.contains(QLatin1Char(',')) ? QStringLiteral("have") : QStringLiteral("has"));
     case CommError::Reason::NotSerial: return QStringLiteral("%1: not a serial device").arg(e.device);
     case CommError::Reason::Other: break;
     }
@@ -95,7 +65,7 @@ namespace {
 CommError busy(const QString &path, const QString &detail)
 {
     CommError e("Error opening serial port", CommError::Reason::Busy, path, {}, detail);
-    e.holder = portHolders(path).join(QStringLiteral(", "));
+    e.holder = diag::portHolders(path).join(QStringLiteral(", "));
     return e;
 }
 // Tells a missing port, one this user may not open and one another program holds apart.

@@ -42,9 +42,6 @@ QString describeOpenFailure(const CommError &e);
 // relative to the working folder when it does not start with one.
 QString portDevicePath(const QString &name);
 
-// The processes other than this one that have the device open, as "name (PID n)".
-QStringList portHolders(const QString &devicePath, const QString &procDir = QStringLiteral("/proc"));
-
 class TComm : public QObject
 {
     Q_OBJECT

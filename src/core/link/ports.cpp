@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
-#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -31,45 +30,56 @@ QStringList systemSerialPorts()
 }
 
 
-SerialRights serialPortRights(const QString &devDir)
+SerialRights serialPortRights(const diag::Roots &roots)
 {
     SerialRights rights;
-    std::vector<gid_t> mine(std::max(0, ::getgroups(0, nullptr)));
-    mine.resize(std::max(0, ::getgroups(int(mine.size()), mine.data())));
-    mine.push_back(::getegid());
+    const QList<diag::GroupEntry> groups = diag::readGroupFile(roots.groupFile);
+    const std::vector<gid_t> mine = diag::sessionGroupIds();
     const auto member = [&](gid_t gid) { return std::find(mine.begin(), mine.end(), gid) != mine.end(); };
+    // Joining root's group or the consoles' is no advice.
+    const auto serialGroup = [&](gid_t gid) {
+        const QString name = diag::groupName(groups, gid);
+        return gid != 0 && name != QLatin1String("tty") ? name : QString();
+    };
 
-    // USB adapters first: they are what a rider plugs in. ttyS0 counts only without them: with a
-    // console on it, it belongs to the group "tty", which is no serial group.
-    QStringList devices = QDir(devDir).entryList({QStringLiteral("ttyUSB*"), QStringLiteral("ttyACM*")},
-                                                 QDir::System | QDir::Files, QDir::Name);
-    if (devices.isEmpty())
-        devices << QStringLiteral("ttyS0");
+    // USB adapters: they are what a rider plugs in, and what the system says of them decides.
+    const QStringList devices = QDir(roots.dev).entryList({QStringLiteral("ttyUSB*"), QStringLiteral("ttyACM*")},
+                                                          QDir::System | QDir::Files, QDir::Name);
     int found = 0;
     for (const QString &name : devices) {
-        const QByteArray path = QFile::encodeName(devDir + QLatin1Char('/') + name);
+        const QByteArray path = QFile::encodeName(roots.dev + QLatin1Char('/') + name);
         struct stat st {};
         if (::stat(path.constData(), &st) != 0 || !S_ISCHR(st.st_mode))
             continue;
         ++found;
-        const struct group *g = ::getgrgid(st.st_gid);
-        const QString groupName = g ? QString::fromLocal8Bit(g->gr_name) : QString::number(st.st_gid);
-        // Joining root's group or the consoles' is no advice.
-        if (rights.group.isEmpty() && st.st_gid != 0 && groupName != QLatin1String("tty"))
-            rights.group = groupName;
+        if (rights.group.isEmpty())
+            rights.group = serialGroup(st.st_gid);
         // What the system itself says, access lists included.
         if (::access(path.constData(), R_OK | W_OK) == 0)
             rights.allowed = true;
     }
+    // Without one, ttyS0 may name the serial group, and a user who may open it may open ports.
+    // Denied, it says nothing about the adapter to come: in a container it is root's alone.
+    struct stat s0 {};
+    const QByteArray ttyS0 = QFile::encodeName(roots.dev + QStringLiteral("/ttyS0"));
+    const bool uart = found == 0 && ::stat(ttyS0.constData(), &s0) == 0 && S_ISCHR(s0.st_mode);
+    if (uart && rights.group.isEmpty())
+        rights.group = serialGroup(s0.st_gid);
     if (rights.group.isEmpty())
-        rights.group = ::getgrnam("dialout") || !::getgrnam("uucp") ? QStringLiteral("dialout") : QStringLiteral("uucp");
+        rights.group = diag::groupId(groups, QStringLiteral("dialout")) >= 0 || diag::groupId(groups, QStringLiteral("uucp")) < 0
+                           ? QStringLiteral("dialout")
+                           : QStringLiteral("uucp");
     if (::geteuid() == 0)
         rights.allowed = true;
     if (!rights.allowed && found == 0) {
-        // No serial device at all: a member of the usual group may use the adapter once it
-        // is plugged in.
-        if (const struct group *g = ::getgrnam(QFile::encodeName(rights.group).constData()))
-            rights.allowed = member(g->gr_gid);
+        // No adapter plugged in: the user may use it once it is when the serial group is theirs
+        // (a group file that lists them counts: the port's own message then asks for a new
+        // login), or when the program's udev rule will give it to them.
+        const qint64 gid = diag::groupId(groups, rights.group);
+        const bool serialMember =
+            gid >= 0 && (member(gid_t(gid)) || diag::databaseGroupIds(groups, diag::userName()).contains(gid_t(gid)));
+        rights.allowed = serialMember || !diag::installedUdevRule(roots).isEmpty()
+                         || (uart && ::access(ttyS0.constData(), R_OK | W_OK) == 0);
     }
     return rights;
 }

@@ -1,0 +1,229 @@
+#include "window/link/doctorwindow.h"
+#include "window/app/tform1.h"
+#include "ui_tform1.h"
+#include <QClipboard>
+#include <QDialogButtonBox>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QThread>
+#include <QVBoxLayout>
+
+namespace {
+// The key of a finding's text in the language folders: "held-by" is "ui_diag_held_by", its
+// fix "ui_diag_held_by_fix".
+QByteArray findingKey(const QString &code, const char *suffix = "")
+{
+    return "ui_diag_" + code.toLatin1().replace('-', '_') + suffix;
+}
+
+// %1..%9 filled in one pass: a path or a command cannot bring a placeholder of its own in.
+QString filled(const QString &text, const QStringList &values)
+{
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const int n = i + 1 < text.size() && text[i] == QLatin1Char('%') ? text[i + 1].digitValue() : -1;
+        if (n >= 1 && n <= values.size()) {
+            out += values[n - 1];
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+} // namespace
+
+DoctorWindow::DoctorWindow(Text text, QWidget *parent)
+    : QDialog(parent)
+    , text_(std::move(text))
+{
+    setObjectName(QStringLiteral("DoctorWindow"));
+    resize(640, 480);
+    auto *layout = new QVBoxLayout(this);
+    conclusion_ = new QLabel(this);
+    conclusion_->setObjectName(QStringLiteral("DoctorConclusion"));
+    QFont bold = conclusion_->font();
+    bold.setBold(true);
+    bold.setPointSizeF(bold.pointSizeF() * 1.25);
+    conclusion_->setFont(bold);
+    fix_ = new QLabel(this);
+    fix_->setObjectName(QStringLiteral("DoctorFix"));
+    others_ = new QLabel(this);
+    others_->setObjectName(QStringLiteral("DoctorOthers"));
+    for (QLabel *l : {conclusion_, fix_, others_}) {
+        l->setWordWrap(true);
+        l->setTextFormat(Qt::PlainText);
+        l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        layout->addWidget(l);
+    }
+    facts_ = new QPlainTextEdit(this);
+    facts_->setObjectName(QStringLiteral("DoctorFacts"));
+    facts_->setReadOnly(true);
+    facts_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    facts_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    layout->addWidget(facts_, 1);
+    buttons_ = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    copy_ = buttons_->addButton(QString(), QDialogButtonBox::ActionRole);
+    copy_->setObjectName(QStringLiteral("DoctorCopy"));
+    layout->addWidget(buttons_);
+    connect(copy_, &QPushButton::clicked, this, &DoctorWindow::copy);
+    connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    showRunning();
+}
+
+void DoctorWindow::showRunning()
+{
+    report_.reset();
+    render();
+}
+
+void DoctorWindow::showReport(const diag::Report &report)
+{
+    report_ = report;
+    render();
+}
+
+void DoctorWindow::retranslate()
+{
+    render();
+}
+
+QString DoctorWindow::said(const diag::Finding &f) const
+{
+    return filled(text_(findingKey(f.code).constData()), f.args);
+}
+
+QString DoctorWindow::fixSaid(const diag::Finding &f) const
+{
+    if (f.fix().isEmpty())
+        return {};
+    return text_("ui_doctor_todo") + QLatin1Char(' ') + filled(text_(findingKey(f.code, "_fix").constData()), f.fixArgs);
+}
+
+void DoctorWindow::render()
+{
+    setWindowTitle(text_("ui_doctor_title"));
+    copy_->setText(text_("ui_doctor_copy"));
+    copy_->setEnabled(report_.has_value());
+    if (!report_) {
+        conclusion_->setText(text_("ui_doctor_running"));
+        for (QLabel *l : {fix_, others_})
+            l->clear();
+        fix_->hide();
+        others_->hide();
+        facts_->clear();
+        return;
+    }
+    conclusion_->setText(said(report_->conclusion()));
+    fix_->setText(fixSaid(report_->conclusion()));
+    fix_->setVisible(!fix_->text().isEmpty());
+    QStringList others;
+    for (qsizetype i = 1; i < report_->findings.size(); ++i) {
+        const diag::Finding &f = report_->findings[i];
+        others << QStringLiteral("\u2022 ") + said(f);
+        if (!fixSaid(f).isEmpty())
+            others << QStringLiteral("   ") + fixSaid(f);
+    }
+    others_->setText(others.join(QLatin1Char('\n')));
+    others_->setVisible(!others.isEmpty());
+    facts_->setPlainText(report_->facts().join(QLatin1Char('\n')));
+}
+
+QString DoctorWindow::conclusionText() const { return conclusion_->text(); }
+QString DoctorWindow::fixText() const { return fix_->text(); }
+
+QString DoctorWindow::reportText() const
+{
+    QStringList parts{conclusion_->text()};
+    if (!fix_->text().isEmpty())
+        parts << fix_->text();
+    if (!others_->text().isEmpty())
+        parts << QString() << others_->text();
+    parts << QString() << facts_->toPlainText();
+    return parts.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+void DoctorWindow::copy()
+{
+    QGuiApplication::clipboard()->setText(reportText());
+}
+
+ConnectionDoctor::ConnectionDoctor(diag::Roots machine, DoctorWindow::Text text, QObject *parent)
+    : QObject(parent)
+    , machine_(std::move(machine))
+    , text_(std::move(text))
+{
+    wait_.setSingleShot(true);
+    connect(&wait_, &QTimer::timeout, this, &ConnectionDoctor::noAnswer);
+}
+
+ConnectionDoctor::~ConnectionDoctor()
+{
+    // The check only reads files; it ends soon.
+    if (thread_)
+        thread_->wait();
+}
+
+void ConnectionDoctor::check(const QString &port)
+{
+    if (!window_) {
+        window_ = std::make_unique<DoctorWindow>(text_);
+        window_->setAttribute(Qt::WA_QuitOnClose, false);
+    }
+    window_->showRunning();
+    window_->show();
+    window_->raise();
+    window_->activateWindow();
+    if (thread_)
+        again_ = port; // the check under way may have looked before the change that brought this
+    else
+        start(port);
+}
+
+void ConnectionDoctor::start(const QString &port)
+{
+    // Reading /proc of every process takes a moment: never on the GUI thread.
+    auto report = std::make_shared<diag::Report>();
+    thread_.reset(QThread::create([report, port, machine = machine_] { *report = diag::diagnose(port, machine); }));
+    connect(thread_.get(), &QThread::finished, this, [this, report] {
+        thread_->wait();
+        thread_.reset();
+        if (again_) {
+            const QString next = *again_;
+            again_.reset();
+            start(next);
+            return;
+        }
+        window_->showReport(*report);
+        emit reportShown();
+    });
+    thread_->start();
+}
+
+void ConnectionDoctor::retranslate()
+{
+    if (window_)
+        window_->retranslate();
+}
+
+void TForm1::wireDoctor()
+{
+    doctor_ = std::make_unique<ConnectionDoctor>(env_.machine, [this](const char *key) { return uiText(key); });
+    const int answerMs = ProgramSettings::load(env_.places).answerTimeoutMs;
+    doctor_->setAnswerTime(answerMs > 0 ? answerMs : ControllerSession::DefaultConnectAnswerMs);
+    bind(ui_->CheckConnection1, &QAction::triggered, [this] { CheckConnection1Click(); });
+    // Waiting for the identity ends with it, with Close and with a lost line.
+    connect(&session_, &ControllerSession::identityReceived, doctor_.get(), &ConnectionDoctor::stopWatching);
+    connect(doctor_.get(), &ConnectionDoctor::noAnswer, this, [this] {
+        if (session_.linkState() == 1 && !connected_)
+            showStatus(uiText("ui_status_noanswer").arg(statusPort_));
+    });
+}
+
+void TForm1::CheckConnection1Click()
+{
+    doctor_->check(ui()->ComboBox1->currentText().trimmed());
+}

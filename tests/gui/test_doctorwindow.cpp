@@ -1,0 +1,184 @@
+// The connection check in the window: Help > "Check connection..." shows the report in the
+// user's language; a port that will not open, missing rights and a controller that never
+// answers point at it; a --port that does not exist yet is offered all the same.
+#include "connected.h"
+#include "window/link/doctorwindow.h"
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QSignalSpy>
+
+namespace {
+
+const QString Hint = QStringLiteral("Help > Check connection... finds out why and says what to do.");
+
+// The window, with the check reading an empty machine of its own (no adapter, no process).
+struct Bench {
+    TForm1 &start(const QByteArray &language, const std::function<void(AppEnv &)> &change = {})
+    {
+        f.put("language.txt", language + "\r\n");
+        AppEnv e = f.env();
+        e.machine = diag::Roots::under(machine.path());
+        if (change)
+            change(e);
+        f.form = std::make_unique<TForm1>(e);
+        f.form->show();
+        if (!QTest::qWaitForWindowExposed(f.form.get()))
+            qWarning("window not exposed");
+        f.form->Timer2.stop();
+        return *f.form;
+    }
+    FormFixture f;
+    QTemporaryDir machine;
+};
+
+} // namespace
+
+class TestDoctorWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void entryOpensTheReport_data()
+    {
+        QTest::addColumn<QByteArray>("language");
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("conclusion"); // %1: the port
+        QTest::addColumn<QString>("fix");
+        QTest::newRow("English") << QByteArray("0") << "Check connection..." << "Connection check" << "The port %1 does not exist."
+                                 << "What to do: Plug in the adapter and choose the port it gets, usually ttyUSB0 or ttyACM0.";
+        QTest::newRow("German") << QByteArray("1") << "Verbindung prüfen..." << "Verbindungsprüfung" << "Den Port %1 gibt es nicht."
+                                << "Was zu tun ist: Steck den Adapter ein und wähle den Port, den er bekommt, meist ttyUSB0 oder ttyACM0.";
+    }
+    void entryOpensTheReport()
+    {
+        QFETCH(QByteArray, language);
+        QFETCH(QString, menu);
+        QFETCH(QString, title);
+        QFETCH(QString, conclusion);
+        QFETCH(QString, fix);
+        Bench b;
+        TForm1 &form = b.start(language);
+        Ui::TForm1 &u = b.f.ui();
+        const auto entries = u.Help1->actions();
+        QCOMPARE(entries.last(), u.CheckConnection1); // the last entry of Help
+        QCOMPARE(u.CheckConnection1->text(), menu);
+
+        u.ComboBox1->setEditText(QStringLiteral("ttyUSB7"));
+        QSignalSpy shown(form.doctor(), &ConnectionDoctor::reportShown);
+        u.CheckConnection1->trigger();
+        DoctorWindow *w = form.doctor()->window();
+        QVERIFY(w && w->isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(shown.count(), 1, 60000);
+        const QString port = b.machine.path() + QStringLiteral("/dev/ttyUSB7");
+        QCOMPARE(w->windowTitle(), title);
+        QCOMPARE(w->conclusionText(), conclusion.arg(port));
+        QCOMPARE(w->fixText(), fix);
+
+        // Copy takes what is shown and the facts below it, which stay in English.
+        w->findChild<QPushButton *>(QStringLiteral("DoctorCopy"))->click();
+        const QString copied = QGuiApplication::clipboard()->text();
+        QVERIFY2(copied.startsWith(conclusion.arg(port) + '\n' + fix + "\n\n"), qPrintable(copied));
+        QVERIFY2(copied.contains(QStringLiteral("\nPort %1: does not exist\nUSB serial adapters: none\n").arg(port)), qPrintable(copied));
+    }
+
+    // The report on show follows a change of language.
+    void reportFollowsTheLanguage()
+    {
+        Bench b;
+        TForm1 &form = b.start("0");
+        b.f.ui().ComboBox1->setEditText(QString());
+        QSignalSpy shown(form.doctor(), &ConnectionDoctor::reportShown);
+        b.f.ui().CheckConnection1->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(shown.count(), 1, 60000);
+        DoctorWindow *w = form.doctor()->window();
+        QCOMPARE(w->conclusionText(), QStringLiteral("No USB serial adapter is plugged in."));
+        b.f.ui().cl_box->setCurrentIndex(1);
+        QCOMPARE(w->windowTitle(), QStringLiteral("Verbindungsprüfung"));
+        QCOMPARE(w->conclusionText(), QStringLiteral("Es ist kein USB-Seriell-Adapter eingesteckt."));
+        QCOMPARE(w->fixText(), QStringLiteral("Was zu tun ist: Steck den Adapter ein. Ist er eingesteckt, versuche eine andere "
+                                              "USB-Buchse oder ein anderes Kabel."));
+        QCOMPARE(b.f.ui().CheckConnection1->text(), QStringLiteral("Verbindung prüfen..."));
+    }
+
+    // After the message, the status bar points at the check.
+    void messagesPointAtTheCheck_data()
+    {
+        QTest::addColumn<bool>("rights");
+        QTest::newRow("a port that will not open") << true;
+        QTest::newRow("no rights at start") << false;
+    }
+    void messagesPointAtTheCheck()
+    {
+        QFETCH(bool, rights);
+        Bench b;
+        b.f.rights = rights;
+        TForm1 &form = b.start("0");
+        if (rights) {
+            QCOMPARE(form.statusText(), QStringLiteral("Not connected"));
+            b.f.ui().ComboBox1->setEditText(QStringLiteral("/dev/ttyNOSUCHPORT"));
+            b.f.ui().BitBtn1->click();
+        }
+        QCOMPARE(b.f.messages.size(), 1);
+        QCOMPARE(form.statusText(), Hint);
+        b.f.ui().cl_box->setCurrentIndex(1);
+        QCOMPARE(form.statusText(), QStringLiteral("Help > Verbindung prüfen... findet den Grund und sagt, was zu tun ist."));
+    }
+
+    // A controller that never answers: after the answer time the status bar says what to check.
+    void silentControllerPointsAtTheCheck()
+    {
+        VirtualControllerOptions o;
+        o.silent = true;
+        Connected c(o, [](FormFixture &f) {
+            f.put("language.txt", "0\r\n");
+            f.put("settings.ini", QByteArray(FormFixture::SafetyQuestionsOff) + "[Link]\r\nAnswerTimeoutMs=200\r\n");
+        });
+        const QString port = c.controller.path;
+        c.ui().BitBtn1->click();
+        QCOMPARE(c.form().statusText(), QStringLiteral("Waiting for the controller on %1...").arg(port));
+        QTRY_COMPARE_WITH_TIMEOUT(c.form().statusText(),
+                                  QStringLiteral("No answer from the controller on %1. Is it switched on, the cable plugged in, the "
+                                                 "right port chosen? Help > Check connection... looks for the cause.")
+                                      .arg(port),
+                                  60000);
+        QVERIFY(c.form().session().retrying()); // it keeps asking
+        // Close ends the wait.
+        c.ui().BitBtn1->click();
+        QVERIFY(c.form().doctor()->watching());
+        c.ui().BitBtn11->click();
+        QVERIFY(!c.form().doctor()->watching());
+        QCOMPARE(c.form().statusText(), QStringLiteral("Not connected"));
+    }
+
+    // The identity ends the wait: nothing is pointed at later.
+    void identityEndsTheWait()
+    {
+        Connected c({}, [](FormFixture &f) {
+            f.put("settings.ini", QByteArray(FormFixture::SafetyQuestionsOff) + "[Link]\r\nAnswerTimeoutMs=60000\r\n");
+        });
+        c.ui().BitBtn1->click();
+        QVERIFY(c.form().doctor()->watching());
+        QTRY_VERIFY_WITH_TIMEOUT(c.ui().BitBtn2->isEnabled(), 60000);
+        QVERIFY(!c.form().doctor()->watching());
+    }
+
+    // --port with a port that is not there yet: offered and chosen all the same; Connect says why.
+    void commandLinePortThatDoesNotExistYet()
+    {
+        Bench b;
+        b.start("0", [&](AppEnv &e) {
+            e.serialPorts = AppEnv::forProgram(places::Places::portable(b.f.P), QStringLiteral("/dev/ttyUSB7")).serialPorts;
+        });
+        QCOMPARE(b.f.ui().ComboBox1->itemText(0), QStringLiteral("/dev/ttyUSB7"));
+        QCOMPARE(b.f.ui().ComboBox1->currentText(), QStringLiteral("/dev/ttyUSB7"));
+        b.f.form->refreshPortList();
+        QCOMPARE(b.f.ui().ComboBox1->currentText(), QStringLiteral("/dev/ttyUSB7"));
+        b.f.ui().BitBtn1->click();
+        QCOMPARE(b.f.texts(), QStringList{QStringLiteral("Error opening serial port\r\n\r\nThe port /dev/ttyUSB7 does not exist. Plug in the "
+                                                         "adapter and choose its port from the list.")});
+    }
+};
+
+QTEST_MAIN(TestDoctorWindow)
+#include "test_doctorwindow.moc"
