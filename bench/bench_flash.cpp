@@ -1,4 +1,4 @@
-// Read Flash and Write Flash in the window against the virtual controller at 1200 baud: each
+// Read Flash and Write Flash (verified, as by default) in the window against the virtual controller at 1200 baud: each
 // chain against the pure wire time of its bytes and against the protocol's floor (wire time,
 // pauses and the silences that end answers), and the longest time the window's event loop did
 // not run (a 5 ms heartbeat), during the chains and while connecting to a silent controller.
@@ -37,9 +37,15 @@ double writeWireMs()
     return t;
 }
 
-constexpr double floorOf(double wire)
+constexpr double floorOf(double wire, int steps = 3)
 {
-    return wire + 3 * (PauseMs + GapMs);
+    return wire + steps * (PauseMs + GapMs);
+}
+
+// Write Flash as the window runs it by default: each block written, then read back.
+double verifiedWriteWireMs()
+{
+    return writeWireMs() + readWireMs();
 }
 
 // The longest gap between the ticks of a 5 ms timer: how long the window could not react.
@@ -94,6 +100,7 @@ int main(int argc, char **argv)
     env.bannerTimerRuns = false;
     int messages = 0;
     env.message = [&](QWidget *, MessageKind, const QString &, const QString &) { ++messages; };
+    env.showChanges = [](QWidget *, const ChangesRequest &r) { return ChangesAnswer{0, QList<bool>(r.blockChoices.size(), true)}; };
     TForm1 form(env);
     form.show();
     form.ui()->Edit26->setText("5");
@@ -148,8 +155,10 @@ int main(int argc, char **argv)
     std::printf("Median of %d rounds, 1200 baud:\n", rounds);
     std::printf("Read Flash:  %7.1f ms   wire %6.1f ms (x%.2f)   protocol floor %6.1f ms (x%.3f)   longest freeze %5.1f ms\n",
                 read, readWireMs(), read / readWireMs(), floorOf(readWireMs()), read / floorOf(readWireMs()), readFreeze);
-    std::printf("Write Flash: %7.1f ms   wire %6.1f ms (x%.2f)   protocol floor %6.1f ms (x%.3f)   longest freeze %5.1f ms\n",
-                write, writeWireMs(), write / writeWireMs(), floorOf(writeWireMs()), write / floorOf(writeWireMs()), writeFreeze);
+    // Verified after each block: three writes and three read-backs, each with its pause and silence.
+    std::printf("Write Flash, verified: %7.1f ms   wire %6.1f ms (x%.2f)   protocol floor %6.1f ms (x%.3f)   longest freeze %5.1f ms\n",
+                write, verifiedWriteWireMs(), write / verifiedWriteWireMs(), floorOf(verifiedWriteWireMs(), 6),
+                write / floorOf(verifiedWriteWireMs(), 6), writeFreeze);
     std::printf("Connecting:  longest freeze %5.1f ms until the identity, %5.1f ms over 2 s with a silent controller\n",
                 connectFreeze, silentFreeze);
     thread.quit();

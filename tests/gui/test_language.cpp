@@ -214,7 +214,8 @@ private slots:
         QVERIFY(!u.Image1->isHidden() && !u.Image23->isHidden() && !u.Image27->isHidden() && !u.StaticText1->isHidden());
         QVERIFY(u.Parameterbuttonsenable1->isChecked());
         QCOMPARE(u.TabbedNotebook1->currentIndex(), 0);
-        // A click on an icon shows the help of its number; the memo's visibility is left as it is.
+        // A click on an icon shows the help of its number, and the help area with it, even when
+        // Connect or a transfer had hidden it.
         for (int n = 1; n <= 23; ++n)
             s.f.put(QStringLiteral("language/ger/nr%1.txt").arg(n), QStringLiteral("help %1\r\n").arg(n).toLatin1());
         s.form().change_language();
@@ -230,7 +231,7 @@ private slots:
             QCOMPARE(u.TabbedNotebook1->currentIndex(), 3);
             QCOMPARE(s.memo(), QStringLiteral("help %1\n").arg(helpOfIcon[i]));
         }
-        QVERIFY(u.Memo1->isHidden());
+        QVERIFY(!u.Memo1->isHidden());
         u.fsdfsdf1->trigger();
         QCOMPARE(s.memo(), QString(s.form().FaqTexts[3]).replace("\r\n", "\n"));
         // F2 twice from the visible state: hidden, then shown with the memo.

@@ -355,7 +355,8 @@ private slots:
         QCOMPARE(bar->objectName(), QStringLiteral("MainMenu1"));
         const QStringList names = {"File1", "FAQ1", "Help1", "Internethelptopics1"};
         const QStringList titles = {"File", "FAQ", "Help", "Internet help topics"};
-        const QList<int> sizes = {5, 4, 8, 4};
+        // File: the five designed, a separator, Undo, Redo, Revert; Help: the eight, then Check connection.
+        const QList<int> sizes = {9, 4, 9, 4};
         const QList<QAction *> top = bar->actions();
         QCOMPARE(int(top.size()), 4);
         for (int i = 0; i < 4; ++i) {
@@ -381,6 +382,9 @@ private slots:
         row("File1", 2, "N1", "");
         row("File1", 3, "Bye1", "Bye");
         row("File1", 4, "RestoreBackup1", "Restore backup...");
+        row("File1", 6, "Undo1", "Undo");
+        row("File1", 7, "Redo1", "Redo");
+        row("File1", 8, "RevertPage1", "Revert page to controller values");
         row("FAQ1", 0, "Startprogram1", "Start program");
         row("FAQ1", 1, "dfgdfg1", "Verbindung");
         row("FAQ1", 2, "fsdfsdf1", "Read flash");
@@ -393,6 +397,7 @@ private slots:
         row("Help1", 5, "Showscrollbars1", "Show scrollbars", 1);
         row("Help1", 6, "Editmode1", "Edit mode");
         row("Help1", 7, "ShowTraffic1", "Show traffic");
+        row("Help1", 8, "CheckConnection1", "Check connection...");
         row("Internethelptopics1", 0, "InternetLink1", "*");
         row("Internethelptopics1", 1, "InternetLink2", "*");
         row("Internethelptopics1", 2, "InternetLink3", "*");
@@ -415,8 +420,10 @@ private slots:
             QVERIFY(!a->text().isEmpty());
         else if (!a->isSeparator())
             QCOMPARE(a->text(), text);
-        QCOMPARE(a->shortcut(),
-                 name == QLatin1String("Parameterbuttonsenable1") ? QKeySequence(Qt::Key_F2) : QKeySequence());
+        const QHash<QString, QKeySequence> shortcuts = {{"Parameterbuttonsenable1", QKeySequence(Qt::Key_F2)},
+                                                        {"Undo1", QKeySequence(Qt::CTRL | Qt::Key_Z)},
+                                                        {"Redo1", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}};
+        QCOMPARE(a->shortcut(), shortcuts.value(name));
         QCOMPARE(a->isCheckable(), check != 0);
         QCOMPARE(a->isChecked(), check == 2);
     }

@@ -2,6 +2,7 @@
 #include "window/app/auxwindows.h"
 #include "window/files/filewindow.h"
 #include "formfixture.h"
+#include <QClipboard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QLineEdit>
@@ -156,6 +157,75 @@ private slots:
         QVERIFY(!(form.windowFlags() & Qt::WindowMaximizeButtonHint));
     }
 
+    // The help area hidden by Connect (or a transfer) shows again when help is asked for.
+    void helpShowsWhenAskedFor_data()
+    {
+        QTest::addColumn<int>("how"); // 0 help icon, 1 FAQ entry, 2 "Parameter als Text"
+        QTest::newRow("help icon") << 0;
+        QTest::newRow("FAQ entry") << 1;
+        QTest::newRow("parameters as text") << 2;
+    }
+    void helpShowsWhenAskedFor()
+    {
+        QFETCH(int, how);
+        FormFixture f;
+        TForm1 &form = f.start();
+        form.Timer2.stop();
+        f.ui().Memo1->setVisible(false); // as Connect, Close and the transfers leave it
+        if (how == 0)
+            form.HelpIconClick(2);
+        else if (how == 1)
+            form.FaqClick(1);
+        else
+            form.speichern1Click();
+        QVERIFY(!f.ui().Memo1->isHidden());
+        QVERIFY(!f.ui().Memo1->toPlainText().isEmpty());
+    }
+
+    // The editing keys work in number fields as in any field; a paste puts in digits only.
+    void numberFieldEditingKeys_data()
+    {
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<QString>("keys"); // a: Ctrl+A, c: Ctrl+C, x: Ctrl+X, v: Ctrl+V, z: Ctrl+Z, h: Home, e: End, l: Left, d: Delete, digits typed
+        QTest::addColumn<QString>("result");
+        QTest::newRow("select all, then type") << "" << "25a2" << "2";
+        QTest::newRow("cut all, undo") << "" << "25axz" << "25";
+        QTest::newRow("copy and paste") << "" << "25acev" << "2525";
+        QTest::newRow("paste digits") << "42" << "v" << "42";
+        QTest::newRow("paste refused: not only digits") << "4 2" << "7v" << "7";
+        QTest::newRow("paste refused: a sign") << "-5" << "7v" << "7";
+        QTest::newRow("home, delete, end, left") << "" << "123hdel9" << "293";
+    }
+    void numberFieldEditingKeys()
+    {
+        QFETCH(QString, clipboard);
+        QFETCH(QString, keys);
+        QFETCH(QString, result);
+        FormFixture f;
+        TForm1 &form = f.start();
+        form.Timer2.stop();
+        QLineEdit *edit = f.ui().Edit1;
+        f.ui().TabbedNotebook1->setCurrentIndex(0);
+        edit->setFocus();
+        edit->clear();
+        QGuiApplication::clipboard()->setText(clipboard);
+        for (QChar k : keys) {
+            switch (k.unicode()) {
+            case 'a': QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier); break;
+            case 'c': QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier); break;
+            case 'x': QTest::keyClick(edit, Qt::Key_X, Qt::ControlModifier); break;
+            case 'v': QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier); break;
+            case 'z': QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier); break;
+            case 'h': QTest::keyClick(edit, Qt::Key_Home); break;
+            case 'e': QTest::keyClick(edit, Qt::Key_End); break;
+            case 'l': QTest::keyClick(edit, Qt::Key_Left); break;
+            case 'd': QTest::keyClick(edit, Qt::Key_Delete); break;
+            default: QTest::keyClicks(edit, QString(k)); break;
+            }
+        }
+        QCOMPARE(edit->text(), result);
+    }
+
     void numberFieldsTakeOnlyDigits()
     {
         FormFixture f;
@@ -173,8 +243,7 @@ private slots:
             QTest::keyClicks(edit, ascii);
             for (const char16_t c : {u'ü', u'\u00B2', u'\u0663', u'\uFF11', u'\u00A0', u'\u2212'})
                 QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(QChar(c)), Qt::NoModifier);
-            QTest::keyClick(edit, Qt::Key_Return);
-            QTest::keyClick(edit, Qt::Key_Escape);
+            QTest::keyClick(edit, Qt::Key_Return); // (Escape puts back the value the field had: see its own test)
             QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
             QCOMPARE(edit->text(), QStringLiteral("0123456789"));
             QTest::keyClick(edit, Qt::Key_Backspace);

@@ -31,7 +31,8 @@ public:
         put(QStringLiteral("settings.ini"), SafetyQuestionsOff);
     }
 
-    static constexpr const char *SafetyQuestionsOff = "[Safety]\r\nConfirmUnreadWrite=0\r\nConfirmDiscard=0\r\n";
+    static constexpr const char *SafetyQuestionsOff =
+        "[Safety]\r\nConfirmUnreadWrite=0\r\nConfirmDiscard=0\r\nReviewBeforeWrite=0\r\nVerifyAfterWrite=0\r\n";
 
     static void copyTree(const QString &from, const QString &to)
     {
@@ -73,6 +74,13 @@ public:
             choices = items;
             choiceButtons = buttons;
             return chooseIndex;
+        };
+        e.showChanges = [this](QWidget *, const ChangesRequest &request) {
+            changes.append(request);
+            if (answerChanges)
+                return answerChanges(request);
+            // Unless a test says otherwise: the first button, every block chosen.
+            return ChangesAnswer{0, QList<bool>(request.blockChoices.size(), true)};
         };
         e.now = [this] { return now; };
         e.message = [this](QWidget *, MessageKind kind, const QString &title, const QString &text) {
@@ -142,5 +150,8 @@ public:
     QStringList choiceButtons;
     int chooseIndex = -1;
     std::function<void(const ShownMessage &)> onMessage;
+    // Every changes view shown, and how the user answers it.
+    QList<ChangesRequest> changes;
+    std::function<ChangesAnswer(const ChangesRequest &)> answerChanges;
     std::unique_ptr<TForm1> form;
 };

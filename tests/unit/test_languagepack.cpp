@@ -20,9 +20,10 @@ constexpr int OrgEnglish = 8; // English too: the built-in captions and the Engl
 
 // Texts a translation may share with English, because the language uses the English word:
 // "OK" everywhere; "No" in Spanish and Italian; "File", the Italian File menu; "Port:" in German,
-// Swedish and Turkish; "Baudrate:" in German, Italian, Portuguese and Swedish; "Controller: %1"
+// Swedish and Turkish; "Baudrate:" in German, Italian, Portuguese and Swedish; "Parameter", a
+// column's heading in German and Swedish; "Controller", one in Italian; "Controller: %1"
 // (the marks' tooltip) in German and Italian.
-const QStringList SameAsEnglish = {"OK", "No", "File", "Port:", "Baudrate:", "Controller: %1"};
+const QStringList SameAsEnglish = {"OK", "No", "File", "Port:", "Baudrate:", "Controller: %1", "Parameter", "Controller"};
 
 // Sorted, as the comparisons of the lists need.
 QStringList textFiles(const QString &folder)

@@ -29,8 +29,10 @@ int main(int argc, char **argv)
     const QCommandLineOption slowIdentity("identity-delay", "Take ms before every identity answer.", "ms", "0");
     const QCommandLineOption corrupt("corrupt", "Flip one bit in each of the next n block answers.", "n", "0");
     const QCommandLineOption sumWithoutCode("sum-without-code", "Leave the block code out of data frames' checksum.");
+    const QCommandLineOption ackWithoutStore("ack-without-store", "Acknowledge writes of a block (e.g. 52) without keeping them.", "code");
+    const QCommandLineOption storeOther("store-other", "Keep data byte n of a written block one higher, e.g. 52:1.", "code:n");
     cli.addOptions({link, cls, cur, silent, ignore, split, junk, refuse, fast, answerAs, vanish, slowIdentity, corrupt,
-                    sumWithoutCode});
+                    sumWithoutCode, ackWithoutStore, storeOther});
     cli.process(app);
 
     VirtualControllerOptions o;
@@ -55,6 +57,13 @@ int main(int argc, char **argv)
     o.identityDelayMs = cli.value(slowIdentity).toInt();
     o.corruptAnswers = cli.value(corrupt).toInt();
     o.sumWithoutCode = cli.isSet(sumWithoutCode);
+    for (const QString &c : cli.values(ackWithoutStore))
+        o.ackWithoutStore << std::uint8_t(c.toUInt(nullptr, 16));
+    for (const QString &r : cli.values(storeOther)) {
+        const QStringList parts = r.split(':');
+        if (parts.size() == 2)
+            o.storeOther.insert(std::uint8_t(parts[0].toUInt(nullptr, 16)), parts[1].toInt());
+    }
 
     VirtualController controller(o);
     QString error;

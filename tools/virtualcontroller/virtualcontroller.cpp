@@ -261,8 +261,14 @@ void VirtualController::answer(const QByteArray &request)
         std::uint8_t status = std::uint8_t(n);
         if (o.refuse.contains(code))
             status = o.refuse.value(code);
-        else if (code == asked)
-            setBlock(code, request.mid(3, n));
+        else if (code == asked && !o.ackWithoutStore.contains(code)) {
+            QByteArray kept = request.mid(3, n);
+            if (o.storeOther.contains(code) && o.storeOther.value(code) < kept.size()) {
+                const int i = o.storeOther.value(code);
+                kept[i] = char(std::uint8_t(kept[i]) + 1);
+            }
+            setBlock(code, kept);
+        }
         reply.append(char(code));
         reply.append(char(status));
         reply.append(char(sum8(reply, 0, 1)));

@@ -31,6 +31,8 @@ struct VirtualControllerOptions {
     int identityDelayMs = 0;      // a slow controller: time it takes before each identity
     int corruptAnswers = 0;       // the next n block answers get one bit flipped (another each time)
     bool sumWithoutCode = false;  // data frames' checksum leaves out the block code, always
+    QList<std::uint8_t> ackWithoutStore;   // writes of these blocks are acknowledged, not kept
+    QMap<std::uint8_t, int> storeOther;    // block code -> data byte kept one higher than sent
 };
 
 class VirtualController : public QObject

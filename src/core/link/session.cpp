@@ -191,6 +191,7 @@ void ControllerSession::setPending(PendingRequest state, std::uint8_t awaited)
 
 void ControllerSession::endTransfer()
 {
+    verifying_ = false;
     dropSteps();
     answerTimer_.stop();
     pending_ = PendingRequest::Idle;
@@ -376,6 +377,15 @@ void ControllerSession::handleChunk(const QByteArray &chunk)
     if (state == PendingRequest::Idle || code != awaited_)
         return;
 
+    if (verifying_) {
+        if (!believe(code, copy, int(frames::checkDataFrame(copy, n)), copy.size() >= n + 2))
+            return;
+        answerTimer_.stop();
+        awaiting_ = false;
+        verifyWrite(code, copy.mid(2, n), state == PendingRequest::FlashWrite);
+        return;
+    }
+
     if (state == PendingRequest::BlockRead || state == PendingRequest::FlashRead) {
         if (!believe(code, copy, int(frames::checkDataFrame(copy, n)), copy.size() >= n + 2))
             return;
@@ -413,39 +423,71 @@ void ControllerSession::handleChunk(const QByteArray &chunk)
     }
     if (s < n) {
         emit writeRefused(code, s);
-    } else if (s == n) {
-        written_.append(code);
-        snapshot_[slot(code)] = lastWritten_[slot(code)];
-        if (code == frames::BasicCode) {
-            if (flash) {
-                emit writeAccepted(code, true);
-                restartPort();
-                if (pending_ == PendingRequest::FlashWrite) // not when the line went away meanwhile
-                    queueWrite(frames::PedalAssistCode);
-            } else {
-                emit writeAccepted(code, false);
-            }
-        } else if (code == frames::PedalAssistCode) {
-            if (flash) {
-                emit writeAccepted(code, true);
-                restartPort();
-                if (pending_ == PendingRequest::FlashWrite)
-                    queueWrite(frames::ThrottleCode);
-            }
-        } else {
-            restartPort();
-            emit writeAccepted(code, flash);
+        if (!flash && code != frames::ThrottleCode) {
             setPending(PendingRequest::Idle);
+            restartPort();
         }
+        return;
     }
-    if (!flash && code == frames::BasicCode) {
-        setPending(PendingRequest::Idle);
+    if (verifyAfterWrite_) {
+        // Acknowledged is not yet kept: the block is read back before the write counts.
         restartPort();
+        if (pending_ != state) // the line went away meanwhile
+            return;
+        verifying_ = true;
+        queueRead(code);
+        return;
     }
-    if (!flash && code == frames::PedalAssistCode) {
-        setPending(PendingRequest::Idle);
-        restartPort();
-        if (s == frames::PedalAssistLength)
+    acceptWrite(code, flash);
+}
+
+// A write the controller acknowledged (and, when verifying, holds byte for byte): the
+// snapshot follows it, and the transfer goes on or ends as it always did.
+void ControllerSession::acceptWrite(std::uint8_t code, bool flash)
+{
+    written_.append(code);
+    snapshot_[slot(code)] = lastWritten_[slot(code)];
+    if (code == frames::BasicCode) {
+        if (flash) {
+            emit writeAccepted(code, true);
+            restartPort();
+            if (pending_ == PendingRequest::FlashWrite) // not when the line went away meanwhile
+                queueWrite(frames::PedalAssistCode);
+        } else {
             emit writeAccepted(code, false);
+            setPending(PendingRequest::Idle);
+            restartPort();
+        }
+    } else if (code == frames::PedalAssistCode) {
+        if (flash) {
+            emit writeAccepted(code, true);
+            restartPort();
+            if (pending_ == PendingRequest::FlashWrite)
+                queueWrite(frames::ThrottleCode);
+        } else {
+            setPending(PendingRequest::Idle);
+            restartPort();
+            emit writeAccepted(code, false);
+        }
+    } else {
+        restartPort();
+        emit writeAccepted(code, flash);
+        setPending(PendingRequest::Idle);
     }
+}
+
+// The read-back of a written block: equal to what was sent, the write counts; otherwise the
+// controller's real values are the snapshot and the transfer ends here.
+void ControllerSession::verifyWrite(std::uint8_t code, const QByteArray &held, bool flash)
+{
+    verifying_ = false;
+    restartPort();
+    const QByteArray sent = lastWritten_[slot(code)];
+    if (held == sent) {
+        acceptWrite(code, flash);
+        return;
+    }
+    snapshot_[slot(code)] = held;
+    endTransfer();
+    emit verifyMismatch(code, sent, held);
 }

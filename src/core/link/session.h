@@ -94,6 +94,12 @@ public:
     // So is an identity still owed to a connect request: a transfer started now would be
     // ended by it.
     bool busy() const { return sending() || awaiting_ || connectsOwed_ > 0; }
+    // Each acknowledged write is read back and compared byte for byte before it counts
+    // (writeAccepted); a difference ends the transfer with verifyMismatch.
+    void setVerifyAfterWrite(bool on) { verifyAfterWrite_ = on; }
+    bool verifyAfterWrite() const { return verifyAfterWrite_; }
+    // A written block is being read back.
+    bool verifying() const { return verifying_; }
     // The blocks the controller accepted in the current (or last) write transfer, in order.
     const QList<std::uint8_t> &writtenInTransfer() const { return written_; }
     // The block whose transfer the last loss of the line cut short (0: none was under way).
@@ -115,6 +121,9 @@ signals:
     // The answers for the block failed their check twice, differently: nothing was taken and
     // the transfer has ended.
     void answerDamaged(std::uint8_t block);
+    // The controller acknowledged the block but holds other bytes than were sent: the
+    // snapshot is what it holds, and the transfer has ended.
+    void verifyMismatch(std::uint8_t block, const QByteArray &sent, const QByteArray &held);
     // The controller identified itself while a transfer of the block waited for its answer:
     // the transfer has ended without its result.
     void transferInterrupted(std::uint8_t block);
@@ -141,6 +150,8 @@ private:
     void handleIdentity(const QByteArray &copy);
     bool believe(std::uint8_t block, const QByteArray &answer, int checkResult, bool usable);
     void endTransfer();
+    void acceptWrite(std::uint8_t code, bool flash);
+    void verifyWrite(std::uint8_t code, const QByteArray &held, bool flash);
     void handleChunk(const QByteArray &chunk);
     void handleLost(const QString &reason);
     void noteBusy();
@@ -167,5 +178,7 @@ private:
     int connectsOwed_ = 0;    // connect requests sent whose identity has not come
     QTimer connectOwed_;      // ...until their time-out
     QList<std::uint8_t> written_;
+    bool verifyAfterWrite_ = false;
+    bool verifying_ = false;
     std::uint8_t lostDuring_ = 0;
 };

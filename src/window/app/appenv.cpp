@@ -1,4 +1,5 @@
 #include "window/app/appenv.h"
+#include "window/params/changesdialog.h"
 #include "core/link/ports.h"
 #include "core/files/profile.h"
 #include <QDesktopServices>
@@ -39,6 +40,8 @@ ProgramSettings ProgramSettings::load(const places::Places &places)
     ProgramSettings s;
     s.confirmUnreadWrite = flag("Safety", "ConfirmUnreadWrite");
     s.confirmDiscard = flag("Safety", "ConfirmDiscard");
+    s.reviewBeforeWrite = flag("Safety", "ReviewBeforeWrite");
+    s.verifyAfterWrite = flag("Safety", "VerifyAfterWrite");
     s.extraPorts = get("System", "ExtraPorts", "").split(QLatin1Char(','), Qt::SkipEmptyParts);
     bool ok = false;
     const int timeout = get("Link", "AnswerTimeoutMs", "3000").toInt(&ok);
@@ -58,10 +61,10 @@ AppEnv AppEnv::forProgram(const places::Places &places, const QString &extraPort
     AppEnv env;
     env.places = places;
     env.serialPorts = [places, extraPort] {
-        // The port given on the command line, then those named in the settings, come first
-        // while they exist.
+        // The port given on the command line comes first, even before it exists (an adapter
+        // not plugged in yet); then those named in the settings, while they exist.
         QStringList names;
-        if (!extraPort.isEmpty() && QFileInfo::exists(extraPort))
+        if (!extraPort.isEmpty())
             names << extraPort;
         for (const QString &extra : ProgramSettings::load(places).extraPorts)
             if (QFileInfo::exists(extra))
@@ -107,6 +110,7 @@ AppEnv AppEnv::forProgram(const places::Places &places, const QString &extraPort
         dialog.setCancelButtonText(buttons.value(1));
         return dialog.exec() == QDialog::Accepted ? int(items.indexOf(dialog.textValue())) : -1;
     };
+    env.showChanges = [](QWidget *parent, const ChangesRequest &request) { return ChangesDialog::ask(parent, request); };
     env.openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
     return env;
 }

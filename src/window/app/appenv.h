@@ -17,10 +17,27 @@ enum class MessageKind {
     Error,       // the standard error report
 };
 
+// A list of changes to confirm: a heading, a table, optionally a check box per block, buttons.
+struct ChangesRequest {
+    QString title;
+    QString heading;
+    QStringList columns;
+    QList<QStringList> rows;
+    QStringList blockChoices; // one check box each, checked at first; empty: none
+    QStringList buttons;      // the last one cancels
+};
+
+struct ChangesAnswer {
+    int button = -1;     // index of the button pressed; -1 closed
+    QList<bool> chosen;  // per block choice
+};
+
 struct AppEnv {
     places::Places places; // where every file is read and written
     std::function<QStringList()> serialPorts;
     std::function<SerialRights()> rightsCheck;
+    // Where the connection check (Help > "Check connection...") reads the machine.
+    diag::Roots machine;
     std::function<QDateTime()> now;
     // Shows a modal message box; returns when the user has confirmed it.
     std::function<void(QWidget *parent, MessageKind kind, const QString &title, const QString &text)> message;
@@ -33,12 +50,15 @@ struct AppEnv {
     std::function<int(QWidget *parent, const QString &text, const QStringList &buttons)> ask;
     // Lets the user pick one of the items; -1 when cancelled.
     std::function<int(QWidget *parent, const QString &title, const QStringList &items, const QStringList &buttons)> chooseItem;
+    // Shows a list of changes and waits for the answer.
+    std::function<ChangesAnswer(QWidget *parent, const ChangesRequest &request)> showChanges;
     // Hands an address or a folder to the desktop.
     std::function<bool(const QUrl &)> openUrl;
     // Whether the four-second start-up job runs by itself; tests that drive it start Timer2 themselves.
     bool bannerTimerRuns = true;
 
-    // extraPort (from --port) is offered first and selected while it exists.
+    // extraPort (from --port) is offered first and selected, whether or not it exists yet:
+    // Connect then says why it cannot be opened.
     static AppEnv forProgram(const places::Places &places, const QString &extraPort = {});
 };
 
@@ -54,6 +74,10 @@ struct ProgramSettings {
     bool confirmUnreadWrite = true;
     // Ask before closing with edits that were neither saved nor written.
     bool confirmDiscard = true;
+    // List what a write will change and ask, when the controller's values are known.
+    bool reviewBeforeWrite = true;
+    // Read each acknowledged block back and compare it before the write counts.
+    bool verifyAfterWrite = true;
 
     static ProgramSettings load(const places::Places &places);
 };

@@ -1,5 +1,6 @@
 // A picture that reports clicks and double-clicks (help icons, screenshot icons, the summary picture).
 #pragma once
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPixmap>
@@ -33,6 +34,16 @@ protected:
         if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
             emit clicked();
         QLabel::mouseReleaseEvent(e);
+    }
+    // Taking the focus, it works as a button: Enter or Space presses it.
+    void keyPressEvent(QKeyEvent *e) override
+    {
+        if (focusPolicy() != Qt::NoFocus && e->modifiers() == Qt::NoModifier
+            && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space)) {
+            emit clicked();
+            return;
+        }
+        QLabel::keyPressEvent(e);
     }
     void mouseDoubleClickEvent(QMouseEvent *e) override
     {

@@ -17,6 +17,7 @@ void TForm1::CheckAdminRights()
         return;
     // What to do here, in the user's language: join the group that owns the serial devices.
     showMessage(MessageKind::Plain, uiText("ui_rights").arg(rights.group));
+    showStatus(uiText("ui_doctor_hint"));
     // Without the rights no port can be used: the list is left empty, as on a system
     // that lists none to an unprivileged process.
     ui()->ComboBox1->clear();

@@ -1,5 +1,6 @@
 // What happens when the main window is first shown, and four seconds after it was created.
 #include "window/app/tform1.h"
+#include "window/params/history.h"
 #include "core/lang/langfiles.h"
 #include "ui_tform1.h"
 
@@ -26,6 +27,7 @@ void TForm1::FormShow()
         b->setEnabled(false);
     session_.close(); // no retry, link state 0
     ReadParameterFile(env().places.systemSetToRead());
+    history_->reset(); // the values the program starts with are where undo ends
     for (QPushButton *b : {u.BitBtn7, u.BitBtn6, u.BitBtn8, u.BitBtn9, u.BitBtn11})
         b->setEnabled(false);
 
@@ -39,10 +41,10 @@ void TForm1::FormShow()
     }
     change_language();
     HelpCursor = -1;
+    showStatus(uiText("ui_status_closed"));
     CheckAdminRights();
     u.Parameterbuttonsenable1->setChecked(true);
     Parameterbuttonsenable1Click();
-    showStatus(uiText("ui_status_closed"));
     marksTimer_.start();
 }
 

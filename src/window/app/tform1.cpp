@@ -1,9 +1,13 @@
 #include "window/app/tform1.h"
+#include "window/app/accessibility.h"
+#include "window/params/history.h"
+#include "window/params/review.h"
 #include "window/app/auxwindows.h"
 #include "window/files/filewindow.h"
 #include "window/params/numericfilter.h"
 #include "ui_tform1.h"
 #include "window/link/trafficwindow.h"
+#include "window/link/doctorwindow.h"
 #include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
@@ -87,7 +91,14 @@ TForm4 *TForm1::Form4() { return secondary(form4_, *this, startDirectory_); }
 TForm5 *TForm1::Form5() { return secondary(form5_, *this, startDirectory_); }
 TForm6 *TForm1::Form6() { return secondary(form6_, env_.places.picture(QStringLiteral("summary.jpg"))); }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    // Fields losing the focus while the window goes are no edits.
+    if (history_)
+        QObject::disconnect(nullptr, nullptr, history_, nullptr);
+    qDeleteAll(findChildren<PageHistory *>());
+    history_ = nullptr;
+}
 
 QWidget *TForm1::control(const QString &name) const
 {
@@ -118,6 +129,9 @@ void TForm1::wireHandlers()
     bind(&Timer2, &QTimer::timeout, [this] { Timer2Timer(); });
     wireSession();
     wireSafetyNet();
+    wireDoctor();
+    history_ = new PageHistory(*this);
+    accessibility::installFactory();
 
     bind(u.TabbedNotebook1, &QTabWidget::currentChanged, [this] { TabbedNotebook1Change(); });
     u.TabbedNotebook1->tabBar()->installEventFilter(this);
@@ -188,6 +202,8 @@ void TForm1::wireHandlers()
     const auto lists = findChildren<QComboBox *>();
     for (QComboBox *list : lists)
         list->setInsertPolicy(QComboBox::NoInsert);
+    // Watched after the number filter, so that undo and Escape are seen first.
+    history_->wire();
 }
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)

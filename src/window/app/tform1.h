@@ -20,6 +20,7 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class TrafficWindow;
+class ConnectionDoctor;
 class CommError;
 class QScrollArea;
 class QTranslator;
@@ -27,6 +28,8 @@ class TForm3;
 class TForm4;
 class TForm5;
 class TForm6;
+class PageHistory;
+class WriteReview;
 
 // Help number shown by the help icon ImageN (N = 1..23).
 int helpIconNumber(int image);
@@ -93,6 +96,8 @@ public:
     void showIdentity(const ControllerIdentity &id);
     void reportAccepted(std::uint8_t block, bool chained);
     void reportLostLink(const QString &reason);
+    void CheckConnection1Click(); // Help > "Check connection..."
+    ConnectionDoctor *doctor() const { return doctor_.get(); }
     std::optional<QByteArray> pageForSending(std::uint8_t block);
 
     // params
@@ -115,6 +120,8 @@ public:
     void ReadParameterFile(const QString &path);
     void LoadParameterFile(const QString &path);
     void reportFileProblems(const QString &path, const params::LoadReport &report, const params::ParameterSet &set);
+    // The given blocks of the set into the pages, as one step that can be undone.
+    void takeBlocks(const params::ParameterSet &set, const QList<std::uint8_t> &blocks);
     void WriteParameterFile(const QString &path);
     void LoadClick();
     void Save1Click();
@@ -138,6 +145,8 @@ public:
     QString backupFile() const { return backupFile_; }
     TrafficWindow *trafficWindow() const { return trafficWindow_.get(); }
     const TrafficLog &traffic() const { return traffic_; }
+    PageHistory &history() { return *history_; }
+    WriteReview &review() { return *review_; }
     QString statusText() const;
     QString statusNote() const;
     int progressValue() const;
@@ -182,13 +191,14 @@ private:
     void startBlockWrite(std::span<const params::RangeCheck> checks, std::uint8_t block);
     bool validatePage(std::uint8_t block);
     void reportRefusedByte(std::uint8_t block, int status);
-    void reportUnfinished(const QString &text, std::uint8_t block);
+    void reportUnfinished(const QString &text, std::uint8_t block, const char *failedKey = "ui_chain_unknown");
     void noteTraffic(const QString &note);
     void takeScreenshot(int page, bool hideIconsFirst, const QString &statusPrefix);
     QString screenText(const QString &name) const;
 
     void wireSession();
     void wireSafetyNet();
+    void wireDoctor();
     void clearControllerInfo();
     // Whether a write of the block (0: Write Flash) may go now; asks first when the
     // controller's values were never read, and may read them before writing.
@@ -232,8 +242,11 @@ private:
     int writeAfterRead_ = 0;
     TrafficLog traffic_;
     std::unique_ptr<TrafficWindow> trafficWindow_;
+    std::unique_ptr<ConnectionDoctor> doctor_; // the connection check and the wait for an answer
     QTimer portRefresh_;
     QString statusPort_;
+    PageHistory *history_ = nullptr; // children of the window
+    WriteReview *review_ = nullptr;
     int statusLanguage_ = -1;              // the language the status bar's text is in
     QTranslator *qtTranslation_ = nullptr; // Qt's own texts in the language; a child of the window
 };

@@ -2,6 +2,7 @@
 // arrive, in the user's backup folder; the newest 100 are kept. "Restore backup..." loads
 // one into the pages without sending anything.
 #include "window/app/tform1.h"
+#include "window/params/review.h"
 #include "core/link/frames.h"
 #include "core/params/parameterset.h"
 #include "core/params/wholenumber.h"
@@ -60,8 +61,11 @@ void TForm1::RestoreBackupClick()
         showMessage(MessageKind::Plain, uiText("ui_not_parameter_file").arg(QFileInfo(backups[chosen].path).fileName()));
         return;
     }
-    showSet(set);
-    noteBaseline();
+    const std::optional<QList<std::uint8_t>> blocks = review_->chooseBlocks(QFileInfo(backups[chosen].path).fileName(), set);
+    if (!blocks)
+        return;
+    // A restore is a change like an edit: closing without writing or saving it asks.
+    takeBlocks(set, *blocks);
     showMessage(MessageKind::Plain, uiText("ui_restore_loaded").arg(QFileInfo(backups[chosen].path).fileName()));
     reportFileProblems(backups[chosen].path, report, set);
 }

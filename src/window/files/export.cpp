@@ -25,6 +25,7 @@ void TForm1::speichern1Click()
 {
     ui()->Memo1->clear();
     ui()->Memo1->setPlainText(textexport::buildLines([this](const QString &n) { return screenText(n); }).join(QLatin1Char('\n')));
+    ui()->Memo1->setVisible(true);
     activatePage(QStringLiteral("Help"));
     ui()->Button5->setVisible(true);
 }

@@ -1,5 +1,7 @@
 // Parameter sets in ".el" files: the pages as a parameter set, and back.
 #include "window/app/tform1.h"
+#include "window/params/history.h"
+#include "window/params/review.h"
 #include "core/params/parameterset.h"
 #include <QDir>
 #include <QFileInfo>
@@ -35,9 +37,24 @@ void TForm1::LoadParameterFile(const QString &path)
         showMessage(MessageKind::Plain, uiText("ui_not_parameter_file").arg(QFileInfo(path).fileName()));
         return;
     }
-    showSet(set);
-    noteBaseline();
+    const std::optional<QList<std::uint8_t>> blocks = review_->chooseBlocks(QFileInfo(path).fileName(), set);
+    if (!blocks)
+        return;
+    takeBlocks(set, *blocks);
+    for (std::uint8_t b : *blocks)
+        noteBaseline(b); // what a file holds counts as saved
     reportFileProblems(path, report, set);
+}
+
+void TForm1::takeBlocks(const params::ParameterSet &set, const QList<std::uint8_t> &blocks)
+{
+    params::ParameterSet pages = pageSet();
+    for (int i = 0; i < int(params::Parameters.size()); ++i)
+        if (blocks.contains(params::Parameters[i].block))
+            pages.set(i, set.value(i));
+    showSet(pages);
+    history_->record();
+    refreshMarks();
 }
 
 void TForm1::reportFileProblems(const QString &path, const params::LoadReport &report, const params::ParameterSet &set)

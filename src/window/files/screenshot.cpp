@@ -76,6 +76,7 @@ void TForm1::takeScreenshot(int page, bool hideIconsFirst, const QString &status
         name = QString(first).insert(first.size() - 4, QStringLiteral("_%1").arg(n));
     }
     ui()->Memo1->setPlainText(statusPrefix + name);
+    ui()->Memo1->setVisible(true);
     activatePage(QStringLiteral("Help"));
 }
 

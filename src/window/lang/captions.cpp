@@ -1,9 +1,11 @@
 // Applying a language to the main window.
 #include "window/app/tform1.h"
+#include "window/app/accessibility.h"
 #include "core/lang/captiontable.h"
 #include "core/lang/langfiles.h"
 #include "ui_tform1.h"
 #include "window/link/trafficwindow.h"
+#include "window/link/doctorwindow.h"
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QRegularExpression>
@@ -56,7 +58,7 @@ const char *const QtTranslations[] = {nullptr, "qtbase_de", "qtbase_es", "qtbase
 // new language, with what filled its placeholders.
 const char *const StatusTexts[] = {"ui_status_closed", "ui_status_waiting", "ui_status_connected",
                                    "ui_status_reading", "ui_status_writing", "ui_timeout", "ui_lost",
-                                   "ui_answer_damaged", "ui_identity_again"};
+                                   "ui_answer_damaged", "ui_identity_again", "ui_status_noanswer", "ui_doctor_hint"};
 
 const QRegularExpression Placeholder(QStringLiteral("%([1-9])"));
 
@@ -220,6 +222,13 @@ void TForm1::change_language()
     // The entries the program added to the menus.
     ui()->RestoreBackup1->setText(uiText("ui_restore_menu"));
     ui()->ShowTraffic1->setText(uiText("ui_traffic_menu"));
+    ui()->CheckConnection1->setText(uiText("ui_doctor_menu"));
+    if (doctor_)
+        doctor_->retranslate();
+    ui()->Undo1->setText(uiText("ui_undo"));
+    ui()->Redo1->setText(uiText("ui_redo"));
+    ui()->RevertPage1->setText(uiText("ui_revert"));
+    accessibility::nameControls(*this);
     if (trafficWindow_)
         trafficWindow_->setTexts(uiText("ui_traffic_title"), uiText("ui_traffic_save"));
     useQtTranslation(this, qtTranslation_, L);

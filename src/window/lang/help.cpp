@@ -15,6 +15,7 @@ static void setMemoText(QPlainTextEdit *memo, const QString &text)
     QString t = text;
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     memo->setPlainText(t);
+    memo->setVisible(true); // asked for: shown, even after a transfer hid the area
 }
 
 void TForm1::Parameterbuttonsenable1Click()

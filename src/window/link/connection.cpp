@@ -1,6 +1,7 @@
 // Connect, Close, and what the window shows of the link.
 #include "window/app/tform1.h"
 #include "ui_tform1.h"
+#include "window/link/doctorwindow.h"
 
 namespace {
 const char *const InfoCaptions[] = {"Manufacturer:", "Model:", "Harware Ver:", "Firmware Ver:", "Nominal Voltage:",
@@ -22,6 +23,7 @@ void TForm1::BitBtn1Click()
             throw; // the standard error report with the line's own words
         // The error report says what failed, then why and what to do.
         showMessage(MessageKind::Error, QString::fromUtf8(e.what()) + QStringLiteral("\r\n\r\n") + portFailureText(e));
+        showStatus(uiText("ui_doctor_hint"));
         return;
     }
     // A new session: its own backup, nothing waiting.
@@ -31,6 +33,7 @@ void TForm1::BitBtn1Click()
     writeAfterRead_ = 0;
     statusPort_ = port;
     showStatus(uiText("ui_status_waiting").arg(port));
+    doctor_->watch(); // a controller that never answers is pointed out after the answer time
     marksTimer_.start();
     u.BitBtn11->setEnabled(true);
 }
@@ -47,6 +50,7 @@ void TForm1::clearControllerInfo()
     Ui::TForm1 &u = *ui();
     connected_ = false;
     writeAfterRead_ = 0;
+    doctor_->stopWatching();
     setProgressShown(false);
     showStatus(uiText("ui_status_closed"));
     for (QPushButton *b : {u.BitBtn11, u.BitBtn9, u.BitBtn8, u.BitBtn7, u.BitBtn6, u.BitBtn5, u.BitBtn4, u.BitBtn3,

@@ -1,6 +1,8 @@
 // What the window shows of each answer: the identity, a block's values, the verdict on a
 // written block. The session decides what an answer is; this only shows it.
 #include "window/app/tform1.h"
+#include "window/params/history.h"
+#include "window/params/review.h"
 #include "core/link/frames.h"
 #include "ui_tform1.h"
 
@@ -64,14 +66,13 @@ QString TForm1::pageCaption(std::uint8_t block) const
 }
 
 namespace {
-// What a Write Flash that stopped at `failed` has done to each block.
-QStringList chainReport(const TForm1 &form, const QList<std::uint8_t> &written, std::uint8_t failed, bool refused)
+// What a Write Flash that stopped at `failed` has done to each block; failedKey says what
+// became of that one.
+QStringList chainReport(const TForm1 &form, const QList<std::uint8_t> &written, std::uint8_t failed, const char *failedKey)
 {
     QStringList lines{form.uiText("ui_chain_stopped")};
     for (std::uint8_t b : {frames::BasicCode, frames::PedalAssistCode, frames::ThrottleCode}) {
-        const char *key = written.contains(b) ? "ui_chain_written"
-                          : b == failed       ? (refused ? "ui_chain_refused" : "ui_chain_unknown")
-                                              : "ui_chain_notsent";
+        const char *key = written.contains(b) ? "ui_chain_written" : b == failed ? failedKey : "ui_chain_notsent";
         lines << form.uiText(key).arg(form.pageCaption(b));
     }
     return lines;
@@ -85,7 +86,7 @@ void TForm1::reportRefusedByte(std::uint8_t block, int status)
     QString text = status < int(acks.size()) ? QLatin1String(acks[status].message)
                                              : uiText("ui_refused_unknown").arg(pageCaption(block), QString::number(status));
     if (chained)
-        text += QStringLiteral("\n\n") + chainReport(*this, session_.writtenInTransfer(), block, true).join(QLatin1Char('\n'));
+        text += QStringLiteral("\n\n") + chainReport(*this, session_.writtenInTransfer(), block, "ui_chain_refused").join(QLatin1Char('\n'));
     promptMessage(text);
     ui()->TabbedNotebook1->setCurrentIndex(params::pageIndex(block));
     if (status < int(acks.size()))
@@ -94,13 +95,13 @@ void TForm1::reportRefusedByte(std::uint8_t block, int status)
 
 // A transfer that ended without its result: the reason, and for Write Flash what each
 // block got.
-void TForm1::reportUnfinished(const QString &text, std::uint8_t block)
+void TForm1::reportUnfinished(const QString &text, std::uint8_t block, const char *failedKey)
 {
     writeAfterRead_ = 0;
     QString message = text;
     if (session_.transferKind() == PendingRequest::FlashWrite && block)
-        message += QStringLiteral("\n\n") + chainReport(*this, session_.writtenInTransfer(), block, false).join(QLatin1Char('\n'));
-    showStatus(text);
+        message += QStringLiteral("\n\n") + chainReport(*this, session_.writtenInTransfer(), block, failedKey).join(QLatin1Char('\n'));
+    showStatus(text.section(QLatin1Char('\n'), 0, 0)); // the status bar keeps one line
     showMessage(MessageKind::Plain, message);
 }
 
@@ -116,6 +117,7 @@ void TForm1::wireSession()
             if (!writeAfterRead_) {
                 decodePage(block, data);
                 noteBaseline(block);
+                history_->record();
             }
             backUpBlock(block);
             marksTimer_.start();
@@ -143,6 +145,13 @@ void TForm1::wireSession()
     connect(&s, &ControllerSession::answerDamaged, this, [this](std::uint8_t block) {
         noteTraffic(QStringLiteral("answers for %1 failed their check twice, differently: nothing taken").arg(QLatin1String(params::sectionName(block))));
         guarded([&] { reportUnfinished(uiText("ui_answer_damaged").arg(pageCaption(block)), block); });
+    });
+    // Acknowledged but not kept: the controller's real values are what the marks show now.
+    connect(&s, &ControllerSession::verifyMismatch, this, [this](std::uint8_t block, const QByteArray &sent, const QByteArray &held) {
+        guarded([&] {
+            refreshMarks();
+            reportUnfinished(review_->mismatchText(block, sent, held), block, "ui_chain_notkept");
+        });
     });
     connect(&s, &ControllerSession::transferInterrupted, this, [this](std::uint8_t block) {
         guarded([&] { reportUnfinished(uiText("ui_identity_again").arg(pageCaption(block)), block); });

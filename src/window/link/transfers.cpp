@@ -4,6 +4,7 @@
 #include "window/app/tform1.h"
 #include "core/link/frames.h"
 #include "window/link/trafficwindow.h"
+#include "window/params/review.h"
 #include "ui_tform1.h"
 #include <QCloseEvent>
 #include <QFileSystemWatcher>
@@ -36,10 +37,15 @@ void TForm1::wireSafetyNet()
     const ProgramSettings settings = ProgramSettings::load(env_.places);
     confirmUnreadWrite_ = settings.confirmUnreadWrite;
     confirmDiscard_ = settings.confirmDiscard;
+    review_ = new WriteReview(*this, settings.reviewBeforeWrite);
+    session_.setVerifyAfterWrite(settings.verifyAfterWrite);
 
     QStatusBar *bar = ui_->StatusBar1;
     statusText_ = new QLabel(bar);
     statusText_->setObjectName(QStringLiteral("StatusText"));
+    // A long message is cut at the window's edge (its whole text is the tooltip); it never
+    // widens the window.
+    statusText_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     statusNote_ = new QLabel(bar);
     statusNote_->setObjectName(QStringLiteral("StatusNote"));
     progress_ = new QProgressBar(bar);
@@ -107,6 +113,7 @@ int TForm1::progressValue() const { return progress_->isHidden() ? -1 : progress
 void TForm1::showStatus(const QString &text)
 {
     statusText_->setText(text);
+    statusText_->setToolTip(text);
 }
 
 void TForm1::setProgressShown(bool shown)
@@ -152,9 +159,10 @@ void TForm1::transferStateChanged(bool busy)
     const int after = writeAfterRead_;
     writeAfterRead_ = 0;
     if (after == 1 && session_.snapshot(frames::BasicCode) && session_.snapshot(frames::PedalAssistCode)
-        && session_.snapshot(frames::ThrottleCode) && runChecks(params::flashChecks()))
+        && session_.snapshot(frames::ThrottleCode) && runChecks(params::flashChecks()) && review_->confirmWrite(0))
         session_.writeFlash();
-    else if (after > 1 && session_.snapshot(std::uint8_t(after)) && runChecks(checksFor(std::uint8_t(after))))
+    else if (after > 1 && session_.snapshot(std::uint8_t(after)) && runChecks(checksFor(std::uint8_t(after)))
+             && review_->confirmWrite(std::uint8_t(after)))
         session_.writeBlock(std::uint8_t(after));
 }
 

@@ -3,6 +3,7 @@
 #include "core/link/frames.h"
 #include "core/params/wholenumber.h"
 #include "ui_tform1.h"
+#include "window/params/review.h"
 
 bool TForm1::runChecks(std::span<const params::RangeCheck> checks)
 {
@@ -32,7 +33,7 @@ void TForm1::startBlockWrite(std::span<const params::RangeCheck> checks, std::ui
     if (session_.busy())
         return;
     ui()->Memo1->setVisible(false);
-    if (!runChecks(checks) || !validatePage(block) || !readBeforeUnreadWrite(block))
+    if (!runChecks(checks) || !validatePage(block) || !readBeforeUnreadWrite(block) || !review_->confirmWrite(block))
         return;
     session_.writeBlock(block);
 }
@@ -67,7 +68,8 @@ void TForm1::BitBtn3Click()
     // All three pages must be sendable before the chain starts, so that it cannot
     // stop halfway on a value the program could have refused at once.
     if (!runChecks(params::flashChecks()) || !validatePage(frames::BasicCode)
-        || !validatePage(frames::PedalAssistCode) || !validatePage(frames::ThrottleCode) || !readBeforeUnreadWrite(0))
+        || !validatePage(frames::PedalAssistCode) || !validatePage(frames::ThrottleCode) || !readBeforeUnreadWrite(0)
+        || !review_->confirmWrite(0))
         return;
     session_.writeFlash();
 }

@@ -1,0 +1,146 @@
+#include "window/app/accessibility.h"
+#include "core/params/paramtable.h"
+#include "window/app/clickableimage.h"
+#include "window/app/tform1.h"
+#include "window/params/controlmap.h"
+#include <QAccessibleWidget>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <cstring>
+
+namespace accessibility {
+
+namespace {
+// A picture that takes the focus is a button to a screen reader, with "Press" as its action.
+class PictureButton : public QAccessibleWidget
+{
+public:
+    explicit PictureButton(QWidget *w)
+        : QAccessibleWidget(w, QAccessible::Button)
+    {
+        addControllingSignal(QStringLiteral("clicked()"));
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString &action) override
+    {
+        if (action == pressAction())
+            emit static_cast<ClickableImage *>(widget())->clicked();
+    }
+};
+
+// A list is named by its caption (its accessible name), not by the entry it shows, which is
+// its value; Qt's own interface on this platform reads the entry as the name.
+class NamedList : public QAccessibleWidget
+{
+public:
+    explicit NamedList(QWidget *w)
+        : QAccessibleWidget(w, QAccessible::ComboBox)
+    {
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        auto *list = static_cast<QComboBox *>(widget());
+        if (t == QAccessible::Name && !list->accessibleName().isEmpty())
+            return list->accessibleName();
+        if (t == QAccessible::Value || t == QAccessible::Name)
+            return list->currentText();
+        return QAccessibleWidget::text(t);
+    }
+    QStringList actionNames() const override { return {showMenuAction()}; }
+    void doAction(const QString &action) override
+    {
+        if (action == showMenuAction())
+            static_cast<QComboBox *>(widget())->showPopup();
+    }
+};
+
+QAccessibleInterface *factory(const QString &className, QObject *object)
+{
+    // Made when first asked for, perhaps before the list has its name: it reads the name then.
+    if (className == QLatin1String("QComboBox") && object && object->isWidgetType())
+        return new NamedList(static_cast<QWidget *>(object));
+    if (className == QLatin1String("ClickableImage") && object && object->isWidgetType()
+        && static_cast<QWidget *>(object)->focusPolicy() != Qt::NoFocus)
+        return new PictureButton(static_cast<QWidget *>(object));
+    return nullptr;
+}
+
+// The caption label beside each field, for its buddy: the one that names it.
+const char *labelOf(const params::Parameter &p)
+{
+    struct Row {
+        const char *control;
+        const char *label;
+    };
+    static constexpr Row Rows[] = {{"ComboBox3", "Label12"},  {"Edit1", "Label13"},      {"ComboBox4", "Label26"},
+                                   {"ComboBox5", "Label27"},  {"Edit22", "Label28"},     {"ComboBox6", "Label29"},
+                                   {"ComboBox7", "Label30"},  {"ComboBox8", "Label31"},  {"Edit23", "Label32"},
+                                   {"ComboBox9", "Label33"},  {"Edit24", "Label34"},     {"ComboBox10", "Label35"},
+                                   {"Edit25", "Label36"},     {"Edit26", "Label37"},     {"Edit27", "Label38"},
+                                   {"Edit31", "Label45"},     {"Edit28", "Label39"},     {"Edit29", "Label40"},
+                                   {"ComboBox11", "Label41"}, {"ComboBox12", "Label42"}, {"ComboBox13", "Label43"},
+                                   {"Edit30", "Label44"}};
+    for (const Row &r : Rows)
+        if (std::strcmp(r.control, p.control) == 0)
+            return r.label;
+    return nullptr;
+}
+} // namespace
+
+void installFactory()
+{
+    static bool installed = false;
+    if (!installed)
+        QAccessible::installFactory(factory);
+    installed = true;
+}
+
+void nameControls(TForm1 &form)
+{
+    form.setAccessibleName(QStringLiteral("Ostrel QRDxx Controller System"));
+    for (int i = 0; i < int(params::Parameters.size()); ++i) {
+        const params::Parameter &p = params::Parameters[i];
+        QWidget *field = form.control(QLatin1String(p.control));
+        if (!field)
+            continue;
+        const QString caption = controlmap::caption(form, i);
+        field->setAccessibleName(caption);
+        if (auto *list = qobject_cast<QComboBox *>(field); list && list->lineEdit())
+            list->lineEdit()->setAccessibleName(caption);
+        if (const char *label = labelOf(p))
+            if (auto *l = qobject_cast<QLabel *>(form.control(QLatin1String(label))))
+                l->setBuddy(field);
+    }
+    // The help icons by the parameter they explain, the cameras by what they do.
+    for (int image = 1; image <= 23; ++image) {
+        auto *icon = qobject_cast<ClickableImage *>(form.control(QStringLiteral("Image%1").arg(image)));
+        if (!icon)
+            continue;
+        const int help = helpIconNumber(image);
+        QString about;
+        for (int i = 0; i < int(params::Parameters.size()) && about.isEmpty(); ++i)
+            if (params::Parameters[i].help == help)
+                about = controlmap::caption(form, i);
+        if (help == 3) // the assist levels: both columns
+            about = form.uiText("ui_assist_levels");
+        icon->setFocusPolicy(Qt::StrongFocus);
+        icon->setAccessibleName(form.uiText("ui_help_for").arg(about));
+        icon->setAccessibleDescription(form.HelpTexts[help].section(QLatin1Char('\n'), 0, 0).trimmed());
+    }
+    for (const char *camera : {"Image24", "Image25", "Image26"})
+        if (QWidget *w = form.control(QLatin1String(camera))) {
+            w->setFocusPolicy(Qt::StrongFocus);
+            w->setAccessibleName(form.uiText("ui_screenshot"));
+        }
+    // The pages' own panels take the focus for the wheel: named by their page.
+    for (int page = 0; page < 3; ++page)
+        if (QWidget *panel = form.control(QStringLiteral("Panel%1").arg(page + 3)))
+            panel->setAccessibleName(form.pageCaption(std::uint8_t(0x52 + page)));
+    if (QWidget *picture = form.control(QStringLiteral("Image27"))) {
+        picture->setFocusPolicy(Qt::StrongFocus);
+        picture->setAccessibleName(form.uiText("ui_help_picture"));
+    }
+}
+
+} // namespace accessibility

@@ -1,0 +1,65 @@
+#include "window/params/changesdialog.h"
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+ChangesDialog::ChangesDialog(QWidget *parent, const ChangesRequest &request)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("ChangesDialog"));
+    setWindowTitle(request.title);
+    auto *layout = new QVBoxLayout(this);
+    auto *heading = new QLabel(request.heading, this);
+    heading->setObjectName(QStringLiteral("ChangesHeading"));
+    heading->setWordWrap(true);
+    layout->addWidget(heading);
+    if (!request.rows.isEmpty()) {
+        auto *table = new QTableWidget(int(request.rows.size()), int(request.columns.size()), this);
+        table->setObjectName(QStringLiteral("ChangesTable"));
+        table->setHorizontalHeaderLabels(request.columns);
+        table->verticalHeader()->hide();
+        table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        table->setSelectionBehavior(QAbstractItemView::SelectRows);
+        for (int r = 0; r < request.rows.size(); ++r)
+            for (int c = 0; c < request.columns.size(); ++c)
+                table->setItem(r, c, new QTableWidgetItem(request.rows[r].value(c)));
+        table->resizeColumnsToContents();
+        table->horizontalHeader()->setStretchLastSection(true);
+        table->setAccessibleName(request.heading);
+        table->setMinimumWidth(560);
+        layout->addWidget(table);
+    }
+    for (const QString &block : request.blockChoices) {
+        auto *box = new QCheckBox(block, this);
+        box->setChecked(true);
+        choices_ << box;
+        layout->addWidget(box);
+    }
+    auto *buttons = new QDialogButtonBox(this);
+    for (int i = 0; i < request.buttons.size(); ++i) {
+        const bool last = i == request.buttons.size() - 1;
+        QPushButton *b = buttons->addButton(request.buttons[i], last ? QDialogButtonBox::RejectRole : QDialogButtonBox::AcceptRole);
+        if (i == 0)
+            b->setDefault(true);
+        connect(b, &QPushButton::clicked, this, [this, i, last] {
+            pressed_ = i;
+            last ? reject() : accept();
+        });
+    }
+    layout->addWidget(buttons);
+}
+
+ChangesAnswer ChangesDialog::ask(QWidget *parent, const ChangesRequest &request)
+{
+    ChangesDialog dialog(parent, request);
+    dialog.exec();
+    ChangesAnswer answer;
+    answer.button = dialog.pressed_;
+    for (QCheckBox *box : dialog.choices_)
+        answer.chosen << box->isChecked();
+    return answer;
+}

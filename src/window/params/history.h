@@ -1,0 +1,42 @@
+// Undo and redo of everything that changes the pages: an edited field (one step when it is
+// left or confirmed), a file loaded, a backup restored, a block read. Escape in a field puts
+// back what it held when it got the focus; a field's own typing history comes first.
+#pragma once
+#include "core/params/parameterset.h"
+#include <QHash>
+#include <QObject>
+#include <QUndoStack>
+
+class TForm1;
+class QWidget;
+
+class PageHistory : public QObject
+{
+    Q_OBJECT
+public:
+    explicit PageHistory(TForm1 &form);
+
+    // Watches every field and wires Undo, Redo and "Revert page to controller values".
+    void wire();
+    // Forgets every step: what the pages hold now is where history starts (after start-up).
+    void reset();
+    // The pages changed by a load, a restore, a read: one step, if anything changed.
+    void record();
+    void undo();
+    void redo();
+    // The shown page back to the controller's values, when they are known.
+    void revertPage();
+    QUndoStack &stack() { return stack_; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void apply(const params::ParameterSet &set);
+    TForm1 &form_;
+    QUndoStack stack_;
+    params::ParameterSet state_; // the pages as the last step left them
+    bool applying_ = false;
+    QHash<QWidget *, params::FieldValue> atFocus_;
+    friend class PagesStep;
+};

@@ -1,0 +1,113 @@
+#include "window/params/review.h"
+#include "core/link/frames.h"
+#include "window/app/tform1.h"
+#include "window/params/controlmap.h"
+
+namespace {
+constexpr std::uint8_t Blocks[] = {frames::BasicCode, frames::PedalAssistCode, frames::ThrottleCode};
+
+bool inBlock(const params::Parameter &p, std::uint8_t block)
+{
+    return block == 0 || p.block == block;
+}
+} // namespace
+
+WriteReview::WriteReview(TForm1 &form, bool reviewBeforeWrite)
+    : QObject(&form)
+    , form_(form)
+    , reviewBeforeWrite_(reviewBeforeWrite)
+{
+}
+
+std::optional<params::ParameterSet> WriteReview::controllerSet(std::uint8_t block) const
+{
+    params::ParameterSet set;
+    for (std::uint8_t b : Blocks) {
+        if (block && b != block)
+            continue;
+        const std::optional<QByteArray> data = form_.session().snapshot(b);
+        if (!data)
+            return std::nullopt;
+        set.setBlock(b, *data);
+    }
+    return set;
+}
+
+QList<QStringList> WriteReview::rows(const params::ParameterSet &from, const params::ParameterSet &to, std::uint8_t block,
+                                     const params::ParameterSet *third) const
+{
+    QList<QStringList> out;
+    for (const params::Difference &d : params::ParameterSet::diff(from, to)) {
+        const params::Parameter &p = params::Parameters[d.parameter];
+        if (!inBlock(p, block))
+            continue;
+        QStringList row{controlmap::caption(form_, d.parameter), form_.pageCaption(p.block), from.shown(d.parameter).display(),
+                        to.shown(d.parameter).display()};
+        if (third)
+            row << third->shown(d.parameter).display();
+        out << row;
+    }
+    return out;
+}
+
+bool WriteReview::confirmWrite(std::uint8_t block)
+{
+    if (!reviewBeforeWrite_)
+        return true;
+    const std::optional<params::ParameterSet> controller = controllerSet(block);
+    if (!controller)
+        return true; // nothing to compare with: the question about unread values came first
+    ChangesRequest request;
+    request.title = form_.uiText("ui_review_title");
+    request.rows = rows(*controller, form_.pageSet(), block);
+    request.heading = request.rows.isEmpty()          ? form_.uiText("ui_review_none")
+                      : request.rows.size() == 1      ? form_.uiText("ui_review_one")
+                                                      : form_.uiText("ui_review_many").arg(request.rows.size());
+    request.columns = {form_.uiText("ui_col_parameter"), form_.uiText("ui_col_page"), form_.uiText("ui_col_controller"),
+                       form_.uiText("ui_col_new")};
+    request.buttons = {form_.uiText("ui_review_write"), form_.uiText("ui_cancel")};
+    return form_.env().showChanges(&form_, request).button == 0;
+}
+
+QString WriteReview::mismatchText(std::uint8_t block, const QByteArray &sent, const QByteArray &held) const
+{
+    params::ParameterSet wanted, kept;
+    wanted.setBlock(block, sent);
+    kept.setBlock(block, held);
+    QStringList lines{form_.uiText("ui_verify_mismatch").arg(form_.pageCaption(block))};
+    for (const params::Difference &d : params::ParameterSet::diff(wanted, kept)) {
+        if (params::Parameters[d.parameter].block != block)
+            continue;
+        lines << form_.uiText("ui_verify_line")
+                     .arg(controlmap::caption(form_, d.parameter), wanted.shown(d.parameter).display(), kept.shown(d.parameter).display());
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+std::optional<QList<std::uint8_t>> WriteReview::chooseBlocks(const QString &source, const params::ParameterSet &incoming)
+{
+    const params::ParameterSet pages = form_.pageSet();
+    const std::optional<params::ParameterSet> controller = controllerSet(0);
+    ChangesRequest request;
+    request.title = form_.uiText("ui_load_title");
+    request.rows = rows(pages, incoming, 0, controller ? &*controller : nullptr);
+    QList<std::uint8_t> all(std::begin(Blocks), std::end(Blocks));
+    if (request.rows.isEmpty())
+        return all;
+    request.heading = form_.uiText("ui_load_heading").arg(source);
+    request.columns = {form_.uiText("ui_col_parameter"), form_.uiText("ui_col_page"), form_.uiText("ui_col_pages"),
+                       form_.uiText("ui_col_file")};
+    if (controller)
+        request.columns << form_.uiText("ui_col_controller");
+    for (std::uint8_t b : Blocks)
+        request.blockChoices << form_.pageCaption(b);
+    request.buttons = {form_.uiText("ui_load_take"), form_.uiText("ui_cancel")};
+    const ChangesAnswer answer = form_.env().showChanges(&form_, request);
+    if (answer.button != 0)
+        return std::nullopt;
+    QList<std::uint8_t> chosen;
+    for (int i = 0; i < 3; ++i)
+        if (answer.chosen.value(i, true))
+            chosen << Blocks[i];
+    return chosen;
+}

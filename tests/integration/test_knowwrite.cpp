@@ -1,0 +1,210 @@
+// Knowing what a write does: the changes view before it, the read-back after it, and undo
+// of every change to the pages, against the virtual controller.
+#include "connected.h"
+#include "ui_tform1.h"
+#include "window/params/history.h"
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace {
+void englishWith(FormFixture &f, const QByteArray &safety)
+{
+    f.put("language.txt", "0\r\n");
+    f.put("settings.ini", "[Safety]\r\nConfirmUnreadWrite=0\r\n" + safety);
+}
+
+int writeFrames(const Connected &c, int from = 0)
+{
+    int n = 0;
+    for (const QByteArray &r : c.controller->requests().mid(from))
+        n += quint8(r[0]) == 0x16;
+    return n;
+}
+
+// Connected, every block read, the messages so far forgotten.
+bool readAll(Connected &c)
+{
+    if (!c.connect())
+        return false;
+    c.ui().BitBtn2->click();
+    if (!QTest::qWaitFor([&] { return c.f.texts().contains("Read Flash successfully."); }, 8000))
+        return false;
+    c.f.messages.clear();
+    return c.waitIdle();
+}
+} // namespace
+
+class TestKnowWrite : public QObject
+{
+    Q_OBJECT
+private slots:
+    // The view lists exactly the parameters that differ from the controller, by their caption,
+    // page and shown values; Cancel sends nothing.
+    void reviewListsWhatWillChange_data()
+    {
+        QTest::addColumn<int>("change"); // 0 none, 1 a field, 2 a list entry, 3 all three blocks
+        QTest::addColumn<bool>("flash");
+        QTest::addColumn<QString>("heading");
+        QTest::addColumn<QList<QStringList>>("rows");
+        QTest::newRow("none") << 0 << false << "No value changes. Write all the same?" << QList<QStringList>{};
+        QTest::newRow("one field") << 1 << false << "1 value will change:"
+                                   << QList<QStringList>{{"Limited Current(A)", "Basic", "17 A", "19 A"}};
+        QTest::newRow("a list entry") << 2 << false << "1 value will change:"
+                                      << QList<QStringList>{{"Speed Limited", "Pedal Assist", "17Km/H", "25Km/H"}};
+        QTest::newRow("all three blocks") << 3 << true << "3 values will change:"
+                                          << QList<QStringList>{{"Limited Current(A)", "Basic", "17 A", "19 A"},
+                                                                {"Keep Current(%)", "Pedal Assist", "40 %", "41 %"},
+                                                                {"Start Voltage(x100mV)", "Throttle Handle", "11 x100mV", "12 x100mV"}};
+    }
+    void reviewListsWhatWillChange()
+    {
+        QFETCH(int, change);
+        QFETCH(bool, flash);
+        QFETCH(QString, heading);
+        QFETCH(QList<QStringList>, rows);
+        Connected c({}, [](FormFixture &f) { englishWith(f, "ReviewBeforeWrite=1\r\nVerifyAfterWrite=0\r\nConfirmDiscard=0\r\n"); });
+        QVERIFY(readAll(c));
+        Ui::TForm1 &u = c.ui();
+        u.Edit26->setText("4"); // Current Decay as read: within its range for Write Flash
+        if (change == 1 || change == 3)
+            u.Edit1->setText("19");
+        if (change == 2)
+            u.ComboBox8->setCurrentIndex(u.ComboBox8->findText("25Km/H"));
+        if (change == 3) {
+            u.Edit31->setText("41");
+            u.Edit28->setText("12");
+        }
+        QPushButton *write = flash ? u.BitBtn3 : change == 2 ? u.BitBtn7 : u.BitBtn4;
+        const int before = int(c.controller->requests().size());
+        c.f.answerChanges = [](const ChangesRequest &) { return ChangesAnswer{1, {}}; }; // Cancel
+        write->click();
+        QCOMPARE(c.f.changes.size(), 1);
+        QCOMPARE(c.f.changes[0].heading, heading);
+        QCOMPARE(c.f.changes[0].rows, rows);
+        QCOMPARE(c.f.changes[0].buttons, (QStringList{"Write", "Cancel"}));
+        QTest::qWait(300);
+        QCOMPARE(writeFrames(c, before), 0);
+
+        c.f.answerChanges = {}; // Write
+        write->click();
+        QTRY_COMPARE_WITH_TIMEOUT(writeFrames(c, before), flash ? 3 : 1, 8000);
+    }
+
+    // After the acknowledgement the block is read back; only what the controller really
+    // holds counts, and a difference is named parameter by parameter.
+    void verifyAfterWrite_data()
+    {
+        QTest::addColumn<bool>("flash");
+        QTest::addColumn<int>("ackWithoutStore");
+        QTest::addColumn<int>("storeOther");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("page write, kept") << false << 0 << 0 << "Basic Set successfully.";
+        QTest::newRow("page write, acknowledged but not kept")
+            << false << 0x52 << 0
+            << "The controller acknowledged Basic but holds other values than were sent:\nLimited Current(A): sent 19 A, the "
+               "controller holds 17 A";
+        QTest::newRow("Write Flash, Pedal Assist kept otherwise")
+            << true << 0 << 0x53
+            << "The controller acknowledged Pedal Assist but holds other values than were sent:\nKeep Current(%): sent 41 %, "
+               "the controller holds 42 %\n\nWrite Flash stopped before its end:\nBasic: written\nPedal Assist: acknowledged, "
+               "but not kept as sent\nThrottle Handle: not sent";
+    }
+    void verifyAfterWrite()
+    {
+        QFETCH(bool, flash);
+        QFETCH(int, ackWithoutStore);
+        QFETCH(int, storeOther);
+        QFETCH(QString, message);
+        Connected c({}, [](FormFixture &f) { englishWith(f, "ReviewBeforeWrite=0\r\nVerifyAfterWrite=1\r\nConfirmDiscard=0\r\n"); });
+        QVERIFY(readAll(c));
+        VirtualControllerOptions o;
+        if (ackWithoutStore)
+            o.ackWithoutStore << std::uint8_t(ackWithoutStore);
+        if (storeOther)
+            o.storeOther.insert(std::uint8_t(storeOther), 10); // Keep Current
+        c.controller->setOptions(o);
+        Ui::TForm1 &u = c.ui();
+        u.Edit1->setText("19");
+        u.Edit31->setText("41");
+        const int before = int(c.controller->requests().size());
+        (flash ? u.BitBtn3 : u.BitBtn4)->click();
+        QTRY_COMPARE_WITH_TIMEOUT(c.f.texts().size(), 1, 8000);
+        QCOMPARE(c.f.texts()[0], message);
+        const QList<QByteArray> sent = c.controller->requests().mid(before);
+        QCOMPARE(sent.value(1), QByteArray::fromHex("1152")); // the write, then its read-back
+        if (ackWithoutStore) // the marks show what the controller really holds
+            QTRY_COMPARE(u.Edit1->toolTip(), QStringLiteral("Controller: 17"));
+        if (flash) {
+            QTest::qWait(300);
+            QCOMPARE(writeFrames(c, before), 2); // nothing after the block that was not kept
+        }
+        QTRY_VERIFY(u.BitBtn3->isEnabled());
+    }
+
+    // Every change to the pages is a step: an edit, a file loaded, a read; the marks and the
+    // question on closing follow.
+    void undoAndRedo()
+    {
+        Connected c({}, [](FormFixture &f) {
+            englishWith(f, "ReviewBeforeWrite=0\r\nVerifyAfterWrite=0\r\nConfirmDiscard=1\r\n");
+            f.put("shop.el", "[Basic]\r\nLC=21\r\n[Pedal Assist]\r\nKC=33\r\n[Throttle Handle]\r\nSV=9\r\n");
+        });
+        QVERIFY(readAll(c));
+        Ui::TForm1 &u = c.ui();
+        PageHistory &history = c.form().history();
+        u.TabbedNotebook1->setCurrentIndex(0);
+
+        // An edit, confirmed by leaving the field, then Ctrl+Z in the next field.
+        u.Edit1->setFocus();
+        u.Edit1->selectAll();
+        QTest::keyClicks(u.Edit1, "22");
+        QTest::keyClick(u.Edit1, Qt::Key_Tab);
+        QTRY_COMPARE(u.Edit1->toolTip(), QStringLiteral("Controller: 17"));
+        QVERIFY(QApplication::focusWidget() != u.Edit1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(u.Edit1->text(), QStringLiteral("17"));
+        QTRY_VERIFY(u.Edit1->toolTip().isEmpty());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(u.Edit1->text(), QStringLiteral("22"));
+
+        // A file loaded is one step.
+        c.form().LoadParameterFile(c.f.P + "shop.el");
+        QCOMPARE(u.Edit1->text(), QStringLiteral("21"));
+        QCOMPARE(u.Edit31->text(), QStringLiteral("33"));
+        history.undo();
+        QCOMPARE(u.Edit1->text(), QStringLiteral("22"));
+        QCOMPARE(u.Edit31->text(), QStringLiteral("40"));
+        history.redo();
+        QCOMPARE(u.Edit31->text(), QStringLiteral("33"));
+
+        // A read that replaced the page is a step too.
+        u.BitBtn5->click();
+        QTRY_COMPARE_WITH_TIMEOUT(u.Edit1->text(), QStringLiteral("17"), 5000);
+        history.undo();
+        QCOMPARE(u.Edit1->text(), QStringLiteral("21"));
+        QTRY_COMPARE(u.Edit1->toolTip(), QStringLiteral("Controller: 17"));
+
+        // Escape puts back what the field held when it got the focus.
+        u.Edit2->setFocus();
+        const QString had = u.Edit2->text();
+        QTest::keyClick(u.Edit2, Qt::Key_End);
+        QTest::keyClicks(u.Edit2, "9");
+        QTest::keyClick(u.Edit2, Qt::Key_Escape);
+        QCOMPARE(u.Edit2->text(), had);
+
+        // Revert the page to the controller's values: a step that can be undone as well.
+        u.Edit1->setText("23");
+        history.revertPage();
+        QCOMPARE(u.Edit1->text(), QStringLiteral("17"));
+        history.undo();
+        QCOMPARE(u.Edit1->text(), QStringLiteral("23"));
+
+        // A restore is a change: closing asks.
+        c.f.answer = [](const QString &, const QStringList &) { return 1; }; // No: stay
+        c.form().close();
+        QCOMPARE(c.f.questions.value(0), QStringLiteral("Discard changes?"));
+    }
+};
+
+QTEST_MAIN(TestKnowWrite)
+#include "test_knowwrite.moc"
