@@ -95,9 +95,7 @@ TForm1::~TForm1()
 {
     // Fields losing the focus while the window goes are no edits.
     if (history_)
-        QObject::disconnect(nullptr, nullptr, history_, nullptr);
-    qDeleteAll(findChildren<PageHistory *>());
-    history_ = nullptr;
+        history_->stop();
 }
 
 QWidget *TForm1::control(const QString &name) const

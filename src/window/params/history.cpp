@@ -87,7 +87,7 @@ void PageHistory::reset()
 
 void PageHistory::record()
 {
-    if (applying_)
+    if (applying_ || stopped_)
         return;
     const params::ParameterSet now = form_.pageSet();
     if (params::ParameterSet::diff(state_, now).isEmpty())
@@ -134,6 +134,8 @@ void PageHistory::revertPage()
 
 bool PageHistory::eventFilter(QObject *watched, QEvent *event)
 {
+    if (stopped_)
+        return false;
     if (event->type() == QEvent::FocusIn) {
         const int i = parameterOf(form_, watched);
         if (i >= 0)

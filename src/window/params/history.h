@@ -18,6 +18,8 @@ public:
 
     // Watches every field and wires Undo, Redo and "Revert page to controller values".
     void wire();
+    // The window is going: nothing it does now is a step.
+    void stop() { stopped_ = true; }
     // Forgets every step: what the pages hold now is where history starts (after start-up).
     void reset();
     // The pages changed by a load, a restore, a read: one step, if anything changed.
@@ -37,6 +39,7 @@ private:
     QUndoStack stack_;
     params::ParameterSet state_; // the pages as the last step left them
     bool applying_ = false;
+    bool stopped_ = false;
     QHash<QWidget *, params::FieldValue> atFocus_;
     friend class PagesStep;
 };
