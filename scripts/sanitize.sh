@@ -21,5 +21,5 @@ export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:check_initi
 export UBSAN_OPTIONS="halt_on_error=1:abort_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 cd build-asan
-ctest --output-on-failure --timeout 900
+ctest -j2 --output-on-failure --timeout 900
 echo "sanitizer build: $((built - start)) s, sanitizer tests: $((SECONDS - built)) s"
