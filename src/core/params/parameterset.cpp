@@ -156,13 +156,10 @@ void ParameterSet::save(const QString &path, std::span<const std::uint8_t> block
 
 std::optional<QString> ParameterSet::failedCheck(std::span<const RangeCheck> checks, int maxCurrent) const
 {
-    for (const RangeCheck &check : checks) {
-        const qint64 value = toWholeNumber(values_[indexOfControl(check.control)].text);
-        const qint64 max = check.maxIsControllerCurrent ? maxCurrent : check.max;
-        if (value < check.min || value > max)
-            return QString::fromLatin1(check.message);
-    }
-    return std::nullopt;
+    const QList<CheckFailure> failures = failedChecks(checks, maxCurrent);
+    if (failures.isEmpty())
+        return std::nullopt;
+    return QString::fromLatin1(failures.first().check->message);
 }
 
 QList<ParameterSet::CheckFailure> ParameterSet::failedChecks(std::span<const RangeCheck> checks, int maxCurrent) const
@@ -173,7 +170,7 @@ QList<ParameterSet::CheckFailure> ParameterSet::failedChecks(std::span<const Ran
         const qint64 value = toWholeNumber(values_[i].text);
         const qint64 max = check.maxIsControllerCurrent ? maxCurrent : check.max;
         if (value < check.min || value > max)
-            out.append({i, value, check.min, max});
+            out.append({i, value, check.min, max, &check});
     }
     return out;
 }

@@ -78,6 +78,7 @@ public:
         qint64 value;
         qint64 min;
         qint64 max;
+        const RangeCheck *check;
     };
     QList<CheckFailure> failedChecks(std::span<const RangeCheck> checks, int maxCurrent) const;
 
