@@ -61,8 +61,8 @@ private slots:
         TForm1 &form = b.start(language);
         Ui::TForm1 &u = b.f.ui();
         const auto entries = u.Help1->actions();
-        QCOMPARE(entries.last(), u.CheckConnection1); // the last entry of Help
-        QCOMPARE(u.CheckConnection1->text(), menu);
+        QVERIFY(entries.contains(u.CheckConnection1)); // an entry of Help
+        QCOMPARE(shownCaption(u.CheckConnection1->text()), menu);
 
         u.ComboBox1->setEditText(QStringLiteral("ttyUSB7"));
         QSignalSpy shown(form.doctor(), &ConnectionDoctor::reportShown);
@@ -98,7 +98,7 @@ private slots:
         QCOMPARE(w->conclusionText(), QStringLiteral("Es ist kein USB-Seriell-Adapter eingesteckt."));
         QCOMPARE(w->fixText(), QStringLiteral("Was zu tun ist: Steck den Adapter ein. Ist er eingesteckt, versuche eine andere "
                                               "USB-Buchse oder ein anderes Kabel."));
-        QCOMPARE(b.f.ui().CheckConnection1->text(), QStringLiteral("Verbindung prüfen..."));
+        QCOMPARE(shownCaption(b.f.ui().CheckConnection1->text()), QStringLiteral("Verbindung prüfen..."));
     }
 
     // After the message, the status bar points at the check.

@@ -80,22 +80,22 @@ private slots:
         QCOMPARE(u.TabbedNotebook1->currentIndex(), 3);
         QVERIFY2(u.Memo1->toPlainText().startsWith(memoStart), qPrintable(u.Memo1->toPlainText()));
         QVERIFY2(u.Memo1->toPlainText().endsWith(memoEnd), qPrintable(u.Memo1->toPlainText()));
-        QCOMPARE(u.Startprogram1->text(), startProgram);
-        QCOMPARE(u.Parameterbuttonsenable1->text(), iconsItem);
-        QCOMPARE(u.speichern1->text(), asText);
-        QCOMPARE(u.c1->text(), QStringLiteral("(c)"));
+        QCOMPARE(shownCaption(u.Startprogram1->text()), startProgram);
+        QCOMPARE(shownCaption(u.Parameterbuttonsenable1->text()), iconsItem);
+        QCOMPARE(shownCaption(u.speichern1->text()), asText);
+        QCOMPARE(shownCaption(u.c1->text()), QStringLiteral("(c)"));
         const QString folder = QLatin1String(Folders[index]);
         QCOMPARE(u.Label12->text(), fileCaption(f.P, folder, "label_1"));
         QCOMPARE(u.Label44->text(), fileCaption(f.P, folder, "label_34"));
         QCOMPARE(u.GroupBox2->title(), fileCaption(f.P, folder, "label_39"));
-        QCOMPARE(u.Bye1->text(), fileCaption(f.P, folder, "menu_4"));
+        QCOMPARE(shownCaption(u.Bye1->text()), fileCaption(f.P, folder, "menu_4"));
         QCOMPARE(u.BitBtn9->text(), fileCaption(f.P, folder, "btn_write"));
         QCOMPARE(u.TabbedNotebook1->tabText(2), fileCaption(f.P, folder, "tab_3"));
         QCOMPARE(u.TabbedNotebook1->tabText(3), QStringLiteral("Help"));
         QCOMPARE(f.form->HelpTexts[23], lang::ReadHelpText(f.form->env().places, index, 23));
         QCOMPARE(f.form->FaqTexts[4], lang::ReadHelpText(f.form->env().places, index, 104));
         // Left alone by every switch.
-        QCOMPARE(u.Editmode1->text(), QStringLiteral("Edit mode"));
+        QCOMPARE(shownCaption(u.Editmode1->text()), QStringLiteral("Edit mode"));
         QCOMPARE(u.Label6->text(), QStringLiteral("Manufacturer:"));
         QCOMPARE(f.form->windowTitle(), QStringLiteral("Ostrel QRDxx Controller System"));
     }
@@ -103,19 +103,19 @@ private slots:
     void orgEnglishUsesFixedCaptionsAndTheEnglishHelp()
     {
         Started s; // German first
-        const QString bye = s.ui().Bye1->text();
+        const QString bye = shownCaption(s.ui().Bye1->text());
         const QString network = s.ui().GroupBox1->title();
         s.choose(8);
         Ui::TForm1 &u = s.ui();
         QCOMPARE(s.memo(), QStringLiteral("Help topics\nActivate the help section by pressing F2\nor using the menu \"Help -> Show parameter\" icons."));
         QCOMPARE(u.TabbedNotebook1->tabText(0), QStringLiteral("Basic"));
         QCOMPARE(u.Label46->text(), QStringLiteral("Language"));
-        QCOMPARE(u.File1->title(), QStringLiteral("File"));
+        QCOMPARE(shownCaption(u.File1->title()), QStringLiteral("File"));
         QCOMPARE(u.Label16->text(), QStringLiteral("Assit0:"));
         QCOMPARE(u.Label5->text(), QStringLiteral("Bandrate:"));
         QCOMPARE(u.BitBtn11->text(), QStringLiteral("Close"));
-        QCOMPARE(u.dfgdfg1->text(), QStringLiteral("Connect to system"));
-        QCOMPARE(u.Bye1->text(), bye);
+        QCOMPARE(shownCaption(u.dfgdfg1->text()), QStringLiteral("Connect to system"));
+        QCOMPARE(shownCaption(u.Bye1->text()), bye);
         QCOMPARE(u.GroupBox1->title(), network);
         QCOMPARE(s.form().HelpTexts[1], lang::ReadHelpText(s.f.form->env().places, 0, 1));
         QVERIFY(!s.form().HelpTexts[1].isEmpty());
@@ -187,7 +187,7 @@ private slots:
         s.choose(0);
         QCOMPARE(s.ui().Label12->text(), QString());
         QCOMPARE(s.ui().TabbedNotebook1->tabText(0), QString());
-        QCOMPARE(s.ui().Startprogram1->text(), QStringLiteral("Run Program"));
+        QCOMPARE(shownCaption(s.ui().Startprogram1->text()), QStringLiteral("Run Program"));
         QCOMPARE(s.form().HelpTexts[5], QString());
     }
 

@@ -355,15 +355,16 @@ private slots:
         QCOMPARE(bar->objectName(), QStringLiteral("MainMenu1"));
         const QStringList names = {"File1", "FAQ1", "Help1", "Internethelptopics1"};
         const QStringList titles = {"File", "FAQ", "Help", "Internet help topics"};
-        // File: the five designed, a separator, Undo, Redo, Revert; Help: the eight, then Check connection.
-        const QList<int> sizes = {9, 4, 9, 4};
+        // File: the five designed, a separator, Undo, Redo, Revert, a separator, Print, Export PDF;
+        // Help: the eight, then Check connection, Search, Keyboard shortcuts.
+        const QList<int> sizes = {12, 4, 11, 4};
         const QList<QAction *> top = bar->actions();
         QCOMPARE(int(top.size()), 4);
         for (int i = 0; i < 4; ++i) {
             auto *menu = form->findChild<QMenu *>(names[i]);
             QVERIFY2(menu, qPrintable(names[i]));
             QCOMPARE(top[i], menu->menuAction());
-            QCOMPARE(menu->title(), titles[i]);
+            QCOMPARE(shownCaption(menu->title()), titles[i]);
             QCOMPARE(int(menu->actions().size()), sizes[i]);
         }
     }
@@ -385,6 +386,8 @@ private slots:
         row("File1", 6, "Undo1", "Undo");
         row("File1", 7, "Redo1", "Redo");
         row("File1", 8, "RevertPage1", "Revert page to controller values");
+        row("File1", 10, "Print1", "Print...");
+        row("File1", 11, "ExportPdf1", "Export PDF...");
         row("FAQ1", 0, "Startprogram1", "Start program");
         row("FAQ1", 1, "dfgdfg1", "Verbindung");
         row("FAQ1", 2, "fsdfsdf1", "Read flash");
@@ -398,6 +401,8 @@ private slots:
         row("Help1", 6, "Editmode1", "Edit mode");
         row("Help1", 7, "ShowTraffic1", "Show traffic");
         row("Help1", 8, "CheckConnection1", "Check connection...");
+        row("Help1", 9, "Search1", "Search...");
+        row("Help1", 10, "KeyboardShortcuts1", "Keyboard shortcuts");
         row("Internethelptopics1", 0, "InternetLink1", "*");
         row("Internethelptopics1", 1, "InternetLink2", "*");
         row("Internethelptopics1", 2, "InternetLink3", "*");
@@ -419,8 +424,13 @@ private slots:
         if (text == QLatin1String("*"))
             QVERIFY(!a->text().isEmpty());
         else if (!a->isSeparator())
-            QCOMPARE(a->text(), text);
+            QCOMPARE(shownCaption(a->text()), text);
         const QHash<QString, QKeySequence> shortcuts = {{"Parameterbuttonsenable1", QKeySequence(Qt::Key_F2)},
+                                                        {"Load", QKeySequence(Qt::CTRL | Qt::Key_O)},
+                                                        {"Save1", QKeySequence(Qt::CTRL | Qt::Key_S)},
+                                                        {"Bye1", QKeySequence(Qt::CTRL | Qt::Key_Q)},
+                                                        {"Print1", QKeySequence(Qt::CTRL | Qt::Key_P)},
+                                                        {"Search1", QKeySequence(Qt::CTRL | Qt::Key_F)},
                                                         {"Undo1", QKeySequence(Qt::CTRL | Qt::Key_Z)},
                                                         {"Redo1", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}};
         QCOMPARE(a->shortcut(), shortcuts.value(name));

@@ -186,7 +186,8 @@ private slots:
     void numberFieldEditingKeys_data()
     {
         QTest::addColumn<QString>("clipboard");
-        QTest::addColumn<QString>("keys"); // a: Ctrl+A, c: Ctrl+C, x: Ctrl+X, v: Ctrl+V, z: Ctrl+Z, h: Home, e: End, l: Left, d: Delete, digits typed
+        QTest::addColumn<QString>("keys"); // a: Ctrl+A, c: Ctrl+C, x: Ctrl+X, v: Ctrl+V, z: Ctrl+Z, h: Home, e: End, l: Left, d: Delete,
+                                           // m: Paste from the context menu; digits typed
         QTest::addColumn<QString>("result");
         QTest::newRow("select all, then type") << "" << "25a2" << "2";
         QTest::newRow("cut all, undo") << "" << "25axz" << "25";
@@ -195,6 +196,8 @@ private slots:
         QTest::newRow("paste refused: not only digits") << "4 2" << "7v" << "7";
         QTest::newRow("paste refused: a sign") << "-5" << "7v" << "7";
         QTest::newRow("home, delete, end, left") << "" << "123hdel9" << "293";
+        QTest::newRow("menu paste of digits") << "42" << "7m" << "742";
+        QTest::newRow("menu paste refused") << "4 2" << "7m" << "7";
     }
     void numberFieldEditingKeys()
     {
@@ -220,6 +223,7 @@ private slots:
             case 'e': QTest::keyClick(edit, Qt::Key_End); break;
             case 'l': QTest::keyClick(edit, Qt::Key_Left); break;
             case 'd': QTest::keyClick(edit, Qt::Key_Delete); break;
+            case 'm': edit->paste(); break; // what the context menu's Paste does
             default: QTest::keyClicks(edit, QString(k)); break;
             }
         }
@@ -287,7 +291,7 @@ private slots:
         f.put("settings.ini", QByteArray(FormFixture::SafetyQuestionsOff) + "[Links]\r\nCaption1=Forum\r\nAddress1=https://example.org/forum\r\nAddress2=file:///etc/passwd\r\n");
         TForm1 &form = f.start();
         form.Timer2.stop();
-        QCOMPARE(f.ui().InternetLink1->text(), QStringLiteral("Forum"));
+        QCOMPARE(shownCaption(f.ui().InternetLink1->text()), QStringLiteral("Forum"));
         form.InternetLinkClick(1);
         form.InternetLinkClick(2);
         QCOMPARE(f.opened, QList<QUrl>{QUrl("https://example.org/forum")});

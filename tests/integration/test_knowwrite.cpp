@@ -5,6 +5,9 @@
 #include "window/params/history.h"
 #include <QComboBox>
 #include <QLineEdit>
+#include <QApplication>
+#include <QProcess>
+#include <QStandardPaths>
 
 namespace {
 void englishWith(FormFixture &f, const QByteArray &safety)
@@ -203,6 +206,49 @@ private slots:
         c.f.answer = [](const QString &, const QStringList &) { return 1; }; // No: stay
         c.form().close();
         QCOMPARE(c.f.questions.value(0), QStringLiteral("Discard changes?"));
+    }
+
+    // By keyboard alone: Ctrl+L connects, Space on Read Flash reads, and after the message the
+    // focus is back on the button (it was off during the transfer); F5 in a field reads again
+    // and the focus returns to the field. The sheet then names the controller and shows its
+    // value beside the page's where they differ.
+    void keyboardOnlyAndTheSheet()
+    {
+        Connected c({}, [](FormFixture &f) { englishWith(f, "ReviewBeforeWrite=0\r\nVerifyAfterWrite=0\r\nConfirmDiscard=0\r\n"); });
+        Ui::TForm1 &u = c.ui();
+        c.form().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&c.form()));
+        QTest::keySequence(&c.form(), QKeySequence(Qt::CTRL | Qt::Key_L));
+        QVERIFY(QTest::qWaitFor([&] { return u.BitBtn2->isEnabled(); }, 5000));
+        u.BitBtn2->setFocus();
+        QTest::keyClick(u.BitBtn2, Qt::Key_Space);
+        QVERIFY(QTest::qWaitFor([&] { return c.f.texts().contains("Read Flash successfully."); }, 8000));
+        QVERIFY(QTest::qWaitFor([&] { return u.BitBtn2->isEnabled(); }, 5000));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(u.BitBtn2));
+
+        u.TabbedNotebook1->setCurrentIndex(0);
+        u.Edit1->setText("19");
+        u.Edit1->setFocus();
+        c.f.messages.clear();
+        QTest::keyClick(u.Edit1, Qt::Key_F5);
+        QVERIFY(QTest::qWaitFor([&] { return c.f.texts().contains("Read Flash successfully."); }, 8000));
+        QVERIFY(QTest::qWaitFor([&] { return u.BitBtn2->isEnabled(); }, 5000));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(u.Edit1));
+        QCOMPARE(u.Edit1->text(), QStringLiteral("17"));
+
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed");
+        u.Edit1->setText("19");
+        c.f.saveFile = c.f.P + "sheet.pdf";
+        u.ExportPdf1->trigger();
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), c.f.P + "sheet.pdf", QStringLiteral("-")});
+        QVERIFY(p.waitForFinished(30000));
+        const QString text = QString::fromUtf8(p.readAllStandardOutput()).simplified();
+        for (const char *part : {"Controller parameters", "Model:", "Parameter Value Controller", "Limited Current(A) 19 A 17 A",
+                                 "Basic", "Pedal Assist", "Throttle Handle"})
+            QVERIFY2(text.contains(QLatin1String(part)), qPrintable(QLatin1String(part) + "\n" + text));
+        QVERIFY(!text.contains("Not connected"));
     }
 };
 

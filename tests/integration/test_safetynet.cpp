@@ -164,12 +164,12 @@ private slots:
         FormFixture f;
         english(f);
         f.start().Timer2.stop();
-        QCOMPARE(f.ui().RestoreBackup1->text(), QStringLiteral("Restore backup..."));
-        QCOMPARE(f.ui().ShowTraffic1->text(), QStringLiteral("Show traffic"));
+        QCOMPARE(shownCaption(f.ui().RestoreBackup1->text()), QStringLiteral("Restore backup..."));
+        QCOMPARE(shownCaption(f.ui().ShowTraffic1->text()), QStringLiteral("Show traffic"));
         QCOMPARE(f.form->statusText(), QStringLiteral("Not connected"));
         f.ui().cl_box->setCurrentIndex(1);
-        QCOMPARE(f.ui().RestoreBackup1->text(), QStringLiteral("Sicherung wiederherstellen..."));
-        QCOMPARE(f.ui().ShowTraffic1->text(), QStringLiteral("Datenverkehr anzeigen"));
+        QCOMPARE(shownCaption(f.ui().RestoreBackup1->text()), QStringLiteral("Sicherung wiederherstellen..."));
+        QCOMPARE(shownCaption(f.ui().ShowTraffic1->text()), QStringLiteral("Datenverkehr anzeigen"));
         f.ui().TabbedNotebook1->setCurrentIndex(0);
         QTRY_COMPARE(f.form->statusNote(), QStringLiteral("Noch nicht vom Controller gelesen"));
     }

@@ -6,11 +6,24 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
 #include <optional>
 #include <memory>
+
+// A menu caption as the user reads it: without the accelerator marker ("&Load" reads "Load").
+inline QString shownCaption(const QString &text)
+{
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&') && i + 1 < text.size())
+            ++i;
+        out += text[i];
+    }
+    return out;
+}
 
 struct ShownMessage {
     MessageKind kind;
@@ -93,6 +106,18 @@ public:
             return openFile;
         };
         e.saveFileName = [this](QWidget *) { return saveFile; };
+        e.savePdfName = [this](QWidget *, const QString &suggested) {
+            suggestedPdf = suggested;
+            return saveFile;
+        };
+        // The printer prints into a PDF file, or the dialog is cancelled when no file is set.
+        e.choosePrinter = [this](QWidget *, QPrinter &printer) {
+            if (printFile.isEmpty())
+                return false;
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(printFile);
+            return true;
+        };
         e.openUrl = [this](const QUrl &url) {
             opened.append(url);
             return true;
@@ -138,6 +163,8 @@ public:
     QString openFile;
     QString openDialogDirectory;
     QString saveFile;
+    QString suggestedPdf;
+    QString printFile;
     QList<QUrl> opened;
     QList<ShownMessage> messages;
     // Set: the window runs as an installed program with these places instead of from P.

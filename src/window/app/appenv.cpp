@@ -8,6 +8,8 @@
 #include <QInputDialog>
 #include <QPushButton>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 
 namespace {
 struct LinkDefault {
@@ -87,6 +89,13 @@ AppEnv AppEnv::forProgram(const places::Places &places, const QString &extraPort
     env.saveFileName = [](QWidget *parent) {
         return QFileDialog::getSaveFileName(parent, QString(), QString(), QString(), nullptr,
                                             QFileDialog::DontConfirmOverwrite);
+    };
+    env.savePdfName = [](QWidget *parent, const QString &suggested) {
+        return QFileDialog::getSaveFileName(parent, QString(), suggested, QStringLiteral("PDF (*.pdf)"));
+    };
+    env.choosePrinter = [](QWidget *parent, QPrinter &printer) {
+        QPrintDialog dialog(&printer, parent);
+        return dialog.exec() == QDialog::Accepted;
     };
     env.ask = [](QWidget *parent, const QString &text, const QStringList &buttons) {
         QMessageBox box(QMessageBox::Question, QStringLiteral("Ostrel QRDxx Controller System"), text,

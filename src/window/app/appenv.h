@@ -9,6 +9,7 @@
 #include <QUrl>
 #include <functional>
 
+class QPrinter;
 class QWidget;
 
 enum class MessageKind {
@@ -45,6 +46,10 @@ struct AppEnv {
     std::function<QString(QWidget *parent, const QString &directory)> openFileName;
     // The save dialog of the text export (empty: cancelled).
     std::function<QString(QWidget *parent)> saveFileName;
+    // The save dialog of "Export PDF...", starting with the suggested name (empty: cancelled).
+    std::function<QString(QWidget *parent, const QString &suggested)> savePdfName;
+    // The print dialog: sets up the printer; false when cancelled.
+    std::function<bool(QWidget *parent, QPrinter &printer)> choosePrinter;
     // Asks a question with the given buttons; returns the index of the one pressed, -1 when
     // the question was closed without an answer.
     std::function<int(QWidget *parent, const QString &text, const QStringList &buttons)> ask;

@@ -1,3 +1,4 @@
+#include "window/app/keyboard.h"
 #include "window/app/auxwindows.h"
 #include "window/app/tform1.h"
 #include "ui_tform3.h"
@@ -32,6 +33,7 @@ TForm6::TForm6(const QString &picture, QWidget *parent)
     ui_->Image1->setPictureFile(picture);
     connect(ui_->Image1, &ClickableImage::doubleClicked, this, &TForm6::Image1DblClick);
     move(0, 0);
+    closeOnEscape(this);
 }
 
 TForm6::~TForm6() = default;

@@ -1,5 +1,8 @@
 #include "window/app/tform1.h"
 #include "window/app/accessibility.h"
+#include "window/app/keyboard.h"
+#include "window/files/sheet.h"
+#include "window/params/search.h"
 #include "window/params/history.h"
 #include "window/params/review.h"
 #include "window/app/auxwindows.h"
@@ -12,6 +15,7 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -119,11 +123,27 @@ void TForm1::showMessage(MessageKind kind, const QString &text)
                           : kind == MessageKind::Error     ? QStringLiteral("Error")
                                                            : QStringLiteral("Ostrel QRDxx Controller System");
     env_.message(this, kind, title, text);
+    if (keyboard_)
+        keyboard_->returnFocus();
+}
+
+void noteActionOrigin(KeyboardReach *keyboard)
+{
+    if (keyboard)
+        keyboard->noteOrigin();
+}
+
+void TForm1::Search1Click()
+{
+    if (!search_)
+        search_ = new ParameterSearch(*this);
+    search_->open();
 }
 
 void TForm1::wireHandlers()
 {
     Ui::TForm1 &u = *ui_;
+    keyboard_ = new KeyboardReach(*this);
     bind(&Timer2, &QTimer::timeout, [this] { Timer2Timer(); });
     wireSession();
     wireSafetyNet();
@@ -154,6 +174,10 @@ void TForm1::wireHandlers()
         Showscrollbars1Click();
     });
     bind(u.Editmode1, &QAction::triggered, [this] { Editmode1Click(); });
+    bind(u.Print1, &QAction::triggered, [this] { sheet::print(*this); });
+    bind(u.ExportPdf1, &QAction::triggered, [this] { sheet::exportPdf(*this); });
+    bind(u.Search1, &QAction::triggered, [this] { Search1Click(); });
+    bind(u.KeyboardShortcuts1, &QAction::triggered, [this] { keyboard_->showList(); });
     QAction *const links[] = {u.InternetLink1, u.InternetLink2, u.InternetLink3, u.InternetLink4};
     const ProgramSettings settings = ProgramSettings::load(env_.places);
     session_.setAnswerTimeout(settings.answerTimeoutMs);
@@ -193,6 +217,9 @@ void TForm1::wireHandlers()
     for (int i = 1; i <= 31; ++i) {
         QLineEdit *field = findChild<QLineEdit *>(QStringLiteral("Edit%1").arg(i));
         field->installEventFilter(filter);
+        // The other ways in (the context menu's Paste, the middle button's selection, a drop)
+        // bring digits only too.
+        field->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), field));
         // Characters composed by an input method would pass by the key filter.
         field->setAttribute(Qt::WA_InputMethodEnabled, false);
     }

@@ -5,6 +5,7 @@
 #include "core/link/session.h"
 #include "core/link/trafficlog.h"
 #include "core/params/parameterset.h"
+#include <QAction>
 #include <QMainWindow>
 #include <QHash>
 #include <QRect>
@@ -30,6 +31,8 @@ class TForm5;
 class TForm6;
 class PageHistory;
 class WriteReview;
+class KeyboardReach;
+class ParameterSearch;
 
 // Help number shown by the help icon ImageN (N = 1..23).
 int helpIconNumber(int image);
@@ -53,6 +56,8 @@ public:
 
     QTimer Timer2;
     ControllerSession &session() { return session_; }
+    const ControllerSession &session() const { return session_; }
+    bool connected() const { return connected_; } // the identity came and the line is open
 
     // The secondary windows are made when first needed: nothing of them is on screen at start.
     TForm3 *Form3();
@@ -147,6 +152,9 @@ public:
     const TrafficLog &traffic() const { return traffic_; }
     PageHistory &history() { return *history_; }
     WriteReview &review() { return *review_; }
+    KeyboardReach &keyboard() { return *keyboard_; }
+    ParameterSearch *search() const { return search_; } // made at the first search
+    void Search1Click();
     QString statusText() const;
     QString statusNote() const;
     int progressValue() const;
@@ -247,6 +255,8 @@ private:
     QString statusPort_;
     PageHistory *history_ = nullptr; // children of the window
     WriteReview *review_ = nullptr;
+    KeyboardReach *keyboard_ = nullptr;
+    ParameterSearch *search_ = nullptr;
     int statusLanguage_ = -1;              // the language the status bar's text is in
     QTranslator *qtTranslation_ = nullptr; // Qt's own texts in the language; a child of the window
 };
@@ -260,7 +270,16 @@ template <typename Fn> void TForm1::guarded(Fn &&fn)
     }
 }
 
+// What the user starts from a control or a menu notes where the focus was, for its return
+// after a message box.
+void noteActionOrigin(KeyboardReach *keyboard);
+
 template <typename Signal, typename Sender, typename Fn> void TForm1::bind(Sender *sender, Signal signal, Fn fn)
 {
-    connect(sender, signal, this, [this, fn] { guarded(fn); });
+    constexpr bool byUser = std::is_base_of_v<QWidget, Sender> || std::is_base_of_v<QAction, Sender>;
+    connect(sender, signal, this, [this, fn] {
+        if constexpr (byUser)
+            noteActionOrigin(keyboard_);
+        guarded(fn);
+    });
 }

@@ -1,3 +1,4 @@
+#include "window/app/keyboard.h"
 #include "window/files/filewindow.h"
 #include "window/app/auxwindows.h"
 #include "window/app/tform1.h"
@@ -34,6 +35,7 @@ FileWindow::FileWindow(TForm1 &main, bool saving, const QString &directory)
         setDirectory(driveDirectory_.value(drive, drive));
     });
     connect(ui_->FilterComboBox1, &QComboBox::currentIndexChanged, this, [this] { fillFiles(); });
+    closeOnEscape(this);
 }
 
 FileWindow::~FileWindow() = default;

@@ -1,6 +1,7 @@
 // Applying a language to the main window.
 #include "window/app/tform1.h"
 #include "window/app/accessibility.h"
+#include "window/app/keyboard.h"
 #include "core/lang/captiontable.h"
 #include "core/lang/langfiles.h"
 #include "ui_tform1.h"
@@ -228,6 +229,11 @@ void TForm1::change_language()
     ui()->Undo1->setText(uiText("ui_undo"));
     ui()->Redo1->setText(uiText("ui_redo"));
     ui()->RevertPage1->setText(uiText("ui_revert"));
+    ui()->Print1->setText(uiText("ui_print_menu"));
+    ui()->ExportPdf1->setText(uiText("ui_pdf_menu"));
+    ui()->Search1->setText(uiText("ui_search_menu"));
+    ui()->KeyboardShortcuts1->setText(uiText("ui_keys_menu"));
+    keyboard_->markMenus();
     accessibility::nameControls(*this);
     if (trafficWindow_)
         trafficWindow_->setTexts(uiText("ui_traffic_title"), uiText("ui_traffic_save"));

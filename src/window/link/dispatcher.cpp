@@ -3,6 +3,7 @@
 #include "window/app/tform1.h"
 #include "window/params/history.h"
 #include "window/params/review.h"
+#include "window/app/keyboard.h"
 #include "core/link/frames.h"
 #include "ui_tform1.h"
 
@@ -89,8 +90,10 @@ void TForm1::reportRefusedByte(std::uint8_t block, int status)
         text += QStringLiteral("\n\n") + chainReport(*this, session_.writtenInTransfer(), block, "ui_chain_refused").join(QLatin1Char('\n'));
     promptMessage(text);
     ui()->TabbedNotebook1->setCurrentIndex(params::pageIndex(block));
-    if (status < int(acks.size()))
+    if (status < int(acks.size())) {
         control(QLatin1String(acks[status].focus))->setFocus();
+        keyboard_->focusTaken();
+    }
 }
 
 // A transfer that ended without its result: the reason, and for Write Flash what each

@@ -1,3 +1,4 @@
+#include "window/app/keyboard.h"
 #include "window/link/trafficwindow.h"
 #include "core/files/safefile.h"
 #include "ui_trafficwindow.h"
@@ -13,6 +14,7 @@ TrafficWindow::TrafficWindow(const TrafficLog &log, std::function<QString()> sav
     ui_->setupUi(this);
     ui_->TrafficText->setMaximumBlockCount(log.entries().size() > 10000 ? int(log.entries().size()) : 10000);
     connect(ui_->SaveButton, &QPushButton::clicked, this, &TrafficWindow::save);
+    closeOnEscape(this);
 }
 
 TrafficWindow::~TrafficWindow() = default;

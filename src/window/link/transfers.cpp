@@ -5,6 +5,7 @@
 #include "core/link/frames.h"
 #include "window/link/trafficwindow.h"
 #include "window/params/review.h"
+#include "window/app/keyboard.h"
 #include "ui_tform1.h"
 #include <QCloseEvent>
 #include <QFileSystemWatcher>
@@ -133,6 +134,8 @@ void TForm1::updateTransferControls()
     const bool free = connected_ && !session_.busy();
     for (QPushButton *b : {u.BitBtn9, u.BitBtn8, u.BitBtn7, u.BitBtn6, u.BitBtn5, u.BitBtn4, u.BitBtn3, u.BitBtn2})
         b->setEnabled(free);
+    if (keyboard_)
+        keyboard_->controlsChanged();
 }
 
 void TForm1::transferStateChanged(bool busy)

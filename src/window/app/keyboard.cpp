@@ -1,0 +1,236 @@
+#include "window/app/keyboard.h"
+#include "core/params/paramtable.h"
+#include "window/app/clickableimage.h"
+#include "window/app/tform1.h"
+#include "ui_tform1.h"
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSet>
+#include <QShortcut>
+
+namespace {
+// Properties of a marked caption: the caption as set, and the text with its marker.
+constexpr char PlainProperty[] = "plainCaption";
+constexpr char MarkedProperty[] = "markedCaption";
+
+// The caption with an accelerator marker before the first letter not taken yet, word starts first.
+QString marked(const QString &plain, QSet<QChar> &taken)
+{
+    int at = -1;
+    for (int pass = 0; pass < 2 && at < 0; ++pass)
+        for (int i = 0; i < plain.size() && at < 0; ++i) {
+            const QChar c = plain[i];
+            if (!c.isLetterOrNumber() || taken.contains(c.toLower()))
+                continue;
+            if (pass == 0 && i > 0 && plain[i - 1].isLetterOrNumber())
+                continue;
+            at = i;
+        }
+    QString out;
+    for (int i = 0; i < plain.size(); ++i) {
+        if (i == at)
+            out += QLatin1Char('&');
+        out += plain[i] == QLatin1Char('&') ? QStringLiteral("&&") : QString(plain[i]);
+    }
+    if (at >= 0)
+        taken.insert(plain[at].toLower());
+    return out;
+}
+
+// The caption the action carries now without any marker this object put in.
+QString plainOf(const QAction *a)
+{
+    if (a->text() == a->property(MarkedProperty).toString())
+        return a->property(PlainProperty).toString();
+    return a->text();
+}
+
+void mark(QAction *a, QSet<QChar> &taken)
+{
+    const QString plain = plainOf(a);
+    const QString text = marked(plain, taken);
+    a->setProperty(PlainProperty, plain);
+    a->setProperty(MarkedProperty, text);
+    a->setText(text);
+}
+
+bool press(QWidget *w)
+{
+    if (!w || !w->isVisible() || !w->isEnabled())
+        return false;
+    if (auto *button = qobject_cast<QAbstractButton *>(w))
+        button->click();
+    else if (auto *picture = qobject_cast<ClickableImage *>(w))
+        emit picture->clicked();
+    else
+        return false;
+    return true;
+}
+} // namespace
+
+QString withoutAccelerator(const QString &text)
+{
+    QString out;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&') && i + 1 < text.size())
+            ++i;
+        out += text[i];
+    }
+    return out;
+}
+
+KeyboardReach::KeyboardReach(TForm1 &form)
+    : QObject(&form)
+    , form_(form)
+{
+    Ui::TForm1 &u = *form.ui();
+    u.Load->setShortcut(QKeySequence::Open);
+    u.Save1->setShortcut(QKeySequence::Save);
+    u.Bye1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    u.Print1->setShortcut(QKeySequence::Print);
+    u.Search1->setShortcut(QKeySequence::Find);
+    // Reading is harmless and gets the plain keys; a write needs Shift as well, and asks
+    // every question its button asks.
+    pressing("KeyConnect", QKeySequence(Qt::CTRL | Qt::Key_L), {u.BitBtn1});
+    pressing("KeyClose", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L), {u.BitBtn11});
+    pressing("KeyReadFlash", QKeySequence(Qt::Key_F5), {u.BitBtn2});
+    pressing("KeyWriteFlash", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), {u.BitBtn3});
+    pressing("KeyPageRead", QKeySequence(Qt::CTRL | Qt::Key_R), {u.BitBtn5, u.BitBtn6, u.BitBtn8});
+    pressing("KeyPageWrite", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W), {u.BitBtn4, u.BitBtn7, u.BitBtn9});
+    pressing("KeyScreenshot", QKeySequence(Qt::Key_F12), {u.Image24, u.Image25, u.Image26});
+    auto *help = new QAction(&form);
+    help->setObjectName(QStringLiteral("KeyFieldHelp"));
+    help->setShortcut(QKeySequence(Qt::Key_F1));
+    help->setShortcutContext(Qt::WindowShortcut);
+    connect(help, &QAction::triggered, this, [this] { form_.guarded([this] { fieldHelp(); }); });
+    form.addAction(help);
+    actions_ << help;
+}
+
+QAction *KeyboardReach::pressing(const char *name, QKeySequence keys, QList<QWidget *> buttons)
+{
+    auto *action = new QAction(&form_);
+    action->setObjectName(QLatin1String(name));
+    action->setShortcut(keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    connect(action, &QAction::triggered, this, [buttons] {
+        for (QWidget *b : buttons)
+            if (press(b))
+                return;
+    });
+    form_.addAction(action);
+    actions_ << action;
+    return action;
+}
+
+QList<KeyboardReach::Shortcut> KeyboardReach::shortcuts() const
+{
+    Ui::TForm1 &u = *form_.ui();
+    auto caption = [](const QString &text) { return withoutAccelerator(text).trimmed(); };
+    auto keys = [this](const char *name) { return form_.findChild<QAction *>(QLatin1String(name))->shortcut(); };
+    return {
+        {keys("KeyConnect"), caption(u.BitBtn1->text())},
+        {keys("KeyClose"), caption(u.BitBtn11->text())},
+        {keys("KeyReadFlash"), caption(u.BitBtn2->text())},
+        {keys("KeyWriteFlash"), caption(u.BitBtn3->text())},
+        {keys("KeyPageRead"), form_.uiText("ui_key_page_read")},
+        {keys("KeyPageWrite"), form_.uiText("ui_key_page_write")},
+        {keys("KeyScreenshot"), form_.uiText("ui_screenshot")},
+        {u.Load->shortcut(), caption(u.Load->text())},
+        {u.Save1->shortcut(), caption(u.Save1->text())},
+        {u.Print1->shortcut(), caption(u.Print1->text())},
+        {u.Search1->shortcut(), caption(u.Search1->text())},
+        {u.Undo1->shortcut(), caption(u.Undo1->text())},
+        {u.Redo1->shortcut(), caption(u.Redo1->text())},
+        {keys("KeyFieldHelp"), form_.uiText("ui_key_field_help")},
+        {u.Parameterbuttonsenable1->shortcut(), caption(u.Parameterbuttonsenable1->text())},
+        {QKeySequence(Qt::CTRL | Qt::Key_Tab), form_.uiText("ui_key_next_page")},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), form_.uiText("ui_key_previous_page")},
+        {u.Bye1->shortcut(), caption(u.Bye1->text())},
+    };
+}
+
+void KeyboardReach::showList()
+{
+    QStringList lines;
+    for (const Shortcut &s : shortcuts())
+        lines << s.keys.toString(QKeySequence::NativeText) + QStringLiteral(": ") + s.name;
+    form_.env().message(&form_, MessageKind::Plain, withoutAccelerator(form_.ui()->KeyboardShortcuts1->text()),
+                        lines.join(QLatin1Char('\n')));
+    returnFocus();
+}
+
+void KeyboardReach::markMenus()
+{
+    QMenuBar *bar = form_.menuBar();
+    QSet<QChar> titles;
+    for (QAction *top : bar->actions()) {
+        mark(top, titles);
+        if (QMenu *menu = top->menu()) {
+            QSet<QChar> entries;
+            for (QAction *a : menu->actions())
+                if (!a->isSeparator())
+                    mark(a, entries);
+        }
+    }
+}
+
+void KeyboardReach::fieldHelp()
+{
+    QWidget *focus = QApplication::focusWidget();
+    for (const params::Parameter &p : params::Parameters) {
+        QWidget *field = form_.control(QLatin1String(p.control));
+        if (focus && field && (focus == field || field->isAncestorOf(focus))) {
+            form_.HelpIconClick(p.help);
+            form_.ui()->Memo1->setFocus(Qt::ShortcutFocusReason);
+            return;
+        }
+    }
+    // On a help icon: its help, as Enter would show it.
+    const QString name = focus ? focus->objectName() : QString();
+    if (qobject_cast<ClickableImage *>(focus) && name.startsWith(QLatin1String("Image")) && name.mid(5).toInt() >= 1
+        && name.mid(5).toInt() <= 23 && press(focus))
+        return;
+    form_.activatePage(QStringLiteral("Help"));
+    form_.ui()->Memo1->setVisible(true);
+    form_.ui()->Memo1->setFocus(Qt::ShortcutFocusReason);
+}
+
+void KeyboardReach::noteOrigin()
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (focus && focus->window() == &form_)
+        origin_ = focus;
+}
+
+void KeyboardReach::returnFocus()
+{
+    returnOwed_ = false;
+    if (!origin_)
+        return;
+    if (origin_->isVisible() && origin_->isEnabled())
+        origin_->setFocus(Qt::OtherFocusReason);
+    else
+        returnOwed_ = true;
+}
+
+void KeyboardReach::controlsChanged()
+{
+    if (returnOwed_ && origin_ && origin_->isVisible() && origin_->isEnabled())
+        returnFocus();
+}
+
+void KeyboardReach::focusTaken()
+{
+    returnOwed_ = false;
+}
+
+void closeOnEscape(QWidget *window)
+{
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
+    escape->setContext(Qt::WindowShortcut);
+    QObject::connect(escape, &QShortcut::activated, window, &QWidget::close);
+}

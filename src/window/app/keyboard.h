@@ -1,0 +1,57 @@
+// The keyboard's reach into the main window: shortcuts for the buttons and menu entries,
+// accelerator letters in the menus, F1 for the help of the field in focus, the list of
+// shortcuts, and the focus's return to the control that started an action.
+#pragma once
+#include <QKeySequence>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class QAction;
+class QWidget;
+class TForm1;
+
+class KeyboardReach : public QObject
+{
+    Q_OBJECT
+public:
+    explicit KeyboardReach(TForm1 &form);
+
+    struct Shortcut {
+        QKeySequence keys;
+        QString name; // what it does, in the current language
+    };
+    // Every shortcut of the main window, in the order the list shows them.
+    QList<Shortcut> shortcuts() const;
+    // Help > "Keyboard shortcuts".
+    void showList();
+    // Accelerator letters for the menu bar and every menu, after the captions changed.
+    void markMenus();
+    // F1: the help of the parameter whose field has the focus; elsewhere the Help page.
+    void fieldHelp();
+
+    // The control that has the focus as the user starts an action.
+    void noteOrigin();
+    // After a message box: the focus goes back to that control, at once or as soon as it can
+    // take it again (a transfer's buttons are off until the transfer has ended).
+    void returnFocus();
+    void controlsChanged();
+    // Something put the focus where it belongs after its message: no return owed any more.
+    void focusTaken();
+
+private:
+    // A window-wide shortcut that presses the first of the given buttons that is on show and on.
+    QAction *pressing(const char *name, QKeySequence keys, QList<QWidget *> buttons);
+
+    TForm1 &form_;
+    QList<QAction *> actions_;
+    QPointer<QWidget> origin_;
+    bool returnOwed_ = false;
+};
+
+// A caption without its accelerator marker: "&Load" is "Load", "Save && exit" is "Save & exit".
+QString withoutAccelerator(const QString &text);
+
+// Escape closes the window, as its close box would.
+void closeOnEscape(QWidget *window);

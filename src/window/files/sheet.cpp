@@ -1,0 +1,134 @@
+#include "window/files/sheet.h"
+#include "core/files/safefile.h"
+#include "core/link/frames.h"
+#include "core/params/parameterset.h"
+#include "window/app/tform1.h"
+#include "window/params/controlmap.h"
+#include "ui_tform1.h"
+#include <QBuffer>
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QTextDocument>
+
+namespace sheet {
+
+namespace {
+constexpr std::uint8_t Blocks[] = {frames::BasicCode, frames::PedalAssistCode, frames::ThrottleCode};
+const QString ProgramName = QStringLiteral("Ostrel QRDxx Controller System");
+
+QString cell(const QString &text, const char *tag = "td")
+{
+    return QStringLiteral("<%1>%2</%1>").arg(QLatin1String(tag), text.toHtmlEscaped());
+}
+
+void layOut(QTextDocument &doc, const TForm1 &form)
+{
+    QFont font = sansFont(12);
+    font.setPointSizeF(9.5);
+    doc.setDefaultFont(font);
+    doc.setDefaultStyleSheet(QStringLiteral("table { border-collapse: collapse; } th, td { padding: 2px 8px; } "
+                                            "th { text-align: left; background: #e0e0e0; } h2 { margin-top: 14px; }"));
+    doc.setHtml(html(form));
+}
+
+void pageSetUp(QPagedPaintDevice &device, const QString &title)
+{
+    device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
+                                     QPageLayout::Millimeter));
+    if (auto *pdf = dynamic_cast<QPdfWriter *>(&device)) {
+        pdf->setTitle(title);
+        pdf->setCreator(ProgramName);
+    }
+}
+} // namespace
+
+QString html(const TForm1 &form)
+{
+    const Ui::TForm1 &u = *form.ui();
+    const bool identity = form.connected();
+    QString out = QStringLiteral("<h1>%1</h1>").arg(form.uiText("ui_sheet_title").toHtmlEscaped());
+    out += QStringLiteral("<p>%1<br>%2</p>")
+               .arg(ProgramName.toHtmlEscaped(),
+                    form.uiText("ui_sheet_date").arg(form.env().now().toString(QStringLiteral("yyyy-MM-dd HH:mm"))).toHtmlEscaped());
+    if (identity) {
+        QStringList lines;
+        for (const QLabel *label : {u.Label6, u.Label7, u.Label8, u.Label9, u.Label10, u.Label11})
+            lines << label->text().toHtmlEscaped();
+        out += QStringLiteral("<p>%1</p>").arg(lines.join(QStringLiteral("<br>")));
+    } else {
+        out += QStringLiteral("<p>%1</p>").arg(form.uiText("ui_sheet_pages_only").toHtmlEscaped());
+    }
+    const params::ParameterSet pages = form.pageSet();
+    for (std::uint8_t block : Blocks) {
+        out += QStringLiteral("<h2>%1</h2>").arg(form.pageCaption(block).toHtmlEscaped());
+        const std::optional<QByteArray> read = form.session().snapshot(block);
+        params::ParameterSet controller;
+        if (read)
+            controller.setBlock(block, *read);
+        else if (identity)
+            out += QStringLiteral("<p>%1</p>").arg(form.uiText("ui_status_notread").toHtmlEscaped());
+        out += QStringLiteral("<table width=\"100%\"><tr>") + cell(form.uiText("ui_col_parameter"), "th")
+               + cell(form.uiText("ui_col_value"), "th");
+        if (read)
+            out += cell(form.uiText("ui_col_controller"), "th");
+        out += QStringLiteral("</tr>");
+        for (int i = 0; i < int(params::Parameters.size()); ++i) {
+            if (params::Parameters[i].block != block)
+                continue;
+            const QString value = pages.shown(i).display();
+            out += QStringLiteral("<tr>") + cell(controlmap::caption(form, i)) + cell(value);
+            if (read) {
+                const QString held = controller.shown(i).display();
+                out += held == value ? QStringLiteral("<td></td>") : QStringLiteral("<td><b>%1</b></td>").arg(held.toHtmlEscaped());
+            }
+            out += QStringLiteral("</tr>");
+        }
+        out += QStringLiteral("</table>");
+    }
+    return out;
+}
+
+void print(TForm1 &form)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    pageSetUp(printer, form.uiText("ui_sheet_title"));
+    printer.setDocName(form.uiText("ui_sheet_title"));
+    printer.setCreator(ProgramName);
+    if (!form.env().choosePrinter(&form, printer))
+        return;
+    QTextDocument doc;
+    layOut(doc, form);
+    doc.print(&printer);
+    if (printer.printerState() == QPrinter::Error)
+        form.showMessage(MessageKind::Error, form.uiText("ui_print_failed"));
+}
+
+void exportPdf(TForm1 &form)
+{
+    const QString suggested = QStringLiteral("parameters-%1.pdf").arg(form.env().now().toString(QStringLiteral("yyyy-MM-dd")));
+    QString path = form.env().savePdfName(&form, suggested);
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".pdf");
+    QBuffer bytes;
+    bytes.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&bytes);
+        pageSetUp(writer, form.uiText("ui_sheet_title"));
+        writer.setResolution(300);
+        QTextDocument doc;
+        layOut(doc, form);
+        doc.print(&writer);
+    }
+    const QString failure = safefile::replaceFile(path, bytes.data());
+    if (!failure.isEmpty()) {
+        form.showMessage(MessageKind::Error, form.uiText("ui_pdf_failed").arg(path, failure));
+        return;
+    }
+    form.showMessage(MessageKind::Information, form.uiText("ui_pdf_saved").arg(path));
+}
+
+} // namespace sheet

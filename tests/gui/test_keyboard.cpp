@@ -1,0 +1,377 @@
+// Everything by keyboard: accelerator letters in the menus of every language, the shortcuts and
+// their list, F1, the Tab order of a page, Escape in the secondary windows, the search box and
+// the printed sheet.
+#include "formfixture.h"
+#include "core/lang/langfiles.h"
+#include "ui_tform1.h"
+#include "window/files/filewindow.h"
+#include "window/link/trafficwindow.h"
+#include "window/params/search.h"
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QStandardPaths>
+
+namespace {
+// The main window shown, active, in the given language, on the given page.
+struct Active {
+    explicit Active(int language = 0)
+    {
+        f.put("language.txt", QByteArray::number(language) + "\r\n");
+        f.start();
+        f.form->Timer2.stop();
+        f.form->activateWindow();
+        if (!QTest::qWaitForWindowActive(f.form.get()))
+            qWarning("window not active");
+    }
+    Ui::TForm1 &ui() { return f.ui(); }
+    void page(int index) { ui().TabbedNotebook1->setCurrentIndex(index); }
+    QWidget *focus() const { return QApplication::focusWidget(); }
+    FormFixture f;
+};
+
+// The letter after the one accelerator marker of a caption; none when there is none or more than one.
+std::optional<QChar> acceleratorOf(const QString &text)
+{
+    std::optional<QChar> found;
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != QLatin1Char('&'))
+            continue;
+        if (text[i + 1] == QLatin1Char('&')) {
+            ++i;
+            continue;
+        }
+        if (found)
+            return std::nullopt;
+        found = text[i + 1].toLower();
+    }
+    return found;
+}
+
+QString pdfText(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput()).simplified();
+}
+} // namespace
+
+class TestKeyboard : public QObject
+{
+    Q_OBJECT
+private slots:
+    // Every menu and every entry can be reached by a letter, no letter twice in one menu, in
+    // every language; the marker never shows in the caption the user reads.
+    void menusHaveAcceleratorsInEveryLanguage_data()
+    {
+        QTest::addColumn<int>("language");
+        const char *names[] = {"English", "Deutsch", "Espanol", "Francais", "Italy", "Portugues", "Swedish", "Tuerkisch", "org. English"};
+        for (int i = 0; i <= 8; ++i)
+            QTest::newRow(names[i]) << i;
+    }
+    void menusHaveAcceleratorsInEveryLanguage()
+    {
+        QFETCH(int, language);
+        Active a(1);
+        a.ui().cl_box->setCurrentIndex(language);
+        QSet<QChar> titles;
+        for (QAction *top : a.f.form->menuBar()->actions()) {
+            const std::optional<QChar> title = acceleratorOf(top->text());
+            QVERIFY2(title && title->isLetterOrNumber(), qPrintable(top->text()));
+            QVERIFY2(!titles.contains(*title), qPrintable(top->text()));
+            titles.insert(*title);
+            QSet<QChar> letters;
+            for (QAction *entry : top->menu()->actions()) {
+                if (entry->isSeparator())
+                    continue;
+                const std::optional<QChar> letter = acceleratorOf(entry->text());
+                QVERIFY2(letter, qPrintable(entry->text()));
+                QVERIFY2(!letters.contains(*letter), qPrintable(top->text() + " > " + entry->text()));
+                letters.insert(*letter);
+            }
+        }
+        // Switching again marks the captions of the new language, not the marked ones again.
+        a.ui().cl_box->setCurrentIndex(language == 0 ? 1 : 0);
+        a.ui().cl_box->setCurrentIndex(language);
+        QVERIFY(acceleratorOf(a.ui().Save1->text()));
+        QVERIFY(!shownCaption(a.ui().Save1->text()).contains(QLatin1Char('&')));
+    }
+
+    // Each shortcut presses its button, on the page on show only, and only while the button is on.
+    void shortcutsPressTheirButtons_data()
+    {
+        QTest::addColumn<QKeySequence>("keys");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<bool>("buttonsOn");
+        QTest::addColumn<QString>("pressed"); // empty: none
+        const QKeySequence read(Qt::CTRL | Qt::Key_R), write(Qt::CTRL | Qt::SHIFT | Qt::Key_W);
+        QTest::newRow("Connect") << QKeySequence(Qt::CTRL | Qt::Key_L) << 0 << true << "BitBtn1";
+        QTest::newRow("Close") << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L) << 0 << true << "BitBtn11";
+        QTest::newRow("Read Flash") << QKeySequence(Qt::Key_F5) << 1 << true << "BitBtn2";
+        QTest::newRow("Write Flash") << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F) << 2 << true << "BitBtn3";
+        QTest::newRow("read Basic") << read << 0 << true << "BitBtn5";
+        QTest::newRow("write Basic") << write << 0 << true << "BitBtn4";
+        QTest::newRow("read Pedal Assist") << read << 1 << true << "BitBtn6";
+        QTest::newRow("write Pedal Assist") << write << 1 << true << "BitBtn7";
+        QTest::newRow("read Throttle") << read << 2 << true << "BitBtn8";
+        QTest::newRow("write Throttle") << write << 2 << true << "BitBtn9";
+        QTest::newRow("read on the Help page") << read << 3 << true << "";
+        QTest::newRow("write on the Help page") << write << 3 << true << "";
+        QTest::newRow("Read Flash while off") << QKeySequence(Qt::Key_F5) << 0 << false << "";
+        QTest::newRow("write while off") << write << 0 << false << "";
+        QTest::newRow("Write Flash while off") << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F) << 0 << false << "";
+    }
+    void shortcutsPressTheirButtons()
+    {
+        QFETCH(QKeySequence, keys);
+        QFETCH(int, page);
+        QFETCH(bool, buttonsOn);
+        QFETCH(QString, pressed);
+        Active a;
+        a.page(page);
+        const QStringList buttons = {"BitBtn1", "BitBtn11", "BitBtn2", "BitBtn3", "BitBtn4", "BitBtn5",
+                                     "BitBtn6", "BitBtn7", "BitBtn8", "BitBtn9"};
+        QList<std::shared_ptr<QSignalSpy>> spies;
+        for (const QString &name : buttons) {
+            auto *b = a.f.form->findChild<QPushButton *>(name);
+            QVERIFY(b);
+            // Not connected: pressing Connect or Close does nothing but be counted here.
+            b->setEnabled(buttonsOn);
+            spies << std::make_shared<QSignalSpy>(b, &QPushButton::clicked);
+        }
+        a.ui().BitBtn1->setEnabled(true);
+        a.ui().ComboBox1->setEditText(QString()); // no port: Connect says so and stops
+        QTest::keySequence(a.f.form.get(), keys);
+        for (int i = 0; i < buttons.size(); ++i)
+            QVERIFY2(spies[i]->count() == (buttons[i] == pressed ? 1 : 0), qPrintable(buttons[i]));
+    }
+
+    // The menu shortcuts of the desktop: Ctrl+O, Ctrl+S, Ctrl+F, Ctrl+P, F12, Ctrl+Q.
+    void menuShortcutsDoTheirWork()
+    {
+        Active a;
+        QTest::keySequence(a.f.form.get(), QKeySequence(Qt::CTRL | Qt::Key_O));
+        QVERIFY(a.f.form->Form5()->isVisible());
+        a.f.form->Form5()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(a.f.form->Form5()));
+        QTest::keyClick(a.f.form->Form5(), Qt::Key_Escape);
+        QVERIFY(!a.f.form->Form5()->isVisible());
+        a.f.form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(a.f.form.get()));
+        QTest::keySequence(a.f.form.get(), QKeySequence(Qt::CTRL | Qt::Key_S));
+        QVERIFY(a.f.form->Form4()->isVisible());
+        a.f.form->Form4()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(a.f.form->Form4()));
+        QTest::keyClick(a.f.form->Form4(), Qt::Key_Escape);
+        QVERIFY(!a.f.form->Form4()->isVisible());
+
+        a.f.form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(a.f.form.get()));
+        QTest::keySequence(a.f.form.get(), QKeySequence(Qt::CTRL | Qt::Key_F));
+        QVERIFY(a.f.form->search() && a.f.form->search()->isVisible());
+        QTest::keyClick(a.f.form->search(), Qt::Key_Escape);
+        QVERIFY(!a.f.form->search()->isVisible());
+
+        a.f.form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(a.f.form.get()));
+        a.f.printFile.clear(); // the print dialog cancelled: nothing printed, nothing said
+        QTest::keySequence(a.f.form.get(), QKeySequence(Qt::CTRL | Qt::Key_P));
+        QVERIFY(a.f.messages.isEmpty());
+
+        a.ui().ShowTraffic1->trigger();
+        QVERIFY(a.f.form->trafficWindow()->isVisible());
+        a.f.form->trafficWindow()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(a.f.form->trafficWindow()));
+        QTest::keyClick(a.f.form->trafficWindow(), Qt::Key_Escape);
+        QVERIFY(!a.f.form->trafficWindow()->isVisible());
+
+        a.f.form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(a.f.form.get()));
+        QTest::keySequence(a.f.form.get(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+        QVERIFY(!a.f.form->isVisible());
+    }
+
+    // F1 in a field shows its parameter's help on the Help page, the focus in the help text.
+    void f1ShowsTheHelpOfTheField_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<int>("help");
+        QTest::newRow("Limited Current") << "Edit1" << 0 << 2;
+        QTest::newRow("an assist level") << "Edit7" << 0 << 3;
+        QTest::newRow("Speed Limited, a list") << "ComboBox8" << 1 << 9;
+        QTest::newRow("Start Voltage") << "Edit28" << 2 << 18;
+    }
+    void f1ShowsTheHelpOfTheField()
+    {
+        QFETCH(QString, field);
+        QFETCH(int, page);
+        QFETCH(int, help);
+        Active a(3);
+        a.page(page);
+        QWidget *w = a.f.form->control(field);
+        w->setFocus();
+        QTest::keyClick(a.focus(), Qt::Key_F1);
+        QCOMPARE(a.ui().TabbedNotebook1->currentIndex(), 3);
+        QVERIFY(a.ui().Memo1->isVisible());
+        // The text view shows a no-break space as a space.
+        const QString expected =
+            lang::ReadHelpText(a.f.form->env().places, 3, help).replace("\r\n", "\n").replace(QChar(0xA0), QLatin1Char(' '));
+        QVERIFY(!expected.isEmpty());
+        QCOMPARE(a.ui().Memo1->toPlainText(), expected);
+        QCOMPARE(a.focus(), static_cast<QWidget *>(a.ui().Memo1));
+    }
+
+    // Tab walks the whole Basic page: every field, help icon, the camera and both buttons.
+    void tabReachesEveryControlOfTheBasicPage()
+    {
+        Active a;
+        a.ui().Parameterbuttonsenable1->trigger(); // the help icons on show
+        a.page(0);
+        a.ui().BitBtn4->setEnabled(true); // as when connected
+        a.ui().BitBtn5->setEnabled(true);
+        QWidget *page = a.ui().Panel3;
+        QSet<QString> wanted;
+        for (QWidget *w : page->findChildren<QWidget *>())
+            if (w->isVisibleTo(page) && !w->objectName().isEmpty()
+                && (qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w) || qobject_cast<QPushButton *>(w)
+                    || w->objectName().startsWith(QLatin1String("Image"))))
+                wanted.insert(w->objectName());
+        for (const char *name : {"Edit1", "Edit11", "ComboBox3", "ComboBox5", "Edit22", "Image2", "Image5", "Image24", "BitBtn5", "BitBtn4"})
+            QVERIFY2(wanted.contains(QLatin1String(name)), name); // the page is what the test thinks it is
+        a.ui().Edit1->setFocus();
+        QSet<QString> reached;
+        for (int i = 0; i < 400 && !(wanted - reached).isEmpty(); ++i) {
+            QWidget *f = a.focus();
+            QVERIFY(f);
+            // A list's own line edit stands for its list.
+            QWidget *named = f->objectName().isEmpty() && f->parentWidget() ? f->parentWidget() : f;
+            reached.insert(named->objectName());
+            QTest::keyClick(f, Qt::Key_Tab);
+        }
+        const QSet<QString> missing = wanted - reached;
+        QVERIFY2(missing.isEmpty(), qPrintable(QStringList(missing.values()).join(", ")));
+    }
+
+    // Help > "Keyboard shortcuts" lists them with the captions of the current language.
+    void theListNamesEveryShortcut()
+    {
+        Active a;
+        a.ui().KeyboardShortcuts1->trigger();
+        QCOMPARE(a.f.messages.size(), 1);
+        QCOMPARE(a.f.messages[0].title, QStringLiteral("Keyboard shortcuts"));
+        const QStringList lines = a.f.messages[0].text.split('\n');
+        for (const char *line : {"Ctrl+L: Connect", "Ctrl+Shift+L: Close", "F5: Read Flash", "Ctrl+Shift+F: Write Flash",
+                                 "Ctrl+R: Read this page", "Ctrl+Shift+W: Write this page", "F12: Screenshot", "Ctrl+O: Load",
+                                 "Ctrl+S: Save", "Ctrl+P: Print...", "Ctrl+F: Search...", "Ctrl+Z: Undo",
+                                 "F1: Help for the field in focus", "Ctrl+Tab: Next page", "Ctrl+Q: Bye"})
+            QVERIFY2(lines.contains(QLatin1String(line)), line);
+        a.ui().cl_box->setCurrentIndex(1);
+        a.f.messages.clear();
+        a.ui().KeyboardShortcuts1->trigger();
+        QCOMPARE(a.f.messages[0].title, QStringLiteral("Tastenkürzel"));
+        QVERIFY2(a.f.messages[0].text.contains(QStringLiteral(": Diese Seite lesen")), qPrintable(a.f.messages[0].text));
+    }
+
+    // After a message box the focus is back where the action started.
+    void focusReturnsAfterAMessage()
+    {
+        Active a;
+        a.page(0);
+        a.ui().Edit1->setFocus();
+        a.ui().Mersion1->trigger(); // "Custom version": a message box
+        QCOMPARE(a.f.messages.size(), 1);
+        QCOMPARE(a.focus(), static_cast<QWidget *>(a.ui().Edit1));
+        // Moved away while the box was up (as the box itself takes the focus): it comes back.
+        a.f.onMessage = [&](const ShownMessage &) { a.ui().cl_box->setFocus(); };
+        a.ui().Edit7->setFocus();
+        a.ui().Mersion1->trigger();
+        QCOMPARE(a.focus(), static_cast<QWidget *>(a.ui().Edit7));
+    }
+
+    // The search finds a caption, a key and a word of the help texts, in the current language;
+    // Enter brings the page forward with the focus in the field.
+    void searchFindsAndGoesThere_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("first"); // the first row found
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("a caption") << 0 << "limited curr" << "Limited Current(A) - Basic (LC)" << 0 << "Edit1";
+        QTest::newRow("a key") << 0 << "alc3" << "Assist3 Limit Current(%) - Basic (ALC3)" << 0 << "Edit5";
+        QTest::newRow("a help word") << 0 << "crossing" << "Time of Stop(x10ms) - Pedal Assist (TS)" << 1 << "Edit25";
+        QTest::newRow("a French caption") << 3 << "courant lim" << "Courant lim.(A) - Base (LC)" << 0 << "Edit1";
+        QTest::newRow("a key on another page") << 0 << "sdn" << "Startup Degree(Signal No.) - Pedal Assist (SDN)" << 1 << "Edit24";
+    }
+    void searchFindsAndGoesThere()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, text);
+        QFETCH(QString, first);
+        QFETCH(int, page);
+        QFETCH(QString, field);
+        Active a(language);
+        a.page(3);
+        a.ui().Search1->trigger();
+        ParameterSearch *search = a.f.form->search();
+        QVERIFY(search && search->isVisible());
+        QTest::keyClicks(search->query(), text);
+        QVERIFY(search->results()->count() > 0);
+        QCOMPARE(search->results()->item(0)->text(), first);
+        QTest::keyClick(search->query(), Qt::Key_Return);
+        QVERIFY(!search->isVisible());
+        QCOMPARE(a.ui().TabbedNotebook1->currentIndex(), page);
+        QVERIFY(QTest::qWaitFor([&] { return a.focus() == a.f.form->control(field) || (a.focus() && a.focus()->parentWidget() == a.f.form->control(field)); }, 2000));
+        // Nothing matches: said so, and Enter goes nowhere.
+        a.ui().Search1->trigger();
+        search->query()->setText(QStringLiteral("zzqx"));
+        QCOMPARE(search->results()->count(), 1);
+        QCOMPARE(search->results()->item(0)->flags(), Qt::NoItemFlags);
+        QTest::keyClick(search->query(), Qt::Key_Return);
+        QVERIFY(search->isVisible());
+    }
+
+    // The sheet, printed or as a PDF: the title, the date, every caption in the chosen language
+    // with its value as the page shows it.
+    void theSheetReadsBack()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed");
+        Active a(3);
+        a.ui().Edit1->setText(QStringLiteral("25"));
+        a.ui().ComboBox8->setCurrentIndex(a.ui().ComboBox8->findText(QStringLiteral("25Km/H")));
+        a.ui().ComboBox11->setCurrentIndex(1);
+        a.f.saveFile = a.f.P + QStringLiteral("sheet"); // no suffix: ".pdf" is added
+        a.ui().ExportPdf1->trigger();
+        QCOMPARE(a.f.suggestedPdf, QStringLiteral("parameters-2015-03-05.pdf"));
+        QCOMPARE(a.f.messages.size(), 1);
+        QCOMPARE(a.f.messages[0].text, QStringLiteral("La fiche des paramètres a été enregistrée sous %1.").arg(a.f.P + "sheet.pdf"));
+        a.f.printFile = a.f.P + QStringLiteral("printed.pdf");
+        a.ui().Print1->trigger();
+        QCOMPARE(a.f.messages.size(), 1);
+        for (const QString &file : {QStringLiteral("sheet.pdf"), QStringLiteral("printed.pdf")}) {
+            const QString text = pdfText(a.f.P + file);
+            for (const char *part : {"Paramètres du contrôleur", "Ostrel QRDxx Controller System", "2015-03-05 14:07",
+                                     "Non connecté : les valeurs sont celles des pages.", "Paramètre", "Valeur",
+                                     "Courant lim.(A) 25 A", "Vitesse max 25Km/H"})
+                QVERIFY2(text.contains(QString::fromUtf8(part)), qPrintable(file + ": " + part + "\n" + text));
+        }
+        // A file that cannot be written: said, with the reason.
+        a.f.saveFile = a.f.P + QStringLiteral("no/such/folder/sheet.pdf");
+        a.ui().ExportPdf1->trigger();
+        QCOMPARE(a.f.messages.size(), 2);
+        QCOMPARE(a.f.messages[1].kind, MessageKind::Error);
+        QVERIFY2(a.f.messages[1].text.contains(a.f.P + "no/such/folder/sheet.pdf"), qPrintable(a.f.messages[1].text));
+    }
+};
+
+QTEST_MAIN(TestKeyboard)
+#include "test_keyboard.moc"
