@@ -3,6 +3,7 @@
 #include "formfixture.h"
 #include "ui_tform1.h"
 #include <QAccessible>
+#include <QComboBox>
 #include <QRegularExpression>
 
 namespace {
@@ -49,6 +50,12 @@ private slots:
         for (auto it = english.begin(); it != english.end(); ++it) {
             QVERIFY2(!it.value().trimmed().isEmpty(), qPrintable(it.key() + " has no name"));
             QVERIFY2(!designer.match(it.value()).hasMatch(), qPrintable(it.key() + " is named " + it.value()));
+            QWidget *w = sheet->findChild<QWidget *>(it.key());
+            // A list by its caption, never by the entry it shows; a picture that takes the focus is a button.
+            if (auto *list = qobject_cast<QComboBox *>(w))
+                QVERIFY2(it.value() != list->currentText(), qPrintable(it.key() + " is named by its value " + it.value()));
+            if (it.key().startsWith(QLatin1String("Image")))
+                QVERIFY2(QAccessible::queryAccessibleInterface(w)->role() == QAccessible::Button, qPrintable(it.key()));
         }
         // The help icons and the camera say what they do.
         const QStringList all = english.values();

@@ -21,10 +21,18 @@ public:
     {
         addControllingSignal(QStringLiteral("clicked()"));
     }
-    QStringList actionNames() const override { return {pressAction()}; }
+    // A picture that takes no focus is only a picture.
+    QAccessible::Role role() const override
+    {
+        return widget()->focusPolicy() != Qt::NoFocus ? QAccessible::Button : QAccessible::Graphic;
+    }
+    QStringList actionNames() const override
+    {
+        return widget()->focusPolicy() != Qt::NoFocus ? QStringList{pressAction()} : QStringList{};
+    }
     void doAction(const QString &action) override
     {
-        if (action == pressAction())
+        if (action == pressAction() && widget()->focusPolicy() != Qt::NoFocus)
             emit static_cast<ClickableImage *>(widget())->clicked();
     }
 };
@@ -60,8 +68,8 @@ QAccessibleInterface *factory(const QString &className, QObject *object)
     // Made when first asked for, perhaps before the list has its name: it reads the name then.
     if (className == QLatin1String("QComboBox") && object && object->isWidgetType())
         return new NamedList(static_cast<QWidget *>(object));
-    if (className == QLatin1String("ClickableImage") && object && object->isWidgetType()
-        && static_cast<QWidget *>(object)->focusPolicy() != Qt::NoFocus)
+    // Made whatever its focus is now: an interface lives as long as its widget.
+    if (className == QLatin1String("ClickableImage") && object && object->isWidgetType())
         return new PictureButton(static_cast<QWidget *>(object));
     return nullptr;
 }

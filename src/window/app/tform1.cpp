@@ -33,6 +33,8 @@ TForm1::TForm1(AppEnv env, QWidget *parent)
     , ui_(std::make_unique<Ui::TForm1>())
 {
     prepareFonts();
+    // Before any control exists: an interface made for a control is kept for its life.
+    accessibility::installFactory();
     ui_->setupUi(this);
     // The client area scrolls only while "Show scrollbars" is on.
     QWidget *client = takeCentralWidget();
@@ -149,7 +151,6 @@ void TForm1::wireHandlers()
     wireSafetyNet();
     wireDoctor();
     history_ = new PageHistory(*this);
-    accessibility::installFactory();
 
     bind(u.TabbedNotebook1, &QTabWidget::currentChanged, [this] { TabbedNotebook1Change(); });
     u.TabbedNotebook1->tabBar()->installEventFilter(this);
