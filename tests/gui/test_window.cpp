@@ -1,4 +1,5 @@
 // Behaviour of the main window shell: pages, scroll bars, the number filter, secondary windows.
+#include "window/params/controlmap.h"
 #include "window/app/auxwindows.h"
 #include "window/files/filewindow.h"
 #include "formfixture.h"
@@ -25,7 +26,7 @@ private slots:
             if (!params::ParameterSet::storedAsIndex(p))
                 continue;
             ++lists;
-            const QComboBox *box = f.form->combo(p.control);
+            const QComboBox *box = f.form->combo(controlmap::fieldName(p));
             QCOMPARE(box->count(), p.listSize);
             for (int i = 0; i < box->count(); ++i)
                 QCOMPARE(params::listEntry(p, i), box->itemText(i));

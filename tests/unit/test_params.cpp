@@ -5,25 +5,32 @@
 using namespace params;
 
 namespace {
+// A parameter by its block and key.
+using Id = QPair<int, QString>;
+Id id(const Parameter &p)
+{
+    return {p.block, QLatin1String(p.key)};
+}
+
 // A page as the controls would hold it: every field valid unless a test changes it.
 struct Page {
-    QHash<QString, FieldValue> fields;
+    QHash<Id, FieldValue> fields;
     Page()
     {
         for (const Parameter &p : Parameters)
-            fields[QLatin1String(p.control)] = p.kind == Kind::List ? FieldValue{QString(), 1} : FieldValue{QStringLiteral("10"), -1};
-        fields[QStringLiteral("ComboBox4")] = {QStringLiteral("26"), 10};
+            fields[id(p)] = p.kind == Kind::List ? FieldValue{QString(), 1} : FieldValue{QStringLiteral("10"), -1};
+        fields[{0x52, QStringLiteral("WD")}] = {QStringLiteral("26"), 10};
     }
     EncodedBlock encode(std::uint8_t block) const
     {
-        return encodeBlock(block, [this](const Parameter &p) { return fields.value(QLatin1String(p.control)); });
+        return encodeBlock(block, [this](const Parameter &p) { return fields.value(id(p)); });
     }
 };
 
 QHash<QString, FieldValue> decodeFields(std::uint8_t block, const QByteArray &data)
 {
     QHash<QString, FieldValue> out;
-    decodeBlock(block, data, [&](const Parameter &p, const FieldValue &v) { out[QLatin1String(p.control)] = v; });
+    decodeBlock(block, data, [&](const Parameter &p, const FieldValue &v) { out[QLatin1String(p.key)] = v; });
     return out;
 }
 
@@ -54,47 +61,47 @@ private slots:
     void encode_data()
     {
         QTest::addColumn<int>("block");
-        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("index");
         QTest::addColumn<int>("position");
         QTest::addColumn<int>("byte");
-        QTest::newRow("LBP text") << 0x52 << "ComboBox3" << "38" << -1 << 0 << 38;
-        QTest::newRow("LC") << 0x52 << "Edit1" << "25" << -1 << 1 << 25;
-        QTest::newRow("ALBP9 255") << 0x52 << "Edit21" << "255" << -1 << 21 << 255;
-        QTest::newRow("WD 16") << 0x52 << "ComboBox4" << "16" << 0 << 22 << 32;
-        QTest::newRow("WD 30") << 0x52 << "ComboBox4" << "30" << 15 << 22 << 60;
-        QTest::newRow("WD 700C") << 0x52 << "ComboBox4" << "700C" << 12 << 22 << 55;
-        QTest::newRow("WD typed") << 0x52 << "ComboBox4" << "24" << -1 << 22 << 48;
-        QTest::newRow("PT") << 0x53 << "ComboBox6" << "" << 3 << 0 << 3;
-        QTest::newRow("DA display") << 0x53 << "ComboBox7" << "" << 0 << 1 << 255;
-        QTest::newRow("DA 0") << 0x53 << "ComboBox7" << "" << 1 << 1 << 0;
-        QTest::newRow("DA 9") << 0x53 << "ComboBox7" << "" << 10 << 1 << 9;
-        QTest::newRow("SL display") << 0x53 << "ComboBox8" << "" << 0 << 2 << 255;
-        QTest::newRow("SL 15") << 0x53 << "ComboBox8" << "" << 1 << 2 << 15;
-        QTest::newRow("SL 40") << 0x53 << "ComboBox8" << "" << 26 << 2 << 40;
-        QTest::newRow("SSM 1") << 0x53 << "ComboBox9" << "" << 0 << 4 << 1;
-        QTest::newRow("SSM 8") << 0x53 << "ComboBox9" << "" << 7 << 4 << 8;
-        QTest::newRow("WM undetermined") << 0x53 << "ComboBox10" << "" << 0 << 6 << 255;
-        QTest::newRow("WM 80") << 0x53 << "ComboBox10" << "" << 71 << 6 << 80;
-        QTest::newRow("KC") << 0x53 << "Edit31" << "100" << -1 << 10 << 100;
-        QTest::newRow("SV") << 0x54 << "Edit28" << "11" << -1 << 0 << 11;
-        QTest::newRow("MODE current") << 0x54 << "ComboBox11" << "" << 1 << 2 << 1;
-        QTest::newRow("throttle DA display") << 0x54 << "ComboBox12" << "" << 0 << 3 << 255;
-        QTest::newRow("throttle SL 16") << 0x54 << "ComboBox13" << "" << 2 << 4 << 16;
-        QTest::newRow("data 0x11") << 0x54 << "Edit30" << "17" << -1 << 5 << 0x11;
-        QTest::newRow("data 0x13") << 0x54 << "Edit29" << "19" << -1 << 1 << 0x13;
+        QTest::newRow("LBP text") << 0x52 << "LBP" << "38" << -1 << 0 << 38;
+        QTest::newRow("LC") << 0x52 << "LC" << "25" << -1 << 1 << 25;
+        QTest::newRow("ALBP9 255") << 0x52 << "ALBP9" << "255" << -1 << 21 << 255;
+        QTest::newRow("WD 16") << 0x52 << "WD" << "16" << 0 << 22 << 32;
+        QTest::newRow("WD 30") << 0x52 << "WD" << "30" << 15 << 22 << 60;
+        QTest::newRow("WD 700C") << 0x52 << "WD" << "700C" << 12 << 22 << 55;
+        QTest::newRow("WD typed") << 0x52 << "WD" << "24" << -1 << 22 << 48;
+        QTest::newRow("PT") << 0x53 << "PT" << "" << 3 << 0 << 3;
+        QTest::newRow("DA display") << 0x53 << "DA" << "" << 0 << 1 << 255;
+        QTest::newRow("DA 0") << 0x53 << "DA" << "" << 1 << 1 << 0;
+        QTest::newRow("DA 9") << 0x53 << "DA" << "" << 10 << 1 << 9;
+        QTest::newRow("SL display") << 0x53 << "SL" << "" << 0 << 2 << 255;
+        QTest::newRow("SL 15") << 0x53 << "SL" << "" << 1 << 2 << 15;
+        QTest::newRow("SL 40") << 0x53 << "SL" << "" << 26 << 2 << 40;
+        QTest::newRow("SSM 1") << 0x53 << "SSM" << "" << 0 << 4 << 1;
+        QTest::newRow("SSM 8") << 0x53 << "SSM" << "" << 7 << 4 << 8;
+        QTest::newRow("WM undetermined") << 0x53 << "WM" << "" << 0 << 6 << 255;
+        QTest::newRow("WM 80") << 0x53 << "WM" << "" << 71 << 6 << 80;
+        QTest::newRow("KC") << 0x53 << "KC" << "100" << -1 << 10 << 100;
+        QTest::newRow("SV") << 0x54 << "SV" << "11" << -1 << 0 << 11;
+        QTest::newRow("MODE current") << 0x54 << "MODE" << "" << 1 << 2 << 1;
+        QTest::newRow("throttle DA display") << 0x54 << "DA" << "" << 0 << 3 << 255;
+        QTest::newRow("throttle SL 16") << 0x54 << "SL" << "" << 2 << 4 << 16;
+        QTest::newRow("data 0x11") << 0x54 << "SC" << "17" << -1 << 5 << 0x11;
+        QTest::newRow("data 0x13") << 0x54 << "EV" << "19" << -1 << 1 << 0x13;
     }
     void encode()
     {
         QFETCH(int, block);
-        QFETCH(QString, control);
+        QFETCH(QString, key);
         QFETCH(QString, text);
         QFETCH(int, index);
         QFETCH(int, position);
         QFETCH(int, byte);
         Page page;
-        page.fields[control] = {text, index};
+        page.fields[{block, key}] = {text, index};
         const EncodedBlock e = page.encode(std::uint8_t(block));
         QVERIFY(e.ok());
         QCOMPARE(quint8(e.data[position]), quint8(byte));
@@ -115,50 +122,50 @@ private slots:
         QFETCH(QString, signalText);
         QFETCH(int, byte);
         Page page;
-        page.fields[QStringLiteral("ComboBox5")] = {QString(), model};
-        page.fields[QStringLiteral("Edit22")] = {signalText, -1};
+        page.fields[{0x52, QStringLiteral("SMM")}] = {QString(), model};
+        page.fields[{0x52, QStringLiteral("SMS")}] = {signalText, -1};
         QCOMPARE(quint8(page.encode(0x52).data[23]), quint8(byte));
     }
 
     void encodingRefusals_data()
     {
         QTest::addColumn<int>("block");
-        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("index");
         QTest::addColumn<int>("error");
         QTest::addColumn<QString>("message");
         const int nan = int(EncodeError::NotANumber), big = int(EncodeError::OutOfByteRange),
                   none = int(EncodeError::NoSelection);
-        QTest::newRow("empty field") << 0x52 << "Edit5" << "" << -1 << nan << "";
-        QTest::newRow("LBP letters") << 0x52 << "ComboBox3" << "abc" << -1 << nan << "";
-        QTest::newRow("ALC above 255") << 0x52 << "Edit2" << "256" << -1 << big
+        QTest::newRow("empty field") << 0x52 << "ALC3" << "" << -1 << nan << "";
+        QTest::newRow("LBP letters") << 0x52 << "LBP" << "abc" << -1 << nan << "";
+        QTest::newRow("ALC above 255") << 0x52 << "ALC0" << "256" << -1 << big
                                        << "The Limit Current0 is out of range,Please input again.";
-        QTest::newRow("LBP above 255") << 0x52 << "ComboBox3" << "300" << -1 << big
+        QTest::newRow("LBP above 255") << 0x52 << "LBP" << "300" << -1 << big
                                        << "The Low Battery Protect is out of range,Please input again.";
-        QTest::newRow("WD doubles past 255") << 0x52 << "ComboBox4" << "128" << -1 << big
+        QTest::newRow("WD doubles past 255") << 0x52 << "WD" << "128" << -1 << big
                                              << "The Wheel Diameter is out of range,Please input again.";
-        QTest::newRow("negative from a file") << 0x52 << "Edit12" << "-1" << -1 << big
+        QTest::newRow("negative from a file") << 0x52 << "ALBP0" << "-1" << -1 << big
                                               << "The Limit SPD0 is out of range,Please input again.";
-        QTest::newRow("no pedal type") << 0x53 << "ComboBox6" << "" << -1 << none
+        QTest::newRow("no pedal type") << 0x53 << "PT" << "" << -1 << none
                                        << "The Pedal Type is not selected,Please select again.";
-        QTest::newRow("no throttle mode") << 0x54 << "ComboBox11" << "" << -1 << none
+        QTest::newRow("no throttle mode") << 0x54 << "MODE" << "" << -1 << none
                                           << "The Mode is not selected,Please select again.";
     }
     void encodingRefusals()
     {
         QFETCH(int, block);
-        QFETCH(QString, control);
+        QFETCH(QString, key);
         QFETCH(QString, text);
         QFETCH(int, index);
         QFETCH(int, error);
         QFETCH(QString, message);
         Page page;
-        page.fields[control] = {text, index};
+        page.fields[{block, key}] = {text, index};
         const EncodedBlock e = page.encode(std::uint8_t(block));
         QCOMPARE(int(e.error), error);
         QVERIFY(e.data.isEmpty());
-        QCOMPARE(QLatin1String(e.failed->control), control);
+        QCOMPARE(QLatin1String(e.failed->key), key);
         QCOMPARE(e.failedText, text);
         if (!message.isEmpty())
             QCOMPARE(encodeErrorMessage(e), message);
@@ -169,49 +176,49 @@ private slots:
         QTest::addColumn<int>("block");
         QTest::addColumn<int>("position");
         QTest::addColumn<int>("byte");
-        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("index");
-        QTest::newRow("LBP not in list") << 0x52 << 0 << 60 << "ComboBox3" << "60" << -1;
-        QTest::newRow("LC") << 0x52 << 1 << 0x11 << "Edit1" << "17" << -1;
-        QTest::newRow("WD 32") << 0x52 << 22 << 32 << "ComboBox4" << "" << 0;
-        QTest::newRow("WD 33 rounds up") << 0x52 << 22 << 33 << "ComboBox4" << "" << 1;
-        QTest::newRow("WD 54") << 0x52 << 22 << 54 << "ComboBox4" << "" << 11;
-        QTest::newRow("WD 55 is 700C") << 0x52 << 22 << 55 << "ComboBox4" << "" << 12;
-        QTest::newRow("WD 56") << 0x52 << 22 << 56 << "ComboBox4" << "" << 13;
-        QTest::newRow("WD 60") << 0x52 << 22 << 60 << "ComboBox4" << "" << 15;
-        QTest::newRow("WD 30 below") << 0x52 << 22 << 30 << "ComboBox4" << "" << -1;
-        QTest::newRow("WD 61 above") << 0x52 << 22 << 61 << "ComboBox4" << "" << -1;
-        QTest::newRow("SMM 10 pattern") << 0x52 << 23 << 0x98 << "ComboBox5" << "" << 2;
-        QTest::newRow("SMS low bits") << 0x52 << 23 << 0x98 << "Edit22" << "24" << -1;
-        QTest::newRow("SMM internal") << 0x52 << 23 << 0x41 << "ComboBox5" << "" << 1;
-        QTest::newRow("PT outside") << 0x53 << 0 << 4 << "ComboBox6" << "" << -1;
-        QTest::newRow("DA 255") << 0x53 << 1 << 255 << "ComboBox7" << "" << 0;
-        QTest::newRow("DA 9") << 0x53 << 1 << 9 << "ComboBox7" << "" << 10;
-        QTest::newRow("DA 12 outside") << 0x53 << 1 << 12 << "ComboBox7" << "" << -1;
-        QTest::newRow("SL 15") << 0x53 << 2 << 15 << "ComboBox8" << "" << 1;
-        QTest::newRow("SL 41 outside") << 0x53 << 2 << 41 << "ComboBox8" << "" << -1;
-        QTest::newRow("SL 14 is no entry") << 0x53 << 2 << 14 << "ComboBox8" << "" << -1;
-        QTest::newRow("SSM 0 outside") << 0x53 << 4 << 0 << "ComboBox9" << "" << -1;
-        QTest::newRow("SSM 8") << 0x53 << 4 << 8 << "ComboBox9" << "" << 7;
-        QTest::newRow("WM 255") << 0x53 << 6 << 255 << "ComboBox10" << "" << 0;
-        QTest::newRow("WM 9 is no entry") << 0x53 << 6 << 9 << "ComboBox10" << "" << -1;
-        QTest::newRow("WM 80") << 0x53 << 6 << 80 << "ComboBox10" << "" << 71;
-        QTest::newRow("MODE 2 outside") << 0x54 << 2 << 2 << "ComboBox11" << "" << -1;
-        QTest::newRow("SC throttle") << 0x54 << 5 << 0x13 << "Edit30" << "19" << -1;
+        QTest::newRow("LBP not in list") << 0x52 << 0 << 60 << "LBP" << "60" << -1;
+        QTest::newRow("LC") << 0x52 << 1 << 0x11 << "LC" << "17" << -1;
+        QTest::newRow("WD 32") << 0x52 << 22 << 32 << "WD" << "" << 0;
+        QTest::newRow("WD 33 rounds up") << 0x52 << 22 << 33 << "WD" << "" << 1;
+        QTest::newRow("WD 54") << 0x52 << 22 << 54 << "WD" << "" << 11;
+        QTest::newRow("WD 55 is 700C") << 0x52 << 22 << 55 << "WD" << "" << 12;
+        QTest::newRow("WD 56") << 0x52 << 22 << 56 << "WD" << "" << 13;
+        QTest::newRow("WD 60") << 0x52 << 22 << 60 << "WD" << "" << 15;
+        QTest::newRow("WD 30 below") << 0x52 << 22 << 30 << "WD" << "" << -1;
+        QTest::newRow("WD 61 above") << 0x52 << 22 << 61 << "WD" << "" << -1;
+        QTest::newRow("SMM 10 pattern") << 0x52 << 23 << 0x98 << "SMM" << "" << 2;
+        QTest::newRow("SMS low bits") << 0x52 << 23 << 0x98 << "SMS" << "24" << -1;
+        QTest::newRow("SMM internal") << 0x52 << 23 << 0x41 << "SMM" << "" << 1;
+        QTest::newRow("PT outside") << 0x53 << 0 << 4 << "PT" << "" << -1;
+        QTest::newRow("DA 255") << 0x53 << 1 << 255 << "DA" << "" << 0;
+        QTest::newRow("DA 9") << 0x53 << 1 << 9 << "DA" << "" << 10;
+        QTest::newRow("DA 12 outside") << 0x53 << 1 << 12 << "DA" << "" << -1;
+        QTest::newRow("SL 15") << 0x53 << 2 << 15 << "SL" << "" << 1;
+        QTest::newRow("SL 41 outside") << 0x53 << 2 << 41 << "SL" << "" << -1;
+        QTest::newRow("SL 14 is no entry") << 0x53 << 2 << 14 << "SL" << "" << -1;
+        QTest::newRow("SSM 0 outside") << 0x53 << 4 << 0 << "SSM" << "" << -1;
+        QTest::newRow("SSM 8") << 0x53 << 4 << 8 << "SSM" << "" << 7;
+        QTest::newRow("WM 255") << 0x53 << 6 << 255 << "WM" << "" << 0;
+        QTest::newRow("WM 9 is no entry") << 0x53 << 6 << 9 << "WM" << "" << -1;
+        QTest::newRow("WM 80") << 0x53 << 6 << 80 << "WM" << "" << 71;
+        QTest::newRow("MODE 2 outside") << 0x54 << 2 << 2 << "MODE" << "" << -1;
+        QTest::newRow("SC throttle") << 0x54 << 5 << 0x13 << "SC" << "19" << -1;
     }
     void decode()
     {
         QFETCH(int, block);
         QFETCH(int, position);
         QFETCH(int, byte);
-        QFETCH(QString, control);
+        QFETCH(QString, key);
         QFETCH(QString, text);
         QFETCH(int, index);
         const auto fields = decodeFields(std::uint8_t(block), blockWith(std::uint8_t(block), position, byte));
-        QVERIFY(fields.contains(control));
-        QCOMPARE(fields[control].text, text);
-        QCOMPARE(fields[control].index, index);
+        QVERIFY(fields.contains(key));
+        QCOMPARE(fields[key].text, text);
+        QCOMPARE(fields[key].index, index);
     }
 
     // Every byte a controller may hold for a parameter comes back unchanged after
@@ -256,14 +263,14 @@ private slots:
                     for (int b : valid[i]) {
                         QByteArray data = base;
                         data[i] = char(b);
-                        QHash<QString, FieldValue> page;
+                        QHash<Id, FieldValue> page;
                         decodeBlock(block, data, [&](const Parameter &p, const FieldValue &v) {
                             FieldValue shown = v;
                             if (p.coding == Coding::WheelDiameter)
                                 shown.text = wheelEntries.value(v.index);
-                            page[QLatin1String(p.control)] = shown;
+                            page[id(p)] = shown;
                         });
-                        const EncodedBlock e = encodeBlock(block, [&](const Parameter &p) { return page[QLatin1String(p.control)]; });
+                        const EncodedBlock e = encodeBlock(block, [&](const Parameter &p) { return page[id(p)]; });
                         QVERIFY2(e.ok(), qPrintable(QStringLiteral("block %1 refused %2").arg(block, 0, 16).arg(QString::fromLatin1(data.toHex(' ')))));
                         QCOMPARE(e.data.toHex(' '), data.toHex(' '));
                     }
@@ -276,13 +283,13 @@ private slots:
     {
         QCOMPARE(int(basicChecks().size()), 2);
         QVERIFY(basicChecks()[0].maxIsControllerCurrent);
-        QCOMPARE(QLatin1String(flashChecks()[10].control), QLatin1String("Edit31")); // KC last
+        QCOMPARE(QLatin1String(flashChecks()[10].key), QLatin1String("KC")); // KC last
         QCOMPARE(QLatin1String(flashChecks()[7].message), QLatin1String("The Start Voltage is out of range,Please input again."));
         QCOMPARE(int(ackTable(0x52).size()), 24);
         QCOMPARE(QLatin1String(ackTable(0x52)[4].message), QLatin1String("The Limit Current2 setting error,Please reset"));
         QCOMPARE(QLatin1String(ackTable(0x52)[14].message), QLatin1String("The Limit SPDt2 setting error,Please reset."));
         QCOMPARE(int(ackTable(0x53).size()), 11);
-        QCOMPARE(QLatin1String(ackTable(0x53)[9].focus), QLatin1String("Edit27"));
+        QCOMPARE(QLatin1String(ackTable(0x53)[9].focus), QLatin1String("SD"));
         QCOMPARE(int(ackTable(0x54).size()), 6);
     }
 };

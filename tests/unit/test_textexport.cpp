@@ -1,61 +1,57 @@
 #include "core/files/screenshotname.h"
 #include "core/files/textexport.h"
+#include "core/params/parameterset.h"
 #include <QTest>
 
 class TestTextExport : public QObject
 {
     Q_OBJECT
 private slots:
+    // The export of a set with every value at a file's default, with the built-in English
+    // captions: 37 lines, the pages from top to bottom, each caption followed by ":  " and the
+    // value as the page shows it, an assist level's two limits on its row.
     void thirtySevenLines()
     {
-        const QStringList lines = textexport::buildLines([](const QString &name) {
-            if (name.startsWith("page:"))
-                return QStringLiteral("P") + name.mid(5);
-            if (name.startsWith("Label"))
-                return name + QStringLiteral(":"); // captions may already end with a colon
-            return QStringLiteral("v") + name;
-        });
-        // Every line, in the order of the pages from top to bottom.
         const QStringList expected = {
-            "P0",
-            "Label12::  vComboBox3",
-            "Label13::  vEdit1",
-            "Label16::  vEdit2,vEdit12",
-            "Label17::  vEdit3,vEdit13",
-            "Label18::  vEdit4,vEdit14",
-            "Label19::  vEdit5,vEdit15",
-            "Label20::  vEdit6,vEdit16",
-            "Label21::  vEdit7,vEdit17",
-            "Label22::  vEdit8,vEdit18",
-            "Label23::  vEdit9,vEdit19",
-            "Label24::  vEdit10,vEdit20",
-            "Label25::  vEdit11,vEdit21",
-            "Label26::  vComboBox4",
-            "Label27::  vComboBox5",
-            "Label28::  vEdit22",
+            "Basic",
+            "Low Battery Protect(V)::  10",
+            "Limited Current(A)::  10",
+            "Assit0::  10,10",
+            "Assit1::  10,10",
+            "Assit2::  10,10",
+            "Assit3::  10,10",
+            "Assit4::  10,10",
+            "Assit5::  10,10",
+            "Assit6::  10,10",
+            "Assit7::  10,10",
+            "Assit8::  10,10",
+            "Assit9::  10,10",
+            "Wheel Diameler(Inch)::  26", // the default is the list position 10
+            "Speed Meter Model::  External,Wheel Meter",
+            "SpdMeter Signal::  10",
             "",
-            "P1",
-            "Label29::  vComboBox6",
-            "Label30::  vComboBox7",
-            "Label31::  vComboBox8",
-            "Label32::  vEdit23",
-            "Label33::  vComboBox9",
-            "Label34::  vEdit24",
-            "Label35::  vComboBox10",
-            "Label36::  vEdit25",
-            "Label37::  vEdit26",
-            "Label38::  vEdit27",
-            "Label45::  vEdit31",
+            "Pedal Assist",
+            "Pedal Type: :  None",
+            "Disignated Assist: :  By Display's Command",
+            "Speed Limited: :  By Display's Command",
+            "Start Current(%)::  10",
+            "Slow-Start Mode(1-8)::  1",
+            "Startup Dgree(Signal No.)::  10",
+            "Work Mode(Angular Speed of pedal/wheel*10): :  Undeterminated",
+            "Time of stop(x10ms): :  10",
+            "Current Decay(1-8)::  10",
+            "Stop Decay(x10ms)::  10",
+            "Keep Current(%):  10",
             "",
-            "P2",
-            "Label39::  vEdit28",
-            "Label40::  vEdit29",
-            "Label41::  vComboBox11",
-            "Label42::  vComboBox12",
-            "Label43::  vComboBox13",
-            "Label44::  vEdit30",
+            "Throttle Handle",
+            "Start Voltage(x100mv): :  10",
+            "End Voltage(x100mV): :  10",
+            "Mode: :  Speed",
+            "Designated Assist: :  By Display's Command",
+            "Speed Limited: :  By Display's Command",
+            "Start Current(%): :  10",
         };
-        QCOMPARE(lines, expected);
+        QCOMPARE(params::ParameterSet().exportLines(), expected);
     }
 
     void fileBytes_data()

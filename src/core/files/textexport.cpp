@@ -1,69 +1,50 @@
 #include "core/files/textexport.h"
+#include "core/params/paramtable.h"
+#include <cstring>
 
 namespace textexport {
 
 namespace {
 // One line of the export: a page heading, an empty line, a parameter or an assist level.
 struct Line {
-    const char *label;  // nullptr: page heading (page in `page`) or empty line (page < 0)
-    const char *value;
-    const char *second; // assist levels: the speed-limit field
+    const char *key;    // nullptr: page heading (page in `page`) or empty line (page < 0)
+    const char *second; // assist levels: the speed limit's key
     int page;
 };
 
 constexpr Line Lines[] = {
-    {nullptr, nullptr, nullptr, 0},
-    {"Label12", "ComboBox3", nullptr, 0},
-    {"Label13", "Edit1", nullptr, 0},
-    {"Label16", "Edit2", "Edit12", 0},
-    {"Label17", "Edit3", "Edit13", 0},
-    {"Label18", "Edit4", "Edit14", 0},
-    {"Label19", "Edit5", "Edit15", 0},
-    {"Label20", "Edit6", "Edit16", 0},
-    {"Label21", "Edit7", "Edit17", 0},
-    {"Label22", "Edit8", "Edit18", 0},
-    {"Label23", "Edit9", "Edit19", 0},
-    {"Label24", "Edit10", "Edit20", 0},
-    {"Label25", "Edit11", "Edit21", 0},
-    {"Label26", "ComboBox4", nullptr, 0},
-    {"Label27", "ComboBox5", nullptr, 0},
-    {"Label28", "Edit22", nullptr, 0},
-    {nullptr, nullptr, nullptr, -1},
-    {nullptr, nullptr, nullptr, 1},
-    {"Label29", "ComboBox6", nullptr, 1},
-    {"Label30", "ComboBox7", nullptr, 1},
-    {"Label31", "ComboBox8", nullptr, 1},
-    {"Label32", "Edit23", nullptr, 1},
-    {"Label33", "ComboBox9", nullptr, 1},
-    {"Label34", "Edit24", nullptr, 1},
-    {"Label35", "ComboBox10", nullptr, 1},
-    {"Label36", "Edit25", nullptr, 1},
-    {"Label37", "Edit26", nullptr, 1},
-    {"Label38", "Edit27", nullptr, 1},
-    {"Label45", "Edit31", nullptr, 1},
-    {nullptr, nullptr, nullptr, -1},
-    {nullptr, nullptr, nullptr, 2},
-    {"Label39", "Edit28", nullptr, 2},
-    {"Label40", "Edit29", nullptr, 2},
-    {"Label41", "ComboBox11", nullptr, 2},
-    {"Label42", "ComboBox12", nullptr, 2},
-    {"Label43", "ComboBox13", nullptr, 2},
-    {"Label44", "Edit30", nullptr, 2},
+    {nullptr, nullptr, 0},  {"LBP", nullptr, 0},  {"LC", nullptr, 0},    {"ALC0", "ALBP0", 0}, {"ALC1", "ALBP1", 0},
+    {"ALC2", "ALBP2", 0},   {"ALC3", "ALBP3", 0}, {"ALC4", "ALBP4", 0},  {"ALC5", "ALBP5", 0}, {"ALC6", "ALBP6", 0},
+    {"ALC7", "ALBP7", 0},   {"ALC8", "ALBP8", 0}, {"ALC9", "ALBP9", 0},  {"WD", nullptr, 0},   {"SMM", nullptr, 0},
+    {"SMS", nullptr, 0},    {nullptr, nullptr, -1}, {nullptr, nullptr, 1}, {"PT", nullptr, 1},  {"DA", nullptr, 1},
+    {"SL", nullptr, 1},     {"SC", nullptr, 1},   {"SSM", nullptr, 1},   {"SDN", nullptr, 1},  {"WM", nullptr, 1},
+    {"TS", nullptr, 1},     {"CD", nullptr, 1},   {"SD", nullptr, 1},    {"KC", nullptr, 1},   {nullptr, nullptr, -1},
+    {nullptr, nullptr, 2},  {"SV", nullptr, 2},   {"EV", nullptr, 2},    {"MODE", nullptr, 2}, {"DA", nullptr, 2},
+    {"SL", nullptr, 2},     {"SC", nullptr, 2},
 };
 static_assert(std::size(Lines) == 37);
+
+int parameterOf(const char *key, int page)
+{
+    for (int i = 0; i < int(params::Parameters.size()); ++i)
+        if (params::pageIndex(params::Parameters[i].block) == page && std::strcmp(params::Parameters[i].key, key) == 0)
+            return i;
+    return -1;
+}
 } // namespace
 
-QStringList buildLines(const ScreenText &screen)
+QStringList buildLines(const Source &source)
 {
     QStringList out;
     for (const Line &l : Lines) {
-        if (!l.label) {
-            out << (l.page < 0 ? QString() : screen(QStringLiteral("page:%1").arg(l.page)));
+        if (!l.key) {
+            out << (l.page < 0 ? QString() : source.page(l.page));
             continue;
         }
-        QString line = screen(QLatin1String(l.label)) + QStringLiteral(":  ") + screen(QLatin1String(l.value));
+        const int parameter = parameterOf(l.key, l.page);
+        QString line = source.caption(parameter) + QStringLiteral(":  ") + source.value(parameter);
         if (l.second)
-            line += QLatin1Char(',') + screen(QLatin1String(l.second));
+            line += QLatin1Char(',') + source.value(parameterOf(l.second, l.page));
         out << line;
     }
     return out;

@@ -7,11 +7,16 @@
 
 namespace textexport {
 
-// Looks up what the window shows: a control's caption or text by its name, and
-// "page:N" for the caption of page N (0-based).
-using ScreenText = std::function<QString(const QString &name)>;
+// What the lines are made of, by parameter (an index into the parameter table) and page
+// (0-based). An assist level's line takes the caption of its current limit (the level's row,
+// "Assit0:") and its two values, current and speed.
+struct Source {
+    std::function<QString(int page)> page;
+    std::function<QString(int parameter)> caption;
+    std::function<QString(int parameter)> value;
+};
 
-QStringList buildLines(const ScreenText &screen);
+QStringList buildLines(const Source &source);
 
 // A text box's content as a file: UTF-8 without byte-order mark, every line ended by CR LF.
 QByteArray fileBytes(const QString &memoText);

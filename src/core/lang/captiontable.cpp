@@ -1,79 +1,66 @@
 #include "core/lang/captiontable.h"
+#include "core/params/paramtable.h"
 #include <cstring>
 
 namespace lang {
 
 namespace {
-const CaptionRow Rows[] = {
-    {"File1", 0, "menu_1", "File"},
-    {"Load", 0, "menu_2", "Load"},
-    {"Save1", 0, "menu_3", "Save"},
-    {"Bye1", 0, "menu_4", nullptr},
-    {"Label12", 1, nullptr, "Low Battery Protect(V):"},
-    {"Label13", 2, nullptr, "Limited Current(A):"},
-    {"Label14", 3, nullptr, "Limit Current(%)"},
-    {"Label15", 4, nullptr, "Limit Spd(%)"},
-    {"Label16", 5, nullptr, "Assit0:"},
-    {"Label17", 6, nullptr, "Assit1:"},
-    {"Label18", 7, nullptr, "Assit2:"},
-    {"Label19", 8, nullptr, "Assit3:"},
-    {"Label20", 9, nullptr, "Assit4:"},
-    {"Label21", 10, nullptr, "Assit5:"},
-    {"Label22", 11, nullptr, "Assit6:"},
-    {"Label23", 12, nullptr, "Assit7:"},
-    {"Label24", 13, nullptr, "Assit8:"},
-    {"Label25", 14, nullptr, "Assit9:"},
-    {"Label26", 15, nullptr, "Wheel Diameler(Inch):"},
-    {"Label27", 16, nullptr, "Speed Meter Model:"},
-    {"Label28", 17, nullptr, "SpdMeter Signal:"},
-    {"Label29", 18, nullptr, "Pedal Type: "},
-    {"Label30", 19, nullptr, "Disignated Assist: "},
-    {"Label31", 20, nullptr, "Speed Limited: "},
-    {"Label32", 21, nullptr, "Start Current(%):"},
-    {"Label33", 22, nullptr, "Slow-Start Mode(1-8):"},
-    {"Label34", 23, nullptr, "Startup Dgree(Signal No.):"},
-    {"Label35", 24, nullptr, "Work Mode(Angular Speed of pedal/wheel*10): "},
-    {"Label36", 25, nullptr, "Time of stop(x10ms): "},
-    {"Label37", 26, nullptr, "Current Decay(1-8):"},
-    {"Label38", 27, nullptr, "Stop Decay(x10ms):"},
-    {"Label45", 28, nullptr, "Keep Current(%)"},
-    {"Label39", 29, nullptr, "Start Voltage(x100mv): "},
-    {"Label40", 30, nullptr, "End Voltage(x100mV): "},
-    {"Label41", 31, nullptr, "Mode: "},
-    {"Label42", 32, nullptr, "Designated Assist: "},
-    {"Label43", 33, nullptr, "Speed Limited: "},
-    {"Label44", 34, nullptr, "Start Current(%): "},
-    {"Label46", 35, nullptr, "Language"},
-    {"GroupBox1", 36, nullptr, nullptr},
-    {"Label4", 37, nullptr, nullptr},
-    {"Label5", 38, nullptr, "Bandrate:"},
-    {"GroupBox2", 39, nullptr, nullptr},
-    {"BitBtn1", 0, "btn_connect", "Connect"},
-    {"BitBtn11", 0, "btn_disconnect", "Close"},
-    {"BitBtn2", 0, "btn_flashread", "Read Flash"},
-    {"BitBtn3", 0, "btn_flashwrite", "Write Flash"},
-    {"BitBtn5", 0, "btn_read", "Read"},
-    {"BitBtn6", 0, "btn_read", "Read"},
-    {"BitBtn8", 0, "btn_read", "Read"},
-    {"BitBtn4", 0, "btn_write", "Write"},
-    {"BitBtn7", 0, "btn_write", "Write"},
-    {"BitBtn9", 0, "btn_write", "Write"},
-    {"page:0", 0, "tab_1", "Basic"},
-    {"page:1", 0, "tab_2", "Pedal Assist"},
-    {"page:2", 0, "tab_3", "Throttle Handle"},
+constexpr std::uint8_t B = 0x52, P = 0x53, T = 0x54;
+
+const ParameterCaption Rows[] = {
+    {B, "LBP", 1, "Low Battery Protect(V):"},
+    {B, "LC", 2, "Limited Current(A):"},
+    {B, "ALC0", 5, "Assit0:"},
+    {B, "ALC1", 6, "Assit1:"},
+    {B, "ALC2", 7, "Assit2:"},
+    {B, "ALC3", 8, "Assit3:"},
+    {B, "ALC4", 9, "Assit4:"},
+    {B, "ALC5", 10, "Assit5:"},
+    {B, "ALC6", 11, "Assit6:"},
+    {B, "ALC7", 12, "Assit7:"},
+    {B, "ALC8", 13, "Assit8:"},
+    {B, "ALC9", 14, "Assit9:"},
+    {B, "WD", 15, "Wheel Diameler(Inch):"},
+    {B, "SMM", 16, "Speed Meter Model:"},
+    {B, "SMS", 17, "SpdMeter Signal:"},
+    {P, "PT", 18, "Pedal Type: "},
+    {P, "DA", 19, "Disignated Assist: "},
+    {P, "SL", 20, "Speed Limited: "},
+    {P, "SC", 21, "Start Current(%):"},
+    {P, "SSM", 22, "Slow-Start Mode(1-8):"},
+    {P, "SDN", 23, "Startup Dgree(Signal No.):"},
+    {P, "WM", 24, "Work Mode(Angular Speed of pedal/wheel*10): "},
+    {P, "TS", 25, "Time of stop(x10ms): "},
+    {P, "CD", 26, "Current Decay(1-8):"},
+    {P, "SD", 27, "Stop Decay(x10ms):"},
+    {P, "KC", 28, "Keep Current(%)"},
+    {T, "SV", 29, "Start Voltage(x100mv): "},
+    {T, "EV", 30, "End Voltage(x100mV): "},
+    {T, "MODE", 31, "Mode: "},
+    {T, "DA", 32, "Designated Assist: "},
+    {T, "SL", 33, "Speed Limited: "},
+    {T, "SC", 34, "Start Current(%): "},
 };
 } // namespace
 
-const std::span<const CaptionRow> Captions(Rows);
+const std::span<const ParameterCaption> ParameterCaptions(Rows);
 
-const char *englishCaption(const char *control)
+const ParameterCaption *parameterCaption(int parameter)
 {
-    for (const CaptionRow &row : Rows)
-        if (std::strcmp(row.control, control) == 0)
-            return row.english;
+    if (parameter < 0 || parameter >= int(params::Parameters.size()))
+        return nullptr;
+    const params::Parameter &p = params::Parameters[parameter];
+    for (const ParameterCaption &row : Rows)
+        if (row.block == p.block && std::strcmp(row.key, p.key) == 0)
+            return &row;
     return nullptr;
 }
 
+const char *englishCaption(int parameter)
+{
+    const ParameterCaption *row = parameterCaption(parameter);
+    return row ? row->english : "";
+}
 
 namespace {
 struct UiRow {

@@ -1,21 +1,26 @@
-// Which caption each control takes: the number of its label file or its key in the
-// language folders, and the built-in English caption of "org. English" (nullptr: left as it is).
+// The captions of the parameters: the number of each one's label file in the language folders
+// and its built-in English caption (that of "org. English" and of the text export), by block and
+// key. An assist level's caption is its row's ("Assit0:", the current limit's parameter); the
+// speed limits of the levels share it.
 #pragma once
+#include <cstdint>
 #include <span>
 
 namespace lang {
 
-struct CaptionRow {
-    const char *control; // a control, menu or menu entry by name; "page:N" for page N
-    int label;
+struct ParameterCaption {
+    std::uint8_t block;
     const char *key;
+    int label;
     const char *english;
 };
 
-extern const std::span<const CaptionRow> Captions;
+extern const std::span<const ParameterCaption> ParameterCaptions;
 
-// The built-in English caption of a control, or nullptr.
-const char *englishCaption(const char *control);
+// The caption row of a parameter (an index into the parameter table), or nullptr.
+const ParameterCaption *parameterCaption(int parameter);
+// Its built-in English caption; empty for one without a caption of its own.
+const char *englishCaption(int parameter);
 
 // The built-in English of a text of the window's additions ("ui_timeout"), or nullptr.
 const char *uiEnglish(const char *key);

@@ -46,14 +46,6 @@ int ParameterSet::indexOf(std::uint8_t block, const char *key)
     return -1;
 }
 
-int ParameterSet::indexOfControl(const char *control)
-{
-    for (int i = 0; i < int(Parameters.size()); ++i)
-        if (std::strcmp(Parameters[i].control, control) == 0)
-            return i;
-    return -1;
-}
-
 void ParameterSet::setBlock(std::uint8_t block, const QByteArray &data)
 {
     decodeBlock(block, data, [this](const Parameter &p, const FieldValue &v) { set(int(&p - Parameters.data()), v); });
@@ -166,7 +158,7 @@ QList<ParameterSet::CheckFailure> ParameterSet::failedChecks(std::span<const Ran
 {
     QList<CheckFailure> out;
     for (const RangeCheck &check : checks) {
-        const int i = indexOfControl(check.control);
+        const int i = indexOf(check.block, check.key);
         const qint64 value = toWholeNumber(values_[i].text);
         const qint64 max = check.maxIsControllerCurrent ? maxCurrent : check.max;
         if (value < check.min || value > max)
@@ -206,20 +198,13 @@ ShownValue ParameterSet::shown(int parameter) const
     return v;
 }
 
-QString ParameterSet::shownText(const char *control) const
-{
-    const int i = indexOfControl(control);
-    return i < 0 ? QString() : values_[i].text;
-}
-
 QStringList ParameterSet::exportLines() const
 {
-    return textexport::buildLines([this](const QString &name) {
-        const QByteArray n = name.toLatin1();
-        if (const char *caption = lang::englishCaption(n.constData()))
-            return QString::fromLatin1(caption);
-        return shownText(n.constData());
-    });
+    textexport::Source source;
+    source.page = [](int page) { return QString::fromLatin1(sectionName(std::uint8_t(0x52 + page))); };
+    source.caption = [](int parameter) { return QString::fromLatin1(lang::englishCaption(parameter)); };
+    source.value = [this](int parameter) { return values_[parameter].text; };
+    return textexport::buildLines(source);
 }
 
 QList<Difference> ParameterSet::diff(const ParameterSet &a, const ParameterSet &b)

@@ -48,7 +48,6 @@ public:
     // Sets a value; a list's text is made to match its entry, as the page's list would.
     void set(int parameter, FieldValue v);
     static int indexOf(std::uint8_t block, const char *key);
-    static int indexOfControl(const char *control);
 
     void setBlock(std::uint8_t block, const QByteArray &data);
     EncodedBlock block(std::uint8_t block) const;
@@ -84,8 +83,6 @@ public:
 
     // The text export with the built-in English captions.
     QStringList exportLines() const;
-    // The text a control shows for this set ("Edit1", "ComboBox7").
-    QString shownText(const char *control) const;
 
     ShownValue shown(int parameter) const;
 

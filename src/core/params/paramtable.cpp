@@ -11,48 +11,48 @@ using C = Coding;
 } // namespace
 
 const std::array<Parameter, 42> Parameters = {{
-    {"LBP", B, 0, "ComboBox3", K::ListByText, C::Plain, 1, 0, 10, "Low Battery Protect", "V"},
-    {"LC", B, 1, "Edit1", K::Number, C::Plain, 2, 0, 10, "Limited Current", "A"},
-    {"ALC0", B, 2, "Edit2", K::Number, C::Plain, 3, 0, 10, "Limit Current0", "%"},
-    {"ALC1", B, 3, "Edit3", K::Number, C::Plain, 3, 0, 10, "Limit Current1", "%"},
-    {"ALC2", B, 4, "Edit4", K::Number, C::Plain, 3, 0, 10, "Limit Current2", "%"},
-    {"ALC3", B, 5, "Edit5", K::Number, C::Plain, 3, 0, 10, "Limit Current3", "%"},
-    {"ALC4", B, 6, "Edit6", K::Number, C::Plain, 3, 0, 10, "Limit Current4", "%"},
-    {"ALC5", B, 7, "Edit7", K::Number, C::Plain, 3, 0, 10, "Limit Current5", "%"},
-    {"ALC6", B, 8, "Edit8", K::Number, C::Plain, 3, 0, 10, "Limit Current6", "%"},
-    {"ALC7", B, 9, "Edit9", K::Number, C::Plain, 3, 0, 10, "Limit Current7", "%"},
-    {"ALC8", B, 10, "Edit10", K::Number, C::Plain, 3, 0, 10, "Limit Current8", "%"},
-    {"ALC9", B, 11, "Edit11", K::Number, C::Plain, 3, 0, 10, "Limit Current9", "%"},
-    {"ALBP0", B, 12, "Edit12", K::Number, C::Plain, 3, 0, 10, "Limit SPD0", "%"},
-    {"ALBP1", B, 13, "Edit13", K::Number, C::Plain, 3, 0, 10, "Limit SPD1", "%"},
-    {"ALBP2", B, 14, "Edit14", K::Number, C::Plain, 3, 0, 10, "Limit SPD2", "%"},
-    {"ALBP3", B, 15, "Edit15", K::Number, C::Plain, 3, 0, 10, "Limit SPD3", "%"},
-    {"ALBP4", B, 16, "Edit16", K::Number, C::Plain, 3, 0, 10, "Limit SPD4", "%"},
-    {"ALBP5", B, 17, "Edit17", K::Number, C::Plain, 3, 0, 10, "Limit SPD5", "%"},
-    {"ALBP6", B, 18, "Edit18", K::Number, C::Plain, 3, 0, 10, "Limit SPD6", "%"},
-    {"ALBP7", B, 19, "Edit19", K::Number, C::Plain, 3, 0, 10, "Limit SPD7", "%"},
-    {"ALBP8", B, 20, "Edit20", K::Number, C::Plain, 3, 0, 10, "Limit SPD8", "%"},
-    {"ALBP9", B, 21, "Edit21", K::Number, C::Plain, 3, 0, 10, "Limit SPD9", "%"},
-    {"WD", B, 22, "ComboBox4", K::ListByText, C::WheelDiameter, 4, 16, 10, "Wheel Diameter", "\""},
-    {"SMM", B, 23, "ComboBox5", K::List, C::SpeedMeterModel, 5, 3, 0, "Speed Meter Model"},
-    {"SMS", B, 23, "Edit22", K::Number, C::SpeedMeterSignal, 6, 0, 10, "SpdMeter Signal"},
-    {"PT", P, 0, "ComboBox6", K::List, C::Position, 7, 4, 0, "Pedal Type"},
-    {"DA", P, 1, "ComboBox7", K::List, C::AssistLevel, 8, 11, 0, "Disignated Assist"},
-    {"SL", P, 2, "ComboBox8", K::List, C::SpeedLimit, 9, 27, 0, "Speed Limited", "km/h"},
-    {"SSM", P, 4, "ComboBox9", K::List, C::SlowStart, 11, 8, 0, "Slow-Start Mode"},
-    {"WM", P, 6, "ComboBox10", K::List, C::WorkMode, 13, 72, 0, "Work Mode"},
-    {"SC", P, 3, "Edit23", K::Number, C::Plain, 10, 0, 10, "Start Current", "%"},
-    {"SDN", P, 5, "Edit24", K::Number, C::Plain, 12, 0, 10, "Startup Dgree"},
-    {"TS", P, 7, "Edit25", K::Number, C::Plain, 14, 0, 10, "Time of stop", "x10ms"},
-    {"CD", P, 8, "Edit26", K::Number, C::Plain, 15, 0, 10, "Current Decay"},
-    {"SD", P, 9, "Edit27", K::Number, C::Plain, 16, 0, 10, "Stop Decay", "x10ms"},
-    {"KC", P, 10, "Edit31", K::Number, C::Plain, 17, 0, 10, "Keep Current", "%"},
-    {"SV", T, 0, "Edit28", K::Number, C::Plain, 18, 0, 10, "Start Voltage", "x100mV"},
-    {"EV", T, 1, "Edit29", K::Number, C::Plain, 19, 0, 10, "End Voltage", "x100mV"},
-    {"MODE", T, 2, "ComboBox11", K::List, C::Position, 20, 2, 0, "Mode"},
-    {"DA", T, 3, "ComboBox12", K::List, C::AssistLevel, 21, 11, 0, "Designated Assist"},
-    {"SL", T, 4, "ComboBox13", K::List, C::SpeedLimit, 22, 27, 0, "Speed Limited", "km/h"},
-    {"SC", T, 5, "Edit30", K::Number, C::Plain, 23, 0, 10, "Start Current", "%"},
+    {"LBP", B, 0, K::ListByText, C::Plain, 1, 0, 10, "Low Battery Protect", "V"},
+    {"LC", B, 1, K::Number, C::Plain, 2, 0, 10, "Limited Current", "A"},
+    {"ALC0", B, 2, K::Number, C::Plain, 3, 0, 10, "Limit Current0", "%"},
+    {"ALC1", B, 3, K::Number, C::Plain, 3, 0, 10, "Limit Current1", "%"},
+    {"ALC2", B, 4, K::Number, C::Plain, 3, 0, 10, "Limit Current2", "%"},
+    {"ALC3", B, 5, K::Number, C::Plain, 3, 0, 10, "Limit Current3", "%"},
+    {"ALC4", B, 6, K::Number, C::Plain, 3, 0, 10, "Limit Current4", "%"},
+    {"ALC5", B, 7, K::Number, C::Plain, 3, 0, 10, "Limit Current5", "%"},
+    {"ALC6", B, 8, K::Number, C::Plain, 3, 0, 10, "Limit Current6", "%"},
+    {"ALC7", B, 9, K::Number, C::Plain, 3, 0, 10, "Limit Current7", "%"},
+    {"ALC8", B, 10, K::Number, C::Plain, 3, 0, 10, "Limit Current8", "%"},
+    {"ALC9", B, 11, K::Number, C::Plain, 3, 0, 10, "Limit Current9", "%"},
+    {"ALBP0", B, 12, K::Number, C::Plain, 3, 0, 10, "Limit SPD0", "%"},
+    {"ALBP1", B, 13, K::Number, C::Plain, 3, 0, 10, "Limit SPD1", "%"},
+    {"ALBP2", B, 14, K::Number, C::Plain, 3, 0, 10, "Limit SPD2", "%"},
+    {"ALBP3", B, 15, K::Number, C::Plain, 3, 0, 10, "Limit SPD3", "%"},
+    {"ALBP4", B, 16, K::Number, C::Plain, 3, 0, 10, "Limit SPD4", "%"},
+    {"ALBP5", B, 17, K::Number, C::Plain, 3, 0, 10, "Limit SPD5", "%"},
+    {"ALBP6", B, 18, K::Number, C::Plain, 3, 0, 10, "Limit SPD6", "%"},
+    {"ALBP7", B, 19, K::Number, C::Plain, 3, 0, 10, "Limit SPD7", "%"},
+    {"ALBP8", B, 20, K::Number, C::Plain, 3, 0, 10, "Limit SPD8", "%"},
+    {"ALBP9", B, 21, K::Number, C::Plain, 3, 0, 10, "Limit SPD9", "%"},
+    {"WD", B, 22, K::ListByText, C::WheelDiameter, 4, 16, 10, "Wheel Diameter", "\""},
+    {"SMM", B, 23, K::List, C::SpeedMeterModel, 5, 3, 0, "Speed Meter Model"},
+    {"SMS", B, 23, K::Number, C::SpeedMeterSignal, 6, 0, 10, "SpdMeter Signal"},
+    {"PT", P, 0, K::List, C::Position, 7, 4, 0, "Pedal Type"},
+    {"DA", P, 1, K::List, C::AssistLevel, 8, 11, 0, "Disignated Assist"},
+    {"SL", P, 2, K::List, C::SpeedLimit, 9, 27, 0, "Speed Limited", "km/h"},
+    {"SSM", P, 4, K::List, C::SlowStart, 11, 8, 0, "Slow-Start Mode"},
+    {"WM", P, 6, K::List, C::WorkMode, 13, 72, 0, "Work Mode"},
+    {"SC", P, 3, K::Number, C::Plain, 10, 0, 10, "Start Current", "%"},
+    {"SDN", P, 5, K::Number, C::Plain, 12, 0, 10, "Startup Dgree"},
+    {"TS", P, 7, K::Number, C::Plain, 14, 0, 10, "Time of stop", "x10ms"},
+    {"CD", P, 8, K::Number, C::Plain, 15, 0, 10, "Current Decay"},
+    {"SD", P, 9, K::Number, C::Plain, 16, 0, 10, "Stop Decay", "x10ms"},
+    {"KC", P, 10, K::Number, C::Plain, 17, 0, 10, "Keep Current", "%"},
+    {"SV", T, 0, K::Number, C::Plain, 18, 0, 10, "Start Voltage", "x100mV"},
+    {"EV", T, 1, K::Number, C::Plain, 19, 0, 10, "End Voltage", "x100mV"},
+    {"MODE", T, 2, K::List, C::Position, 20, 2, 0, "Mode"},
+    {"DA", T, 3, K::List, C::AssistLevel, 21, 11, 0, "Designated Assist"},
+    {"SL", T, 4, K::List, C::SpeedLimit, 22, 27, 0, "Speed Limited", "km/h"},
+    {"SC", T, 5, K::Number, C::Plain, 23, 0, 10, "Start Current", "%"},
 }};
 
 const char *sectionName(std::uint8_t block)
@@ -226,17 +226,17 @@ QString encodeErrorMessage(const EncodedBlock &encoded)
 namespace {
 constexpr qint64 NoLowerLimit = -(qint64(1) << 40);
 
-constexpr RangeCheck LC = {"Edit1", NoLowerLimit, 0, true, "The Limited Current is out of range,Please input again."};
-constexpr RangeCheck SMS = {"Edit22", 1, 36, false, "The SpdMeter Signal is out of range,Please input again."};
-constexpr RangeCheck SCP = {"Edit23", 1, 100, false, "The Start Current is out of range,Please input again."};
-constexpr RangeCheck SDN = {"Edit24", 1, 20, false, "The Startup Dgree is out of range,Please input again."};
-constexpr RangeCheck TS = {"Edit25", 0, 255, false, "The Time of stop is out of range,Please input again."};
-constexpr RangeCheck CD = {"Edit26", 1, 8, false, "The Current Decay is out of range,Please input again."};
-constexpr RangeCheck SD = {"Edit27", 0, 255, false, "The Stop Decay is out of range,Please input again."};
-constexpr RangeCheck KC = {"Edit31", 1, 100, false, "The Keep Current is out of range,Please input again."};
-constexpr RangeCheck SV = {"Edit28", 0, 50, false, "The Start Voltage is out of range,Please input again."};
-constexpr RangeCheck EV = {"Edit29", 0, 50, false, "The End Voltage is out of range,Please input again."};
-constexpr RangeCheck SCT = {"Edit30", 1, 100, false, "The Start Current is out of range,Please input again."};
+constexpr RangeCheck LC = {"LC", B, NoLowerLimit, 0, true, "The Limited Current is out of range,Please input again."};
+constexpr RangeCheck SMS = {"SMS", B, 1, 36, false, "The SpdMeter Signal is out of range,Please input again."};
+constexpr RangeCheck SCP = {"SC", P, 1, 100, false, "The Start Current is out of range,Please input again."};
+constexpr RangeCheck SDN = {"SDN", P, 1, 20, false, "The Startup Dgree is out of range,Please input again."};
+constexpr RangeCheck TS = {"TS", P, 0, 255, false, "The Time of stop is out of range,Please input again."};
+constexpr RangeCheck CD = {"CD", P, 1, 8, false, "The Current Decay is out of range,Please input again."};
+constexpr RangeCheck SD = {"SD", P, 0, 255, false, "The Stop Decay is out of range,Please input again."};
+constexpr RangeCheck KC = {"KC", P, 1, 100, false, "The Keep Current is out of range,Please input again."};
+constexpr RangeCheck SV = {"SV", T, 0, 50, false, "The Start Voltage is out of range,Please input again."};
+constexpr RangeCheck EV = {"EV", T, 0, 50, false, "The End Voltage is out of range,Please input again."};
+constexpr RangeCheck SCT = {"SC", T, 1, 100, false, "The Start Current is out of range,Please input again."};
 
 constexpr RangeCheck Basic[] = {LC, SMS};
 constexpr RangeCheck Pedal[] = {SCP, SDN, TS, CD, SD, KC};
@@ -244,53 +244,53 @@ constexpr RangeCheck Throttle[] = {SV, EV, SCT};
 constexpr RangeCheck Flash[] = {LC, SMS, SCP, SDN, TS, CD, SD, SV, EV, SCT, KC};
 
 constexpr AckEntry BasicAcks[] = {
-    {"The Limit Volt setting error,Please reset.", "ComboBox3"},
-    {"The Limited Current setting error,Please reset.", "Edit1"},
-    {"The Limit Current0 setting error,Please reset.", "Edit2"},
-    {"The Limit Current1 setting error,Please reset.", "Edit3"},
-    {"The Limit Current2 setting error,Please reset", "Edit4"},
-    {"The Limit Current3 setting error,Please reset.", "Edit5"},
-    {"The Limit Current4 setting error,Please reset.", "Edit6"},
-    {"The Limit Current5 setting error,Please reset.", "Edit7"},
-    {"The Limit Current6 setting error,Please reset.", "Edit8"},
-    {"The Limit Current7 setting error,Please reset.", "Edit9"},
-    {"The Limit Current8 setting error,Please reset.", "Edit10"},
-    {"The Limit Current9 setting error,Please reset.", "Edit11"},
-    {"The Limit SPD0 setting error,Please reset.", "Edit12"},
-    {"The Limit SPD1 setting error,Please reset.", "Edit13"},
-    {"The Limit SPDt2 setting error,Please reset.", "Edit14"},
-    {"The Limit SPD3 setting error,Please reset.", "Edit15"},
-    {"The Limit SPD4 setting error,Please reset.", "Edit16"},
-    {"The Limit SPD5 setting error,Please reset.", "Edit17"},
-    {"The Limit SPD6 setting error,Please reset.", "Edit18"},
-    {"The Limit SPD7 setting error,Please reset.", "Edit19"},
-    {"The Limit SPD8 setting error,Please reset.", "Edit20"},
-    {"The Limit SPD9 setting error,Please reset.", "Edit21"},
-    {"The SpdMT setting error,Please reset.", "ComboBox4"},
-    {"The SpdMeter Signal setting error,Please reset.", "Edit22"},
+    {"The Limit Volt setting error,Please reset.", "LBP"},
+    {"The Limited Current setting error,Please reset.", "LC"},
+    {"The Limit Current0 setting error,Please reset.", "ALC0"},
+    {"The Limit Current1 setting error,Please reset.", "ALC1"},
+    {"The Limit Current2 setting error,Please reset", "ALC2"},
+    {"The Limit Current3 setting error,Please reset.", "ALC3"},
+    {"The Limit Current4 setting error,Please reset.", "ALC4"},
+    {"The Limit Current5 setting error,Please reset.", "ALC5"},
+    {"The Limit Current6 setting error,Please reset.", "ALC6"},
+    {"The Limit Current7 setting error,Please reset.", "ALC7"},
+    {"The Limit Current8 setting error,Please reset.", "ALC8"},
+    {"The Limit Current9 setting error,Please reset.", "ALC9"},
+    {"The Limit SPD0 setting error,Please reset.", "ALBP0"},
+    {"The Limit SPD1 setting error,Please reset.", "ALBP1"},
+    {"The Limit SPDt2 setting error,Please reset.", "ALBP2"},
+    {"The Limit SPD3 setting error,Please reset.", "ALBP3"},
+    {"The Limit SPD4 setting error,Please reset.", "ALBP4"},
+    {"The Limit SPD5 setting error,Please reset.", "ALBP5"},
+    {"The Limit SPD6 setting error,Please reset.", "ALBP6"},
+    {"The Limit SPD7 setting error,Please reset.", "ALBP7"},
+    {"The Limit SPD8 setting error,Please reset.", "ALBP8"},
+    {"The Limit SPD9 setting error,Please reset.", "ALBP9"},
+    {"The SpdMT setting error,Please reset.", "WD"},
+    {"The SpdMeter Signal setting error,Please reset.", "SMS"},
 };
 
 constexpr AckEntry PedalAcks[] = {
-    {"The Pedal Type setting error,Please reset.", "ComboBox6"},
-    {"The Disignated Assist setting error,Please reset.", "ComboBox7"},
-    {"The Speed Limited setting error,Please reset.", "ComboBox8"},
-    {"The Start Current setting error,Please reset.", "Edit23"},
-    {"The Slow-Start Mode setting error,Please reset.", "ComboBox9"},
-    {"The Startup Dgree setting error,Please reset.", "Edit24"},
-    {"The Work Mode setting error,Please reset.", "ComboBox10"},
-    {"The Time of stop setting error,Please reset.", "Edit25"},
-    {"The Current Decay setting error,Please reset.", "Edit26"},
-    {"The Stop Decay setting error,Please reset.", "Edit27"},
-    {"The Keep Current setting error,Please reset.", "Edit31"},
+    {"The Pedal Type setting error,Please reset.", "PT"},
+    {"The Disignated Assist setting error,Please reset.", "DA"},
+    {"The Speed Limited setting error,Please reset.", "SL"},
+    {"The Start Current setting error,Please reset.", "SC"},
+    {"The Slow-Start Mode setting error,Please reset.", "SSM"},
+    {"The Startup Dgree setting error,Please reset.", "SDN"},
+    {"The Work Mode setting error,Please reset.", "WM"},
+    {"The Time of stop setting error,Please reset.", "TS"},
+    {"The Current Decay setting error,Please reset.", "CD"},
+    {"The Stop Decay setting error,Please reset.", "SD"},
+    {"The Keep Current setting error,Please reset.", "KC"},
 };
 
 constexpr AckEntry ThrottleAcks[] = {
-    {"The Start Voltage setting error,Please reset.", "Edit28"},
-    {"The End Voltage setting error,Please reset.", "Edit29"},
-    {"The Mode setting error,Please reset.", "ComboBox11"},
-    {"The Designated Assist setting error,Please reset.", "ComboBox12"},
-    {"The Speed Limited setting error,Please reset.", "ComboBox13"},
-    {"The Start Current setting error,Please reset.", "Edit30"},
+    {"The Start Voltage setting error,Please reset.", "SV"},
+    {"The End Voltage setting error,Please reset.", "EV"},
+    {"The Mode setting error,Please reset.", "MODE"},
+    {"The Designated Assist setting error,Please reset.", "DA"},
+    {"The Speed Limited setting error,Please reset.", "SL"},
+    {"The Start Current setting error,Please reset.", "SC"},
 };
 } // namespace
 

@@ -1,5 +1,6 @@
-// The controller's parameters: key, place in its block, the control that holds it,
-// how it turns into its byte and back, its file default, and the checks before writing.
+// The controller's parameters: key, place in its block, how it turns into its byte and back,
+// its file default, and the checks before writing. A parameter is named by its block and key
+// only; which control of a window shows it is the window's business.
 #pragma once
 #include <QByteArray>
 #include <QString>
@@ -32,7 +33,6 @@ struct Parameter {
     const char *key;
     std::uint8_t block; // block code 0x52, 0x53, 0x54
     int dataByte;
-    const char *control;
     Kind kind;
     Coding coding;
     int help;        // help number Nr.1 .. Nr.23
@@ -84,7 +84,8 @@ QString encodeErrorMessage(const EncodedBlock &encoded);
 
 // Range checks run before a block leaves the program, in their order.
 struct RangeCheck {
-    const char *control;
+    const char *key;
+    std::uint8_t block;
     qint64 min;
     qint64 max;
     bool maxIsControllerCurrent;
@@ -99,7 +100,7 @@ std::span<const RangeCheck> flashChecks();
 // The controller's verdict on a written block: message and focus for a refused byte.
 struct AckEntry {
     const char *message;
-    const char *focus;
+    const char *focus; // the key, in the written block, of the parameter to correct
 };
 std::span<const AckEntry> ackTable(std::uint8_t block);
 

@@ -74,26 +74,6 @@ QAccessibleInterface *factory(const QString &className, QObject *object)
     return nullptr;
 }
 
-// The caption label beside each field, for its buddy: the one that names it.
-const char *labelOf(const params::Parameter &p)
-{
-    struct Row {
-        const char *control;
-        const char *label;
-    };
-    static constexpr Row Rows[] = {{"ComboBox3", "Label12"},  {"Edit1", "Label13"},      {"ComboBox4", "Label26"},
-                                   {"ComboBox5", "Label27"},  {"Edit22", "Label28"},     {"ComboBox6", "Label29"},
-                                   {"ComboBox7", "Label30"},  {"ComboBox8", "Label31"},  {"Edit23", "Label32"},
-                                   {"ComboBox9", "Label33"},  {"Edit24", "Label34"},     {"ComboBox10", "Label35"},
-                                   {"Edit25", "Label36"},     {"Edit26", "Label37"},     {"Edit27", "Label38"},
-                                   {"Edit31", "Label45"},     {"Edit28", "Label39"},     {"Edit29", "Label40"},
-                                   {"ComboBox11", "Label41"}, {"ComboBox12", "Label42"}, {"ComboBox13", "Label43"},
-                                   {"Edit30", "Label44"}};
-    for (const Row &r : Rows)
-        if (std::strcmp(r.control, p.control) == 0)
-            return r.label;
-    return nullptr;
-}
 } // namespace
 
 void installFactory()
@@ -108,17 +88,15 @@ void nameControls(TForm1 &form)
 {
     form.setAccessibleName(QStringLiteral("Ostrel QRDxx Controller System"));
     for (int i = 0; i < int(params::Parameters.size()); ++i) {
-        const params::Parameter &p = params::Parameters[i];
-        QWidget *field = form.control(QLatin1String(p.control));
+        QWidget *field = controlmap::field(form, i);
         if (!field)
             continue;
         const QString caption = controlmap::caption(form, i);
         field->setAccessibleName(caption);
         if (auto *list = qobject_cast<QComboBox *>(field); list && list->lineEdit())
             list->lineEdit()->setAccessibleName(caption);
-        if (const char *label = labelOf(p))
-            if (auto *l = qobject_cast<QLabel *>(form.control(QLatin1String(label))))
-                l->setBuddy(field);
+        if (QLabel *label = controlmap::captionLabel(form, i))
+            label->setBuddy(field);
     }
     // The help icons by the parameter they explain, the cameras by what they do.
     for (int image = 1; image <= 23; ++image) {

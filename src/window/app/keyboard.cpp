@@ -2,6 +2,7 @@
 #include "core/params/paramtable.h"
 #include "window/app/clickableimage.h"
 #include "window/app/tform1.h"
+#include "window/params/controlmap.h"
 #include "ui_tform1.h"
 #include <QAbstractButton>
 #include <QAction>
@@ -9,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSet>
+#include <QTabWidget>
 #include <QShortcut>
 
 namespace {
@@ -23,7 +25,7 @@ QString marked(const QString &plain, QSet<QChar> &taken)
     for (int pass = 0; pass < 2 && at < 0; ++pass)
         for (int i = 0; i < plain.size() && at < 0; ++i) {
             const QChar c = plain[i];
-            if (!c.isLetterOrNumber() || taken.contains(c.toLower()))
+            if (!c.isLetterOrNumber() || taken.contains(c.toUpper()))
                 continue;
             if (pass == 0 && i > 0 && plain[i - 1].isLetterOrNumber())
                 continue;
@@ -36,7 +38,7 @@ QString marked(const QString &plain, QSet<QChar> &taken)
         out += plain[i] == QLatin1Char('&') ? QStringLiteral("&&") : QString(plain[i]);
     }
     if (at >= 0)
-        taken.insert(plain[at].toLower());
+        taken.insert(plain[at].toUpper()); // as Qt matches a mnemonic
     return out;
 }
 
@@ -108,6 +110,23 @@ KeyboardReach::KeyboardReach(TForm1 &form)
     connect(help, &QAction::triggered, this, [this] { form_.guarded([this] { fieldHelp(); }); });
     form.addAction(help);
     actions_ << help;
+    for (int step : {1, -1}) {
+        auto *turn = new QAction(&form);
+        turn->setObjectName(step > 0 ? QStringLiteral("KeyNextPage") : QStringLiteral("KeyPreviousPage"));
+        turn->setShortcut(step > 0 ? QKeySequence(Qt::CTRL | Qt::Key_Tab) : QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab));
+        turn->setShortcutContext(Qt::WindowShortcut);
+        connect(turn, &QAction::triggered, this, [this, step] { form_.guarded([this, step] { turnPage(step); }); });
+        form.addAction(turn);
+        actions_ << turn;
+    }
+}
+
+void KeyboardReach::turnPage(int step)
+{
+    QTabWidget *notebook = form_.ui()->TabbedNotebook1;
+    const int n = notebook->count();
+    notebook->setCurrentIndex((notebook->currentIndex() + step + n) % n);
+    form_.TabbedNotebook1Click();
 }
 
 QAction *KeyboardReach::pressing(const char *name, QKeySequence keys, QList<QWidget *> buttons)
@@ -129,13 +148,14 @@ QAction *KeyboardReach::pressing(const char *name, QKeySequence keys, QList<QWid
 QList<KeyboardReach::Shortcut> KeyboardReach::shortcuts() const
 {
     Ui::TForm1 &u = *form_.ui();
-    auto caption = [](const QString &text) { return withoutAccelerator(text).trimmed(); };
+    auto caption = [](const QString &text) { return withoutAccelerator(text).trimmed(); }; // a menu entry's
+    auto button = [](const QString &text) { return text.trimmed(); };
     auto keys = [this](const char *name) { return form_.findChild<QAction *>(QLatin1String(name))->shortcut(); };
     return {
-        {keys("KeyConnect"), caption(u.BitBtn1->text())},
-        {keys("KeyClose"), caption(u.BitBtn11->text())},
-        {keys("KeyReadFlash"), caption(u.BitBtn2->text())},
-        {keys("KeyWriteFlash"), caption(u.BitBtn3->text())},
+        {keys("KeyConnect"), button(u.BitBtn1->text())},
+        {keys("KeyClose"), button(u.BitBtn11->text())},
+        {keys("KeyReadFlash"), button(u.BitBtn2->text())},
+        {keys("KeyWriteFlash"), button(u.BitBtn3->text())},
         {keys("KeyPageRead"), form_.uiText("ui_key_page_read")},
         {keys("KeyPageWrite"), form_.uiText("ui_key_page_write")},
         {keys("KeyScreenshot"), form_.uiText("ui_screenshot")},
@@ -147,8 +167,8 @@ QList<KeyboardReach::Shortcut> KeyboardReach::shortcuts() const
         {u.Redo1->shortcut(), caption(u.Redo1->text())},
         {keys("KeyFieldHelp"), form_.uiText("ui_key_field_help")},
         {u.Parameterbuttonsenable1->shortcut(), caption(u.Parameterbuttonsenable1->text())},
-        {QKeySequence(Qt::CTRL | Qt::Key_Tab), form_.uiText("ui_key_next_page")},
-        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), form_.uiText("ui_key_previous_page")},
+        {keys("KeyNextPage"), form_.uiText("ui_key_next_page")},
+        {keys("KeyPreviousPage"), form_.uiText("ui_key_previous_page")},
         {u.Bye1->shortcut(), caption(u.Bye1->text())},
     };
 }
@@ -181,13 +201,10 @@ void KeyboardReach::markMenus()
 void KeyboardReach::fieldHelp()
 {
     QWidget *focus = QApplication::focusWidget();
-    for (const params::Parameter &p : params::Parameters) {
-        QWidget *field = form_.control(QLatin1String(p.control));
-        if (focus && field && (focus == field || field->isAncestorOf(focus))) {
-            form_.HelpIconClick(p.help);
-            form_.ui()->Memo1->setFocus(Qt::ShortcutFocusReason);
-            return;
-        }
+    if (const int parameter = controlmap::parameterOf(form_, focus); parameter >= 0) {
+        form_.HelpIconClick(params::Parameters[parameter].help);
+        form_.ui()->Memo1->setFocus(Qt::ShortcutFocusReason);
+        return;
     }
     // On a help icon: its help, as Enter would show it.
     const QString name = focus ? focus->objectName() : QString();
@@ -201,9 +218,9 @@ void KeyboardReach::fieldHelp()
 
 void KeyboardReach::noteOrigin()
 {
+    returnOwed_ = false; // a new action: an older one's return is no longer wanted
     QWidget *focus = QApplication::focusWidget();
-    if (focus && focus->window() == &form_)
-        origin_ = focus;
+    origin_ = focus && focus->window() == &form_ ? focus : nullptr;
 }
 
 void KeyboardReach::returnFocus()
@@ -211,16 +228,26 @@ void KeyboardReach::returnFocus()
     returnOwed_ = false;
     if (!origin_)
         return;
-    if (origin_->isVisible() && origin_->isEnabled())
+    if (origin_->isVisible() && origin_->isEnabled()) {
         origin_->setFocus(Qt::OtherFocusReason);
-    else
-        returnOwed_ = true;
+        origin_ = nullptr;
+        return;
+    }
+    // Off for now (a transfer's buttons): back as soon as it is on again, unless the user has
+    // gone elsewhere meanwhile.
+    returnOwed_ = true;
+    leftAt_ = form_.focusWidget();
 }
 
 void KeyboardReach::controlsChanged()
 {
-    if (returnOwed_ && origin_ && origin_->isVisible() && origin_->isEnabled())
-        returnFocus();
+    if (!returnOwed_ || !origin_ || !origin_->isVisible() || !origin_->isEnabled())
+        return;
+    if (form_.focusWidget() != leftAt_) {
+        returnOwed_ = false;
+        return;
+    }
+    returnFocus();
 }
 
 void KeyboardReach::focusTaken()

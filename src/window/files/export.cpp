@@ -1,5 +1,6 @@
 // "Parameter als Text" and its "Save" button.
 #include "window/app/tform1.h"
+#include "window/params/controlmap.h"
 #include "core/files/safefile.h"
 #include "core/files/textexport.h"
 #include "core/params/wholenumber.h"
@@ -24,7 +25,14 @@ QString TForm1::screenText(const QString &name) const
 void TForm1::speichern1Click()
 {
     ui()->Memo1->clear();
-    ui()->Memo1->setPlainText(textexport::buildLines([this](const QString &n) { return screenText(n); }).join(QLatin1Char('\n')));
+    textexport::Source screen;
+    screen.page = [this](int page) { return ui()->TabbedNotebook1->tabText(page); };
+    screen.caption = [this](int parameter) {
+        const QLabel *label = controlmap::captionLabel(*this, parameter);
+        return label ? label->text() : QString();
+    };
+    screen.value = [this](int parameter) { return screenText(QLatin1String(controlmap::fieldName(parameter))); };
+    ui()->Memo1->setPlainText(textexport::buildLines(screen).join(QLatin1Char('\n')));
     ui()->Memo1->setVisible(true);
     activatePage(QStringLiteral("Help"));
     ui()->Button5->setVisible(true);

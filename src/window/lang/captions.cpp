@@ -4,6 +4,8 @@
 #include "window/app/keyboard.h"
 #include "core/lang/captiontable.h"
 #include "core/lang/langfiles.h"
+#include "core/params/parameterset.h"
+#include "window/params/controlmap.h"
 #include "ui_tform1.h"
 #include "window/link/trafficwindow.h"
 #include "window/link/doctorwindow.h"
@@ -48,6 +50,42 @@ const FixedRow FixedTexts[] = {
     {"c1", EN_DE("(c)", "(c)")},
 };
 #undef EN_DE
+
+// The captions of the window's other controls: the number of the label file or the key in the
+// language folders, and the built-in English of "org. English" (nullptr: left as it is).
+struct ControlCaption {
+    const char *control; // a control, menu or menu entry by name; "page:N" for page N
+    int label;
+    const char *key;
+    const char *english;
+};
+
+const ControlCaption ControlCaptions[] = {
+    {"File1", 0, "menu_1", "File"},
+    {"Load", 0, "menu_2", "Load"},
+    {"Save1", 0, "menu_3", "Save"},
+    {"Bye1", 0, "menu_4", nullptr},
+    {"Label14", 3, nullptr, "Limit Current(%)"},
+    {"Label15", 4, nullptr, "Limit Spd(%)"},
+    {"Label46", 35, nullptr, "Language"},
+    {"GroupBox1", 36, nullptr, nullptr},
+    {"Label4", 37, nullptr, nullptr},
+    {"Label5", 38, nullptr, "Bandrate:"},
+    {"GroupBox2", 39, nullptr, nullptr},
+    {"BitBtn1", 0, "btn_connect", "Connect"},
+    {"BitBtn11", 0, "btn_disconnect", "Close"},
+    {"BitBtn2", 0, "btn_flashread", "Read Flash"},
+    {"BitBtn3", 0, "btn_flashwrite", "Write Flash"},
+    {"BitBtn5", 0, "btn_read", "Read"},
+    {"BitBtn6", 0, "btn_read", "Read"},
+    {"BitBtn8", 0, "btn_read", "Read"},
+    {"BitBtn4", 0, "btn_write", "Write"},
+    {"BitBtn7", 0, "btn_write", "Write"},
+    {"BitBtn9", 0, "btn_write", "Write"},
+    {"page:0", 0, "tab_1", "Basic"},
+    {"page:1", 0, "tab_2", "Pedal Assist"},
+    {"page:2", 0, "tab_3", "Throttle Handle"},
+};
 
 constexpr int OrgEnglish = 8;
 
@@ -199,10 +237,13 @@ void TForm1::change_language()
         for (const FixedRow &row : FixedTexts)
             if (row.text[L])
                 setCaption(*this, QLatin1String(row.control), QString::fromUtf8(row.text[L]));
-        for (const lang::CaptionRow &row : lang::Captions) {
+        for (const ControlCaption &row : ControlCaptions) {
             const QString text = row.key ? lang::ReadKeyText(P, QLatin1String(row.key), L) : lang::ReadLabelText(P, L, row.label);
             setCaption(*this, QLatin1String(row.control), text);
         }
+        for (const lang::ParameterCaption &row : lang::ParameterCaptions)
+            if (QLabel *label = controlmap::captionLabel(*this, params::ParameterSet::indexOf(row.block, row.key)))
+                label->setText(lang::ReadLabelText(P, L, row.label));
         for (int n = 1; n <= 23; ++n)
             HelpTexts[n] = lang::ReadHelpText(P, L, n);
         for (int k = 1; k <= 4; ++k)
@@ -211,9 +252,12 @@ void TForm1::change_language()
         setMemoLines(memo, IntroA);
         for (const FixedRow &row : FixedTexts)
             setCaption(*this, QLatin1String(row.control), QString::fromUtf8(row.text[0]));
-        for (const lang::CaptionRow &row : lang::Captions)
+        for (const ControlCaption &row : ControlCaptions)
             if (row.english)
                 setCaption(*this, QLatin1String(row.control), QString::fromUtf8(row.english));
+        for (const lang::ParameterCaption &row : lang::ParameterCaptions)
+            if (QLabel *label = controlmap::captionLabel(*this, params::ParameterSet::indexOf(row.block, row.key)))
+                label->setText(QString::fromUtf8(row.english));
         // "org. English" has no help texts of its own: those of the English folder serve.
         for (int n = 1; n <= 23; ++n)
             HelpTexts[n] = lang::ReadHelpText(P, 0, n);

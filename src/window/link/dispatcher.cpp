@@ -4,6 +4,7 @@
 #include "window/params/history.h"
 #include "window/params/review.h"
 #include "window/app/keyboard.h"
+#include "window/params/controlmap.h"
 #include "core/link/frames.h"
 #include "ui_tform1.h"
 
@@ -91,7 +92,7 @@ void TForm1::reportRefusedByte(std::uint8_t block, int status)
     promptMessage(text);
     ui()->TabbedNotebook1->setCurrentIndex(params::pageIndex(block));
     if (status < int(acks.size())) {
-        control(QLatin1String(acks[status].focus))->setFocus();
+        controlmap::field(*this, params::ParameterSet::indexOf(block, acks[status].focus))->setFocus();
         keyboard_->focusTaken();
     }
 }

@@ -1,5 +1,7 @@
 // What a page gives to be sent: its bytes, once every value of it can be encoded.
 #include "window/app/tform1.h"
+#include "window/params/controlmap.h"
+#include "window/app/keyboard.h"
 #include "core/link/frames.h"
 #include "core/params/wholenumber.h"
 #include "ui_tform1.h"
@@ -13,7 +15,8 @@ bool TForm1::validatePage(std::uint8_t block)
         throw ConvertError(encoded.failedText);
     promptMessage(params::encodeErrorMessage(encoded));
     ui()->TabbedNotebook1->setCurrentIndex(params::pageIndex(block));
-    control(QLatin1String(encoded.failed->control))->setFocus();
+    controlmap::field(*this, int(encoded.failed - params::Parameters.data()))->setFocus();
+    keyboard_->focusTaken();
     return false;
 }
 

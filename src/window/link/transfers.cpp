@@ -1,6 +1,7 @@
 // What the window shows of a transfer and what it lets the user do meanwhile: the status bar
 // with its progress, the transfer buttons, the question before writing unread values, the
 // port list that follows the adapters, the traffic log, and the question on closing.
+#include "window/params/controlmap.h"
 #include "window/app/tform1.h"
 #include "core/link/frames.h"
 #include "window/link/trafficwindow.h"
@@ -78,9 +79,9 @@ void TForm1::wireSafetyNet()
     marksTimer_.setInterval(0);
     connect(&marksTimer_, &QTimer::timeout, this, [this] { guarded([this] { refreshMarks(); }); });
     for (const params::Parameter &p : params::Parameters) {
-        if (QLineEdit *e = edit(p.control))
+        if (QLineEdit *e = edit(controlmap::fieldName(p)))
             connect(e, &QLineEdit::textChanged, &marksTimer_, qOverload<>(&QTimer::start));
-        else if (QComboBox *c = combo(p.control))
+        else if (QComboBox *c = combo(controlmap::fieldName(p)))
             connect(c, &QComboBox::currentTextChanged, &marksTimer_, qOverload<>(&QTimer::start));
     }
     connect(ui_->TabbedNotebook1, &QTabWidget::currentChanged, &marksTimer_, qOverload<>(&QTimer::start));

@@ -7,13 +7,10 @@
 
 bool TForm1::runChecks(std::span<const params::RangeCheck> checks)
 {
-    for (const params::RangeCheck &check : checks) {
-        const qint64 value = toWholeNumber(edit(check.control)->text());
-        const qint64 max = check.maxIsControllerCurrent ? session_.maxCurrent() : check.max;
-        if (value < check.min || value > max) {
-            promptMessage(QLatin1String(check.message));
-            return false;
-        }
+    // The pages' values against the same checks qrdctl runs; the first that fails is said.
+    if (const std::optional<QString> failed = pageSet().failedCheck(checks, session_.maxCurrent())) {
+        promptMessage(*failed);
+        return false;
     }
     return true;
 }

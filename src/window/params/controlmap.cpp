@@ -1,5 +1,4 @@
 #include "window/params/controlmap.h"
-#include "core/params/paramtable.h"
 #include "window/app/tform1.h"
 #include <QLabel>
 #include <cstring>
@@ -7,20 +6,41 @@
 namespace controlmap {
 
 namespace {
-struct CaptionLink {
-    const char *key;
+struct Place {
     std::uint8_t block;
-    const char *label;
+    const char *key;
+    const char *field;
+    const char *label; // nullptr: the assist levels' speed limits
 };
 
-constexpr CaptionLink Captions[] = {
-    {"LBP", 0x52, "Label12"},   {"LC", 0x52, "Label13"},    {"WD", 0x52, "Label26"},    {"SMM", 0x52, "Label27"},
-    {"SMS", 0x52, "Label28"},   {"PT", 0x53, "Label29"},    {"DA", 0x53, "Label30"},    {"SL", 0x53, "Label31"},
-    {"SC", 0x53, "Label32"},    {"SSM", 0x53, "Label33"},   {"SDN", 0x53, "Label34"},   {"WM", 0x53, "Label35"},
-    {"TS", 0x53, "Label36"},    {"CD", 0x53, "Label37"},    {"SD", 0x53, "Label38"},    {"KC", 0x53, "Label45"},
-    {"SV", 0x54, "Label39"},    {"EV", 0x54, "Label40"},    {"MODE", 0x54, "Label41"},  {"DA", 0x54, "Label42"},
-    {"SL", 0x54, "Label43"},    {"SC", 0x54, "Label44"},
+constexpr std::uint8_t B = 0x52, P = 0x53, T = 0x54;
+constexpr Place Places[] = {
+    {B, "LBP", "ComboBox3", "Label12"}, {B, "LC", "Edit1", "Label13"},      {B, "ALC0", "Edit2", "Label16"},
+    {B, "ALC1", "Edit3", "Label17"},    {B, "ALC2", "Edit4", "Label18"},    {B, "ALC3", "Edit5", "Label19"},
+    {B, "ALC4", "Edit6", "Label20"},    {B, "ALC5", "Edit7", "Label21"},    {B, "ALC6", "Edit8", "Label22"},
+    {B, "ALC7", "Edit9", "Label23"},    {B, "ALC8", "Edit10", "Label24"},   {B, "ALC9", "Edit11", "Label25"},
+    {B, "ALBP0", "Edit12", nullptr},    {B, "ALBP1", "Edit13", nullptr},    {B, "ALBP2", "Edit14", nullptr},
+    {B, "ALBP3", "Edit15", nullptr},    {B, "ALBP4", "Edit16", nullptr},    {B, "ALBP5", "Edit17", nullptr},
+    {B, "ALBP6", "Edit18", nullptr},    {B, "ALBP7", "Edit19", nullptr},    {B, "ALBP8", "Edit20", nullptr},
+    {B, "ALBP9", "Edit21", nullptr},    {B, "WD", "ComboBox4", "Label26"},  {B, "SMM", "ComboBox5", "Label27"},
+    {B, "SMS", "Edit22", "Label28"},    {P, "PT", "ComboBox6", "Label29"},  {P, "DA", "ComboBox7", "Label30"},
+    {P, "SL", "ComboBox8", "Label31"},  {P, "SSM", "ComboBox9", "Label33"}, {P, "WM", "ComboBox10", "Label35"},
+    {P, "SC", "Edit23", "Label32"},     {P, "SDN", "Edit24", "Label34"},    {P, "TS", "Edit25", "Label36"},
+    {P, "CD", "Edit26", "Label37"},     {P, "SD", "Edit27", "Label38"},     {P, "KC", "Edit31", "Label45"},
+    {T, "SV", "Edit28", "Label39"},     {T, "EV", "Edit29", "Label40"},     {T, "MODE", "ComboBox11", "Label41"},
+    {T, "DA", "ComboBox12", "Label42"}, {T, "SL", "ComboBox13", "Label43"}, {T, "SC", "Edit30", "Label44"},
 };
+
+const Place *placeOf(int parameter)
+{
+    if (parameter < 0 || parameter >= int(params::Parameters.size()))
+        return nullptr;
+    const params::Parameter &p = params::Parameters[parameter];
+    for (const Place &place : Places)
+        if (place.block == p.block && std::strcmp(place.key, p.key) == 0)
+            return &place;
+    return nullptr;
+}
 
 QString labelText(const TForm1 &form, const QString &name)
 {
@@ -32,16 +52,43 @@ QString labelText(const TForm1 &form, const QString &name)
 }
 } // namespace
 
+const char *fieldName(int parameter)
+{
+    const Place *place = placeOf(parameter);
+    return place ? place->field : "";
+}
+
+QWidget *field(const TForm1 &form, int parameter)
+{
+    return form.control(QLatin1String(fieldName(parameter)));
+}
+
+QLabel *captionLabel(const TForm1 &form, int parameter)
+{
+    const Place *place = placeOf(parameter);
+    return place && place->label ? qobject_cast<QLabel *>(form.control(QLatin1String(place->label))) : nullptr;
+}
+
+int parameterOf(const TForm1 &form, const QWidget *widget)
+{
+    for (int i = 0; widget && i < int(params::Parameters.size()); ++i) {
+        const QWidget *f = field(form, i);
+        if (f && (f == widget || f->isAncestorOf(widget)))
+            return i;
+    }
+    return -1;
+}
+
 QString caption(const TForm1 &form, int parameter)
 {
     const params::Parameter &p = params::Parameters[parameter];
-    for (const CaptionLink &link : Captions)
-        if (link.block == p.block && std::strcmp(link.key, p.key) == 0) {
-            const QString text = labelText(form, QLatin1String(link.label));
-            return text.isEmpty() ? QString::fromLatin1(p.name) : text;
-        }
+    const bool current = std::strncmp(p.key, "ALC", 3) == 0, speed = std::strncmp(p.key, "ALBP", 4) == 0;
+    if (!current && !speed) {
+        const QLabel *label = captionLabel(form, parameter);
+        const QString text = label ? labelText(form, label->objectName()) : QString();
+        return text.isEmpty() ? QString::fromLatin1(p.name) : text;
+    }
     // The assist levels: the level's row and the column, current or speed.
-    const bool current = std::strncmp(p.key, "ALC", 3) == 0;
     const int level = QByteArray(p.key + (current ? 3 : 4)).toInt();
     const QString row = labelText(form, QStringLiteral("Label%1").arg(16 + level));
     const QString column = labelText(form, current ? QStringLiteral("Label14") : QStringLiteral("Label15"));

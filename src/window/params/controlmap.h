@@ -1,11 +1,26 @@
-// Where each parameter lives on the pages: its caption labels, by parameter key and block.
-// The one place outside the designer's file that knows these names for captions.
+// Where each parameter lives in the main window: its field and its caption label, by parameter
+// (an index into the parameter table, which names parameters by block and key only). The one
+// place outside the designer's file that knows these names.
 #pragma once
+#include "core/params/paramtable.h"
 #include <QString>
 
+class QLabel;
+class QWidget;
 class TForm1;
 
 namespace controlmap {
+
+// The designer's name of the parameter's field ("Edit1", "ComboBox3").
+const char *fieldName(int parameter);
+inline const char *fieldName(const params::Parameter &p) { return fieldName(int(&p - params::Parameters.data())); }
+// The field itself.
+QWidget *field(const TForm1 &form, int parameter);
+// The label that names the field (an assist level: its row's label); nullptr for a level's
+// speed limit, which shares its row's.
+QLabel *captionLabel(const TForm1 &form, int parameter);
+// The parameter whose field is this widget or holds it (a list's own line edit); -1 for none.
+int parameterOf(const TForm1 &form, const QWidget *widget);
 
 // The parameter's caption as its page shows it now, in the current language, without the
 // closing colon: "Limited Current(A)", for an assist level "Assit3 Limit Current(%)".

@@ -1,3 +1,4 @@
+#include "window/params/controlmap.h"
 #include "window/params/history.h"
 #include "core/link/frames.h"
 #include "ui_tform1.h"
@@ -37,7 +38,7 @@ namespace {
 int parameterOf(const TForm1 &form, QObject *widget)
 {
     for (int i = 0; i < int(params::Parameters.size()); ++i) {
-        QWidget *control = form.control(QLatin1String(params::Parameters[i].control));
+        QWidget *control = form.control(QLatin1String(controlmap::fieldName(i)));
         if (control && (control == widget || (widget && widget->parent() == control)))
             return i;
     }
@@ -54,10 +55,10 @@ PageHistory::PageHistory(TForm1 &form)
 void PageHistory::wire()
 {
     for (const params::Parameter &p : params::Parameters) {
-        if (QLineEdit *e = form_.edit(p.control)) {
+        if (QLineEdit *e = form_.edit(controlmap::fieldName(p))) {
             connect(e, &QLineEdit::editingFinished, this, &PageHistory::record);
             e->installEventFilter(this);
-        } else if (QComboBox *c = form_.combo(p.control)) {
+        } else if (QComboBox *c = form_.combo(controlmap::fieldName(p))) {
             connect(c, &QComboBox::activated, this, &PageHistory::record);
             c->installEventFilter(this);
             if (QLineEdit *typed = c->lineEdit()) {

@@ -1,5 +1,6 @@
 // Marks of what a write would change: a field whose value differs from what the controller
 // holds is tinted, with the controller's value as its tooltip. The baseline of unsaved edits.
+#include "window/params/controlmap.h"
 #include "window/app/tform1.h"
 #include "core/link/frames.h"
 #include "ui_tform1.h"
@@ -30,7 +31,7 @@ void TForm1::refreshMarks()
     }
     for (int i = 0; i < int(params::Parameters.size()); ++i) {
         const params::Parameter &p = params::Parameters[i];
-        QWidget *field = control(QLatin1String(p.control));
+        QWidget *field = control(QLatin1String(controlmap::fieldName(p)));
         if (!field)
             continue;
         const std::optional<params::ParameterSet> &controller = held[p.block - frames::BasicCode];
@@ -43,7 +44,7 @@ void TForm1::refreshMarks()
             tinted.setColor(QPalette::Base, MarkTint);
             tinted.setColor(QPalette::Button, MarkTint);
             field->setPalette(tinted);
-            field->setToolTip(uiText("ui_controller_value").arg(controller->shownText(p.control)));
+            field->setToolTip(uiText("ui_controller_value").arg(controller->value(i).text));
         } else if (marked) {
             field->setPalette(unmarked_.take(field));
             field->setToolTip(QString());

@@ -1,4 +1,5 @@
 // Between the page controls and the parameter table: what a control holds, and setting it.
+#include "window/params/controlmap.h"
 #include "window/app/tform1.h"
 #include "ui_tform1.h"
 
@@ -24,18 +25,18 @@ int TForm1::languageIndex() const
 params::FieldValue TForm1::readField(const params::Parameter &p) const
 {
     if (p.kind == params::Kind::Number)
-        return {edit(p.control)->text(), -1};
-    const QComboBox *c = combo(p.control);
+        return {edit(controlmap::fieldName(p))->text(), -1};
+    const QComboBox *c = combo(controlmap::fieldName(p));
     return {c->currentText(), comboIndex(c)};
 }
 
 void TForm1::writeField(const params::Parameter &p, const params::FieldValue &v)
 {
     if (p.kind == params::Kind::Number) {
-        edit(p.control)->setText(v.text);
+        edit(controlmap::fieldName(p))->setText(v.text);
         return;
     }
-    QComboBox *c = combo(p.control);
+    QComboBox *c = combo(controlmap::fieldName(p));
     if (p.kind == params::Kind::ListByText && p.coding == params::Coding::Plain) {
         c->setCurrentIndex(c->findText(v.text));
         c->setEditText(v.text);

@@ -55,7 +55,7 @@ QList<int> ParameterSearch::matches(const TForm1 &form, const QString &text)
 
 void ParameterSearch::open()
 {
-    setWindowTitle(withoutAccelerator(form_.uiText("ui_search_title")));
+    setWindowTitle(form_.uiText("ui_search_title"));
     query_->setPlaceholderText(form_.uiText("ui_search_hint"));
     query_->setAccessibleName(form_.uiText("ui_search_title"));
     results_->setAccessibleName(form_.uiText("ui_search_title"));
@@ -91,11 +91,12 @@ void ParameterSearch::take(int row)
     QListWidgetItem *item = results_->item(row);
     if (!item || !item->data(Qt::UserRole).isValid())
         return;
-    const params::Parameter &p = params::Parameters[item->data(Qt::UserRole).toInt()];
+    const int parameter = item->data(Qt::UserRole).toInt();
+    const params::Parameter &p = params::Parameters[parameter];
     hide();
     form_.ui()->TabbedNotebook1->setCurrentIndex(params::pageIndex(p.block));
     form_.activateWindow();
-    if (QWidget *field = form_.control(QLatin1String(p.control)))
+    if (QWidget *field = controlmap::field(form_, parameter))
         field->setFocus(Qt::OtherFocusReason);
 }
 
