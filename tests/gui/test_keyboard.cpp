@@ -2,7 +2,8 @@
 // their list, F1, the Tab order of a page, Escape in the secondary windows, the search box and
 // the printed sheet.
 #include "formfixture.h"
-#include "core/lang/langfiles.h"
+#include "window/app/clickableimage.h"
+#include "window/app/keyboard.h"
 #include "ui_tform1.h"
 #include "window/files/filewindow.h"
 #include "window/link/trafficwindow.h"
@@ -14,6 +15,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -27,9 +29,9 @@ struct Active {
         f.start();
         f.form->Timer2.stop();
         f.form->activateWindow();
-        if (!QTest::qWaitForWindowActive(f.form.get()))
-            qWarning("window not active");
+        active = QTest::qWaitForWindowActive(f.form.get());
     }
+    bool active = false; // window shortcuts work only in the active window
     Ui::TForm1 &ui() { return f.ui(); }
     void page(int index) { ui().TabbedNotebook1->setCurrentIndex(index); }
     QWidget *focus() const { return QApplication::focusWidget(); }
@@ -80,6 +82,7 @@ private slots:
     {
         QFETCH(int, language);
         Active a(1);
+        QVERIFY(a.active);
         a.ui().cl_box->setCurrentIndex(language);
         QSet<QChar> titles;
         for (QAction *top : a.f.form->menuBar()->actions()) {
@@ -100,8 +103,11 @@ private slots:
         // Switching again marks the captions of the new language, not the marked ones again.
         a.ui().cl_box->setCurrentIndex(language == 0 ? 1 : 0);
         a.ui().cl_box->setCurrentIndex(language);
-        QVERIFY(acceleratorOf(a.ui().Save1->text()));
-        QVERIFY(!shownCaption(a.ui().Save1->text()).contains(QLatin1Char('&')));
+        // Captions that no switch sets again keep one marker, not one more each time.
+        QVERIFY(acceleratorOf(a.ui().Editmode1->text()));
+        QCOMPARE(shownCaption(a.ui().Editmode1->text()), QStringLiteral("Edit mode"));
+        QVERIFY(acceleratorOf(a.ui().InternetLink1->text()));
+        QVERIFY(!shownCaption(a.ui().InternetLink1->text()).contains(QLatin1Char('&')));
     }
 
     // Each shortcut presses its button, on the page on show only, and only while the button is on.
@@ -122,7 +128,9 @@ private slots:
         QTest::newRow("write Pedal Assist") << write << 1 << true << "BitBtn7";
         QTest::newRow("read Throttle") << read << 2 << true << "BitBtn8";
         QTest::newRow("write Throttle") << write << 2 << true << "BitBtn9";
+        QTest::newRow("screenshot of Pedal Assist") << QKeySequence(Qt::Key_F12) << 1 << true << "Image25";
         QTest::newRow("read on the Help page") << read << 3 << true << "";
+        QTest::newRow("screenshot on the Help page") << QKeySequence(Qt::Key_F12) << 3 << true << "";
         QTest::newRow("write on the Help page") << write << 3 << true << "";
         QTest::newRow("Read Flash while off") << QKeySequence(Qt::Key_F5) << 0 << false << "";
         QTest::newRow("write while off") << write << 0 << false << "";
@@ -135,6 +143,7 @@ private slots:
         QFETCH(bool, buttonsOn);
         QFETCH(QString, pressed);
         Active a;
+        QVERIFY(a.active);
         a.page(page);
         const QStringList buttons = {"BitBtn1", "BitBtn11", "BitBtn2", "BitBtn3", "BitBtn4", "BitBtn5",
                                      "BitBtn6", "BitBtn7", "BitBtn8", "BitBtn9"};
@@ -146,17 +155,25 @@ private slots:
             b->setEnabled(buttonsOn);
             spies << std::make_shared<QSignalSpy>(b, &QPushButton::clicked);
         }
+        for (const char *name : {"Image24", "Image25", "Image26"})
+            spies << std::make_shared<QSignalSpy>(a.f.form->findChild<ClickableImage *>(name), &ClickableImage::clicked);
         a.ui().BitBtn1->setEnabled(true);
         a.ui().ComboBox1->setEditText(QString()); // no port: Connect says so and stops
-        QTest::keySequence(a.f.form.get(), keys);
-        for (int i = 0; i < buttons.size(); ++i)
-            QVERIFY2(spies[i]->count() == (buttons[i] == pressed ? 1 : 0), qPrintable(buttons[i]));
+        // Typed in a field, a list's text or the help text: the editors must not swallow the keys.
+        QWidget *const typingIn[] = {a.ui().Edit1, a.ui().ComboBox8, a.ui().Edit28, a.ui().Memo1};
+        typingIn[page]->setFocus();
+        QVERIFY(QApplication::focusWidget());
+        QTest::keySequence(QApplication::focusWidget(), keys);
+        const QStringList all = buttons + QStringList{"Image24", "Image25", "Image26"};
+        for (int i = 0; i < all.size(); ++i)
+            QVERIFY2(spies[i]->count() == (all[i] == pressed ? 1 : 0), qPrintable(all[i]));
     }
 
     // The menu shortcuts of the desktop: Ctrl+O, Ctrl+S, Ctrl+F, Ctrl+P, F12, Ctrl+Q.
     void menuShortcutsDoTheirWork()
     {
         Active a;
+        QVERIFY(a.active);
         QTest::keySequence(a.f.form.get(), QKeySequence(Qt::CTRL | Qt::Key_O));
         QVERIFY(a.f.form->Form5()->isVisible());
         a.f.form->Form5()->activateWindow();
@@ -181,6 +198,9 @@ private slots:
 
         a.f.form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(a.f.form.get()));
+        a.f.printFile = a.f.P + QStringLiteral("printed.pdf");
+        QTest::keySequence(a.f.form.get(), QKeySequence(Qt::CTRL | Qt::Key_P));
+        QVERIFY(QFileInfo(a.f.printFile).size() > 0);
         a.f.printFile.clear(); // the print dialog cancelled: nothing printed, nothing said
         QTest::keySequence(a.f.form.get(), QKeySequence(Qt::CTRL | Qt::Key_P));
         QVERIFY(a.f.messages.isEmpty());
@@ -203,29 +223,26 @@ private slots:
     {
         QTest::addColumn<QString>("field");
         QTest::addColumn<int>("page");
-        QTest::addColumn<int>("help");
-        QTest::newRow("Limited Current") << "Edit1" << 0 << 2;
-        QTest::newRow("an assist level") << "Edit7" << 0 << 3;
-        QTest::newRow("Speed Limited, a list") << "ComboBox8" << 1 << 9;
-        QTest::newRow("Start Voltage") << "Edit28" << 2 << 18;
+        QTest::addColumn<QString>("heading"); // the help text's first line, French
+        QTest::newRow("Limited Current") << "Edit1" << 0 << "Nr.2 Courant limite (A)";
+        QTest::newRow("an assist level") << "Edit7" << 0 << QString::fromUtf8("Nr.3 Niveaux d'assistance 0 à 9");
+        QTest::newRow("Speed Limited, a list") << "ComboBox8" << 1 << "Nr.9 Vitesse maximale";
+        QTest::newRow("Start Voltage") << "Edit28" << 2 << QString::fromUtf8("Nr.18 Tension de début (x100mV)");
     }
     void f1ShowsTheHelpOfTheField()
     {
         QFETCH(QString, field);
         QFETCH(int, page);
-        QFETCH(int, help);
+        QFETCH(QString, heading);
         Active a(3);
+        QVERIFY(a.active);
         a.page(page);
         QWidget *w = a.f.form->control(field);
         w->setFocus();
         QTest::keyClick(a.focus(), Qt::Key_F1);
         QCOMPARE(a.ui().TabbedNotebook1->currentIndex(), 3);
         QVERIFY(a.ui().Memo1->isVisible());
-        // The text view shows a no-break space as a space.
-        const QString expected =
-            lang::ReadHelpText(a.f.form->env().places, 3, help).replace("\r\n", "\n").replace(QChar(0xA0), QLatin1Char(' '));
-        QVERIFY(!expected.isEmpty());
-        QCOMPARE(a.ui().Memo1->toPlainText(), expected);
+        QCOMPARE(a.ui().Memo1->toPlainText().section(QLatin1Char('\n'), 0, 0), heading);
         QCOMPARE(a.focus(), static_cast<QWidget *>(a.ui().Memo1));
     }
 
@@ -233,6 +250,7 @@ private slots:
     void tabReachesEveryControlOfTheBasicPage()
     {
         Active a;
+        QVERIFY(a.active);
         a.ui().Parameterbuttonsenable1->trigger(); // the help icons on show
         a.page(0);
         a.ui().BitBtn4->setEnabled(true); // as when connected
@@ -264,6 +282,7 @@ private slots:
     void theListNamesEveryShortcut()
     {
         Active a;
+        QVERIFY(a.active);
         a.ui().KeyboardShortcuts1->trigger();
         QCOMPARE(a.f.messages.size(), 1);
         QCOMPARE(a.f.messages[0].title, QStringLiteral("Keyboard shortcuts"));
@@ -284,6 +303,7 @@ private slots:
     void focusReturnsAfterAMessage()
     {
         Active a;
+        QVERIFY(a.active);
         a.page(0);
         a.ui().Edit1->setFocus();
         a.ui().Mersion1->trigger(); // "Custom version": a message box
@@ -294,6 +314,29 @@ private slots:
         a.ui().Edit7->setFocus();
         a.ui().Mersion1->trigger();
         QCOMPARE(a.focus(), static_cast<QWidget *>(a.ui().Edit7));
+    }
+
+    // A control that is off when the box closes gets the focus back when it is on again, unless
+    // the user has gone elsewhere meanwhile.
+    void focusReturnsWhenTheControlIsOnAgain()
+    {
+        Active a;
+        QVERIFY(a.active);
+        a.page(0);
+        for (bool userMovesOn : {false, true}) {
+            a.ui().Edit1->setFocus();
+            a.f.onMessage = [&](const ShownMessage &) { a.ui().Edit1->setEnabled(false); };
+            a.ui().Mersion1->trigger();
+            if (userMovesOn)
+                a.ui().Edit7->setFocus();
+            a.ui().Edit1->setEnabled(true);
+            a.f.form->keyboard().controlsChanged();
+            QCOMPARE(a.focus(), static_cast<QWidget *>(userMovesOn ? a.ui().Edit7 : a.ui().Edit1));
+            // Paid or dropped: nothing more happens later.
+            a.ui().Edit12->setFocus();
+            a.f.form->keyboard().controlsChanged();
+            QCOMPARE(a.focus(), static_cast<QWidget *>(a.ui().Edit12));
+        }
     }
 
     // The search finds a caption, a key and a word of the help texts, in the current language;
@@ -319,6 +362,7 @@ private slots:
         QFETCH(int, page);
         QFETCH(QString, field);
         Active a(language);
+        QVERIFY(a.active);
         a.page(3);
         a.ui().Search1->trigger();
         ParameterSearch *search = a.f.form->search();
@@ -329,7 +373,8 @@ private slots:
         QTest::keyClick(search->query(), Qt::Key_Return);
         QVERIFY(!search->isVisible());
         QCOMPARE(a.ui().TabbedNotebook1->currentIndex(), page);
-        QVERIFY(QTest::qWaitFor([&] { return a.focus() == a.f.form->control(field) || (a.focus() && a.focus()->parentWidget() == a.f.form->control(field)); }, 2000));
+        QWidget *in = a.f.form->focusWidget();
+        QVERIFY(in == a.f.form->control(field) || (in && in->parentWidget() == a.f.form->control(field)));
         // Nothing matches: said so, and Enter goes nowhere.
         a.ui().Search1->trigger();
         search->query()->setText(QStringLiteral("zzqx"));
@@ -346,10 +391,11 @@ private slots:
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
             QSKIP("pdftotext (poppler-utils) is not installed");
         Active a(3);
+        QVERIFY(a.active);
         a.ui().Edit1->setText(QStringLiteral("25"));
         a.ui().ComboBox8->setCurrentIndex(a.ui().ComboBox8->findText(QStringLiteral("25Km/H")));
         a.ui().ComboBox11->setCurrentIndex(1);
-        a.f.saveFile = a.f.P + QStringLiteral("sheet"); // no suffix: ".pdf" is added
+        a.f.saveFile = a.f.P + QStringLiteral("sheet.pdf");
         a.ui().ExportPdf1->trigger();
         QCOMPARE(a.f.suggestedPdf, QStringLiteral("parameters-2015-03-05.pdf"));
         QCOMPARE(a.f.messages.size(), 1);

@@ -166,6 +166,7 @@ private slots:
         QVERIFY(QApplication::focusWidget() != u.Edit1);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(u.Edit1->text(), QStringLiteral("17"));
+        c.f.onMessage = nullptr;
         QTRY_VERIFY(u.Edit1->toolTip().isEmpty());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y, Qt::ControlModifier);
         QCOMPARE(u.Edit1->text(), QStringLiteral("22"));
@@ -199,6 +200,7 @@ private slots:
         u.Edit1->setText("23");
         history.revertPage();
         QCOMPARE(u.Edit1->text(), QStringLiteral("17"));
+        c.f.onMessage = nullptr;
         history.undo();
         QCOMPARE(u.Edit1->text(), QStringLiteral("23"));
 
@@ -230,11 +232,13 @@ private slots:
         u.Edit1->setText("19");
         u.Edit1->setFocus();
         c.f.messages.clear();
+        c.f.onMessage = [&](const ShownMessage &) { u.cl_box->setFocus(); }; // as the box takes the focus
         QTest::keyClick(u.Edit1, Qt::Key_F5);
         QVERIFY(QTest::qWaitFor([&] { return c.f.texts().contains("Read Flash successfully."); }, 8000));
         QVERIFY(QTest::qWaitFor([&] { return u.BitBtn2->isEnabled(); }, 5000));
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(u.Edit1));
         QCOMPARE(u.Edit1->text(), QStringLiteral("17"));
+        c.f.onMessage = nullptr;
 
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
             QSKIP("pdftotext (poppler-utils) is not installed");

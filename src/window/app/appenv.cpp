@@ -91,7 +91,12 @@ AppEnv AppEnv::forProgram(const places::Places &places, const QString &extraPort
                                             QFileDialog::DontConfirmOverwrite);
     };
     env.savePdfName = [](QWidget *parent, const QString &suggested) {
-        return QFileDialog::getSaveFileName(parent, QString(), suggested, QStringLiteral("PDF (*.pdf)"));
+        // The suffix is added before the dialog asks about replacing a file, not after.
+        QFileDialog dialog(parent, QString(), QString(), QStringLiteral("PDF (*.pdf)"));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(QStringLiteral("pdf"));
+        dialog.selectFile(suggested);
+        return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first() : QString();
     };
     env.choosePrinter = [](QWidget *parent, QPrinter &printer) {
         QPrintDialog dialog(&printer, parent);

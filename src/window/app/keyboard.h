@@ -43,11 +43,14 @@ public:
 private:
     // A window-wide shortcut that presses the first of the given buttons that is on show and on.
     QAction *pressing(const char *name, QKeySequence keys, QList<QWidget *> buttons);
+    // Ctrl+Tab and Ctrl+Shift+Tab anywhere in the window, as the user's own page change.
+    void turnPage(int step);
 
     TForm1 &form_;
     QList<QAction *> actions_;
     QPointer<QWidget> origin_;
     bool returnOwed_ = false;
+    QPointer<QWidget> leftAt_; // where the focus was when the return became owed
 };
 
 // A caption without its accelerator marker: "&Load" is "Load", "Save && exit" is "Save & exit".

@@ -33,14 +33,33 @@ void layOut(QTextDocument &doc, const TForm1 &form)
     doc.setHtml(html(form));
 }
 
-void pageSetUp(QPagedPaintDevice &device, const QString &title)
+// A4 upright with 15 mm margins.
+QPageLayout sheetLayout()
 {
-    device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
-                                     QPageLayout::Millimeter));
-    if (auto *pdf = dynamic_cast<QPdfWriter *>(&device)) {
-        pdf->setTitle(title);
-        pdf->setCreator(ProgramName);
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+}
+
+// The sheet as a PDF file with the given page layout; says why when it cannot be written.
+bool writePdf(TForm1 &form, const QString &path, const QPageLayout &layout)
+{
+    QBuffer bytes;
+    bytes.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&bytes);
+        writer.setPageLayout(layout);
+        writer.setTitle(form.uiText("ui_sheet_title"));
+        writer.setCreator(ProgramName);
+        writer.setResolution(300);
+        QTextDocument doc;
+        layOut(doc, form);
+        doc.print(&writer);
     }
+    const QString failure = safefile::replaceFile(path, bytes.data());
+    if (!failure.isEmpty()) {
+        form.showMessage(MessageKind::Error, form.uiText("ui_pdf_failed").arg(path, failure));
+        return false;
+    }
+    return true;
 }
 } // namespace
 
@@ -63,7 +82,9 @@ QString html(const TForm1 &form)
     const params::ParameterSet pages = form.pageSet();
     for (std::uint8_t block : Blocks) {
         out += QStringLiteral("<h2>%1</h2>").arg(form.pageCaption(block).toHtmlEscaped());
-        const std::optional<QByteArray> read = form.session().snapshot(block);
+        // The controller's values beside the pages' only while it is connected: after Close they
+        // may be another controller's.
+        const std::optional<QByteArray> read = identity ? form.session().snapshot(block) : std::nullopt;
         params::ParameterSet controller;
         if (read)
             controller.setBlock(block, *read);
@@ -93,11 +114,17 @@ QString html(const TForm1 &form)
 void print(TForm1 &form)
 {
     QPrinter printer(QPrinter::HighResolution);
-    pageSetUp(printer, form.uiText("ui_sheet_title"));
+    printer.setPageLayout(sheetLayout());
     printer.setDocName(form.uiText("ui_sheet_title"));
     printer.setCreator(ProgramName);
     if (!form.env().choosePrinter(&form, printer))
         return;
+    // Printed into a file: made in memory and written through the safe writer, so that a
+    // failure leaves the file that was there.
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        writePdf(form, printer.outputFileName(), printer.pageLayout());
+        return;
+    }
     QTextDocument doc;
     layOut(doc, form);
     doc.print(&printer);
@@ -108,27 +135,11 @@ void print(TForm1 &form)
 void exportPdf(TForm1 &form)
 {
     const QString suggested = QStringLiteral("parameters-%1.pdf").arg(form.env().now().toString(QStringLiteral("yyyy-MM-dd")));
-    QString path = form.env().savePdfName(&form, suggested);
+    const QString path = form.env().savePdfName(&form, suggested);
     if (path.isEmpty())
         return;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".pdf");
-    QBuffer bytes;
-    bytes.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&bytes);
-        pageSetUp(writer, form.uiText("ui_sheet_title"));
-        writer.setResolution(300);
-        QTextDocument doc;
-        layOut(doc, form);
-        doc.print(&writer);
-    }
-    const QString failure = safefile::replaceFile(path, bytes.data());
-    if (!failure.isEmpty()) {
-        form.showMessage(MessageKind::Error, form.uiText("ui_pdf_failed").arg(path, failure));
-        return;
-    }
-    form.showMessage(MessageKind::Information, form.uiText("ui_pdf_saved").arg(path));
+    if (writePdf(form, path, sheetLayout()))
+        form.showMessage(MessageKind::Information, form.uiText("ui_pdf_saved").arg(path));
 }
 
 } // namespace sheet
