@@ -137,6 +137,21 @@ private slots:
         QCOMPARE(lang::ReadLabelText(at(P), 3, 1), QString());
     }
 
+    // A window text is read from its file once; after forgetTexts() the file is read again.
+    // Another pack (another program folder) never gets this one's texts.
+    void windowTextsAreReadOnce()
+    {
+        lang::forgetTexts();
+        put(P + "language/ger/ui_undo.txt", "R\xC3\xBC" "ckg\xC3\xA4ngig\n");
+        QCOMPARE(lang::uiText(at(P), "ui_undo", 1), QString::fromUtf8("Rückgängig"));
+        put(P + "language/ger/ui_undo.txt", "Zur\xC3\xBC" "ck\n");
+        QCOMPARE(lang::uiText(at(P), "ui_undo", 1), QString::fromUtf8("Rückgängig"));
+        QCOMPARE(lang::uiText(at(P + "other/"), "ui_undo", 1), QStringLiteral("Undo")); // no file there: English
+        lang::forgetTexts();
+        QCOMPARE(lang::uiText(at(P), "ui_undo", 1), QString::fromUtf8("Zurück"));
+        QCOMPARE(lang::uiText(at(P), "ui_undo", 8), QStringLiteral("Undo")); // org. English: built in
+    }
+
     void hugeFileIsReadOnlyInPart()
     {
         put(P + "language/eng/nr1.txt", QByteArray(20 * 1024 * 1024, 'x'));

@@ -4,6 +4,8 @@
 #include "core/params/wholenumber.h"
 #include "core/files/safefile.h"
 #include <QDir>
+#include <QHash>
+#include <QMutex>
 #include <QStringDecoder>
 
 namespace lang {
@@ -152,12 +154,37 @@ QString ReadKeyText(const places::Places &places, const QString &key, int langua
     return oneLineText(readTextFile(languagePath(places, languageIndex, key + QStringLiteral(".txt"))));
 }
 
+namespace {
+// The window's texts as read, by language pack, language and key: a text is read from its
+// file once, not at every use, until the texts are forgotten (at a language switch, or when
+// the program has saved a language file).
+QMutex textsLock;
+QHash<QString, QString> texts;
+} // namespace
+
+void forgetTexts()
+{
+    const QMutexLocker hold(&textsLock);
+    texts.clear();
+}
+
 QString uiText(const places::Places &places, const char *key, int languageIndex)
 {
     const QString english = QString::fromUtf8(uiEnglish(key));
     if (languageIndex < 0 || languageIndex > 7)
         return english;
-    const QString text = ReadKeyText(places, QLatin1String(key), languageIndex);
+    const QString id = places.userLanguageRoot() + QLatin1Char('|') + places.languageRoot() + QLatin1Char('|')
+                       + QString::number(languageIndex) + QLatin1Char('|') + QLatin1String(key);
+    QString text;
+    {
+        const QMutexLocker hold(&textsLock);
+        const auto known = texts.constFind(id);
+        if (known != texts.constEnd())
+            return known->isEmpty() ? english : *known;
+    }
+    text = ReadKeyText(places, QLatin1String(key), languageIndex);
+    const QMutexLocker hold(&textsLock);
+    texts.insert(id, text);
     return text.isEmpty() ? english : text;
 }
 

@@ -42,8 +42,11 @@ QString ReadPackVersion(const places::Places &places);
 QString ReadLabelText(const places::Places &places, int languageIndex, int n);
 QString ReadKeyText(const places::Places &places, const QString &key, int languageIndex);
 // A text of the window's additions in the language (its file "<key>.txt"); the built-in
-// English for "org. English" and where the pack has no such text.
+// English for "org. English" and where the pack has no such text. Read once, then kept until
+// forgetTexts().
 QString uiText(const places::Places &places, const char *key, int languageIndex);
+// The next uiText() reads its file again.
+void forgetTexts();
 // number < 100: help text nr<number>; number >= 100: FAQ text faq_nr<number - 100>.
 QString ReadHelpText(const places::Places &places, int languageIndex, int number);
 

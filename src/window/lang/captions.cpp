@@ -216,6 +216,8 @@ void TForm1::change_language()
 {
     const int L = languageIndex();
     const places::Places &P = env().places;
+    // A switch reads the pack afresh: its files may have been edited meanwhile.
+    lang::forgetTexts();
     // Only a language is stored: text typed into the box that names none is not one.
     if (L >= 0 && L < ui()->cl_box->count())
         lang::WriteLanguageIndex(P, L);

@@ -61,6 +61,7 @@ void TForm1::Button7Click()
     if (target != openDialogFileName)
         QDir().mkpath(QFileInfo(target).absolutePath());
     const QString failure = safefile::replaceFile(target, lang::savedTranslationFile(text, translationLineEnds));
+    lang::forgetTexts();
     if (!failure.isEmpty())
         throw InOutError(QStringLiteral("E/A-Fehler: %1 kann nicht geschrieben werden (%2)").arg(target, failure));
 }
