@@ -1,5 +1,6 @@
 // What happens when the main window is first shown, and four seconds after it was created.
 #include "window/app/tform1.h"
+#include "window/params/marks.h"
 #include "window/params/history.h"
 #include "core/lang/langfiles.h"
 #include "ui_tform1.h"
@@ -45,7 +46,7 @@ void TForm1::FormShow()
     CheckAdminRights();
     u.Parameterbuttonsenable1->setChecked(true);
     Parameterbuttonsenable1Click();
-    marksTimer_.start();
+    marks_->refreshSoon();
 }
 
 void TForm1::Timer2Timer()

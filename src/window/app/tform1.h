@@ -30,6 +30,8 @@ class TForm4;
 class TForm5;
 class TForm6;
 class PageHistory;
+class StatusView;
+class PageMarks;
 class WriteReview;
 class KeyboardReach;
 class ParameterSearch;
@@ -141,9 +143,7 @@ public:
     void updateTransferControls();
     QString portFailureText(const CommError &e) const;
     void refreshPortList();
-    void refreshMarks();
-    void noteBaseline(std::uint8_t block = 0); // 0: all three pages
-    bool hasUnsavedChanges() const;
+    PageMarks &marks() { return *marks_; }
     void backUpBlock(std::uint8_t block);
     void RestoreBackupClick();
     void ShowTrafficClick();
@@ -214,7 +214,6 @@ private:
     void transferStateChanged(bool busy);
     void stepStarted(std::uint8_t block);
     void showStatus(const QString &text);
-    void setProgressShown(bool shown);
 
     AppEnv env_;
     ControllerSession session_;
@@ -234,15 +233,8 @@ private:
     bool confirmUnreadWrite_ = true;
     bool confirmDiscard_ = true;
     bool connected_ = false;     // the identity came and the line is open
-    QLabel *statusText_ = nullptr;
-    QLabel *statusNote_ = nullptr;
-    QProgressBar *progress_ = nullptr;
-    QTimer progressTimer_;
-    QElapsedTimer stepClock_;
-    int bytesDone_ = 0, stepBytes_ = 0, lastStep_ = 0;
-    QTimer marksTimer_;
-    QHash<QWidget *, QPalette> unmarked_;
-    params::ParameterSet baseline_;
+    StatusView *status_ = nullptr; // a child of the status bar
+    PageMarks *marks_ = nullptr;
     std::array<bool, 3> backedUp_{}; // blocks read since Connect, in this session's backup
     params::ParameterSet backupSet_;
     QString backupFile_;
@@ -257,7 +249,6 @@ private:
     WriteReview *review_ = nullptr;
     KeyboardReach *keyboard_ = nullptr;
     ParameterSearch *search_ = nullptr;
-    int statusLanguage_ = -1;              // the language the status bar's text is in
     QTranslator *qtTranslation_ = nullptr; // Qt's own texts in the language; a child of the window
 };
 

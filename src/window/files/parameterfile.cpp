@@ -1,5 +1,6 @@
 // Parameter sets in ".el" files: the pages as a parameter set, and back.
 #include "window/app/tform1.h"
+#include "window/params/marks.h"
 #include "window/params/history.h"
 #include "window/params/review.h"
 #include "core/params/parameterset.h"
@@ -25,7 +26,7 @@ void TForm1::ReadParameterFile(const QString &path)
     params::ParameterSet set;
     set.load(path);
     showSet(set);
-    noteBaseline();
+    marks_->noteBaseline();
 }
 
 // File > Load: as at start, and the user hears of every value the file did not give.
@@ -42,7 +43,7 @@ void TForm1::LoadParameterFile(const QString &path)
         return;
     takeBlocks(set, *blocks);
     for (std::uint8_t b : *blocks)
-        noteBaseline(b); // what a file holds counts as saved
+        marks_->noteBaseline(b); // what a file holds counts as saved
     reportFileProblems(path, report, set);
 }
 
@@ -54,7 +55,7 @@ void TForm1::takeBlocks(const params::ParameterSet &set, const QList<std::uint8_
             pages.set(i, set.value(i));
     showSet(pages);
     history_->record();
-    refreshMarks();
+    marks_->refresh();
 }
 
 void TForm1::reportFileProblems(const QString &path, const params::LoadReport &report, const params::ParameterSet &set)
@@ -81,5 +82,5 @@ void TForm1::WriteParameterFile(const QString &path)
     if (target != path)
         QDir().mkpath(env().places.configDir);
     pageSet().save(target);
-    noteBaseline();
+    marks_->noteBaseline();
 }

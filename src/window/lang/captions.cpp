@@ -1,5 +1,6 @@
 // Applying a language to the main window.
 #include "window/app/tform1.h"
+#include "window/params/marks.h"
 #include "window/app/accessibility.h"
 #include "window/app/keyboard.h"
 #include "core/lang/captiontable.h"
@@ -9,6 +10,7 @@
 #include "ui_tform1.h"
 #include "window/link/trafficwindow.h"
 #include "window/link/doctorwindow.h"
+#include "window/link/statusview.h"
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QRegularExpression>
@@ -285,10 +287,10 @@ void TForm1::change_language()
         trafficWindow_->setTexts(uiText("ui_traffic_title"), uiText("ui_traffic_save"));
     useQtTranslation(this, qtTranslation_, L);
     // The status bar and the marks' tooltips in the new language, now rather than at the next event.
-    if (!statusText_->text().isEmpty())
-        showStatus(statusIn(P, statusText_->text(), statusLanguage_, L, oldPages, pageCaptions(ui()->TabbedNotebook1)));
-    statusLanguage_ = L;
-    refreshMarks();
+    if (!status_->text().isEmpty())
+        showStatus(statusIn(P, status_->text(), status_->language(), L, oldPages, pageCaptions(ui()->TabbedNotebook1)));
+    status_->setLanguage(L);
+    marks_->refresh();
     fitLabels();
 }
 

@@ -1,5 +1,7 @@
 // Connect, Close, and what the window shows of the link.
 #include "window/app/tform1.h"
+#include "window/params/marks.h"
+#include "window/link/statusview.h"
 #include "ui_tform1.h"
 #include "window/link/doctorwindow.h"
 
@@ -34,7 +36,7 @@ void TForm1::BitBtn1Click()
     statusPort_ = port;
     showStatus(uiText("ui_status_waiting").arg(port));
     doctor_->watch(); // a controller that never answers is pointed out after the answer time
-    marksTimer_.start();
+    marks_->refreshSoon();
     u.BitBtn11->setEnabled(true);
 }
 
@@ -51,7 +53,7 @@ void TForm1::clearControllerInfo()
     connected_ = false;
     writeAfterRead_ = 0;
     doctor_->stopWatching();
-    setProgressShown(false);
+    status_->endTransfer();
     showStatus(uiText("ui_status_closed"));
     for (QPushButton *b : {u.BitBtn11, u.BitBtn9, u.BitBtn8, u.BitBtn7, u.BitBtn6, u.BitBtn5, u.BitBtn4, u.BitBtn3,
                            u.BitBtn2})

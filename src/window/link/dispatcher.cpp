@@ -1,6 +1,7 @@
 // What the window shows of each answer: the identity, a block's values, the verdict on a
 // written block. The session decides what an answer is; this only shows it.
 #include "window/app/tform1.h"
+#include "window/params/marks.h"
 #include "window/params/history.h"
 #include "window/params/review.h"
 #include "window/app/keyboard.h"
@@ -120,11 +121,11 @@ void TForm1::wireSession()
             // A read the user asked for before a write fills the snapshot and the backup only.
             if (!writeAfterRead_) {
                 decodePage(block, data);
-                noteBaseline(block);
+                marks_->noteBaseline(block);
                 history_->record();
             }
             backUpBlock(block);
-            marksTimer_.start();
+            marks_->refreshSoon();
         });
     });
     connect(&s, &ControllerSession::readFlashFinished, this, [this] {
@@ -132,8 +133,8 @@ void TForm1::wireSession()
             promptMessage(QStringLiteral("Read Flash successfully."));
     });
     connect(&s, &ControllerSession::writeAccepted, this, [this](std::uint8_t block, bool chained) {
-        noteBaseline(block);
-        marksTimer_.start();
+        marks_->noteBaseline(block);
+        marks_->refreshSoon();
         reportAccepted(block, chained);
     });
     connect(&s, &ControllerSession::writeRefused, this, &TForm1::reportRefusedByte);
@@ -153,7 +154,7 @@ void TForm1::wireSession()
     // Acknowledged but not kept: the controller's real values are what the marks show now.
     connect(&s, &ControllerSession::verifyMismatch, this, [this](std::uint8_t block, const QByteArray &sent, const QByteArray &held) {
         guarded([&] {
-            refreshMarks();
+            marks_->refresh();
             reportUnfinished(review_->mismatchText(block, sent, held), block, "ui_chain_notkept");
         });
     });

@@ -4,19 +4,16 @@
 #include "window/params/controlmap.h"
 #include "window/app/tform1.h"
 #include "core/link/frames.h"
+#include "window/link/statusview.h"
+#include "window/params/marks.h"
 #include "window/link/trafficwindow.h"
 #include "window/params/review.h"
 #include "window/app/keyboard.h"
 #include "ui_tform1.h"
 #include <QCloseEvent>
 #include <QFileSystemWatcher>
-#include <QProgressBar>
-#include <QStatusBar>
 
 namespace {
-// At 1200 baud, ten bits a byte.
-constexpr double MsPerByte = 10.0 * 1000.0 / 1200.0;
-
 // Bytes on the line for one step: the request and its answer.
 int stepBytes(PendingRequest state, std::uint8_t block)
 {
@@ -42,28 +39,7 @@ void TForm1::wireSafetyNet()
     review_ = new WriteReview(*this, settings.reviewBeforeWrite);
     session_.setVerifyAfterWrite(settings.verifyAfterWrite);
 
-    QStatusBar *bar = ui_->StatusBar1;
-    statusText_ = new QLabel(bar);
-    statusText_->setObjectName(QStringLiteral("StatusText"));
-    // A long message is cut at the window's edge (its whole text is the tooltip); it never
-    // widens the window.
-    statusText_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    statusNote_ = new QLabel(bar);
-    statusNote_->setObjectName(QStringLiteral("StatusNote"));
-    progress_ = new QProgressBar(bar);
-    progress_->setObjectName(QStringLiteral("TransferProgress"));
-    progress_->setMaximumWidth(160);
-    progress_->setTextVisible(false);
-    progress_->hide();
-    bar->addWidget(statusText_, 1);
-    bar->addPermanentWidget(statusNote_);
-    bar->addPermanentWidget(progress_);
-
-    progressTimer_.setInterval(50);
-    connect(&progressTimer_, &QTimer::timeout, this, [this] {
-        const int within = std::min(int(stepClock_.elapsed() * 10 / MsPerByte), stepBytes_ * 10);
-        progress_->setValue(bytesDone_ * 10 + within);
-    });
+    status_ = new StatusView(ui_->StatusBar1);
 
     ControllerSession &s = session_;
     connect(&s, &ControllerSession::busyChanged, this, [this](bool busy) { guarded([&] { transferStateChanged(busy); }); });
@@ -75,16 +51,7 @@ void TForm1::wireSafetyNet()
     });
 
     // The marks follow every edit; one pass after a burst of changes.
-    marksTimer_.setSingleShot(true);
-    marksTimer_.setInterval(0);
-    connect(&marksTimer_, &QTimer::timeout, this, [this] { guarded([this] { refreshMarks(); }); });
-    for (const params::Parameter &p : params::Parameters) {
-        if (QLineEdit *e = edit(controlmap::fieldName(p)))
-            connect(e, &QLineEdit::textChanged, &marksTimer_, qOverload<>(&QTimer::start));
-        else if (QComboBox *c = combo(controlmap::fieldName(p)))
-            connect(c, &QComboBox::currentTextChanged, &marksTimer_, qOverload<>(&QTimer::start));
-    }
-    connect(ui_->TabbedNotebook1, &QTabWidget::currentChanged, &marksTimer_, qOverload<>(&QTimer::start));
+    marks_ = new PageMarks(*this, *status_);
 
     // Adapters come and go: the port list follows /dev, at most once a second.
     portRefresh_.setSingleShot(true);
@@ -108,23 +75,13 @@ void TForm1::noteTraffic(const QString &note)
         trafficWindow_->append(traffic_.entries().back());
 }
 
-QString TForm1::statusText() const { return statusText_->text(); }
-QString TForm1::statusNote() const { return statusNote_->text(); }
-int TForm1::progressValue() const { return progress_->isHidden() ? -1 : progress_->value(); }
+QString TForm1::statusText() const { return status_->text(); }
+QString TForm1::statusNote() const { return status_->note(); }
+int TForm1::progressValue() const { return status_->progressValue(); }
 
 void TForm1::showStatus(const QString &text)
 {
-    statusText_->setText(text);
-    statusText_->setToolTip(text);
-}
-
-void TForm1::setProgressShown(bool shown)
-{
-    progress_->setVisible(shown);
-    if (shown)
-        progressTimer_.start();
-    else
-        progressTimer_.stop();
+    status_->show(text);
 }
 
 // The transfer buttons work only while connected and no transfer is outstanding: a second
@@ -146,15 +103,10 @@ void TForm1::transferStateChanged(bool busy)
         const PendingRequest state = session_.pending();
         if (state == PendingRequest::Idle)
             return; // the connect handshake: the status says so already
-        bytesDone_ = 0;
-        stepBytes_ = 0;
-        lastStep_ = 0;
-        progress_->setRange(0, chainBytes(state, session_.awaited()) * 10);
-        progress_->setValue(0);
-        setProgressShown(true);
+        status_->startTransfer(chainBytes(state, session_.awaited()));
         return;
     }
-    setProgressShown(false);
+    status_->endTransfer();
     if (connected_ && session_.identity())
         showStatus(uiText("ui_status_connected").arg(session_.identity()->model, statusPort_));
 
@@ -175,9 +127,7 @@ void TForm1::stepStarted(std::uint8_t block)
     const PendingRequest state = session_.pending();
     if (state == PendingRequest::Idle)
         return;
-    bytesDone_ += stepBytes_;
-    stepBytes_ = stepBytes(state, block);
-    stepClock_.start();
+    status_->startStep(stepBytes(state, block));
     const bool chain = state == PendingRequest::FlashRead || state == PendingRequest::FlashWrite;
     const bool reading = state == PendingRequest::BlockRead || state == PendingRequest::FlashRead;
     const int k = chain ? block - frames::BasicCode + 1 : 1;
@@ -262,7 +212,7 @@ void TForm1::ShowTrafficClick()
 
 void TForm1::closeEvent(QCloseEvent *e)
 {
-    if (confirmDiscard_ && hasUnsavedChanges()
+    if (confirmDiscard_ && marks_->hasUnsavedChanges()
         && env_.ask(this, uiText("ui_discard"), {uiText("ui_yes"), uiText("ui_no")}) != 0) {
         e->ignore();
         return;

@@ -3,6 +3,7 @@
 #include "core/link/frames.h"
 #include "ui_tform1.h"
 #include "window/app/tform1.h"
+#include "window/params/marks.h"
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -115,7 +116,7 @@ void PageHistory::apply(const params::ParameterSet &set)
     form_.showSet(set);
     applying_ = false;
     state_ = set;
-    form_.refreshMarks();
+    form_.marks().refresh();
 }
 
 void PageHistory::revertPage()
@@ -130,7 +131,7 @@ void PageHistory::revertPage()
     record();
     form_.decodePage(block, *held);
     record();
-    form_.refreshMarks();
+    form_.marks().refresh();
 }
 
 bool PageHistory::eventFilter(QObject *watched, QEvent *event)

@@ -1,9 +1,11 @@
-// Marks of what a write would change: a field whose value differs from what the controller
-// holds is tinted, with the controller's value as its tooltip. The baseline of unsaved edits.
+#include "window/params/marks.h"
 #include "window/params/controlmap.h"
 #include "window/app/tform1.h"
+#include "window/link/statusview.h"
 #include "core/link/frames.h"
 #include "ui_tform1.h"
+#include <QComboBox>
+#include <QLineEdit>
 
 namespace {
 const QColor MarkTint(255, 226, 140);
@@ -19,19 +21,37 @@ std::uint8_t blockOfPage(int page)
 }
 } // namespace
 
-void TForm1::refreshMarks()
+PageMarks::PageMarks(TForm1 &form, StatusView &status)
+    : QObject(&form)
+    , form_(form)
+    , status_(status)
 {
-    const params::ParameterSet page = pageSet();
+    soon_.setSingleShot(true);
+    soon_.setInterval(0);
+    connect(&soon_, &QTimer::timeout, this, [this] { form_.guarded([this] { refresh(); }); });
+    for (int i = 0; i < int(params::Parameters.size()); ++i) {
+        if (QLineEdit *e = form.edit(controlmap::fieldName(i)))
+            connect(e, &QLineEdit::textChanged, &soon_, qOverload<>(&QTimer::start));
+        else if (QComboBox *c = form.combo(controlmap::fieldName(i)))
+            connect(c, &QComboBox::currentTextChanged, &soon_, qOverload<>(&QTimer::start));
+    }
+    connect(form.ui()->TabbedNotebook1, &QTabWidget::currentChanged, &soon_, qOverload<>(&QTimer::start));
+}
+
+void PageMarks::refresh()
+{
+    const ControllerSession &session = form_.session();
+    const params::ParameterSet page = form_.pageSet();
     std::array<std::optional<params::ParameterSet>, 3> held;
     for (std::uint8_t b : {frames::BasicCode, frames::PedalAssistCode, frames::ThrottleCode}) {
-        if (const std::optional<QByteArray> data = session_.snapshot(b)) {
+        if (const std::optional<QByteArray> data = session.snapshot(b)) {
             held[b - frames::BasicCode].emplace();
             held[b - frames::BasicCode]->setBlock(b, *data);
         }
     }
     for (int i = 0; i < int(params::Parameters.size()); ++i) {
         const params::Parameter &p = params::Parameters[i];
-        QWidget *field = control(QLatin1String(controlmap::fieldName(p)));
+        QWidget *field = controlmap::field(form_, i);
         if (!field)
             continue;
         const std::optional<params::ParameterSet> &controller = held[p.block - frames::BasicCode];
@@ -44,25 +64,25 @@ void TForm1::refreshMarks()
             tinted.setColor(QPalette::Base, MarkTint);
             tinted.setColor(QPalette::Button, MarkTint);
             field->setPalette(tinted);
-            field->setToolTip(uiText("ui_controller_value").arg(controller->value(i).text));
+            field->setToolTip(form_.uiText("ui_controller_value").arg(controller->value(i).text));
         } else if (marked) {
             field->setPalette(unmarked_.take(field));
             field->setToolTip(QString());
         }
     }
-    const std::uint8_t shown = blockOfPage(ui()->TabbedNotebook1->currentIndex());
-    statusNote_->setText(shown && !session_.snapshot(shown) ? uiText("ui_status_notread") : QString());
+    const std::uint8_t shown = blockOfPage(form_.ui()->TabbedNotebook1->currentIndex());
+    status_.setNote(shown && !session.snapshot(shown) ? form_.uiText("ui_status_notread") : QString());
 }
 
-void TForm1::noteBaseline(std::uint8_t block)
+void PageMarks::noteBaseline(std::uint8_t block)
 {
-    const params::ParameterSet page = pageSet();
+    const params::ParameterSet page = form_.pageSet();
     for (int i = 0; i < int(params::Parameters.size()); ++i)
         if (block == 0 || params::Parameters[i].block == block)
             baseline_.set(i, page.value(i));
 }
 
-bool TForm1::hasUnsavedChanges() const
+bool PageMarks::hasUnsavedChanges() const
 {
-    return !params::ParameterSet::diff(baseline_, pageSet()).isEmpty();
+    return !params::ParameterSet::diff(baseline_, form_.pageSet()).isEmpty();
 }
