@@ -7,6 +7,7 @@
 #include "core/diag/doctor.h"
 #include "core/params/wholenumber.h"
 #include "core/paths/places.h"
+#include "core/files/settings.h"
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDateTime>
@@ -399,7 +400,7 @@ int main(int argc, char **argv)
     const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")}, QStringLiteral("File to write, - for stdout."),
                                     QStringLiteral("file"));
     const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("Output for machines."));
-    const QCommandLineOption timeout(QStringLiteral("timeout"), QStringLiteral("Seconds to wait for each answer, 0.1 to 3600 (default 5)."),
+    const QCommandLineOption timeout(QStringLiteral("timeout"), QStringLiteral("Seconds to wait for each answer, 0.1 to 3600 (default: AnswerTimeoutMs of the settings, else 5)."),
                                      QStringLiteral("s"), QStringLiteral("5"));
     const QCommandLineOption all(QStringLiteral("all"), QStringLiteral("write: every block, changed or not."));
     const QCommandLineOption dryRun(QStringLiteral("dry-run"), QStringLiteral("write: show what would change, write nothing."));
@@ -422,6 +423,13 @@ int main(int argc, char **argv)
         return BadUse;
     }
     o.timeoutMs = int(std::lround(seconds * 1000));
+    // Not given: the answer time the window uses, from the same settings; one that waits for
+    // ever (0) or lies outside the option's range leaves the 5 seconds.
+    if (!cli.isSet(timeout)) {
+        const ProgramSettings settings = ProgramSettings::load(places::Places::decide(QCoreApplication::applicationDirPath()));
+        if (settings.answerTimeoutGiven && settings.answerTimeoutMs >= MinTimeout * 1000 && settings.answerTimeoutMs <= MaxTimeout * 1000)
+            o.timeoutMs = settings.answerTimeoutMs;
+    }
     o.progress = ::isatty(STDERR_FILENO);
     o.all = cli.isSet(all);
     o.dryRun = cli.isSet(dryRun);

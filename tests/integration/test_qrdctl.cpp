@@ -434,7 +434,11 @@ private slots:
         Bench b(o);
         Run r = qrdctl({"info", "-p", b.controller.path, "--timeout", "1"});
         QCOMPARE(r.status, 3);
-        QVERIFY2(r.err.contains("did not answer"), r.err);
+        QVERIFY2(r.err.contains("did not answer within 1000 ms"), r.err);
+        // Without --timeout the program's answer time from its settings (3000 ms as shipped).
+        r = qrdctl({"info", "-p", b.controller.path});
+        QCOMPARE(r.status, 3);
+        QVERIFY2(r.err.contains("did not answer within 3000 ms"), r.err);
         r = qrdctl({"info", "-p", b.dir.path() + "/no-such-port"});
         QCOMPARE(r.status, 3);
         r = qrdctl({"export", b.dir.path() + "/missing.el"});

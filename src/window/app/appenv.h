@@ -3,6 +3,7 @@
 #pragma once
 #include "core/link/ports.h"
 #include "core/paths/places.h"
+#include "core/files/settings.h"
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -67,22 +68,3 @@ struct AppEnv {
     static AppEnv forProgram(const places::Places &places, const QString &extraPort = {});
 };
 
-// The program's settings ("settings.ini"; when installed, the user's file overrides the
-// installed one key by key), with built-in defaults.
-struct ProgramSettings {
-    QString linkCaption[4];
-    QString linkAddress[4];
-    QStringList extraPorts; // listed before the system's ports while they exist
-    // An answer that has not come after this long ends the transfer (0: wait for ever).
-    int answerTimeoutMs = 3000;
-    // Ask before writing a block whose controller values were never read.
-    bool confirmUnreadWrite = true;
-    // Ask before closing with edits that were neither saved nor written.
-    bool confirmDiscard = true;
-    // List what a write will change and ask, when the controller's values are known.
-    bool reviewBeforeWrite = true;
-    // Read each acknowledged block back and compare it before the write counts.
-    bool verifyAfterWrite = true;
-
-    static ProgramSettings load(const places::Places &places);
-};

@@ -1,0 +1,26 @@
+// The program's settings ("settings.ini"), read by the window and by qrdctl alike.
+#pragma once
+#include "core/paths/places.h"
+#include <QString>
+#include <QStringList>
+
+// The program's settings ("settings.ini"; when installed, the user's file overrides the
+// installed one key by key), with built-in defaults.
+struct ProgramSettings {
+    QString linkCaption[4];
+    QString linkAddress[4];
+    QStringList extraPorts; // listed before the system's ports while they exist
+    // An answer that has not come after this long ends the transfer (0: wait for ever).
+    int answerTimeoutMs = 3000;
+    bool answerTimeoutGiven = false; // the files name one
+    // Ask before writing a block whose controller values were never read.
+    bool confirmUnreadWrite = true;
+    // Ask before closing with edits that were neither saved nor written.
+    bool confirmDiscard = true;
+    // List what a write will change and ask, when the controller's values are known.
+    bool reviewBeforeWrite = true;
+    // Read each acknowledged block back and compare it before the write counts.
+    bool verifyAfterWrite = true;
+
+    static ProgramSettings load(const places::Places &places);
+};
