@@ -47,13 +47,7 @@ const std::span<const ParameterCaption> ParameterCaptions(Rows);
 
 const ParameterCaption *parameterCaption(int parameter)
 {
-    if (parameter < 0 || parameter >= int(params::Parameters.size()))
-        return nullptr;
-    const params::Parameter &p = params::Parameters[parameter];
-    for (const ParameterCaption &row : Rows)
-        if (row.block == p.block && std::strcmp(row.key, p.key) == 0)
-            return &row;
-    return nullptr;
+    return params::rowFor(ParameterCaptions, parameter);
 }
 
 const char *englishCaption(int parameter)

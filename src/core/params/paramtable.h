@@ -6,6 +6,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <span>
 
@@ -44,6 +45,10 @@ struct Parameter {
 
 // All 42 parameters, in the order of the parameter file.
 extern const std::array<Parameter, 42> Parameters;
+
+// The row for a parameter (an index into Parameters) in a table of rows with `block` and
+// `key`; nullptr when the table has none.
+template <typename Row> const Row *rowFor(std::span<const Row> rows, int parameter);
 
 const char *sectionName(std::uint8_t block);
 int pageIndex(std::uint8_t block); // 0 Basic, 1 Pedal Assist, 2 Throttle Handle
@@ -103,5 +108,16 @@ struct AckEntry {
     const char *focus; // the key, in the written block, of the parameter to correct
 };
 std::span<const AckEntry> ackTable(std::uint8_t block);
+
+template <typename Row> const Row *rowFor(std::span<const Row> rows, int parameter)
+{
+    if (parameter < 0 || parameter >= int(Parameters.size()))
+        return nullptr;
+    const Parameter &p = Parameters[parameter];
+    for (const Row &row : rows)
+        if (row.block == p.block && std::strcmp(row.key, p.key) == 0)
+            return &row;
+    return nullptr;
+}
 
 } // namespace params

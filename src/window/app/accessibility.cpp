@@ -114,10 +114,13 @@ void nameControls(TForm1 &form)
         icon->setAccessibleName(form.uiText("ui_help_for").arg(about));
         icon->setAccessibleDescription(form.HelpTexts[help].section(QLatin1Char('\n'), 0, 0).trimmed());
     }
-    for (const char *camera : {"Image24", "Image25", "Image26"})
-        if (QWidget *w = form.control(QLatin1String(camera))) {
+    // The cameras by what they do, and of which page (their designed tooltip is English).
+    const char *const cameras[] = {"Image24", "Image25", "Image26"};
+    for (int page = 0; page < 3; ++page)
+        if (QWidget *w = form.control(QLatin1String(cameras[page]))) {
             w->setFocusPolicy(Qt::StrongFocus);
             w->setAccessibleName(form.uiText("ui_screenshot"));
+            w->setAccessibleDescription(form.pageCaption(std::uint8_t(0x52 + page)));
         }
     // The pages' own panels take the focus for the wheel: named by their page.
     for (int page = 0; page < 3; ++page)

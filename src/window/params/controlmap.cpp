@@ -33,13 +33,7 @@ constexpr Place Places[] = {
 
 const Place *placeOf(int parameter)
 {
-    if (parameter < 0 || parameter >= int(params::Parameters.size()))
-        return nullptr;
-    const params::Parameter &p = params::Parameters[parameter];
-    for (const Place &place : Places)
-        if (place.block == p.block && std::strcmp(place.key, p.key) == 0)
-            return &place;
-    return nullptr;
+    return params::rowFor(std::span<const Place>(Places), parameter);
 }
 
 QString labelText(const TForm1 &form, const QString &name)
