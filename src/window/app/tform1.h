@@ -32,6 +32,7 @@ class TForm6;
 class PageHistory;
 class StatusView;
 class PageMarks;
+class SessionBackup;
 class WriteReview;
 class KeyboardReach;
 class ParameterSearch;
@@ -144,10 +145,9 @@ public:
     QString portFailureText(const CommError &e) const;
     void refreshPortList();
     PageMarks &marks() { return *marks_; }
-    void backUpBlock(std::uint8_t block);
     void RestoreBackupClick();
     void ShowTrafficClick();
-    QString backupFile() const { return backupFile_; }
+    QString backupFile() const;
     TrafficWindow *trafficWindow() const { return trafficWindow_.get(); }
     const TrafficLog &traffic() const { return traffic_; }
     PageHistory &history() { return *history_; }
@@ -235,9 +235,7 @@ private:
     bool connected_ = false;     // the identity came and the line is open
     StatusView *status_ = nullptr; // a child of the status bar
     PageMarks *marks_ = nullptr;
-    std::array<bool, 3> backedUp_{}; // blocks read since Connect, in this session's backup
-    params::ParameterSet backupSet_;
-    QString backupFile_;
+    SessionBackup *backup_ = nullptr;
     // A write that waits for the read the user asked for first (0: none; 1: Write Flash).
     int writeAfterRead_ = 0;
     TrafficLog traffic_;

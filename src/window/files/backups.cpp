@@ -1,6 +1,6 @@
-// Backups of what the controller reported: one ".el" file a session, updated as blocks
-// arrive, in the user's backup folder; the newest 100 are kept. "Restore backup..." loads
-// one into the pages without sending anything.
+// Backups of what the controller reported, and "Restore backup...", which loads one into the
+// pages without sending anything.
+#include "window/files/sessionbackup.h"
 #include "window/app/tform1.h"
 #include "window/params/review.h"
 #include "core/link/frames.h"
@@ -12,33 +12,45 @@
 #include <QFileInfo>
 
 
-void TForm1::backUpBlock(std::uint8_t block)
+SessionBackup::SessionBackup(TForm1 &form)
+    : QObject(&form)
+    , form_(form)
 {
-    bool &done = backedUp_[block - frames::BasicCode];
+}
+
+void SessionBackup::startSession()
+{
+    done_ = {};
+    set_ = {};
+    file_.clear();
+}
+
+void SessionBackup::backUp(std::uint8_t block)
+{
+    bool &done = done_[block - frames::BasicCode];
     if (done)
         return;
     done = true;
-    const QString folder = env_.places.backupDir;
-    // What the controller reported when the block was first read; a later write does not
-    // change the backup.
-    if (const auto data = session_.snapshot(block))
-        backupSet_.setBlock(block, *data);
+    const ControllerSession &session = form_.session();
+    const QString folder = form_.env().places.backupDir;
+    if (const auto data = session.snapshot(block))
+        set_.setBlock(block, *data);
     std::vector<std::uint8_t> known;
     for (std::uint8_t b : {frames::BasicCode, frames::PedalAssistCode, frames::ThrottleCode})
-        if (backedUp_[b - frames::BasicCode])
+        if (done_[b - frames::BasicCode])
             known.push_back(b);
     try {
-        if (backupFile_.isEmpty())
-            backupFile_ = backupstore::create(folder, session_.identity() ? session_.identity()->model : QString(), env_.now());
-        backupSet_.save(backupFile_, known);
+        if (file_.isEmpty())
+            file_ = backupstore::create(folder, session.identity() ? session.identity()->model : QString(), form_.env().now());
+        set_.save(file_, known);
     } catch (const InOutError &e) {
-        showMessage(MessageKind::Plain, uiText("ui_backup_failed").arg(e.reason.isEmpty() ? QString::fromUtf8(e.what()) : e.reason));
+        form_.showMessage(MessageKind::Plain, form_.uiText("ui_backup_failed").arg(e.reason.isEmpty() ? QString::fromUtf8(e.what()) : e.reason));
         return;
     } catch (const std::exception &e) {
-        showMessage(MessageKind::Plain, uiText("ui_backup_failed").arg(QString::fromUtf8(e.what())));
+        form_.showMessage(MessageKind::Plain, form_.uiText("ui_backup_failed").arg(QString::fromUtf8(e.what())));
         return;
     }
-    backupstore::prune(folder, backupFile_);
+    backupstore::prune(folder, file_);
 }
 
 void TForm1::RestoreBackupClick()

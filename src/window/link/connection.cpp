@@ -2,6 +2,7 @@
 #include "window/app/tform1.h"
 #include "window/params/marks.h"
 #include "window/link/statusview.h"
+#include "window/files/sessionbackup.h"
 #include "ui_tform1.h"
 #include "window/link/doctorwindow.h"
 
@@ -29,9 +30,7 @@ void TForm1::BitBtn1Click()
         return;
     }
     // A new session: its own backup, nothing waiting.
-    backedUp_ = {};
-    backupSet_ = {};
-    backupFile_.clear();
+    backup_->startSession();
     writeAfterRead_ = 0;
     statusPort_ = port;
     showStatus(uiText("ui_status_waiting").arg(port));

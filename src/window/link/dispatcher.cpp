@@ -6,6 +6,7 @@
 #include "window/params/review.h"
 #include "window/app/keyboard.h"
 #include "window/params/controlmap.h"
+#include "window/files/sessionbackup.h"
 #include "core/link/frames.h"
 #include "ui_tform1.h"
 
@@ -124,7 +125,7 @@ void TForm1::wireSession()
                 marks_->noteBaseline(block);
                 history_->record();
             }
-            backUpBlock(block);
+            backup_->backUp(block);
             marks_->refreshSoon();
         });
     });

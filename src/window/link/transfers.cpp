@@ -6,6 +6,7 @@
 #include "core/link/frames.h"
 #include "window/link/statusview.h"
 #include "window/params/marks.h"
+#include "window/files/sessionbackup.h"
 #include "window/link/trafficwindow.h"
 #include "window/params/review.h"
 #include "window/app/keyboard.h"
@@ -52,6 +53,7 @@ void TForm1::wireSafetyNet()
 
     // The marks follow every edit; one pass after a burst of changes.
     marks_ = new PageMarks(*this, *status_);
+    backup_ = new SessionBackup(*this);
 
     // Adapters come and go: the port list follows /dev, at most once a second.
     portRefresh_.setSingleShot(true);
@@ -75,6 +77,7 @@ void TForm1::noteTraffic(const QString &note)
         trafficWindow_->append(traffic_.entries().back());
 }
 
+QString TForm1::backupFile() const { return backup_->file(); }
 QString TForm1::statusText() const { return status_->text(); }
 QString TForm1::statusNote() const { return status_->note(); }
 int TForm1::progressValue() const { return status_->progressValue(); }

@@ -1,0 +1,31 @@
+// The backup of what the controller reported: one ".el" file a session (from Connect on),
+// made when the first block is read and updated as the others arrive, in the user's backup
+// folder; the newest 100 are kept.
+#pragma once
+#include "core/params/parameterset.h"
+#include <QObject>
+#include <QString>
+#include <array>
+#include <cstdint>
+
+class TForm1;
+
+class SessionBackup : public QObject
+{
+    Q_OBJECT
+public:
+    explicit SessionBackup(TForm1 &form);
+
+    // A new session: the next block read starts a new file.
+    void startSession();
+    // The block as the controller reported it when it was first read this session; a later
+    // read or write of it changes nothing. A failure is said and leaves the pages alone.
+    void backUp(std::uint8_t block);
+    QString file() const { return file_; }
+
+private:
+    TForm1 &form_;
+    std::array<bool, 3> done_{}; // blocks read since Connect, in this session's backup
+    params::ParameterSet set_;
+    QString file_;
+};
