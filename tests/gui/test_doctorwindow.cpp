@@ -65,9 +65,9 @@ private slots:
         QCOMPARE(shownCaption(u.CheckConnection1->text()), menu);
 
         u.ComboBox1->setEditText(QStringLiteral("ttyUSB7"));
-        QSignalSpy shown(form.doctor(), &ConnectionDoctor::reportShown);
+        QSignalSpy shown(form.parts().connection().doctor(), &ConnectionDoctor::reportShown);
         u.CheckConnection1->trigger();
-        DoctorWindow *w = form.doctor()->window();
+        DoctorWindow *w = form.parts().connection().doctor()->window();
         QVERIFY(w && w->isVisible());
         QTRY_COMPARE_WITH_TIMEOUT(shown.count(), 1, 60000);
         const QString port = b.machine.path() + QStringLiteral("/dev/ttyUSB7");
@@ -88,10 +88,10 @@ private slots:
         Bench b;
         TForm1 &form = b.start("0");
         b.f.ui().ComboBox1->setEditText(QString());
-        QSignalSpy shown(form.doctor(), &ConnectionDoctor::reportShown);
+        QSignalSpy shown(form.parts().connection().doctor(), &ConnectionDoctor::reportShown);
         b.f.ui().CheckConnection1->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(shown.count(), 1, 60000);
-        DoctorWindow *w = form.doctor()->window();
+        DoctorWindow *w = form.parts().connection().doctor()->window();
         QCOMPARE(w->conclusionText(), QStringLiteral("No USB serial adapter is plugged in."));
         b.f.ui().cl_box->setCurrentIndex(1);
         QCOMPARE(w->windowTitle(), QStringLiteral("Verbindungsprüfung"));
@@ -115,14 +115,14 @@ private slots:
         b.f.rights = rights;
         TForm1 &form = b.start("0");
         if (rights) {
-            QCOMPARE(form.statusText(), QStringLiteral("Not connected"));
+            QCOMPARE(form.parts().status().text(), QStringLiteral("Not connected"));
             b.f.ui().ComboBox1->setEditText(QStringLiteral("/dev/ttyNOSUCHPORT"));
             b.f.ui().BitBtn1->click();
         }
         QCOMPARE(b.f.messages.size(), 1);
-        QCOMPARE(form.statusText(), Hint);
+        QCOMPARE(form.parts().status().text(), Hint);
         b.f.ui().cl_box->setCurrentIndex(1);
-        QCOMPARE(form.statusText(), QStringLiteral("Help > Verbindung prüfen... findet den Grund und sagt, was zu tun ist."));
+        QCOMPARE(form.parts().status().text(), QStringLiteral("Help > Verbindung prüfen... findet den Grund und sagt, was zu tun ist."));
     }
 
     // A controller that never answers: after the answer time the status bar says what to check.
@@ -136,8 +136,8 @@ private slots:
         });
         const QString port = c.controller.path;
         c.ui().BitBtn1->click();
-        QCOMPARE(c.form().statusText(), QStringLiteral("Waiting for the controller on %1...").arg(port));
-        QTRY_COMPARE_WITH_TIMEOUT(c.form().statusText(),
+        QCOMPARE(c.form().parts().status().text(), QStringLiteral("Waiting for the controller on %1...").arg(port));
+        QTRY_COMPARE_WITH_TIMEOUT(c.form().parts().status().text(),
                                   QStringLiteral("No answer from the controller on %1. Is it switched on, the cable plugged in, the "
                                                  "right port chosen? Help > Check connection... looks for the cause.")
                                       .arg(port),
@@ -145,10 +145,10 @@ private slots:
         QVERIFY(c.form().session().retrying()); // it keeps asking
         // Close ends the wait.
         c.ui().BitBtn1->click();
-        QVERIFY(c.form().doctor()->watching());
+        QVERIFY(c.form().parts().connection().doctor()->watching());
         c.ui().BitBtn11->click();
-        QVERIFY(!c.form().doctor()->watching());
-        QCOMPARE(c.form().statusText(), QStringLiteral("Not connected"));
+        QVERIFY(!c.form().parts().connection().doctor()->watching());
+        QCOMPARE(c.form().parts().status().text(), QStringLiteral("Not connected"));
     }
 
     // The identity ends the wait: nothing is pointed at later.
@@ -158,9 +158,9 @@ private slots:
             f.put("settings.ini", QByteArray(FormFixture::SafetyQuestionsOff) + "[Link]\r\nAnswerTimeoutMs=60000\r\n");
         });
         c.ui().BitBtn1->click();
-        QVERIFY(c.form().doctor()->watching());
+        QVERIFY(c.form().parts().connection().doctor()->watching());
         QTRY_VERIFY_WITH_TIMEOUT(c.ui().BitBtn2->isEnabled(), 60000);
-        QVERIFY(!c.form().doctor()->watching());
+        QVERIFY(!c.form().parts().connection().doctor()->watching());
     }
 
     // --port with a port that is not there yet: offered and chosen all the same; Connect says why.
@@ -172,7 +172,7 @@ private slots:
         });
         QCOMPARE(b.f.ui().ComboBox1->itemText(0), QStringLiteral("/dev/ttyUSB7"));
         QCOMPARE(b.f.ui().ComboBox1->currentText(), QStringLiteral("/dev/ttyUSB7"));
-        b.f.form->refreshPortList();
+        b.f.form->parts().connection().refreshPortList();
         QCOMPARE(b.f.ui().ComboBox1->currentText(), QStringLiteral("/dev/ttyUSB7"));
         b.f.ui().BitBtn1->click();
         QCOMPARE(b.f.texts(), QStringList{QStringLiteral("Error opening serial port\r\n\r\nThe port /dev/ttyUSB7 does not exist. Plug in the "

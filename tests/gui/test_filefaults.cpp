@@ -134,7 +134,7 @@ private slots:
         FormFixture f;
         makeFifo(f.P + "language.txt");
         f.start(); // read as missing (German); storing the choice over it is refused with the file's error
-        QCOMPARE(f.form->languageIndex(), 1);
+        QCOMPARE(f.form->parts().language().index(), 1);
         QCOMPARE(f.messages.size(), 1);
         QVERIFY(f.messages[0].text.startsWith(QStringLiteral("E/A-Fehler: %1language.txt kann nicht geschrieben werden").arg(f.P)));
         QVERIFY(QFileInfo(f.P + "language.txt").isFile() == false);
@@ -157,7 +157,7 @@ private slots:
             return QCryptographicHash::hash(in.readAll(), QCryptographicHash::Sha1);
         };
         const QByteArray before = digest();
-        QVERIFY_THROWS_EXCEPTION(InOutError, f.form->WriteParameterFile(path));
+        QVERIFY_THROWS_EXCEPTION(InOutError, f.form->parts().files().WriteParameterFile(path));
         QCOMPARE(QFileInfo(path).size(), 17 * 1024 * 1024);
         QCOMPARE(digest(), before);
     }

@@ -31,7 +31,7 @@ private slots:
     void saveAfterAFreshStartWritesTheDefaults()
     {
         Started s;
-        s.form().WriteParameterFile(s.f.P + "new.el");
+        s.form().parts().files().WriteParameterFile(s.f.P + "new.el");
         QCOMPARE(s.f.read("new.el"), DefaultFile);
         // The "system.el" shipped beside the program is this same set.
         QFile shipped(QStringLiteral(QRD_SOURCE_DIR "/defaults/system.el"));
@@ -45,7 +45,7 @@ private slots:
         s.f.put("bike.el", "; my bike\r\n[Mine]\r\nx=1\r\n[basic]\r\nlc=99\r\n\r\n[Other]\r\ny=2\r\n");
         s.ui().Edit1->setText(QStringLiteral("25"));
         s.ui().ComboBox7->setCurrentIndex(-1);
-        s.form().WriteParameterFile(s.f.P + "bike.el");
+        s.form().parts().files().WriteParameterFile(s.f.P + "bike.el");
         const QByteArray out = s.f.read("bike.el");
         // The key keeps the file's spelling, and so does its section; added keys are spelt as the program does.
         QVERIFY(out.startsWith("; my bike\r\n[Mine]\r\nx=1\r\n[basic]\r\nlc=25\r\nLBP=10\r\nALC0=10\r\n"));
@@ -58,10 +58,10 @@ private slots:
         Started s;
         s.f.put("bike.el", "[Basic]\r\nLBP=20\r\n");
         s.ui().Edit1->clear();
-        QVERIFY_THROWS_EXCEPTION(ConvertError, s.form().WriteParameterFile(s.f.P + "bike.el"));
+        QVERIFY_THROWS_EXCEPTION(ConvertError, s.form().parts().files().WriteParameterFile(s.f.P + "bike.el"));
         QCOMPARE(s.f.read("bike.el"), QByteArray("[Basic]\r\nLBP=20\r\n"));
         QVERIFY(!QFileInfo::exists(s.f.P + "fresh.el"));
-        QVERIFY_THROWS_EXCEPTION(ConvertError, s.form().WriteParameterFile(s.f.P + "fresh.el"));
+        QVERIFY_THROWS_EXCEPTION(ConvertError, s.form().parts().files().WriteParameterFile(s.f.P + "fresh.el"));
         QVERIFY(!QFileInfo::exists(s.f.P + "fresh.el"));
     }
 
@@ -72,7 +72,7 @@ private slots:
         QFile::setPermissions(s.f.P + "locked.el", QFile::ReadOwner);
         const QString locked = s.f.P + "locked.el";
         try {
-            s.form().WriteParameterFile(locked);
+            s.form().parts().files().WriteParameterFile(locked);
             if (QFileInfo(locked).isWritable())
                 QSKIP("running with rights that ignore file permissions");
             QFAIL("no error");
@@ -80,7 +80,7 @@ private slots:
             QCOMPARE(QString::fromStdString(e.what()), QStringLiteral("In %1 kann nicht geschrieben werden").arg(locked));
         }
         QCOMPARE(s.f.read("locked.el"), QByteArray("[Basic]\r\nLC=1\r\n"));
-        QVERIFY_THROWS_EXCEPTION(InOutError, s.form().WriteParameterFile(s.f.P + "no/such/folder/x.el"));
+        QVERIFY_THROWS_EXCEPTION(InOutError, s.form().parts().files().WriteParameterFile(s.f.P + "no/such/folder/x.el"));
     }
 
     void loadTakesDefaultsForWhatIsMissingOrWrong()
@@ -89,7 +89,7 @@ private slots:
         s.ui().Edit2->setText(QStringLiteral("77"));
         s.f.put("odd.el", "[BASIC]\r\nLC=abc\r\nALC1=0x1F\r\nALC2=$1F\r\nWD=99\r\nSMS= 7\r\nLBP=60\r\n"
                           "[Pedal Assist]\r\nDA=-1\r\nSC=5\r\n[Throttle Handle]\r\nDA=3\r\nSC=6\r\n");
-        s.form().ReadParameterFile(s.f.P + "odd.el");
+        s.form().parts().files().ReadParameterFile(s.f.P + "odd.el");
         Ui::TForm1 &u = s.ui();
         QCOMPARE(u.Edit1->text(), QStringLiteral("10"));
         QCOMPARE(u.Edit2->text(), QStringLiteral("10"));
@@ -112,8 +112,8 @@ private slots:
         for (int i = 0; i < junk.size(); ++i)
             junk[i] = char((i * 2654435761u) >> 24);
         s.f.put("junk.el", junk);
-        s.form().ReadParameterFile(s.f.P + "junk.el");
-        s.form().ReadParameterFile(s.f.P + "missing.el");
+        s.form().parts().files().ReadParameterFile(s.f.P + "junk.el");
+        s.form().parts().files().ReadParameterFile(s.f.P + "missing.el");
         QCOMPARE(s.ui().Edit1->text(), QStringLiteral("10"));
         QCOMPARE(s.ui().ComboBox4->currentText(), QStringLiteral("26"));
     }
@@ -246,9 +246,10 @@ private slots:
         QVERIFY(!s.ui().Button5->isHidden());
 
         s.f.saveFile = QString(); // cancelled
-        s.form().TranslationFileLoaded = true;
+        s.f.loadTranslation();
+        QVERIFY(s.form().parts().language().translationLoaded());
         s.ui().Button5->click();
-        QVERIFY(!s.form().TranslationFileLoaded);
+        QVERIFY(!s.form().parts().language().translationLoaded());
 
         s.f.saveFile = s.f.P + "export.txt";
         s.f.put("export.txt", QByteArray(10000, 'z'));
@@ -259,11 +260,12 @@ private slots:
         QVERIFY(bytes.contains("\r\n\r\nPedalunterst\xC3\xBCtzung\r\n"));
 
         s.f.saveFile = s.f.P + "no/such/dir/export.txt";
-        s.form().TranslationFileLoaded = true;
+        s.f.loadTranslation();
+        QVERIFY(s.form().parts().language().translationLoaded());
         s.ui().Button5->click();
         QCOMPARE(s.f.messages.size(), 1);
         QVERIFY(s.f.messages[0].text.startsWith(QStringLiteral("Datei \"%1\" kann nicht erstellt werden. ").arg(s.f.saveFile)));
-        QVERIFY(s.form().TranslationFileLoaded);
+        QVERIFY(s.form().parts().language().translationLoaded());
 
         QTabBar *bar = s.ui().TabbedNotebook1->tabBar();
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(0).center());

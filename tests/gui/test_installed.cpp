@@ -22,9 +22,9 @@ private slots:
             f.ui().cl_box->setCurrentIndex(0);
             QCOMPARE(f.ui().TabbedNotebook1->tabText(0), QStringLiteral("Basic"));
             // The Save window starts in the home folder; "system.el" saved there is the user's.
-            QCOMPARE(form.Form4()->directory(), i.H);
+            QCOMPARE(form.parts().windows().Form4()->directory(), i.H);
             f.ui().Edit1->setText("33");
-            form.WriteParameterFile(i.H + "system.el");
+            form.parts().files().WriteParameterFile(i.H + "system.el");
             QVERIFY(!QFileInfo::exists(i.H + "system.el"));
             QVERIFY(QFileInfo::exists(config + "system.el"));
         }
@@ -56,7 +56,7 @@ private slots:
         // Read before the installed one, from the next language switch on.
         f.ui().cl_box->setCurrentIndex(0);
         f.ui().cl_box->setCurrentIndex(1);
-        QVERIFY(form.HelpTexts[1].startsWith("Meine Erklärung"));
+        QVERIFY(form.parts().language().helpText(1).startsWith("Meine Erklärung"));
         QVERIFY(i.untouched());
     }
 };

@@ -175,26 +175,26 @@ private slots:
         Active a;
         QVERIFY(a.active);
         QTest::keySequence(a.f.form.get(), QKeySequence(Qt::CTRL | Qt::Key_O));
-        QVERIFY(a.f.form->Form5()->isVisible());
-        a.f.form->Form5()->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(a.f.form->Form5()));
-        QTest::keyClick(a.f.form->Form5(), Qt::Key_Escape);
-        QVERIFY(!a.f.form->Form5()->isVisible());
+        QVERIFY(a.f.form->parts().windows().Form5()->isVisible());
+        a.f.form->parts().windows().Form5()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(a.f.form->parts().windows().Form5()));
+        QTest::keyClick(a.f.form->parts().windows().Form5(), Qt::Key_Escape);
+        QVERIFY(!a.f.form->parts().windows().Form5()->isVisible());
         a.f.form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(a.f.form.get()));
         QTest::keySequence(a.f.form.get(), QKeySequence(Qt::CTRL | Qt::Key_S));
-        QVERIFY(a.f.form->Form4()->isVisible());
-        a.f.form->Form4()->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(a.f.form->Form4()));
-        QTest::keyClick(a.f.form->Form4(), Qt::Key_Escape);
-        QVERIFY(!a.f.form->Form4()->isVisible());
+        QVERIFY(a.f.form->parts().windows().Form4()->isVisible());
+        a.f.form->parts().windows().Form4()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(a.f.form->parts().windows().Form4()));
+        QTest::keyClick(a.f.form->parts().windows().Form4(), Qt::Key_Escape);
+        QVERIFY(!a.f.form->parts().windows().Form4()->isVisible());
 
         a.f.form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(a.f.form.get()));
         QTest::keySequence(a.f.form.get(), QKeySequence(Qt::CTRL | Qt::Key_F));
-        QVERIFY(a.f.form->search() && a.f.form->search()->isVisible());
-        QTest::keyClick(a.f.form->search(), Qt::Key_Escape);
-        QVERIFY(!a.f.form->search()->isVisible());
+        QVERIFY(a.f.form->parts().search() && a.f.form->parts().search()->isVisible());
+        QTest::keyClick(a.f.form->parts().search(), Qt::Key_Escape);
+        QVERIFY(!a.f.form->parts().search()->isVisible());
 
         a.f.form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(a.f.form.get()));
@@ -206,11 +206,11 @@ private slots:
         QVERIFY(a.f.messages.isEmpty());
 
         a.ui().ShowTraffic1->trigger();
-        QVERIFY(a.f.form->trafficWindow()->isVisible());
-        a.f.form->trafficWindow()->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(a.f.form->trafficWindow()));
-        QTest::keyClick(a.f.form->trafficWindow(), Qt::Key_Escape);
-        QVERIFY(!a.f.form->trafficWindow()->isVisible());
+        QVERIFY(a.f.form->parts().traffic().window()->isVisible());
+        a.f.form->parts().traffic().window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(a.f.form->parts().traffic().window()));
+        QTest::keyClick(a.f.form->parts().traffic().window(), Qt::Key_Escape);
+        QVERIFY(!a.f.form->parts().traffic().window()->isVisible());
 
         a.f.form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(a.f.form.get()));
@@ -237,7 +237,7 @@ private slots:
         Active a(3);
         QVERIFY(a.active);
         a.page(page);
-        QWidget *w = a.f.form->control(field);
+        QWidget *w = a.f.form->parts().controls().widget(field);
         w->setFocus();
         QTest::keyClick(a.focus(), Qt::Key_F1);
         QCOMPARE(a.ui().TabbedNotebook1->currentIndex(), 3);
@@ -330,11 +330,11 @@ private slots:
             if (userMovesOn)
                 a.ui().Edit7->setFocus();
             a.ui().Edit1->setEnabled(true);
-            a.f.form->keyboard().controlsChanged();
+            a.f.form->parts().keyboard().controlsChanged();
             QCOMPARE(a.focus(), static_cast<QWidget *>(userMovesOn ? a.ui().Edit7 : a.ui().Edit1));
             // Paid or dropped: nothing more happens later.
             a.ui().Edit12->setFocus();
-            a.f.form->keyboard().controlsChanged();
+            a.f.form->parts().keyboard().controlsChanged();
             QCOMPARE(a.focus(), static_cast<QWidget *>(a.ui().Edit12));
         }
     }
@@ -365,7 +365,7 @@ private slots:
         QVERIFY(a.active);
         a.page(3);
         a.ui().Search1->trigger();
-        ParameterSearch *search = a.f.form->search();
+        ParameterSearch *search = a.f.form->parts().search();
         QVERIFY(search && search->isVisible());
         QTest::keyClicks(search->query(), text);
         QVERIFY(search->results()->count() > 0);
@@ -374,7 +374,7 @@ private slots:
         QVERIFY(!search->isVisible());
         QCOMPARE(a.ui().TabbedNotebook1->currentIndex(), page);
         QWidget *in = a.f.form->focusWidget();
-        QVERIFY(in == a.f.form->control(field) || (in && in->parentWidget() == a.f.form->control(field)));
+        QVERIFY(in == a.f.form->parts().controls().widget(field) || (in && in->parentWidget() == a.f.form->parts().controls().widget(field)));
         // Nothing matches: said so, and Enter goes nowhere.
         a.ui().Search1->trigger();
         search->query()->setText(QStringLiteral("zzqx"));

@@ -92,8 +92,8 @@ private slots:
         QCOMPARE(u.BitBtn9->text(), fileCaption(f.P, folder, "btn_write"));
         QCOMPARE(u.TabbedNotebook1->tabText(2), fileCaption(f.P, folder, "tab_3"));
         QCOMPARE(u.TabbedNotebook1->tabText(3), QStringLiteral("Help"));
-        QCOMPARE(f.form->HelpTexts[23], lang::ReadHelpText(f.form->env().places, index, 23));
-        QCOMPARE(f.form->FaqTexts[4], lang::ReadHelpText(f.form->env().places, index, 104));
+        QCOMPARE(f.form->parts().language().helpText(23), lang::ReadHelpText(f.form->env().places, index, 23));
+        QCOMPARE(f.form->parts().language().faqText(4), lang::ReadHelpText(f.form->env().places, index, 104));
         // Left alone by every switch.
         QCOMPARE(shownCaption(u.Editmode1->text()), QStringLiteral("Edit mode"));
         QCOMPARE(u.Label6->text(), QStringLiteral("Manufacturer:"));
@@ -117,8 +117,8 @@ private slots:
         QCOMPARE(shownCaption(u.dfgdfg1->text()), QStringLiteral("Connect to system"));
         QCOMPARE(shownCaption(u.Bye1->text()), bye);
         QCOMPARE(u.GroupBox1->title(), network);
-        QCOMPARE(s.form().HelpTexts[1], lang::ReadHelpText(s.f.form->env().places, 0, 1));
-        QVERIFY(!s.form().HelpTexts[1].isEmpty());
+        QCOMPARE(s.form().parts().language().helpText(1), lang::ReadHelpText(s.f.form->env().places, 0, 1));
+        QVERIFY(!s.form().parts().language().helpText(1).isEmpty());
     }
 
     // Typed text that names no language switches to none and is not stored as a choice.
@@ -131,7 +131,7 @@ private slots:
         s.ui().cl_box->setFocus();
         s.ui().cl_box->lineEdit()->selectAll();
         QTest::keyClicks(s.ui().cl_box, QStringLiteral("Klingon"));
-        QCOMPARE(s.form().languageIndex(), -1);
+        QCOMPARE(s.form().parts().language().index(), -1);
         QCOMPARE(s.f.read("language.txt"), QByteArray("3\r\n"));
         QCOMPARE(s.ui().TabbedNotebook1->currentIndex(), 3);
         QCOMPARE(s.ui().Label12->text(), caption);
@@ -143,15 +143,15 @@ private slots:
     void statusFollowsTheLanguageAtOnce()
     {
         Started s; // German
-        QCOMPARE(s.form().statusText(), QStringLiteral("Nicht verbunden"));
+        QCOMPARE(s.form().parts().status().text(), QStringLiteral("Nicht verbunden"));
         s.choose(0);
-        QCOMPARE(s.form().statusText(), QStringLiteral("Not connected"));
-        s.form().reportLostLink(QStringLiteral("Input/output error"));
+        QCOMPARE(s.form().parts().status().text(), QStringLiteral("Not connected"));
+        emit s.form().session().linkLost(QStringLiteral("Input/output error")); // as the session says it
         s.choose(1);
-        QCOMPARE(s.form().statusText(), QStringLiteral("Die Verbindung zum Controller ist abgebrochen (Input/output error). "
+        QCOMPARE(s.form().parts().status().text(), QStringLiteral("Die Verbindung zum Controller ist abgebrochen (Input/output error). "
                                                        "Prüfe das Kabel und den Port und drücke dann „Verbinden“."));
         s.choose(3);
-        QCOMPARE(s.form().statusText(), QStringLiteral("La connexion avec le contrôleur a été perdue (Input/output error). "
+        QCOMPARE(s.form().parts().status().text(), QStringLiteral("La connexion avec le contrôleur a été perdue (Input/output error). "
                                                        "Vérifiez le câble et le port, puis appuyez sur Connecter."));
     }
 
@@ -188,7 +188,7 @@ private slots:
         QCOMPARE(s.ui().Label12->text(), QString());
         QCOMPARE(s.ui().TabbedNotebook1->tabText(0), QString());
         QCOMPARE(shownCaption(s.ui().Startprogram1->text()), QStringLiteral("Run Program"));
-        QCOMPARE(s.form().HelpTexts[5], QString());
+        QCOMPARE(s.form().parts().language().helpText(5), QString());
     }
 
     void unwritableLanguageFileChangesNothingElse()
@@ -233,7 +233,7 @@ private slots:
         }
         QVERIFY(!u.Memo1->isHidden());
         u.fsdfsdf1->trigger();
-        QCOMPARE(s.memo(), QString(s.form().FaqTexts[3]).replace("\r\n", "\n"));
+        QCOMPARE(s.memo(), QString(s.form().parts().language().faqText(3)).replace("\r\n", "\n"));
         // F2 twice from the visible state: hidden, then shown with the memo.
         s.form().Parameterbuttonsenable1Click();
         QVERIFY(u.Image1->isHidden() && u.Image27->isHidden());
@@ -245,14 +245,15 @@ private slots:
     {
         Started s;
         for (int n = 1; n <= 23; ++n) {
-            s.form().TranslationFileLoaded = true;
+            s.f.loadTranslation();
+        QVERIFY(s.form().parts().language().translationLoaded());
             s.ui().Button4->click();
-            QCOMPARE(s.memo(), QString(s.form().HelpTexts[n]).replace("\r\n", "\n"));
-            QVERIFY(!s.form().TranslationFileLoaded);
+            QCOMPARE(s.memo(), QString(s.form().parts().language().helpText(n)).replace("\r\n", "\n"));
+            QVERIFY(!s.form().parts().language().translationLoaded());
         }
         s.ui().Button4->click();
-        QCOMPARE(s.form().HelpCursor, 0);
-        QCOMPARE(s.memo(), QString(s.form().HelpTexts[1]).replace("\r\n", "\n"));
+        QCOMPARE(s.form().parts().language().helpCursor(), 0);
+        QCOMPARE(s.memo(), QString(s.form().parts().language().helpText(1)).replace("\r\n", "\n"));
     }
 
     void editModeAndTranslationRoundTrip()
@@ -277,7 +278,7 @@ private slots:
             u.Button6->click();
             QCOMPARE(s.f.openDialogDirectory, s.f.P + "language/");
             QCOMPARE(s.form().windowTitle(), s.f.openFile);
-            QVERIFY(s.form().TranslationFileLoaded);
+            QVERIFY(s.form().parts().language().translationLoaded());
             u.Button7->click();
             u.Button7->click();
             QCOMPARE(s.f.read("language/eng/test.txt"), "\xEF\xBB\xBF" + original);
@@ -299,10 +300,10 @@ private slots:
         u.Button6->click();
         QCOMPARE(s.f.messages.size(), 1);
         QCOMPARE(s.form().windowTitle(), s.f.openFile);
-        QVERIFY(!s.form().TranslationFileLoaded);
+        QVERIFY(!s.form().parts().language().translationLoaded());
         // FAQ texts are still found after the current directory moved into the language folder.
         s.choose(1);
-        QVERIFY(!s.form().FaqTexts[1].isEmpty());
+        QVERIFY(!s.form().parts().language().faqText(1).isEmpty());
     }
 
     // Loaded and saved: the file's lines and each line's own end come back, with the
@@ -335,7 +336,7 @@ private slots:
         s.f.put("language/eng/test.txt", file);
         s.f.openFile = s.f.P + "language/eng/test.txt";
         s.ui().Button6->click();
-        QVERIFY(s.form().TranslationFileLoaded);
+        QVERIFY(s.form().parts().language().translationLoaded());
         if (!edited.isNull())
             s.ui().Memo1->setPlainText(edited);
         s.ui().Button7->click();

@@ -471,7 +471,7 @@ private slots:
     {
         QFETCH(int, window);
         QFETCH(QString, title);
-        QWidget *const windows[] = {form->Form3(), form->Form4(), form->Form5(), form->Form6()};
+        QWidget *const windows[] = {form->parts().windows().Form3(), form->parts().windows().Form4(), form->parts().windows().Form5(), form->parts().windows().Form6()};
         QWidget *w = windows[window - 3];
         QVERIFY(w);
         QVERIFY(w->isWindow());

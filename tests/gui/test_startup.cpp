@@ -34,8 +34,8 @@ private slots:
         QVERIFY(!iconsShown(f));
         QVERIFY(u.Image27->isHidden() && u.StaticText1->isHidden());
         QVERIFY(!u.Parameterbuttonsenable1->isChecked());
-        QCOMPARE(form.HelpCursor, -1);
-        QCOMPARE(form.session().linkState(), 0);
+        QCOMPARE(form.parts().language().helpCursor(), -1);
+        QCOMPARE(form.session().linkState(), LinkState::Closed);
         QCOMPARE(f.read("language.txt"), QByteArray("1\r\n"));
         QCOMPARE(form.windowTitle(), QStringLiteral("Ostrel QRDxx Controller System"));
         QVERIFY(f.messages.isEmpty());

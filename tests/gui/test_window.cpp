@@ -26,7 +26,7 @@ private slots:
             if (!params::ParameterSet::storedAsIndex(p))
                 continue;
             ++lists;
-            const QComboBox *box = f.form->combo(controlmap::fieldName(p));
+            const QComboBox *box = f.form->parts().controls().combo(controlmap::fieldName(p));
             QCOMPARE(box->count(), p.listSize);
             for (int i = 0; i < box->count(); ++i)
                 QCOMPARE(params::listEntry(p, i), box->itemText(i));
@@ -40,12 +40,13 @@ private slots:
         TForm1 &form = f.start();
         form.Timer2.stop();
         // A page change made by the program clears the loaded-file flag but is no click.
-        form.TranslationFileLoaded = true;
+        f.loadTranslation();
+        QVERIFY(form.parts().language().translationLoaded());
         form.session().setPending(PendingRequest::BlockRead);
         f.ui().Memo1->setVisible(false);
         f.ui().Button5->setVisible(true);
         f.ui().TabbedNotebook1->setCurrentIndex(2);
-        QVERIFY(!form.TranslationFileLoaded);
+        QVERIFY(!form.parts().language().translationLoaded());
         QCOMPARE(form.session().pending(), PendingRequest::BlockRead);
         QVERIFY(f.ui().Memo1->isHidden());
 
@@ -119,7 +120,7 @@ private slots:
         QTest::keyClicks(wd, QStringLiteral("31"));
         QTest::keyClick(wd, Qt::Key_Return);
         QCOMPARE(wd->count(), 16);
-        form.WriteParameterFile(f.P + "typed.el");
+        form.parts().files().WriteParameterFile(f.P + "typed.el");
         QVERIFY(f.read("typed.el").contains("WD=-1\r\n"));
     }
 
@@ -257,8 +258,8 @@ private slots:
             QCOMPARE(edit->text(), QStringLiteral("12345678"));
         }
         // Text the program puts in is not filtered.
-        form.edit("Edit1")->setText(QStringLiteral("abc"));
-        QCOMPARE(form.edit("Edit1")->text(), QStringLiteral("abc"));
+        form.parts().controls().edit("Edit1")->setText(QStringLiteral("abc"));
+        QCOMPARE(form.parts().controls().edit("Edit1")->text(), QStringLiteral("abc"));
     }
 
     void secondaryWindowsComeToFrontOnce()
@@ -267,13 +268,13 @@ private slots:
         TForm1 &form = f.start();
         form.Timer2.stop();
         form.c1Click();
-        QVERIFY(form.Form3()->isVisible());
+        QVERIFY(form.parts().windows().Form3()->isVisible());
         const int before = QApplication::topLevelWidgets().size();
         form.c1Click(); // the same window again, no second one
         QCOMPARE(QApplication::topLevelWidgets().size(), before);
 
         form.Image27Click();
-        TForm6 *summary = form.Form6();
+        TForm6 *summary = form.parts().windows().Form6();
         QVERIFY(summary->isVisible());
         summary->setGeometry(200, 150, 500, 300);
         summary->Image1DblClick();
@@ -315,10 +316,10 @@ private slots:
         FormFixture f;
         TForm1 &form = f.start();
         form.Timer2.stop();
-        QWidget *shown = other == "About" ? static_cast<QWidget *>(form.Form3())
-                         : other == "Summary" ? static_cast<QWidget *>(form.Form6())
-                         : other == "Save"    ? static_cast<QWidget *>(form.Form4())
-                         : other == "Load"    ? static_cast<QWidget *>(form.Form5())
+        QWidget *shown = other == "About" ? static_cast<QWidget *>(form.parts().windows().Form3())
+                         : other == "Summary" ? static_cast<QWidget *>(form.parts().windows().Form6())
+                         : other == "Save"    ? static_cast<QWidget *>(form.parts().windows().Form4())
+                         : other == "Load"    ? static_cast<QWidget *>(form.parts().windows().Form5())
                                               : nullptr;
         if (other == "About")
             f.ui().c1->trigger();

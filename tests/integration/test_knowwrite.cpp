@@ -154,7 +154,7 @@ private slots:
         });
         QVERIFY(readAll(c));
         Ui::TForm1 &u = c.ui();
-        PageHistory &history = c.form().history();
+        PageHistory &history = c.form().parts().history();
         u.TabbedNotebook1->setCurrentIndex(0);
 
         // An edit, confirmed by leaving the field, then Ctrl+Z in the next field.
@@ -172,7 +172,7 @@ private slots:
         QCOMPARE(u.Edit1->text(), QStringLiteral("22"));
 
         // A file loaded is one step.
-        c.form().LoadParameterFile(c.f.P + "shop.el");
+        c.form().parts().files().LoadParameterFile(c.f.P + "shop.el");
         QCOMPARE(u.Edit1->text(), QStringLiteral("21"));
         QCOMPARE(u.Edit31->text(), QStringLiteral("33"));
         history.undo();

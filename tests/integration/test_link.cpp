@@ -40,7 +40,33 @@ using sample::Throttle;
 class TestLink : public QObject
 {
     Q_OBJECT
+
+    // One connection serves every row of the tables: each row starts where a fresh one does
+    // (the pages as the program starts them, nothing outstanding, no message, the Help page
+    // in front), so that a row costs its own traffic, not a start and a handshake.
+    std::unique_ptr<Connected> shared_;
+    Connected *sharedConnection()
+    {
+        if (!shared_) {
+            shared_ = std::make_unique<Connected>();
+            if (!shared_->connect())
+                return nullptr;
+        }
+        Connected &c = *shared_;
+        c.f.onMessage = {}; // the last row's listener is gone with its row
+        if (!QTest::qWaitFor([&] { return !c.form().session().busy() && c.controller->idle(); }, 5000))
+            return nullptr;
+        QTest::qWait(150); // an answer still on the line has been taken
+        c.form().session().setPending(PendingRequest::Idle);
+        c.form().parts().files().ReadParameterFile(c.form().env().places.systemSetToRead());
+        c.ui().TabbedNotebook1->setCurrentIndex(3);
+        c.f.messages.clear();
+        return &c;
+    }
+
 private slots:
+    void cleanupTestCase() { shared_.reset(); }
+
     void connectShowsTheIdentity()
     {
         Connected c;
@@ -58,7 +84,7 @@ private slots:
         QCOMPARE(u.ComboBox3->itemText(0), QStringLiteral("38"));
         QCOMPARE(u.ComboBox3->currentText(), QStringLiteral("60")); // the shown value stays
         QVERIFY(!c.form().session().retrying());
-        QCOMPARE(c.form().session().linkState(), 1);
+        QCOMPARE(c.form().session().linkState(), LinkState::Open);
         for (QPushButton *b : {u.BitBtn2, u.BitBtn3, u.BitBtn4, u.BitBtn5, u.BitBtn6, u.BitBtn7, u.BitBtn8, u.BitBtn9, u.BitBtn11})
             QVERIFY(b->isEnabled());
         QVERIFY(c.f.messages.isEmpty());
@@ -117,7 +143,7 @@ private slots:
         const int sent = c.controller->connectRequests();
         QVERIFY(!c.form().session().retrying());
         QVERIFY(!c.form().session().comm().isOpen());
-        QCOMPARE(c.form().session().linkState(), 0);
+        QCOMPARE(c.form().session().linkState(), LinkState::Closed);
         QTest::qWait(1500);
         QCOMPARE(c.controller->connectRequests(), sent);
         QVERIFY(!c.ui().BitBtn11->isEnabled() && !c.ui().BitBtn2->isEnabled());
@@ -147,11 +173,11 @@ private slots:
         f.ui().BitBtn1->click();
         QCOMPARE(f.texts(), QStringList{message});
         QCOMPARE(f.messages[0].kind, MessageKind::Error);
-        QCOMPARE(form.session().linkState(), 0);
+        QCOMPARE(form.session().linkState(), LinkState::Closed);
         QVERIFY(!form.session().retrying());
         QVERIFY(!f.ui().BitBtn11->isEnabled());
         // An empty port list puts the first FAQ text into the (hidden) help area.
-        QCOMPARE(f.ui().Memo1->toPlainText(), QString(form.FaqTexts[1]).replace("\r\n", "\n"));
+        QCOMPARE(f.ui().Memo1->toPlainText(), QString(form.parts().language().faqText(1)).replace("\r\n", "\n"));
         QVERIFY(f.ui().Memo1->isHidden());
     }
 
@@ -294,10 +320,9 @@ private slots:
         QFETCH(int, page);
         QFETCH(QString, focus);
         QFETCH(QString, edit1);
-        Connected c;
-        QVERIFY(c.connect());
-        QVERIFY(c.waitIdle());
-        c.f.messages.clear();
+        Connected *shared = sharedConnection();
+        QVERIFY(shared);
+        Connected &c = *shared;
         const int opened = c.form().session().comm().openCount();
         QList<std::pair<int, int>> atBox; // state and restarts while each box is open
         c.f.onMessage = [&](const ShownMessage &) {
@@ -314,7 +339,7 @@ private slots:
             QCOMPARE(atBox, (QList<std::pair<int, int>>{{stateAtBox, restartsAtBox}}));
         if (page >= 0) {
             QCOMPARE(c.ui().TabbedNotebook1->currentIndex(), page);
-            QCOMPARE(c.form().focusWidget(), c.form().control(focus));
+            QCOMPARE(c.form().focusWidget(), c.form().parts().controls().widget(focus));
         }
         QCOMPARE(c.ui().Edit1->text(), edit1);
         QCOMPARE(c.form().session().comm().openCount() - opened, restarts);
@@ -360,10 +385,9 @@ private slots:
         QFETCH(int, next);
         QFETCH(int, restarts);
         QFETCH(QString, edit1);
-        Connected c;
-        QVERIFY(c.connect());
-        QVERIFY(c.waitIdle());
-        c.f.messages.clear();
+        Connected *shared = sharedConnection();
+        QVERIFY(shared);
+        Connected &c = *shared;
         const int opened = c.form().session().comm().openCount();
         bool sent = false;
         c.f.onMessage = [&](const ShownMessage &) {
@@ -486,7 +510,7 @@ private slots:
         QCOMPARE(f.texts(), QStringList{"Error sending!"});
         QCOMPARE(form.session().pending(), PendingRequest::BlockRead);
         f.messages.clear();
-        form.edit("Edit26")->setText(QStringLiteral("5"));
+        form.parts().controls().edit("Edit26")->setText(QStringLiteral("5"));
         form.session().setMaxCurrent(30);
         form.BitBtn3Click();
         QCOMPARE(f.texts(), QStringList{"Error sending!"});
@@ -526,11 +550,12 @@ private slots:
         QFETCH(QString, button);
         QFETCH(QStringList, fields);
         QFETCH(QString, message);
-        Connected c;
-        QVERIFY(c.connect());
+        Connected *shared = sharedConnection();
+        QVERIFY(shared);
+        Connected &c = *shared;
         c.ui().Edit26->setText(QStringLiteral("5")); // the file default 10 is above the Current Decay limit
         for (const QString &pair : fields)
-            c.form().edit(pair.section('=', 0, 0).toLatin1().constData())->setText(pair.section('=', 1));
+            c.form().parts().controls().edit(pair.section('=', 0, 0).toLatin1().constData())->setText(pair.section('=', 1));
         c.form().session().setPending(PendingRequest::FlashRead);
         const int before = c.requests();
         c.form().findChild<QPushButton *>(button)->click();

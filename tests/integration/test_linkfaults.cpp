@@ -26,7 +26,7 @@ private slots:
         QTest::qWait(300);
         QCOMPARE(f.messages.size(), 1); // said once
         QVERIFY(!f.form->session().comm().isOpen());
-        QCOMPARE(f.form->session().linkState(), 0);
+        QCOMPARE(f.form->session().linkState(), LinkState::Closed);
         QCOMPARE(f.form->session().pending(), PendingRequest::Idle);
         for (QPushButton *b : {u.BitBtn2, u.BitBtn3, u.BitBtn4, u.BitBtn5, u.BitBtn6, u.BitBtn7, u.BitBtn8, u.BitBtn9, u.BitBtn11})
             QVERIFY(!b->isEnabled());

@@ -39,7 +39,7 @@ private slots:
         Connected c({}, english);
         QVERIFY(c.connect());
         Ui::TForm1 &u = c.ui();
-        QCOMPARE(c.form().statusNote(), QStringLiteral("Not read from the controller yet"));
+        QCOMPARE(c.form().parts().status().note(), QStringLiteral("Not read from the controller yet"));
         u.Edit1->setText("12");
         QTest::qWait(20);
         QVERIFY(u.Edit1->toolTip().isEmpty()); // never read: no marks
@@ -47,7 +47,7 @@ private slots:
 
         u.BitBtn5->click(); // read Basic: the page now holds the controller's values
         QTRY_COMPARE_WITH_TIMEOUT(u.Edit1->text(), QStringLiteral("17"), 5000);
-        QTRY_COMPARE(c.form().statusNote(), QString());
+        QTRY_COMPARE(c.form().parts().status().note(), QString());
         QVERIFY(u.Edit1->toolTip().isEmpty());
         u.Edit1->setText("12");
         QTRY_COMPARE(u.Edit1->toolTip(), QStringLiteral("Controller: 17"));
@@ -56,7 +56,7 @@ private slots:
         // The Pedal Assist page was never read: an edit there carries no mark.
         u.Edit23->setText("7");
         u.TabbedNotebook1->setCurrentIndex(1);
-        QTRY_COMPARE(c.form().statusNote(), QStringLiteral("Not read from the controller yet"));
+        QTRY_COMPARE(c.form().parts().status().note(), QStringLiteral("Not read from the controller yet"));
         QVERIFY(u.Edit23->toolTip().isEmpty());
         // Back to the controller's value: no mark.
         u.Edit1->setText("17");
@@ -83,7 +83,7 @@ private slots:
         u.BitBtn5->click();
         QTRY_COMPARE_WITH_TIMEOUT(u.Edit1->text(), QStringLiteral("17"), 5000);
         const QString file = c.f.P + "backups/QR01_2015-03-05_14-07-09.el";
-        QCOMPARE(c.form().backupFile(), file);
+        QCOMPARE(c.form().parts().backup().file(), file);
         QVERIFY(FormFixture::readFile(file).contains("LC=17"));
         QVERIFY(!FormFixture::readFile(file).contains("SC=")); // only what the controller reported
 
@@ -102,7 +102,7 @@ private slots:
         u.Edit23->setText("4");
         const int sent = c.requests();
         c.f.chooseIndex = 0;
-        c.form().RestoreBackupClick();
+        c.ui().RestoreBackup1->trigger();
         QCOMPARE(c.f.choices, QStringList{"2015-03-05 14:07:09   QR01"});
         QCOMPARE(c.f.choiceButtons, QStringList({"OK", "Cancel"}));
         QCOMPARE(u.Edit1->text(), QStringLiteral("17"));
@@ -138,7 +138,7 @@ private slots:
         c.f.put("backups/QR01_2000-13-45_99-00-00.el", "mine");
         QVERIFY(c.connect());
         c.ui().BitBtn5->click();
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(c.form().backupFile()), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(c.form().parts().backup().file()), 5000);
         const QStringList left = QDir(c.f.P + "backups").entryList(QDir::Files);
         QCOMPARE(left.size(), 103);
         QVERIFY(left.contains("holiday_2000-01-01_00-00-00.el"));
@@ -146,13 +146,13 @@ private slots:
         QVERIFY(!left.contains("QR02_2014-01-01_00-00-00.el")); // the oldest went
         QVERIFY(left.contains("QR01_2014-01-01_00-00-01.el"));
         QVERIFY(left.contains("notes.el"));
-        QVERIFY(left.contains(QFileInfo(c.form().backupFile()).fileName()));
+        QVERIFY(left.contains(QFileInfo(c.form().parts().backup().file()).fileName()));
     }
 
     void restoreWithoutBackupsSaysSo()
     {
         Connected c({}, english);
-        c.form().RestoreBackupClick();
+        c.ui().RestoreBackup1->trigger();
         QCOMPARE(c.f.texts(), QStringList{"There are no backups yet. One is saved each time the values of a controller are "
                                           "first read."});
         QVERIFY(c.f.choices.isEmpty());
@@ -166,12 +166,12 @@ private slots:
         f.start().Timer2.stop();
         QCOMPARE(shownCaption(f.ui().RestoreBackup1->text()), QStringLiteral("Restore backup..."));
         QCOMPARE(shownCaption(f.ui().ShowTraffic1->text()), QStringLiteral("Show traffic"));
-        QCOMPARE(f.form->statusText(), QStringLiteral("Not connected"));
+        QCOMPARE(f.form->parts().status().text(), QStringLiteral("Not connected"));
         f.ui().cl_box->setCurrentIndex(1);
         QCOMPARE(shownCaption(f.ui().RestoreBackup1->text()), QStringLiteral("Sicherung wiederherstellen..."));
         QCOMPARE(shownCaption(f.ui().ShowTraffic1->text()), QStringLiteral("Datenverkehr anzeigen"));
         f.ui().TabbedNotebook1->setCurrentIndex(0);
-        QTRY_COMPARE(f.form->statusNote(), QStringLiteral("Noch nicht vom Controller gelesen"));
+        QTRY_COMPARE(f.form->parts().status().note(), QStringLiteral("Noch nicht vom Controller gelesen"));
     }
 
     void unreadWriteAsksFirst_data()
@@ -215,7 +215,7 @@ private slots:
         const QList<QByteArray> sent = c.controller->requests().mid(before);
         if (answer == 1) {
             QCOMPARE(countOf(sent, QByteArray::fromHex("11")), 0);
-            QVERIFY(c.form().backupFile().isEmpty());
+            QVERIFY(c.form().parts().backup().file().isEmpty());
         } else {
             // Read first, then write; the pages keep the user's values, the backup the controller's.
             const int reads = flash ? 3 : 1;
@@ -223,7 +223,7 @@ private slots:
             QCOMPARE(sent.size(), 2 * reads);
             QVERIFY(sent[reads].startsWith(QByteArray::fromHex("1652")));
             QCOMPARE(u.Edit1->text(), QStringLiteral("12"));
-            QVERIFY(FormFixture::readFile(c.form().backupFile()).contains("LC=17"));
+            QVERIFY(FormFixture::readFile(c.form().parts().backup().file()).contains("LC=17"));
         }
         QCOMPARE(quint8(c.controller->block(0x52)[1]), quint8(12));
         // Known now: the next write asks nothing.
@@ -247,15 +247,15 @@ private slots:
         QVERIFY(u.BitBtn11->isEnabled()); // Close stays
         c.form().BitBtn6Click();           // even called directly: nothing leaves
         c.form().BitBtn3Click();
-        QTRY_COMPARE_WITH_TIMEOUT(c.form().statusText(), QStringLiteral("Reading Pedal Assist (2 of 3)..."), 5000);
-        const int early = c.form().progressValue();
-        QTRY_VERIFY(c.form().progressValue() > early);
+        QTRY_COMPARE_WITH_TIMEOUT(c.form().parts().status().text(), QStringLiteral("Reading Pedal Assist (2 of 3)..."), 5000);
+        const int early = c.form().parts().status().progressValue();
+        QTRY_VERIFY(c.form().parts().status().progressValue() > early);
         QTRY_COMPARE_WITH_TIMEOUT(c.f.texts(), QStringList{"Read Flash successfully."}, 5000);
         QTRY_VERIFY(u.BitBtn2->isEnabled());
         for (QPushButton *b : transfer)
             QVERIFY(b->isEnabled());
-        QCOMPARE(c.form().progressValue(), -1);
-        QCOMPARE(c.form().statusText(), QStringLiteral("Connected to QR01 on ") + c.controller.path);
+        QCOMPARE(c.form().parts().status().progressValue(), -1);
+        QCOMPARE(c.form().parts().status().text(), QStringLiteral("Connected to QR01 on ") + c.controller.path);
         const QList<QByteArray> sent = c.controller->requests().mid(before);
         QCOMPARE(sent, QList<QByteArray>({QByteArray::fromHex("1152"), QByteArray::fromHex("1153"), QByteArray::fromHex("1154")}));
     }
@@ -379,7 +379,7 @@ private slots:
         QCOMPARE(c.f.texts()[0], message);
         QTRY_VERIFY(c.ui().BitBtn3->isEnabled());
         if (corrupt)
-            QVERIFY(c.form().traffic().lines().join('\n').contains("not taken (wrong checksum): asked once more"));
+            QVERIFY(c.form().parts().traffic().log().lines().join('\n').contains("not taken (wrong checksum): asked once more"));
     }
 
     // A damaged answer is never shown: the page keeps what it had.
@@ -420,7 +420,7 @@ private slots:
         c.ui().BitBtn5->click();
         QTRY_COMPARE_WITH_TIMEOUT(c.ui().Edit1->text(), QStringLiteral("17"), 5000);
         c.ui().ShowTraffic1->trigger();
-        TrafficWindow *w = c.form().trafficWindow();
+        TrafficWindow *w = c.form().parts().traffic().window();
         QVERIFY(w && w->isVisible());
         QCOMPARE(w->windowTitle(), QStringLiteral("Traffic with the controller"));
         const QStringList lines = w->text().split('\n');
@@ -458,7 +458,7 @@ private slots:
         QCOMPARE(f.questions, QStringList{"Discard changes?"});
         QVERIFY(form.isVisible());
         // Saved: nothing to lose.
-        form.WriteParameterFile(f.P + "mine.el");
+        form.parts().files().WriteParameterFile(f.P + "mine.el");
         QVERIFY(form.close());
         QCOMPARE(f.questions.size(), 1);
         form.show();
@@ -487,11 +487,11 @@ private slots:
         form.Timer2.stop();
         f.ui().ComboBox1->setCurrentIndex(1);
         f.ports = {"ttyS0", "ttyACM0", "ttyUSB0"};
-        form.refreshPortList();
+        form.parts().connection().refreshPortList();
         QCOMPARE(f.ui().ComboBox1->count(), 3);
         QCOMPARE(f.ui().ComboBox1->currentText(), QStringLiteral("ttyUSB0")); // the choice stays
         f.ports = {"ttyS0"};
-        form.refreshPortList();
+        form.parts().connection().refreshPortList();
         QCOMPARE(f.ui().ComboBox1->count(), 1);
     }
 
@@ -525,12 +525,12 @@ private slots:
         english(f);
         f.start().Timer2.stop();
         const CommError denied("Error opening serial port", CommError::Reason::Denied, "/dev/ttyUSB0", "dialout", "");
-        QCOMPARE(f.form->portFailureText(denied),
+        QCOMPARE(f.form->parts().connection().failureText(denied),
                  QStringLiteral("You may not open /dev/ttyUSB0: it belongs to the group \"dialout\". Add yourself to that "
                                 "group with the command: sudo usermod -aG dialout $USER - then log out and log in again."));
         const CommError busy("Error opening serial port", CommError::Reason::Busy, "/dev/ttyUSB0", "", "");
-        QVERIFY(f.form->portFailureText(busy).startsWith("The port /dev/ttyUSB0 is busy: another program holds it."));
-        QVERIFY(f.form->portFailureText(busy).contains("ModemManager or brltty"));
+        QVERIFY(f.form->parts().connection().failureText(busy).startsWith("The port /dev/ttyUSB0 is busy: another program holds it."));
+        QVERIFY(f.form->parts().connection().failureText(busy).contains("ModemManager or brltty"));
     }
 
     // Another program holding the port: busy, not denied.

@@ -215,7 +215,7 @@ private slots:
         QCOMPARE(lost.size(), 1);
         QCOMPARE(accepted.size(), 1);
         QVERIFY(!l.session.comm().isOpen());
-        QCOMPARE(l.session.linkState(), 0);
+        QCOMPARE(l.session.linkState(), LinkState::Closed);
         QCOMPARE(l.session.pending(), PendingRequest::Idle);
         QVERIFY(!l.session.sending());
         QSignalSpy failed(&l.session, &ControllerSession::sendFailed);

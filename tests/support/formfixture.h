@@ -2,6 +2,14 @@
 // its own ports, rights result, clock and dialogs, and the message boxes it showed.
 #pragma once
 #include "window/app/tform1.h"
+#include "window/app/auxwindows.h"
+#include "window/files/files.h"
+#include "window/files/sessionbackup.h"
+#include "window/lang/language.h"
+#include "window/link/connection.h"
+#include "window/link/statusview.h"
+#include "window/link/traffic.h"
+#include "window/params/controlmap.h"
 #include "ui_tform1.h"
 #include <QDir>
 #include <QDirIterator>
@@ -144,6 +152,20 @@ public:
     }
 
     Ui::TForm1 &ui() { return *form->ui(); }
+
+    // A help text file loaded as "Load transl. file" loads it, so that what ends its editing
+    // can be seen; the help area and the working folder stay as they were.
+    void loadTranslation()
+    {
+        const QString memo = ui().Memo1->toPlainText();
+        const QString folder = QDir::currentPath();
+        const QString chosen = openFile;
+        openFile = P + QStringLiteral("language/eng/faq_nr1.txt");
+        form->Button6Click();
+        openFile = chosen;
+        QDir::setCurrent(folder);
+        ui().Memo1->setPlainText(memo);
+    }
 
     QStringList texts() const
     {

@@ -1,6 +1,7 @@
 // Frames exchanged with the controller: request builders and the 8-bit checksum.
 #pragma once
 #include <QByteArray>
+#include <array>
 #include <cstdint>
 
 namespace frames {
@@ -11,6 +12,26 @@ constexpr std::uint8_t IdentityCode = 0x51;
 constexpr std::uint8_t BasicCode = 0x52;
 constexpr std::uint8_t PedalAssistCode = 0x53;
 constexpr std::uint8_t ThrottleCode = 0x54;
+
+// The three parameter blocks in the order of the pages, of Read Flash and of Write Flash.
+constexpr std::array<std::uint8_t, 3> Blocks = {BasicCode, PedalAssistCode, ThrottleCode};
+
+// What a transfer, a review or a baseline covers: one block, or all three.
+class BlockScope
+{
+public:
+    static constexpr BlockScope all() { return BlockScope(0); }
+    static constexpr BlockScope one(std::uint8_t block) { return BlockScope(block); }
+    constexpr bool isAll() const { return block_ == 0; }
+    constexpr bool covers(std::uint8_t block) const { return block_ == 0 || block_ == block; }
+    // The one block; only for a scope that is not all three.
+    constexpr std::uint8_t block() const { return block_; }
+    constexpr bool operator==(const BlockScope &) const = default;
+
+private:
+    constexpr explicit BlockScope(std::uint8_t block) : block_(block) {}
+    std::uint8_t block_;
+};
 
 constexpr int BasicLength = 24;
 constexpr int PedalAssistLength = 11;

@@ -103,12 +103,12 @@ bool ControllerSession::send(const QByteArray &frame, std::uint8_t awaited)
 
 void ControllerSession::connectTo(const QString &port)
 {
-    if (linkState_ == 1)
+    if (linkState_ == LinkState::Open)
         comm_.StopComm();
     comm_.CommName = port;
     comm_.SetBaudRate(1200);
     comm_.StartComm();
-    linkState_ = 1;
+    linkState_ = LinkState::Open;
     retry_.stop();
     dropSteps();
     forgetSnapshot();
@@ -147,7 +147,7 @@ void ControllerSession::close()
     connectsOwed_ = 0;
     connectOwed_.stop();
     comm_.StopComm();
-    linkState_ = 0;
+    linkState_ = LinkState::Closed;
     noteBusy();
 }
 
@@ -155,7 +155,7 @@ void ControllerSession::handleLost(const QString &reason)
 {
     retry_.stop();
     lostDuring_ = pending_ != PendingRequest::Idle ? awaited_ : 0;
-    linkState_ = 0;
+    linkState_ = LinkState::Closed;
     connectsOwed_ = 0;
     connectOwed_.stop();
     endTransfer();

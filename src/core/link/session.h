@@ -14,6 +14,9 @@
 #include <functional>
 #include <optional>
 
+// Whether the port is open (from Connect until Close or a lost line).
+enum class LinkState { Closed, Open };
+
 enum class PendingRequest { Idle = 0, BlockRead = 1, BlockWrite = 2, FlashRead = 3, FlashWrite = 4 };
 
 // The controller's identity answer.
@@ -52,7 +55,7 @@ public:
     // Close: no more retries, the port closed. Pending request and identity stay.
     void close();
     // 0 closed, 1 open (waiting for the identity or connected).
-    int linkState() const { return linkState_; }
+    LinkState linkState() const { return linkState_; }
     bool retrying() const { return retry_.isActive(); }
 
     // The transfers. Each sets the pending request, then sends after the protocol's pause.
@@ -165,7 +168,7 @@ private:
     PendingRequest pending_ = PendingRequest::Idle;
     PendingRequest transfer_ = PendingRequest::Idle;
     std::uint8_t awaited_ = 0;
-    int linkState_ = 0;
+    LinkState linkState_ = LinkState::Closed;
     int maxCurrent_ = 0;
     int answerTimeoutMs_ = 0;
     std::optional<ControllerIdentity> identity_;

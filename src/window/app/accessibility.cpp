@@ -2,6 +2,7 @@
 #include "core/params/paramtable.h"
 #include "window/app/clickableimage.h"
 #include "window/app/tform1.h"
+#include "window/lang/language.h"
 #include "window/params/controlmap.h"
 #include <QAccessibleWidget>
 #include <QComboBox>
@@ -100,7 +101,7 @@ void nameControls(TForm1 &form)
     }
     // The help icons by the parameter they explain, the cameras by what they do.
     for (int image = 1; image <= 23; ++image) {
-        auto *icon = qobject_cast<ClickableImage *>(form.control(QStringLiteral("Image%1").arg(image)));
+        auto *icon = qobject_cast<ClickableImage *>(form.parts().controls().widget(QStringLiteral("Image%1").arg(image)));
         if (!icon)
             continue;
         const int help = helpIconNumber(image);
@@ -112,21 +113,21 @@ void nameControls(TForm1 &form)
             about = form.uiText("ui_assist_levels");
         icon->setFocusPolicy(Qt::StrongFocus);
         icon->setAccessibleName(form.uiText("ui_help_for").arg(about));
-        icon->setAccessibleDescription(form.HelpTexts[help].section(QLatin1Char('\n'), 0, 0).trimmed());
+        icon->setAccessibleDescription(form.parts().language().helpText(help).section(QLatin1Char('\n'), 0, 0).trimmed());
     }
     // The cameras by what they do, and of which page (their designed tooltip is English).
     const char *const cameras[] = {"Image24", "Image25", "Image26"};
     for (int page = 0; page < 3; ++page)
-        if (QWidget *w = form.control(QLatin1String(cameras[page]))) {
+        if (QWidget *w = form.parts().controls().widget(QLatin1String(cameras[page]))) {
             w->setFocusPolicy(Qt::StrongFocus);
             w->setAccessibleName(form.uiText("ui_screenshot"));
-            w->setAccessibleDescription(form.pageCaption(std::uint8_t(0x52 + page)));
+            w->setAccessibleDescription(form.parts().language().pageCaption(std::uint8_t(0x52 + page)));
         }
     // The pages' own panels take the focus for the wheel: named by their page.
     for (int page = 0; page < 3; ++page)
-        if (QWidget *panel = form.control(QStringLiteral("Panel%1").arg(page + 3)))
-            panel->setAccessibleName(form.pageCaption(std::uint8_t(0x52 + page)));
-    if (QWidget *picture = form.control(QStringLiteral("Image27"))) {
+        if (QWidget *panel = form.parts().controls().widget(QStringLiteral("Panel%1").arg(page + 3)))
+            panel->setAccessibleName(form.parts().language().pageCaption(std::uint8_t(0x52 + page)));
+    if (QWidget *picture = form.parts().controls().widget(QStringLiteral("Image27"))) {
         picture->setFocusPolicy(Qt::StrongFocus);
         picture->setAccessibleName(form.uiText("ui_help_picture"));
     }

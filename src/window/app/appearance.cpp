@@ -1,7 +1,15 @@
 // Fonts, colours and pictures of the main window, as tables.
+#include "window/app/appearance.h"
 #include "window/app/tform1.h"
+#include "window/app/clickableimage.h"
+#include "window/params/controlmap.h"
 #include "ui_tform1.h"
 #include <QApplication>
+#include <QEvent>
+#include <QMenuBar>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStatusBar>
 #include <QDir>
 #include <QFont>
 #include <QFontDatabase>
@@ -62,25 +70,25 @@ QFont sansFont(int pixelSize)
 
 // The window's default font and that of every field and list, set before the controls are
 // made so that they are born with it (setting fonts afterwards ripples through every control).
-void TForm1::prepareFonts()
+void Appearance::prepareFonts()
 {
     QApplication::setFont(sansFont(11));
     QApplication::setFont(sansFont(11), "QLineEdit");
     QApplication::setFont(sansFont(11), "QComboBox");
 }
 
-void TForm1::applyAppearance()
+void Appearance::apply()
 {
     auto each = [this](const char *names, auto fn) {
         for (const QString &name : QString::fromLatin1(names).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-            QWidget *w = name == QLatin1String("Form1") ? this : control(name);
+            QWidget *w = name == QLatin1String("Form1") ? &form_ : form_.parts().controls().widget(name);
             if (w)
                 fn(w);
         }
     };
     // Fields and lists keep the small font inside the pages' larger one.
     const QFont small = sansFont(11);
-    for (QWidget *page : {ui_->Panel3, ui_->Panel4, ui_->Panel5}) {
+    for (QWidget *page : {form_.ui()->Panel3, form_.ui()->Panel4, form_.ui()->Panel5}) {
         const auto fields = page->findChildren<QWidget *>();
         for (QWidget *w : fields)
             if (w->inherits("QLineEdit") || w->inherits("QComboBox"))
@@ -88,7 +96,7 @@ void TForm1::applyAppearance()
     }
     for (const FontRow &row : Fonts)
         each(row.controls, [&](QWidget *w) { w->setFont(sansFont(row.pixelSize)); });
-    ui_->TabbedNotebook1->tabBar()->setFont(sansFont(16));
+    form_.ui()->TabbedNotebook1->tabBar()->setFont(sansFont(16));
 
     for (const ColourRow &row : Colours) {
         each(row.controls, [&](QWidget *w) {
@@ -98,38 +106,38 @@ void TForm1::applyAppearance()
             w->setAutoFillBackground(true);
         });
     }
-    QPalette memo = ui_->Memo1->palette();
+    QPalette memo = form_.ui()->Memo1->palette();
     memo.setColor(QPalette::Base, QColor(0xFF8C00));
-    ui_->Memo1->setPalette(memo);
+    form_.ui()->Memo1->setPalette(memo);
 }
 
-void TForm1::loadPictures()
+void Appearance::loadPictures()
 {
-    const QString dir = env_.places.dataDir + QStringLiteral("pictures/");
+    const QString dir = form_.env().places.dataDir + QStringLiteral("pictures/");
     for (int i = 1; i <= 23; ++i) {
-        auto *image = findChild<ClickableImage *>(QStringLiteral("Image%1").arg(i));
+        auto *image = form_.findChild<ClickableImage *>(QStringLiteral("Image%1").arg(i));
         const int help = helpIconNumber(i);
         image->setPictureFile(dir + QStringLiteral("help_%1.png").arg(help, 2, 10, QLatin1Char('0')));
     }
-    for (ClickableImage *image : {ui_->Image24, ui_->Image25, ui_->Image26})
+    for (ClickableImage *image : {form_.ui()->Image24, form_.ui()->Image25, form_.ui()->Image26})
         image->setPictureFile(dir + QStringLiteral("screenshot.png"));
-    ui_->Image27->setPictureFile(dir + QStringLiteral("help_picture.png"));
+    form_.ui()->Image27->setPictureFile(dir + QStringLiteral("help_picture.png"));
 }
 
 // Decoding the eight sizes costs more than a tenth of start-up, so the window's first frame
 // goes out without them.
-void TForm1::loadWindowIcon()
+void Appearance::loadWindowIcon()
 {
-    const QString dir = env_.places.dataDir + QStringLiteral("pictures/");
+    const QString dir = form_.env().places.dataDir + QStringLiteral("pictures/");
     QIcon icon;
     for (int size : {16, 24, 32, 40, 48, 64, 96, 128})
         icon.addFile(dir + QStringLiteral("app_icon_%1.png").arg(size), QSize(size, size));
-    setWindowIcon(icon);
+    form_.setWindowIcon(icon);
 }
 
-void TForm1::recordLabelGeometry()
+void Appearance::recordLabelGeometry()
 {
-    const auto labels = findChildren<QLabel *>();
+    const auto labels = form_.findChildren<QLabel *>();
     for (QLabel *label : labels) {
         // Fixed-size labels, the brace and the pictures keep their size.
         if (label->inherits("ClickableImage") || label->wordWrap()
@@ -140,7 +148,7 @@ void TForm1::recordLabelGeometry()
     fitLabels();
 }
 
-void TForm1::fitLabels()
+void Appearance::fitLabels()
 {
     for (auto it = labelGeometry_.constBegin(); it != labelGeometry_.constEnd(); ++it) {
         QLabel *label = it.key();
@@ -148,5 +156,106 @@ void TForm1::fitLabels()
         const int width = std::max(designed.width(), label->sizeHint().width());
         const int x = (label->alignment() & Qt::AlignRight) ? designed.right() + 1 - width : designed.x();
         label->setGeometry(x, label->y(), width, label->height());
+    }
+}
+
+namespace {
+constexpr int DesignedClientWidth = 814;
+constexpr int DesignedClientHeight = 503;
+constexpr int DesignedNotebookHeight = 494;
+constexpr int DesignedPageHeight = 456;
+} // namespace
+
+Appearance::Appearance(TForm1 &form)
+    : QObject(&form)
+    , form_(form)
+{
+    // The client area scrolls only while "Show scrollbars" is on.
+    QWidget *client = form_.takeCentralWidget();
+    client->setFixedWidth(DesignedClientWidth);
+    scrollBox_ = new QScrollArea(&form_);
+    scrollBox_->setObjectName(QStringLiteral("ScrollBox"));
+    scrollBox_->setFrameShape(QFrame::NoFrame);
+    scrollBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scrollBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scrollBox_->setWidgetResizable(true);
+    scrollBox_->setWidget(client);
+    form_.setCentralWidget(scrollBox_);
+    client->installEventFilter(this);
+    form_.setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                         | Qt::WindowCloseButtonHint);
+    form_.resize(DesignedClientWidth, DesignedClientHeight + form_.menuBar()->sizeHint().height());
+    form_.move(186, 148);
+}
+
+void Appearance::start()
+{
+    apply();
+    recordLabelGeometry();
+    loadPictures();
+}
+
+void Appearance::makeRoomForStatusBar()
+{
+    form_.resize(DesignedClientWidth, DesignedClientHeight + form_.menuBar()->sizeHint().height() + statusBarHeight());
+}
+
+void Appearance::firstFramePainted()
+{
+    if (!iconLoaded_) {
+        iconLoaded_ = true;
+        QMetaObject::invokeMethod(this, &Appearance::loadWindowIcon, Qt::QueuedConnection);
+    }
+}
+
+bool Appearance::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == scrollBox_->widget() && event->type() == QEvent::Resize && scrollBox_->widgetResizable())
+        followClientHeight();
+    return QObject::eventFilter(watched, event);
+}
+
+int Appearance::statusBarHeight() const
+{
+    return form_.ui()->StatusBar1->sizeHint().height();
+}
+
+void Appearance::followClientHeight()
+{
+    // Only the heights of the panels, the notebook and the pages follow the window.
+    Ui::TForm1 &u = *form_.ui();
+    const int dh = scrollBox_->widget()->height() - DesignedClientHeight;
+    u.Panel1->resize(u.Panel1->width(), std::max(0, DesignedClientHeight + dh));
+    u.Panel2->resize(u.Panel2->width(), std::max(0, DesignedClientHeight + dh));
+    u.TabbedNotebook1->resize(u.TabbedNotebook1->width(), std::max(0, DesignedNotebookHeight + dh));
+    for (QWidget *page : {static_cast<QWidget *>(u.Panel3), static_cast<QWidget *>(u.Panel4),
+                          static_cast<QWidget *>(u.Panel5)})
+        page->resize(page->width(), std::max(0, DesignedPageHeight + dh));
+}
+
+void Appearance::toggleScrollbars()
+{
+    QAction *item = form_.ui()->Showscrollbars1;
+    const QSize frameExtra = form_.frameGeometry().size() - form_.geometry().size();
+    if (!item->isChecked()) {
+        const QRect screen = form_.screen()->geometry();
+        form_.move(1, 1);
+        form_.resize(screen.width() - 100 - frameExtra.width(), screen.height() - 100 - frameExtra.height());
+        scrollBox_->setWidgetResizable(false);
+        scrollBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        scrollBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        // A scroll range of 1000 in both directions.
+        scrollBox_->widget()->setFixedSize(scrollBox_->viewport()->width() + 1000,
+                                           scrollBox_->viewport()->height() + 1000);
+        item->setChecked(true);
+    } else {
+        form_.resize(808 - frameExtra.width(), 600 + statusBarHeight() - frameExtra.height());
+        scrollBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scrollBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scrollBox_->widget()->setMinimumSize(0, 0);
+        scrollBox_->widget()->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        scrollBox_->widget()->setFixedWidth(DesignedClientWidth);
+        scrollBox_->setWidgetResizable(true);
+        item->setChecked(false);
     }
 }

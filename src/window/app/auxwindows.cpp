@@ -1,6 +1,10 @@
 #include "window/app/keyboard.h"
 #include "window/app/auxwindows.h"
 #include "window/app/tform1.h"
+#include "window/files/files.h"
+#include "window/files/filewindow.h"
+#include "core/files/settings.h"
+#include <QUrl>
 #include "ui_tform3.h"
 #include "ui_tform6.h"
 #include <QFont>
@@ -43,14 +47,38 @@ void TForm6::Image1DblClick()
     hide();
 }
 
+namespace {
+template <typename W, typename... Args> W *secondary(std::unique_ptr<W> &slot, Args &&...args)
+{
+    if (!slot) {
+        slot = std::make_unique<W>(std::forward<Args>(args)...);
+        slot->setAttribute(Qt::WA_QuitOnClose, false);
+    }
+    return slot.get();
+}
+} // namespace
+
+SecondaryWindows::SecondaryWindows(TForm1 &form)
+    : QObject(&form)
+    , form_(form)
+{
+}
+
+SecondaryWindows::~SecondaryWindows() = default;
+
+TForm3 *SecondaryWindows::Form3() { return secondary(form3_); }
+TForm4 *SecondaryWindows::Form4() { return secondary(form4_, form_, form_.parts().files().startDirectory()); }
+TForm5 *SecondaryWindows::Form5() { return secondary(form5_, form_, form_.parts().files().startDirectory()); }
+TForm6 *SecondaryWindows::Form6() { return secondary(form6_, form_.env().places.picture(QStringLiteral("summary.jpg"))); }
+
 void TForm1::c1Click()
 {
-    showToFront(Form3());
+    showToFront(parts().windows().Form3());
 }
 
 void TForm1::Image27Click()
 {
-    showToFront(Form6());
+    showToFront(parts().windows().Form6());
 }
 
 void TForm1::InternetLinkClick(int link)

@@ -29,5 +29,31 @@ private:
     std::unique_ptr<Ui::TForm6> ui_;
 };
 
+class TForm1;
+class TForm4;
+class TForm5;
+
+// The secondary windows, made when first needed: nothing of them is on screen at start.
+// Only the main window's closing ends the program: a secondary window still open must not
+// keep it running (and the port open) after "Bye" or the close box.
+class SecondaryWindows : public QObject
+{
+    Q_OBJECT
+public:
+    explicit SecondaryWindows(TForm1 &form);
+    ~SecondaryWindows() override;
+    TForm3 *Form3(); // About
+    TForm4 *Form4(); // Save
+    TForm5 *Form5(); // Load
+    TForm6 *Form6(); // the summary picture
+
+private:
+    TForm1 &form_;
+    std::unique_ptr<TForm3> form3_;
+    std::unique_ptr<TForm4> form4_;
+    std::unique_ptr<TForm5> form5_;
+    std::unique_ptr<TForm6> form6_;
+};
+
 // Makes a secondary window visible and brings it to the front.
 void showToFront(QWidget *window);

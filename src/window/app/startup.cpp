@@ -1,5 +1,9 @@
 // What happens when the main window is first shown, and four seconds after it was created.
 #include "window/app/tform1.h"
+#include "window/files/files.h"
+#include "window/lang/language.h"
+#include "window/link/connection.h"
+#include "window/link/statusview.h"
 #include "window/params/marks.h"
 #include "window/params/history.h"
 #include "core/lang/langfiles.h"
@@ -8,11 +12,11 @@
 void TForm1::FormShow()
 {
     Ui::TForm1 &u = *ui();
-    TranslationFileLoaded = false;
+    parts().language().forgetTranslation();
     if (env().bannerTimerRuns && !Timer2.isActive())
         Timer2.start();
     u.TabbedNotebook1->setCurrentIndex(0);
-    fillPortList();
+    parts().connection().fillPortList();
     u.ComboBox1->setCurrentIndex(0);
     u.ComboBox2->setCurrentIndex(0);
 
@@ -27,8 +31,8 @@ void TForm1::FormShow()
     for (QPushButton *b : {u.BitBtn5, u.BitBtn4, u.BitBtn3, u.BitBtn2})
         b->setEnabled(false);
     session_.close(); // no retry, link state 0
-    ReadParameterFile(env().places.systemSetToRead());
-    history_->reset(); // the values the program starts with are where undo ends
+    parts().files().ReadParameterFile(env().places.systemSetToRead());
+    parts().history().reset(); // the values the program starts with are where undo ends
     for (QPushButton *b : {u.BitBtn7, u.BitBtn6, u.BitBtn8, u.BitBtn9, u.BitBtn11})
         b->setEnabled(false);
 
@@ -41,12 +45,12 @@ void TForm1::FormShow()
             u.cl_box->setEditText(QString());
     }
     change_language();
-    HelpCursor = -1;
-    showStatus(uiText("ui_status_closed"));
-    CheckAdminRights();
+    parts().language().restartHelp();
+    parts().status().show(uiText("ui_status_closed"));
+    parts().connection().checkRights();
     u.Parameterbuttonsenable1->setChecked(true);
     Parameterbuttonsenable1Click();
-    marks_->refreshSoon();
+    parts().marks().refreshSoon();
 }
 
 void TForm1::Timer2Timer()
@@ -55,6 +59,6 @@ void TForm1::Timer2Timer()
     setWindowTitle(QStringLiteral("Biker against racism -Sag nein zu Rassismus  -Di no al racismo - Diga não ao "
                                   "racismo - Non au racisme "));
     ui()->Memo1->setVisible(true);
-    activatePage(lang::ReadKeyText(env().places, QStringLiteral("tab_1"), languageIndex()));
+    activatePage(lang::ReadKeyText(env().places, QStringLiteral("tab_1"), parts().language().index()));
     Timer2.stop();
 }

@@ -1,122 +1,72 @@
 #include "window/app/tform1.h"
-#include "window/app/accessibility.h"
-#include "window/app/keyboard.h"
-#include "window/files/sheet.h"
-#include "window/params/search.h"
-#include "window/params/history.h"
-#include "window/params/review.h"
-#include "window/app/auxwindows.h"
 #include "window/files/filewindow.h"
+#include "window/app/accessibility.h"
+#include "window/app/appearance.h"
+#include "window/app/auxwindows.h"
+#include "window/app/clickableimage.h"
+#include "window/app/keyboard.h"
+#include "window/files/files.h"
+#include "window/files/sessionbackup.h"
+#include "window/files/sheet.h"
+#include "window/lang/language.h"
+#include "window/link/connection.h"
+#include "window/link/statusview.h"
+#include "window/link/traffic.h"
+#include "window/link/transfers.h"
+#include "window/params/controlmap.h"
+#include "window/params/history.h"
+#include "window/params/marks.h"
 #include "window/params/numericfilter.h"
+#include "window/params/review.h"
+#include "window/params/search.h"
+#include "core/files/settings.h"
 #include "ui_tform1.h"
-#include "window/link/trafficwindow.h"
-#include "window/link/doctorwindow.h"
-#include <QApplication>
-#include <QDir>
-#include <QKeyEvent>
+#include <QCloseEvent>
 #include <QMouseEvent>
 #include <QRegularExpressionValidator>
-#include <QScreen>
-#include <QScrollArea>
-#include <QScrollBar>
-
-namespace {
-constexpr int DesignedClientWidth = 814;
-constexpr int DesignedClientHeight = 503;
-constexpr int DesignedNotebookHeight = 494;
-constexpr int DesignedPageHeight = 456;
-} // namespace
 
 TForm1::TForm1(AppEnv env, QWidget *parent)
     : QMainWindow(parent)
     , env_(std::move(env))
     , ui_(std::make_unique<Ui::TForm1>())
 {
-    prepareFonts();
+    Appearance::prepareFonts();
     // Before any control exists: an interface made for a control is kept for its life.
     accessibility::installFactory();
     ui_->setupUi(this);
-    // The client area scrolls only while "Show scrollbars" is on.
-    QWidget *client = takeCentralWidget();
-    client->setFixedWidth(DesignedClientWidth);
-    scrollBox_ = new QScrollArea(this);
-    scrollBox_->setObjectName(QStringLiteral("ScrollBox"));
-    scrollBox_->setFrameShape(QFrame::NoFrame);
-    scrollBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scrollBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scrollBox_->setWidgetResizable(true);
-    scrollBox_->setWidget(client);
-    setCentralWidget(scrollBox_);
-    client->installEventFilter(this);
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                   | Qt::WindowCloseButtonHint);
-    resize(DesignedClientWidth, DesignedClientHeight + menuBar()->sizeHint().height());
-    move(186, 148);
+    parts_.appearance_ = new Appearance(*this);
 
     // The separator of the File menu carries its name too.
     const auto fileActions = ui_->File1->actions();
     for (QAction *a : fileActions)
         if (a->isSeparator())
             a->setObjectName(QStringLiteral("N1"));
-
-    const auto named = findChildren<QObject *>();
-    for (QObject *o : named)
-        if (!o->objectName().isEmpty() && !byName_.contains(o->objectName()))
-            byName_.insert(o->objectName(), o);
+    parts_.controls_ = new ControlIndex(*this);
 
     Timer2.setInterval(4000);
     if (env_.bannerTimerRuns)
         Timer2.start(); // counts from the creation of the main window
 
-    applyAppearance();
-    recordLabelGeometry();
-    loadPictures();
+    parts_.appearance_->start();
     wireHandlers();
-    // The status bar goes below the client area: the window grows by its height.
-    resize(DesignedClientWidth, DesignedClientHeight + menuBar()->sizeHint().height() + statusBarHeight());
-
-    // Installed, the user's files start in the home folder, not in the program's.
-    startDirectory_ = env_.places.portableMode() ? QDir::currentPath() : env_.places.homeDir;
+    parts_.appearance_->makeRoomForStatusBar();
 }
-
-namespace {
-// Only the main window's closing ends the program: a secondary window still open must not
-// keep it running (and the port open) after "Bye" or the close box.
-template <typename W, typename... Args> W *secondary(std::unique_ptr<W> &slot, Args &&...args)
-{
-    if (!slot) {
-        slot = std::make_unique<W>(std::forward<Args>(args)...);
-        slot->setAttribute(Qt::WA_QuitOnClose, false);
-    }
-    return slot.get();
-}
-} // namespace
-
-TForm3 *TForm1::Form3() { return secondary(form3_); }
-TForm4 *TForm1::Form4() { return secondary(form4_, *this, startDirectory_); }
-TForm5 *TForm1::Form5() { return secondary(form5_, *this, startDirectory_); }
-TForm6 *TForm1::Form6() { return secondary(form6_, env_.places.picture(QStringLiteral("summary.jpg"))); }
 
 TForm1::~TForm1()
 {
     // Fields losing the focus while the window goes are no edits.
-    if (history_)
-        history_->stop();
+    parts_.history_->stop();
+    // The parts go before the session and the controls they use, the last made first.
+    QObject *const made[] = {parts_.search_,  parts_.files_,   parts_.review_,     parts_.history_,
+                             parts_.marks_,   parts_.backup_,  parts_.traffic_,    parts_.transfers_,
+                             parts_.connection_, parts_.windows_, parts_.language_, parts_.keyboard_};
+    for (QObject *part : made)
+        delete part;
 }
 
-QWidget *TForm1::control(const QString &name) const
+QString TForm1::uiText(const char *key) const
 {
-    return qobject_cast<QWidget *>(object(name));
-}
-
-QLineEdit *TForm1::edit(const char *name) const
-{
-    return qobject_cast<QLineEdit *>(object(QLatin1String(name)));
-}
-
-QComboBox *TForm1::combo(const char *name) const
-{
-    return qobject_cast<QComboBox *>(object(QLatin1String(name)));
+    return parts_.language_->text(key);
 }
 
 void TForm1::showMessage(MessageKind kind, const QString &text)
@@ -125,32 +75,35 @@ void TForm1::showMessage(MessageKind kind, const QString &text)
                           : kind == MessageKind::Error     ? QStringLiteral("Error")
                                                            : QStringLiteral("Ostrel QRDxx Controller System");
     env_.message(this, kind, title, text);
-    if (keyboard_)
-        keyboard_->returnFocus();
+    if (parts_.keyboard_)
+        parts_.keyboard_->returnFocus();
 }
 
-void noteActionOrigin(KeyboardReach *keyboard)
+void noteActionOrigin(const WindowParts &parts)
 {
-    if (keyboard)
-        keyboard->noteOrigin();
-}
-
-void TForm1::Search1Click()
-{
-    if (!search_)
-        search_ = new ParameterSearch(*this);
-    search_->open();
+    parts.keyboard().noteOrigin();
 }
 
 void TForm1::wireHandlers()
 {
     Ui::TForm1 &u = *ui_;
-    keyboard_ = new KeyboardReach(*this);
+    const ProgramSettings settings = ProgramSettings::load(env_.places);
+    session_.setAnswerTimeout(settings.answerTimeoutMs);
+    WindowParts &p = parts_;
+    p.keyboard_ = new KeyboardReach(*this);
+    p.language_ = new LanguageController(*this);
+    p.windows_ = new SecondaryWindows(*this);
+    p.status_ = new StatusView(u.StatusBar1);
+    p.review_ = new WriteReview(*this, settings.reviewBeforeWrite);
+    p.connection_ = new Connection(*this, settings);
+    p.transfers_ = new Transfers(*this, settings);
+    p.traffic_ = new TrafficRecord(*this);
+    // The marks follow every edit; one pass after a burst of changes.
+    p.marks_ = new PageMarks(*this, *p.status_, settings.confirmDiscard);
+    p.backup_ = new SessionBackup(*this);
+    p.history_ = new PageHistory(*this);
+    p.files_ = new FilesController(*this);
     bind(&Timer2, &QTimer::timeout, [this] { Timer2Timer(); });
-    wireSession();
-    wireSafetyNet();
-    wireDoctor();
-    history_ = new PageHistory(*this);
 
     bind(u.TabbedNotebook1, &QTabWidget::currentChanged, [this] { TabbedNotebook1Change(); });
     u.TabbedNotebook1->tabBar()->installEventFilter(this);
@@ -175,17 +128,24 @@ void TForm1::wireHandlers()
         Showscrollbars1Click();
     });
     bind(u.Editmode1, &QAction::triggered, [this] { Editmode1Click(); });
-    bind(u.Print1, &QAction::triggered, [this] { sheet::print(*this); });
-    bind(u.ExportPdf1, &QAction::triggered, [this] { sheet::exportPdf(*this); });
-    bind(u.Search1, &QAction::triggered, [this] { Search1Click(); });
-    bind(u.KeyboardShortcuts1, &QAction::triggered, [this] { keyboard_->showList(); });
     QAction *const links[] = {u.InternetLink1, u.InternetLink2, u.InternetLink3, u.InternetLink4};
-    const ProgramSettings settings = ProgramSettings::load(env_.places);
-    session_.setAnswerTimeout(settings.answerTimeoutMs);
     for (int k = 1; k <= 4; ++k) {
         links[k - 1]->setText(settings.linkCaption[k - 1]);
         bind(links[k - 1], &QAction::triggered, [this, k] { InternetLinkClick(k); });
     }
+    // The entries this program added go straight to their objects.
+    bind(u.RestoreBackup1, &QAction::triggered, [this] { parts_.files().restoreBackup(); });
+    bind(u.ShowTraffic1, &QAction::triggered, [this] { parts_.traffic().show(); });
+    bind(u.CheckConnection1, &QAction::triggered, [this] { parts_.connection().check(); });
+    bind(u.Print1, &QAction::triggered, [this] { sheet::print(*this); });
+    bind(u.ExportPdf1, &QAction::triggered, [this] { sheet::exportPdf(*this); });
+    bind(u.Search1, &QAction::triggered, [this] {
+        if (!parts_.search_)
+            parts_.search_ = new ParameterSearch(*this); // made at the first search
+        parts_.search_->open();
+    });
+    bind(u.KeyboardShortcuts1, &QAction::triggered, [this] { parts_.keyboard().showList(); });
+
     // Right-hand panel and pages
     bind(u.BitBtn1, &QPushButton::clicked, [this] { BitBtn1Click(); });
     bind(u.BitBtn11, &QPushButton::clicked, [this] { BitBtn11Click(); });
@@ -229,13 +189,11 @@ void TForm1::wireHandlers()
     for (QComboBox *list : lists)
         list->setInsertPolicy(QComboBox::NoInsert);
     // Watched after the number filter, so that undo and Escape are seen first.
-    history_->wire();
+    p.history_->wire();
 }
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == scrollBox_->widget() && event->type() == QEvent::Resize && scrollBox_->widgetResizable())
-        followClientHeight();
     // The user's own page changes: a left click on a tab, the arrow keys on the tab strip
     // and Ctrl+Tab in the notebook. Other buttons and the mouse wheel turn no page and
     // count for nothing.
@@ -267,27 +225,16 @@ void TForm1::showEvent(QShowEvent *e)
 void TForm1::paintEvent(QPaintEvent *e)
 {
     QMainWindow::paintEvent(e);
-    if (!iconLoaded_) {
-        iconLoaded_ = true;
-        QMetaObject::invokeMethod(this, &TForm1::loadWindowIcon, Qt::QueuedConnection);
+    parts_.appearance_->firstFramePainted();
+}
+
+void TForm1::closeEvent(QCloseEvent *e)
+{
+    if (!parts_.marks().mayDiscard()) {
+        e->ignore();
+        return;
     }
-}
-
-int TForm1::statusBarHeight() const
-{
-    return ui_->StatusBar1->sizeHint().height();
-}
-
-void TForm1::followClientHeight()
-{
-    // Only the heights of the panels, the notebook and the pages follow the window.
-    const int dh = scrollBox_->widget()->height() - DesignedClientHeight;
-    ui_->Panel1->resize(ui_->Panel1->width(), std::max(0, DesignedClientHeight + dh));
-    ui_->Panel2->resize(ui_->Panel2->width(), std::max(0, DesignedClientHeight + dh));
-    ui_->TabbedNotebook1->resize(ui_->TabbedNotebook1->width(), std::max(0, DesignedNotebookHeight + dh));
-    for (QWidget *page : {static_cast<QWidget *>(ui_->Panel3), static_cast<QWidget *>(ui_->Panel4),
-                          static_cast<QWidget *>(ui_->Panel5)})
-        page->resize(page->width(), std::max(0, DesignedPageHeight + dh));
+    QMainWindow::closeEvent(e);
 }
 
 bool TForm1::activatePage(const QString &caption)
@@ -301,10 +248,9 @@ bool TForm1::activatePage(const QString &caption)
     return false;
 }
 
-void TForm1::TabbedNotebook1Change()
-{
-    TranslationFileLoaded = false;
-}
+// The specified handlers: each forwards to the object that owns its concern.
+
+void TForm1::TabbedNotebook1Change() { parts_.language().forgetTranslation(); }
 
 void TForm1::TabbedNotebook1Click()
 {
@@ -313,34 +259,35 @@ void TForm1::TabbedNotebook1Click()
     ui_->Button5->setVisible(false);
 }
 
-void TForm1::Showscrollbars1Click()
-{
-    QAction *item = ui_->Showscrollbars1;
-    const QSize frameExtra = frameGeometry().size() - geometry().size();
-    if (!item->isChecked()) {
-        const QRect screen = this->screen()->geometry();
-        move(1, 1);
-        resize(screen.width() - 100 - frameExtra.width(), screen.height() - 100 - frameExtra.height());
-        scrollBox_->setWidgetResizable(false);
-        scrollBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        scrollBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        // A scroll range of 1000 in both directions.
-        scrollBox_->widget()->setFixedSize(scrollBox_->viewport()->width() + 1000,
-                                           scrollBox_->viewport()->height() + 1000);
-        item->setChecked(true);
-    } else {
-        resize(808 - frameExtra.width(), 600 + statusBarHeight() - frameExtra.height());
-        scrollBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scrollBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scrollBox_->widget()->setMinimumSize(0, 0);
-        scrollBox_->widget()->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        scrollBox_->widget()->setFixedWidth(DesignedClientWidth);
-        scrollBox_->setWidgetResizable(true);
-        item->setChecked(false);
-    }
-}
+void TForm1::Showscrollbars1Click() { parts_.appearance().toggleScrollbars(); }
+void TForm1::Bye1Click() { close(); }
 
-void TForm1::Bye1Click()
-{
-    close();
-}
+void TForm1::BitBtn1Click() { parts_.connection().open(); }
+void TForm1::BitBtn11Click() { parts_.connection().close(); }
+void TForm1::BitBtn5Click() { parts_.transfers().read(frames::BlockScope::one(frames::BasicCode)); }
+void TForm1::BitBtn6Click() { parts_.transfers().read(frames::BlockScope::one(frames::PedalAssistCode)); }
+void TForm1::BitBtn8Click() { parts_.transfers().read(frames::BlockScope::one(frames::ThrottleCode)); }
+void TForm1::BitBtn4Click() { parts_.transfers().write(frames::BlockScope::one(frames::BasicCode)); }
+void TForm1::BitBtn7Click() { parts_.transfers().write(frames::BlockScope::one(frames::PedalAssistCode)); }
+void TForm1::BitBtn9Click() { parts_.transfers().write(frames::BlockScope::one(frames::ThrottleCode)); }
+void TForm1::BitBtn2Click() { parts_.transfers().read(frames::BlockScope::all()); }
+void TForm1::BitBtn3Click() { parts_.transfers().write(frames::BlockScope::all()); }
+
+void TForm1::LoadClick() { showToFront(parts_.windows().Form5()); }
+void TForm1::Save1Click() { showToFront(parts_.windows().Form4()); }
+void TForm1::speichern1Click() { parts_.files().showAsText(); }
+void TForm1::Button5Click() { parts_.files().saveText(); }
+void TForm1::Image24Click() { parts_.files().screenshot(1, true, QStringLiteral("Klick save:       ")); }
+void TForm1::Image25Click() { parts_.files().screenshot(2, false, QStringLiteral("Klick:       ")); }
+void TForm1::Image26Click() { parts_.files().screenshot(3, false, QStringLiteral("Klick:       ")); }
+void TForm1::Showscreenshots1Click() { parts_.files().showScreenshots(); }
+
+void TForm1::change_language() { parts_.language().change(); }
+void TForm1::Parameterbuttonsenable1Click() { parts_.language().toggleHelpIcons(); }
+void TForm1::HelpIconClick(int helpNumber) { parts_.language().showHelp(helpNumber); }
+void TForm1::FaqClick(int k) { parts_.language().showFaq(k); }
+void TForm1::Button4Click() { parts_.language().nextHelp(); }
+void TForm1::Editmode1Click() { parts_.language().editMode(); }
+void TForm1::Button6Click() { parts_.language().loadTranslation(); }
+void TForm1::Button7Click() { parts_.language().saveTranslation(); }
+void TForm1::Mersion1Click() { parts_.language().showVersion(); }

@@ -2,6 +2,8 @@
 // pages without sending anything.
 #include "window/files/sessionbackup.h"
 #include "window/app/tform1.h"
+#include "window/files/files.h"
+#include "window/params/pagebinding.h"
 #include "window/params/review.h"
 #include "core/link/frames.h"
 #include "core/params/parameterset.h"
@@ -36,7 +38,7 @@ void SessionBackup::backUp(std::uint8_t block)
     if (const auto data = session.snapshot(block))
         set_.setBlock(block, *data);
     std::vector<std::uint8_t> known;
-    for (std::uint8_t b : {frames::BasicCode, frames::PedalAssistCode, frames::ThrottleCode})
+    for (std::uint8_t b : frames::Blocks)
         if (done_[b - frames::BasicCode])
             known.push_back(b);
     try {
@@ -53,31 +55,31 @@ void SessionBackup::backUp(std::uint8_t block)
     backupstore::prune(folder, file_);
 }
 
-void TForm1::RestoreBackupClick()
+void FilesController::restoreBackup()
 {
-    const QList<backupstore::Backup> backups = backupstore::list(env_.places.backupDir);
+    const QList<backupstore::Backup> backups = backupstore::list(form_.env().places.backupDir);
     if (backups.isEmpty()) {
-        showMessage(MessageKind::Plain, uiText("ui_restore_none"));
+        form_.showMessage(MessageKind::Plain, form_.uiText("ui_restore_none"));
         return;
     }
     QStringList items;
     for (const backupstore::Backup &b : backups)
         items << QStringLiteral("%1   %2").arg(b.time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), b.model);
-    const int chosen = env_.chooseItem(this, uiText("ui_restore_title"), items, {uiText("ui_ok"), uiText("ui_cancel")});
+    const int chosen = form_.env().chooseItem(&form_, form_.uiText("ui_restore_title"), items, {form_.uiText("ui_ok"), form_.uiText("ui_cancel")});
     if (chosen < 0 || chosen >= backups.size())
         return;
     // Only what the backup holds changes: a block it lacks keeps the page's values.
-    params::ParameterSet set = pageSet();
+    params::ParameterSet set = pagebinding::pageSet(form_);
     const params::LoadReport report = set.loadPresent(backups[chosen].path);
     if (!report.parameterFile) {
-        showMessage(MessageKind::Plain, uiText("ui_not_parameter_file").arg(QFileInfo(backups[chosen].path).fileName()));
+        form_.showMessage(MessageKind::Plain, form_.uiText("ui_not_parameter_file").arg(QFileInfo(backups[chosen].path).fileName()));
         return;
     }
-    const std::optional<QList<std::uint8_t>> blocks = review_->chooseBlocks(QFileInfo(backups[chosen].path).fileName(), set);
+    const std::optional<QList<std::uint8_t>> blocks = form_.parts().review().chooseBlocks(QFileInfo(backups[chosen].path).fileName(), set);
     if (!blocks)
         return;
     // A restore is a change like an edit: closing without writing or saving it asks.
     takeBlocks(set, *blocks);
-    showMessage(MessageKind::Plain, uiText("ui_restore_loaded").arg(QFileInfo(backups[chosen].path).fileName()));
-    reportFileProblems(backups[chosen].path, report, set);
+    form_.showMessage(MessageKind::Plain, form_.uiText("ui_restore_loaded").arg(QFileInfo(backups[chosen].path).fileName()));
+    reportProblems(backups[chosen].path, report, set);
 }

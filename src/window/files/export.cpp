@@ -1,5 +1,7 @@
 // "Parameter als Text" and its "Save" button.
+#include "window/files/files.h"
 #include "window/app/tform1.h"
+#include "window/lang/language.h"
 #include "window/params/controlmap.h"
 #include "core/files/safefile.h"
 #include "core/files/textexport.h"
@@ -8,11 +10,11 @@
 #include <QDir>
 #include <QFileInfo>
 
-QString TForm1::screenText(const QString &name) const
+QString FilesController::screenText(const QString &name) const
 {
     if (name.startsWith(QLatin1String("page:")))
-        return ui()->TabbedNotebook1->tabText(name.mid(5).toInt());
-    QWidget *w = control(name);
+        return form_.ui()->TabbedNotebook1->tabText(name.mid(5).toInt());
+    QWidget *w = form_.parts().controls().widget(name);
     if (auto *label = qobject_cast<QLabel *>(w))
         return label->text();
     if (auto *box = qobject_cast<QComboBox *>(w))
@@ -22,30 +24,30 @@ QString TForm1::screenText(const QString &name) const
     return {};
 }
 
-void TForm1::speichern1Click()
+void FilesController::showAsText()
 {
-    ui()->Memo1->clear();
+    form_.ui()->Memo1->clear();
     textexport::Source screen;
-    screen.page = [this](int page) { return ui()->TabbedNotebook1->tabText(page); };
+    screen.page = [this](int page) { return form_.ui()->TabbedNotebook1->tabText(page); };
     screen.caption = [this](int parameter) {
-        const QLabel *label = controlmap::captionLabel(*this, parameter);
+        const QLabel *label = controlmap::captionLabel(form_, parameter);
         return label ? label->text() : QString();
     };
     screen.value = [this](int parameter) { return screenText(QLatin1String(controlmap::fieldName(parameter))); };
-    ui()->Memo1->setPlainText(textexport::buildLines(screen).join(QLatin1Char('\n')));
-    ui()->Memo1->setVisible(true);
-    activatePage(QStringLiteral("Help"));
-    ui()->Button5->setVisible(true);
+    form_.ui()->Memo1->setPlainText(textexport::buildLines(screen).join(QLatin1Char('\n')));
+    form_.ui()->Memo1->setVisible(true);
+    form_.activatePage(QStringLiteral("Help"));
+    form_.ui()->Button5->setVisible(true);
 }
 
-void TForm1::Button5Click()
+void FilesController::saveText()
 {
-    const QString fileName = env().saveFileName(this);
+    const QString fileName = form_.env().saveFileName(&form_);
     if (!fileName.isEmpty()) {
         QDir::setCurrent(QFileInfo(fileName).absolutePath());
-        const QString failure = safefile::replaceFile(fileName, textexport::fileBytes(ui()->Memo1->toPlainText()));
+        const QString failure = safefile::replaceFile(fileName, textexport::fileBytes(form_.ui()->Memo1->toPlainText()));
         if (!failure.isEmpty())
             throw InOutError(QStringLiteral("Datei \"%1\" kann nicht erstellt werden. %2").arg(fileName, failure));
     }
-    TranslationFileLoaded = false;
+    form_.parts().language().forgetTranslation();
 }

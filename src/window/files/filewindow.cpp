@@ -2,6 +2,7 @@
 #include "window/files/filewindow.h"
 #include "window/app/auxwindows.h"
 #include "window/app/tform1.h"
+#include "window/files/files.h"
 #include "ui_filewindow.h"
 #include <QDir>
 #include <QStorageInfo>
@@ -157,23 +158,13 @@ void FileWindow::BitBtn1Click()
         return;
     const QString path = directory_ + (directory_.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + name;
     if (saving_)
-        main_.WriteParameterFile(path);
+        main_.parts().files().WriteParameterFile(path);
     else
-        main_.LoadParameterFile(path);
+        main_.parts().files().LoadParameterFile(path);
     hide();
 }
 
 void FileWindow::BitBtn2Click()
 {
     hide();
-}
-
-void TForm1::LoadClick()
-{
-    showToFront(Form5());
-}
-
-void TForm1::Save1Click()
-{
-    showToFront(Form4());
 }

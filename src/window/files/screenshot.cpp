@@ -1,6 +1,8 @@
 // Screenshots of the main window into the screenshot folder ("screenshots" beside the
 // program, or the user's pictures folder when installed).
+#include "window/files/files.h"
 #include "window/app/tform1.h"
+#include "window/lang/language.h"
 #include "core/files/screenshotname.h"
 #include "core/params/wholenumber.h"
 #include "ui_tform1.h"
@@ -25,29 +27,29 @@ QPixmap CaptureWindowArea(QWidget *window)
 }
 } // namespace
 
-void TForm1::takeScreenshot(int page, bool hideIconsFirst, const QString &statusPrefix)
+void FilesController::screenshot(int page, bool hideIconsFirst, const QString &statusPrefix)
 {
     auto hideIcons = [this] {
-        if (!ui()->Image1->isHidden())
-            Parameterbuttonsenable1Click();
+        if (!form_.ui()->Image1->isHidden())
+            form_.parts().language().toggleHelpIcons();
     };
     if (hideIconsFirst)
         hideIcons();
-    const places::Places &places = env().places;
+    const places::Places &places = form_.env().places;
     const QString folder = places.screenshotDir;
     if (!places.portableMode())
         QDir().mkpath(folder); // the user's pictures folder is made on first use
     if (!QDir(folder).exists()) {
-        activatePage(QStringLiteral("Help"));
-        ui()->Memo1->setPlainText(QStringLiteral("Error no screenshots directory found"));
+        form_.activatePage(QStringLiteral("Help"));
+        form_.ui()->Memo1->setPlainText(QStringLiteral("Error no screenshots directory found"));
         return;
     }
     if (!hideIconsFirst)
         hideIcons();
 
     QWidget *foreground = QApplication::activeWindow();
-    const QPixmap shot = CaptureWindowArea(foreground ? foreground : this);
-    ui()->screenimage->setPixmap(shot);
+    const QPixmap shot = CaptureWindowArea(foreground ? foreground : &form_);
+    form_.ui()->screenimage->setPixmap(shot);
     QByteArray jpeg;
     QBuffer buffer(&jpeg);
     buffer.open(QIODevice::WriteOnly);
@@ -57,7 +59,7 @@ void TForm1::takeScreenshot(int page, bool hideIconsFirst, const QString &status
     writer.setOptimizedWrite(false);
     // Beside the program the name is shown as the folder and file ("screenshots/..."); in the
     // user's pictures folder, with the whole path.
-    const QString relative = screenshotFileName(page, env().now());
+    const QString relative = screenshotFileName(page, form_.env().now());
     const QString shownFolder = places.portableMode() ? relative.left(relative.indexOf(QLatin1Char('/')) + 1) : folder;
     const QString first = shownFolder + relative.mid(relative.indexOf(QLatin1Char('/')) + 1);
     auto fullPath = [&](const QString &shown) { return folder + shown.mid(shownFolder.size()); };
@@ -75,30 +77,15 @@ void TForm1::takeScreenshot(int page, bool hideIconsFirst, const QString &status
             throw InOutError(QStringLiteral("Datei \"%1\" kann nicht erstellt werden. %2").arg(fullPath(name), failure));
         name = QString(first).insert(first.size() - 4, QStringLiteral("_%1").arg(n));
     }
-    ui()->Memo1->setPlainText(statusPrefix + name);
-    ui()->Memo1->setVisible(true);
-    activatePage(QStringLiteral("Help"));
+    form_.ui()->Memo1->setPlainText(statusPrefix + name);
+    form_.ui()->Memo1->setVisible(true);
+    form_.activatePage(QStringLiteral("Help"));
 }
 
-void TForm1::Image24Click()
+void FilesController::showScreenshots()
 {
-    takeScreenshot(1, true, QStringLiteral("Klick save:       "));
-}
-
-void TForm1::Image25Click()
-{
-    takeScreenshot(2, false, QStringLiteral("Klick:       "));
-}
-
-void TForm1::Image26Click()
-{
-    takeScreenshot(3, false, QStringLiteral("Klick:       "));
-}
-
-void TForm1::Showscreenshots1Click()
-{
-    const places::Places &places = env().places;
+    const places::Places &places = form_.env().places;
     if (!places.portableMode())
         QDir().mkpath(places.screenshotDir);
-    env().openUrl(QUrl::fromLocalFile(places.screenshotDir.chopped(1)));
+    form_.env().openUrl(QUrl::fromLocalFile(places.screenshotDir.chopped(1)));
 }

@@ -3,6 +3,9 @@
 #include "core/link/frames.h"
 #include "core/params/parameterset.h"
 #include "window/app/tform1.h"
+#include "window/lang/language.h"
+#include "window/link/connection.h"
+#include "window/params/pagebinding.h"
 #include "window/params/controlmap.h"
 #include "ui_tform1.h"
 #include <QBuffer>
@@ -66,7 +69,7 @@ bool writePdf(TForm1 &form, const QString &path, const QPageLayout &layout)
 QString html(const TForm1 &form)
 {
     const Ui::TForm1 &u = *form.ui();
-    const bool identity = form.connected();
+    const bool identity = form.parts().connection().connected();
     QString out = QStringLiteral("<h1>%1</h1>").arg(form.uiText("ui_sheet_title").toHtmlEscaped());
     out += QStringLiteral("<p>%1<br>%2</p>")
                .arg(ProgramName.toHtmlEscaped(),
@@ -79,9 +82,9 @@ QString html(const TForm1 &form)
     } else {
         out += QStringLiteral("<p>%1</p>").arg(form.uiText("ui_sheet_pages_only").toHtmlEscaped());
     }
-    const params::ParameterSet pages = form.pageSet();
+    const params::ParameterSet pages = pagebinding::pageSet(form);
     for (std::uint8_t block : Blocks) {
-        out += QStringLiteral("<h2>%1</h2>").arg(form.pageCaption(block).toHtmlEscaped());
+        out += QStringLiteral("<h2>%1</h2>").arg(form.parts().language().pageCaption(block).toHtmlEscaped());
         // The controller's values beside the pages' only while it is connected: after Close they
         // may be another controller's.
         const std::optional<QByteArray> read = identity ? form.session().snapshot(block) : std::nullopt;

@@ -1,5 +1,9 @@
 // Applying a language to the main window.
+#include "window/lang/language.h"
 #include "window/app/tform1.h"
+#include "window/app/appearance.h"
+#include "window/link/connection.h"
+#include "window/link/traffic.h"
 #include "window/params/marks.h"
 #include "window/app/accessibility.h"
 #include "window/app/keyboard.h"
@@ -8,8 +12,6 @@
 #include "core/params/parameterset.h"
 #include "window/params/controlmap.h"
 #include "ui_tform1.h"
-#include "window/link/trafficwindow.h"
-#include "window/link/doctorwindow.h"
 #include "window/link/statusview.h"
 #include <QCoreApplication>
 #include <QLibraryInfo>
@@ -196,7 +198,7 @@ static void setCaption(TForm1 &form, const QString &name, const QString &text)
         form.ui()->TabbedNotebook1->setTabText(name.mid(5).toInt(), text);
         return;
     }
-    QObject *target = form.object(name);
+    QObject *target = form.parts().controls().object(name);
     if (auto *menu = qobject_cast<QMenu *>(target))
         menu->setTitle(text);
     else if (auto *action = qobject_cast<QAction *>(target))
@@ -214,18 +216,18 @@ static void setMemoLines(QPlainTextEdit *memo, const QStringList &lines)
     memo->setPlainText(lines.join(QLatin1Char('\n')));
 }
 
-void TForm1::change_language()
+void LanguageController::change()
 {
-    const int L = languageIndex();
-    const places::Places &P = env().places;
+    const int L = index();
+    const places::Places &P = form_.env().places;
     // A switch reads the pack afresh: its files may have been edited meanwhile.
     lang::forgetTexts();
     // Only a language is stored: text typed into the box that names none is not one.
-    if (L >= 0 && L < ui()->cl_box->count())
+    if (L >= 0 && L < form_.ui()->cl_box->count())
         lang::WriteLanguageIndex(P, L);
-    activatePage(QStringLiteral("Help"));
-    QPlainTextEdit *memo = ui()->Memo1;
-    const QStringList oldPages = pageCaptions(ui()->TabbedNotebook1);
+    form_.activatePage(QStringLiteral("Help"));
+    QPlainTextEdit *memo = form_.ui()->Memo1;
+    const QStringList oldPages = pageCaptions(form_.ui()->TabbedNotebook1);
 
     if (L >= 0 && L <= 7) {
         static const QStringList *const intro[8] = {&IntroA, &IntroB, &IntroC, &IntroA, &IntroA, &IntroA, &IntroA, &IntroD};
@@ -240,61 +242,59 @@ void TForm1::change_language()
         }
         for (const FixedRow &row : FixedTexts)
             if (row.text[L])
-                setCaption(*this, QLatin1String(row.control), QString::fromUtf8(row.text[L]));
+                setCaption(form_, QLatin1String(row.control), QString::fromUtf8(row.text[L]));
         for (const ControlCaption &row : ControlCaptions) {
             const QString text = row.key ? lang::ReadKeyText(P, QLatin1String(row.key), L) : lang::ReadLabelText(P, L, row.label);
-            setCaption(*this, QLatin1String(row.control), text);
+            setCaption(form_, QLatin1String(row.control), text);
         }
         for (const lang::ParameterCaption &row : lang::ParameterCaptions)
-            if (QLabel *label = controlmap::captionLabel(*this, params::ParameterSet::indexOf(row.block, row.key)))
+            if (QLabel *label = controlmap::captionLabel(form_, params::ParameterSet::indexOf(row.block, row.key)))
                 label->setText(lang::ReadLabelText(P, L, row.label));
         for (int n = 1; n <= 23; ++n)
-            HelpTexts[n] = lang::ReadHelpText(P, L, n);
+            help_[n] = lang::ReadHelpText(P, L, n);
         for (int k = 1; k <= 4; ++k)
-            FaqTexts[k] = lang::ReadHelpText(P, L, 100 + k);
+            faq_[k] = lang::ReadHelpText(P, L, 100 + k);
     } else if (L == OrgEnglish) {
         setMemoLines(memo, IntroA);
         for (const FixedRow &row : FixedTexts)
-            setCaption(*this, QLatin1String(row.control), QString::fromUtf8(row.text[0]));
+            setCaption(form_, QLatin1String(row.control), QString::fromUtf8(row.text[0]));
         for (const ControlCaption &row : ControlCaptions)
             if (row.english)
-                setCaption(*this, QLatin1String(row.control), QString::fromUtf8(row.english));
+                setCaption(form_, QLatin1String(row.control), QString::fromUtf8(row.english));
         for (const lang::ParameterCaption &row : lang::ParameterCaptions)
-            if (QLabel *label = controlmap::captionLabel(*this, params::ParameterSet::indexOf(row.block, row.key)))
+            if (QLabel *label = controlmap::captionLabel(form_, params::ParameterSet::indexOf(row.block, row.key)))
                 label->setText(QString::fromUtf8(row.english));
         // "org. English" has no help texts of its own: those of the English folder serve.
         for (int n = 1; n <= 23; ++n)
-            HelpTexts[n] = lang::ReadHelpText(P, 0, n);
+            help_[n] = lang::ReadHelpText(P, 0, n);
         for (int k = 1; k <= 4; ++k)
-            FaqTexts[k] = lang::ReadHelpText(P, 0, 100 + k);
+            faq_[k] = lang::ReadHelpText(P, 0, 100 + k);
     }
     // The entries the program added to the menus.
-    ui()->RestoreBackup1->setText(uiText("ui_restore_menu"));
-    ui()->ShowTraffic1->setText(uiText("ui_traffic_menu"));
-    ui()->CheckConnection1->setText(uiText("ui_doctor_menu"));
-    if (doctor_)
-        doctor_->retranslate();
-    ui()->Undo1->setText(uiText("ui_undo"));
-    ui()->Redo1->setText(uiText("ui_redo"));
-    ui()->RevertPage1->setText(uiText("ui_revert"));
-    ui()->Print1->setText(uiText("ui_print_menu"));
-    ui()->ExportPdf1->setText(uiText("ui_pdf_menu"));
-    ui()->Search1->setText(uiText("ui_search_menu"));
-    ui()->KeyboardShortcuts1->setText(uiText("ui_keys_menu"));
-    keyboard_->markMenus();
-    accessibility::nameControls(*this);
-    if (trafficWindow_)
-        trafficWindow_->setTexts(uiText("ui_traffic_title"), uiText("ui_traffic_save"));
+    form_.ui()->RestoreBackup1->setText(text("ui_restore_menu"));
+    form_.ui()->ShowTraffic1->setText(text("ui_traffic_menu"));
+    form_.ui()->CheckConnection1->setText(text("ui_doctor_menu"));
+    form_.parts().connection().retranslate();
+    form_.ui()->Undo1->setText(text("ui_undo"));
+    form_.ui()->Redo1->setText(text("ui_redo"));
+    form_.ui()->RevertPage1->setText(text("ui_revert"));
+    form_.ui()->Print1->setText(text("ui_print_menu"));
+    form_.ui()->ExportPdf1->setText(text("ui_pdf_menu"));
+    form_.ui()->Search1->setText(text("ui_search_menu"));
+    form_.ui()->KeyboardShortcuts1->setText(text("ui_keys_menu"));
+    form_.parts().keyboard().markMenus();
+    accessibility::nameControls(form_);
+    form_.parts().traffic().retranslate();
     useQtTranslation(this, qtTranslation_, L);
     // The status bar and the marks' tooltips in the new language, now rather than at the next event.
-    if (!status_->text().isEmpty())
-        showStatus(statusIn(P, status_->text(), status_->language(), L, oldPages, pageCaptions(ui()->TabbedNotebook1)));
-    status_->setLanguage(L);
-    marks_->refresh();
-    fitLabels();
+    if (!form_.parts().status().text().isEmpty())
+        form_.parts().status().show(statusIn(P, form_.parts().status().text(), form_.parts().status().language(), L, oldPages, pageCaptions(form_.ui()->TabbedNotebook1)));
+    form_.parts().status().setLanguage(L);
+    form_.parts().marks().refresh();
+    form_.parts().appearance().fitLabels();
 }
 
-QString TForm1::uiText(const char *key) const
+QString LanguageController::text(const char *key) const
 {
-    return lang::uiText(env().places, key, languageIndex());
+    return lang::uiText(form_.env().places, key, index());
 }

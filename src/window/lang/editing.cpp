@@ -1,4 +1,5 @@
 // Editing help texts on the Help page, and the version box.
+#include "window/lang/language.h"
 #include "window/app/tform1.h"
 #include "core/lang/langfiles.h"
 #include "core/params/wholenumber.h"
@@ -7,13 +8,13 @@
 #include "core/files/safefile.h"
 #include <QTextDocument>
 
-void TForm1::Editmode1Click()
+void LanguageController::editMode()
 {
-    Ui::TForm1 &u = *ui();
-    activatePage(QStringLiteral("Help"));
+    Ui::TForm1 &u = *form_.ui();
+    form_.activatePage(QStringLiteral("Help"));
     u.Button6->setVisible(u.Button6->isHidden());
     u.Button7->setVisible(u.Button7->isHidden());
-    if (languageIndex() == 1) {
+    if (index() == 1) {
         u.Memo1->setPlainText(QStringLiteral("Du kannst hier direkt die die Beschreibungs und Hilfsparameter bearbeiten und mit anderen teilen."));
         u.Memo1->appendPlainText(QString());
         u.Memo1->appendPlainText(QStringLiteral("Die Sprachdateien findest du im Verzeichnis Language->Länderordner."));
@@ -24,17 +25,17 @@ void TForm1::Editmode1Click()
     }
 }
 
-void TForm1::Button6Click()
+void LanguageController::loadTranslation()
 {
-    const QString folder = env().places.languageRoot();
+    const QString folder = form_.env().places.languageRoot();
     QDir::setCurrent(folder);
-    const QString chosen = env().openFileName(this, folder);
+    const QString chosen = form_.env().openFileName(&form_, folder);
     if (chosen.isEmpty())
         return;
     // A file of the installed pack reads as the user's edited copy when there is one.
-    const QString file = chosen.startsWith(folder) ? env().places.languageFile(chosen.mid(folder.size())) : chosen;
-    openDialogFileName = file;
-    setWindowTitle(file);
+    const QString file = chosen.startsWith(folder) ? form_.env().places.languageFile(chosen.mid(folder.size())) : chosen;
+    openDialogFileName_ = file;
+    form_.setWindowTitle(file);
     // Help texts are small; anything that is no regular file cannot be one.
     const safefile::ReadResult read = safefile::readRegularFile(file, 16 * 1024 * 1024);
     if (read.status != safefile::ReadStatus::Ok)
@@ -42,34 +43,34 @@ void TForm1::Button6Click()
                              .arg(file, read.status == safefile::ReadStatus::Missing ? QStringLiteral("no regular file")
                                                                                      : read.error));
     const lang::EditableText loaded = lang::editableText(read.bytes);
-    translationLineEnds = loaded.lineEnds;
-    ui()->Memo1->setPlainText(loaded.text);
-    TranslationFileLoaded = true;
+    lineEnds_ = loaded.lineEnds;
+    form_.ui()->Memo1->setPlainText(loaded.text);
+    translationLoaded_ = true;
 }
 
-void TForm1::Button7Click()
+void LanguageController::saveTranslation()
 {
-    if (!TranslationFileLoaded) {
-        showMessage(MessageKind::Plain, QStringLiteral("Please load helptopic translation file first"));
+    if (!translationLoaded_) {
+        form_.showMessage(MessageKind::Plain, QStringLiteral("Please load helptopic translation file first"));
         return;
     }
     // The raw text: the plain-text view would turn no-break spaces into blanks.
-    QString text = ui()->Memo1->document()->toRawText();
+    QString text = form_.ui()->Memo1->document()->toRawText();
     text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     // Installed, an edited text of the pack is saved as the user's own copy.
-    const QString target = env().places.languageFileForWriting(openDialogFileName);
-    if (target != openDialogFileName)
+    const QString target = form_.env().places.languageFileForWriting(openDialogFileName_);
+    if (target != openDialogFileName_)
         QDir().mkpath(QFileInfo(target).absolutePath());
-    const QString failure = safefile::replaceFile(target, lang::savedTranslationFile(text, translationLineEnds));
+    const QString failure = safefile::replaceFile(target, lang::savedTranslationFile(text, lineEnds_));
     lang::forgetTexts();
     if (!failure.isEmpty())
         throw InOutError(QStringLiteral("E/A-Fehler: %1 kann nicht geschrieben werden (%2)").arg(target, failure));
 }
 
-void TForm1::Mersion1Click()
+void LanguageController::showVersion()
 {
-    showMessage(MessageKind::Plain,
-                QStringLiteral("Program Vers. 1.0.5\r\nLanguage pack  Vers. ") + lang::ReadPackVersion(env().places)
+    form_.showMessage(MessageKind::Plain,
+                QStringLiteral("Program Vers. 1.0.5\r\nLanguage pack  Vers. ") + lang::ReadPackVersion(form_.env().places)
                     + QStringLiteral("\r\nIm Verzeichniss language findet ihr die Textdateien zum erklären der "
                                      "Parameter.\r\nYou will find all help files to edit in the directory language."));
 }

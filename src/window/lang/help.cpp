@@ -1,6 +1,8 @@
 // Help icons, F2, the FAQ entries and the "==>" button.
+#include "window/lang/language.h"
 #include "window/app/tform1.h"
 #include "core/lang/langfiles.h"
+#include "core/params/paramtable.h"
 #include "ui_tform1.h"
 
 int helpIconNumber(int image)
@@ -18,35 +20,65 @@ static void setMemoText(QPlainTextEdit *memo, const QString &text)
     memo->setVisible(true); // asked for: shown, even after a transfer hid the area
 }
 
-void TForm1::Parameterbuttonsenable1Click()
+LanguageController::LanguageController(TForm1 &form)
+    : QObject(&form)
+    , form_(form)
 {
-    Ui::TForm1 &u = *ui();
+}
+
+namespace {
+// The selected entry as the user sees it: typing an entry's text selects that entry,
+// typing anything else selects none.
+int typedIndex(const QComboBox *c)
+{
+    const QString text = c->currentText();
+    if (c->currentIndex() >= 0 && c->itemText(c->currentIndex()) == text)
+        return c->currentIndex();
+    return c->findText(text, Qt::MatchFixedString);
+}
+} // namespace
+
+int LanguageController::index() const
+{
+    return typedIndex(form_.ui()->cl_box);
+}
+
+QString LanguageController::pageCaption(std::uint8_t block) const
+{
+    // The page's caption in the current language; a language file may leave it blank.
+    const QString page = form_.ui()->TabbedNotebook1->tabText(params::pageIndex(block));
+    return page.trimmed().isEmpty() ? QString::fromLatin1(params::sectionName(block)) : page;
+}
+
+void LanguageController::toggleHelpIcons()
+{
+    Ui::TForm1 &u = *form_.ui();
     const bool hide = !u.Image1->isHidden();
     u.Parameterbuttonsenable1->setChecked(!hide);
     if (!hide)
         u.Memo1->setVisible(true);
     for (int i = 1; i <= 23; ++i)
-        findChild<QWidget *>(QStringLiteral("Image%1").arg(i))->setVisible(!hide);
+        form_.findChild<QWidget *>(QStringLiteral("Image%1").arg(i))->setVisible(!hide);
     u.Image27->setVisible(!hide);
     u.StaticText1->setVisible(!hide);
-    activatePage(lang::ReadKeyText(env().places, QStringLiteral("tab_1"), languageIndex()));
+    form_.activatePage(lang::ReadKeyText(form_.env().places, QStringLiteral("tab_1"), index()));
 }
 
-void TForm1::HelpIconClick(int helpNumber)
+void LanguageController::showHelp(int number)
 {
-    activatePage(QStringLiteral("Help"));
-    setMemoText(ui()->Memo1, HelpTexts[helpNumber]);
+    form_.activatePage(QStringLiteral("Help"));
+    setMemoText(form_.ui()->Memo1, help_[number]);
 }
 
-void TForm1::FaqClick(int k)
+void LanguageController::showFaq(int k)
 {
-    activatePage(QStringLiteral("Help"));
-    setMemoText(ui()->Memo1, FaqTexts[k]);
+    form_.activatePage(QStringLiteral("Help"));
+    setMemoText(form_.ui()->Memo1, faq_[k]);
 }
 
-void TForm1::Button4Click()
+void LanguageController::nextHelp()
 {
-    HelpCursor = HelpCursor + 1 == 23 ? 0 : HelpCursor + 1;
-    setMemoText(ui()->Memo1, HelpTexts[HelpCursor + 1]);
-    TranslationFileLoaded = false;
+    helpCursor_ = helpCursor_ + 1 == 23 ? 0 : helpCursor_ + 1;
+    setMemoText(form_.ui()->Memo1, help_[helpCursor_ + 1]);
+    translationLoaded_ = false;
 }

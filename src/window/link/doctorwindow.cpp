@@ -1,6 +1,4 @@
 #include "window/link/doctorwindow.h"
-#include "window/app/tform1.h"
-#include "ui_tform1.h"
 #include <QClipboard>
 #include <QDialogButtonBox>
 #include <QFontDatabase>
@@ -207,23 +205,4 @@ void ConnectionDoctor::retranslate()
 {
     if (window_)
         window_->retranslate();
-}
-
-void TForm1::wireDoctor()
-{
-    doctor_ = std::make_unique<ConnectionDoctor>(env_.machine, [this](const char *key) { return uiText(key); });
-    const int answerMs = ProgramSettings::load(env_.places).answerTimeoutMs;
-    doctor_->setAnswerTime(answerMs > 0 ? answerMs : ControllerSession::DefaultConnectAnswerMs);
-    bind(ui_->CheckConnection1, &QAction::triggered, [this] { CheckConnection1Click(); });
-    // Waiting for the identity ends with it, with Close and with a lost line.
-    connect(&session_, &ControllerSession::identityReceived, doctor_.get(), &ConnectionDoctor::stopWatching);
-    connect(doctor_.get(), &ConnectionDoctor::noAnswer, this, [this] {
-        if (session_.linkState() == 1 && !connected_)
-            showStatus(uiText("ui_status_noanswer").arg(statusPort_));
-    });
-}
-
-void TForm1::CheckConnection1Click()
-{
-    doctor_->check(ui()->ComboBox1->currentText().trimmed());
 }

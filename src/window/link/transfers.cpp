@@ -1,18 +1,23 @@
-// What the window shows of a transfer and what it lets the user do meanwhile: the status bar
-// with its progress, the transfer buttons, the question before writing unread values, the
-// port list that follows the adapters, the traffic log, and the question on closing.
-#include "window/params/controlmap.h"
+// The pages' Read and Write buttons, Read Flash and Write Flash, and what the window shows of
+// a transfer: the status bar with its progress, the transfer buttons, the question before
+// writing unread values, and each answer's verdict. The session decides what an answer is;
+// this only shows it.
+#include "window/link/transfers.h"
 #include "window/app/tform1.h"
-#include "core/link/frames.h"
-#include "window/link/statusview.h"
-#include "window/params/marks.h"
-#include "window/files/sessionbackup.h"
-#include "window/link/trafficwindow.h"
-#include "window/params/review.h"
 #include "window/app/keyboard.h"
+#include "window/files/sessionbackup.h"
+#include "window/lang/language.h"
+#include "window/link/connection.h"
+#include "window/link/statusview.h"
+#include "window/link/traffic.h"
+#include "window/params/controlmap.h"
+#include "window/params/history.h"
+#include "window/params/marks.h"
+#include "window/params/pagebinding.h"
+#include "window/params/review.h"
+#include "core/files/settings.h"
+#include "core/params/wholenumber.h"
 #include "ui_tform1.h"
-#include <QCloseEvent>
-#include <QFileSystemWatcher>
 
 namespace {
 // Bytes on the line for one step: the request and its answer.
@@ -25,200 +30,288 @@ int stepBytes(PendingRequest state, std::uint8_t block)
 
 int chainBytes(PendingRequest state, std::uint8_t first)
 {
-    if (state == PendingRequest::FlashRead || state == PendingRequest::FlashWrite)
-        return stepBytes(state, frames::BasicCode) + stepBytes(state, frames::PedalAssistCode)
-               + stepBytes(state, frames::ThrottleCode);
+    if (state == PendingRequest::FlashRead || state == PendingRequest::FlashWrite) {
+        int bytes = 0;
+        for (std::uint8_t b : frames::Blocks)
+            bytes += stepBytes(state, b);
+        return bytes;
+    }
     return stepBytes(state, first);
+}
+
+std::span<const params::RangeCheck> checksFor(frames::BlockScope scope)
+{
+    if (scope.isAll())
+        return params::flashChecks();
+    switch (scope.block()) {
+    case frames::BasicCode: return params::basicChecks();
+    case frames::PedalAssistCode: return params::pedalAssistChecks();
+    default: return params::throttleChecks();
+    }
 }
 } // namespace
 
-void TForm1::wireSafetyNet()
+Transfers::Transfers(TForm1 &form, const ProgramSettings &settings)
+    : QObject(&form)
+    , form_(form)
+    , session_(form.session())
 {
-    const ProgramSettings settings = ProgramSettings::load(env_.places);
     confirmUnreadWrite_ = settings.confirmUnreadWrite;
-    confirmDiscard_ = settings.confirmDiscard;
-    review_ = new WriteReview(*this, settings.reviewBeforeWrite);
     session_.setVerifyAfterWrite(settings.verifyAfterWrite);
 
-    status_ = new StatusView(ui_->StatusBar1);
-
     ControllerSession &s = session_;
-    connect(&s, &ControllerSession::busyChanged, this, [this](bool busy) { guarded([&] { transferStateChanged(busy); }); });
-    connect(&s, &ControllerSession::requestSent, this, [this](std::uint8_t block) { guarded([&] { stepStarted(block); }); });
-    connect(&s, &ControllerSession::traffic, this, [this](bool sent, const QByteArray &bytes) {
-        traffic_.add(QTime::currentTime(), sent, bytes);
-        if (trafficWindow_)
-            trafficWindow_->append(traffic_.entries().back());
+    s.setBlockSource([this](std::uint8_t block) { return pageForSending(block); });
+    connect(&s, &ControllerSession::busyChanged, this, [this](bool busy) { form_.guarded([&] { busyChanged(busy); }); });
+    connect(&s, &ControllerSession::requestSent, this, [this](std::uint8_t block) { form_.guarded([&] { stepStarted(block); }); });
+    connect(&s, &ControllerSession::blockReceived, this,
+            [this](std::uint8_t block, const QByteArray &data) { form_.guarded([&] { blockReceived(block, data); }); });
+    connect(&s, &ControllerSession::readFlashFinished, this, [this] {
+        if (!queued_)
+            form_.promptMessage(QStringLiteral("Read Flash successfully."));
     });
-
-    // The marks follow every edit; one pass after a burst of changes.
-    marks_ = new PageMarks(*this, *status_);
-    backup_ = new SessionBackup(*this);
-
-    // Adapters come and go: the port list follows /dev, at most once a second.
-    portRefresh_.setSingleShot(true);
-    portRefresh_.setInterval(1000);
-    connect(&portRefresh_, &QTimer::timeout, this, [this] { guarded([this] { refreshPortList(); }); });
-    auto *watcher = new QFileSystemWatcher(this);
-    watcher->addPath(QStringLiteral("/dev"));
-    connect(watcher, &QFileSystemWatcher::directoryChanged, this, [this] {
-        if (!portRefresh_.isActive())
-            portRefresh_.start();
+    connect(&s, &ControllerSession::writeAccepted, this, [this](std::uint8_t block, bool chained) {
+        form_.parts().marks().noteBaseline(frames::BlockScope::one(block));
+        form_.parts().marks().refreshSoon();
+        reportAccepted(block, chained);
     });
-
-    bind(ui_->RestoreBackup1, &QAction::triggered, [this] { RestoreBackupClick(); });
-    bind(ui_->ShowTraffic1, &QAction::triggered, [this] { ShowTrafficClick(); });
+    connect(&s, &ControllerSession::writeRefused, this, &Transfers::reportRefused);
+    connect(&s, &ControllerSession::sendFailed, this,
+            [this] { form_.showMessage(MessageKind::Plain, QStringLiteral("Error sending!")); });
+    // Without it a silent line would leave the window waiting for ever.
+    connect(&s, &ControllerSession::answerTimedOut, this,
+            [this](std::uint8_t block) { form_.guarded([&] { reportUnfinished(form_.uiText("ui_timeout"), block); }); });
+    connect(&s, &ControllerSession::answerRejected, this, [this](std::uint8_t block, const QString &why) {
+        form_.parts().traffic().note(QStringLiteral("answer for %1 not taken (%2): asked once more").arg(QLatin1String(params::sectionName(block)), why));
+    });
+    connect(&s, &ControllerSession::answerDamaged, this, [this](std::uint8_t block) {
+        form_.parts().traffic().note(QStringLiteral("answers for %1 failed their check twice, differently: nothing taken").arg(QLatin1String(params::sectionName(block))));
+        form_.guarded([&] { reportUnfinished(form_.uiText("ui_answer_damaged").arg(form_.parts().language().pageCaption(block)), block); });
+    });
+    // Acknowledged but not kept: the controller's real values are what the marks show now.
+    connect(&s, &ControllerSession::verifyMismatch, this, [this](std::uint8_t block, const QByteArray &sent, const QByteArray &held) {
+        form_.guarded([&] {
+            form_.parts().marks().refresh();
+            reportUnfinished(form_.parts().review().mismatchText(block, sent, held), block, "ui_chain_notkept");
+        });
+    });
+    connect(&s, &ControllerSession::transferInterrupted, this, [this](std::uint8_t block) {
+        form_.guarded([&] { reportUnfinished(form_.uiText("ui_identity_again").arg(form_.parts().language().pageCaption(block)), block); });
+    });
 }
 
-void TForm1::noteTraffic(const QString &note)
+void Transfers::read(frames::BlockScope scope)
 {
-    traffic_.addNote(QTime::currentTime(), note);
-    if (trafficWindow_)
-        trafficWindow_->append(traffic_.entries().back());
-}
-
-QString TForm1::backupFile() const { return backup_->file(); }
-QString TForm1::statusText() const { return status_->text(); }
-QString TForm1::statusNote() const { return status_->note(); }
-int TForm1::progressValue() const { return status_->progressValue(); }
-
-void TForm1::showStatus(const QString &text)
-{
-    status_->show(text);
-}
-
-// The transfer buttons work only while connected and no transfer is outstanding: a second
-// press can neither drop a read nor send a block twice.
-void TForm1::updateTransferControls()
-{
-    Ui::TForm1 &u = *ui();
-    const bool free = connected_ && !session_.busy();
-    for (QPushButton *b : {u.BitBtn9, u.BitBtn8, u.BitBtn7, u.BitBtn6, u.BitBtn5, u.BitBtn4, u.BitBtn3, u.BitBtn2})
-        b->setEnabled(free);
-    if (keyboard_)
-        keyboard_->controlsChanged();
-}
-
-void TForm1::transferStateChanged(bool busy)
-{
-    updateTransferControls();
-    if (busy) {
-        const PendingRequest state = session_.pending();
-        if (state == PendingRequest::Idle)
-            return; // the connect handshake: the status says so already
-        status_->startTransfer(chainBytes(state, session_.awaited()));
+    if (session_.busy())
+        return; // one transfer at a time: the button is off meanwhile
+    if (scope.isAll()) {
+        session_.readFlash();
         return;
     }
-    status_->endTransfer();
-    if (connected_ && session_.identity())
-        showStatus(uiText("ui_status_connected").arg(session_.identity()->model, statusPort_));
-
-    // A write that waited for its read goes now, if the read brought what it was for.
-    // The pages may have been edited during the read: the checks run again.
-    const int after = writeAfterRead_;
-    writeAfterRead_ = 0;
-    if (after == 1 && session_.snapshot(frames::BasicCode) && session_.snapshot(frames::PedalAssistCode)
-        && session_.snapshot(frames::ThrottleCode) && runChecks(params::flashChecks()) && review_->confirmWrite(0))
-        session_.writeFlash();
-    else if (after > 1 && session_.snapshot(std::uint8_t(after)) && runChecks(checksFor(std::uint8_t(after)))
-             && review_->confirmWrite(std::uint8_t(after)))
-        session_.writeBlock(std::uint8_t(after));
+    form_.ui()->Memo1->setVisible(false);
+    session_.readBlock(scope.block());
 }
 
-void TForm1::stepStarted(std::uint8_t block)
+// A write leaves only when its checks pass and its whole frame can be built; until then the
+// pending request stays as it was. For Write Flash all three pages must be sendable before
+// the chain starts, so that it cannot stop halfway on a value the program could have refused
+// at once.
+void Transfers::write(frames::BlockScope scope)
 {
-    const PendingRequest state = session_.pending();
-    if (state == PendingRequest::Idle)
+    if (session_.busy())
         return;
-    status_->startStep(stepBytes(state, block));
-    const bool chain = state == PendingRequest::FlashRead || state == PendingRequest::FlashWrite;
-    const bool reading = state == PendingRequest::BlockRead || state == PendingRequest::FlashRead;
-    const int k = chain ? block - frames::BasicCode + 1 : 1;
-    showStatus(uiText(reading ? "ui_status_reading" : "ui_status_writing")
-                   .arg(pageCaption(block), QString::number(k), QString::number(chain ? 3 : 1)));
+    if (!scope.isAll())
+        form_.ui()->Memo1->setVisible(false);
+    if (!runChecks(checksFor(scope)))
+        return;
+    for (std::uint8_t b : frames::Blocks)
+        if (scope.covers(b) && !validatePage(b))
+            return;
+    if (!readBeforeUnreadWrite(scope) || !form_.parts().review().confirmWrite(scope))
+        return;
+    send(scope);
 }
 
-bool TForm1::readBeforeUnreadWrite(std::uint8_t block)
+void Transfers::send(frames::BlockScope scope)
+{
+    if (scope.isAll())
+        session_.writeFlash();
+    else
+        session_.writeBlock(scope.block());
+}
+
+bool Transfers::runChecks(std::span<const params::RangeCheck> checks)
+{
+    // The pages' values against the same checks qrdctl runs; the first that fails is said.
+    if (const std::optional<QString> failed = pagebinding::pageSet(form_).failedCheck(checks, session_.maxCurrent())) {
+        form_.promptMessage(*failed);
+        return false;
+    }
+    return true;
+}
+
+bool Transfers::validatePage(std::uint8_t block)
+{
+    const params::EncodedBlock encoded = pagebinding::encodePage(form_, block);
+    if (encoded.ok())
+        return true;
+    if (encoded.error == params::EncodeError::NotANumber)
+        throw ConvertError(encoded.failedText);
+    form_.promptMessage(params::encodeErrorMessage(encoded));
+    form_.ui()->TabbedNotebook1->setCurrentIndex(params::pageIndex(block));
+    controlmap::field(form_, int(encoded.failed - params::Parameters.data()))->setFocus();
+    form_.parts().keyboard().focusTaken();
+    return false;
+}
+
+// What a page gives to be sent: its bytes, once every value of it can be encoded; built from
+// the page as it is when the request goes out.
+std::optional<QByteArray> Transfers::pageForSending(std::uint8_t block)
+{
+    std::optional<QByteArray> data;
+    form_.guarded([&] {
+        if (validatePage(block))
+            data = pagebinding::encodePage(form_, block).data;
+    });
+    return data;
+}
+
+// Whether the write may go now; asks first when the controller's values were never read,
+// and may read them before writing.
+bool Transfers::readBeforeUnreadWrite(frames::BlockScope scope)
 {
     if (!confirmUnreadWrite_)
         return true;
-    const std::uint8_t all[] = {frames::BasicCode, frames::PedalAssistCode, frames::ThrottleCode};
     bool unread = false;
-    for (std::uint8_t b : all)
-        if ((block == 0 || b == block) && !session_.snapshot(b))
+    for (std::uint8_t b : frames::Blocks)
+        if (scope.covers(b) && !session_.snapshot(b))
             unread = true;
     if (!unread)
         return true;
-    const int answer = env_.ask(this, uiText("ui_unread_question"),
-                                {uiText("ui_unread_readwrite"), uiText("ui_unread_nobackup"), uiText("ui_cancel")});
+    const int answer = form_.env().ask(&form_, form_.uiText("ui_unread_question"),
+                                       {form_.uiText("ui_unread_readwrite"), form_.uiText("ui_unread_nobackup"), form_.uiText("ui_cancel")});
     if (answer == 1)
         return true;
     if (answer != 0)
         return false;
     // Read into the controller's snapshot and the backup only; the write follows the read.
-    const bool started = block == 0 ? session_.readFlash() : session_.readBlock(block);
+    const bool started = scope.isAll() ? session_.readFlash() : session_.readBlock(scope.block());
     if (started)
-        writeAfterRead_ = block == 0 ? 1 : block;
+        queued_ = scope;
     return false;
 }
 
-QString TForm1::portFailureText(const CommError &e) const
+void Transfers::updateControls()
 {
-    switch (e.reason) {
-    case CommError::Reason::Missing: return uiText("ui_port_missing").arg(e.device);
-    case CommError::Reason::Denied: return uiText("ui_port_denied").arg(e.device, e.group);
-    case CommError::Reason::Busy:
-        // Who holds it, where that can be seen: "minicom (PID 4242)".
-        return uiText("ui_port_busy").arg(e.device) + (e.holder.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + e.holder);
-    case CommError::Reason::NotSerial:
-    case CommError::Reason::Other: break;
-    }
-    return uiText("ui_port_failed").arg(e.device, e.detail);
+    Ui::TForm1 &u = *form_.ui();
+    const bool free = form_.parts().connection().connected() && !session_.busy();
+    for (QPushButton *b : {u.BitBtn9, u.BitBtn8, u.BitBtn7, u.BitBtn6, u.BitBtn5, u.BitBtn4, u.BitBtn3, u.BitBtn2})
+        b->setEnabled(free);
+    form_.parts().keyboard().controlsChanged();
 }
 
-void TForm1::refreshPortList()
+void Transfers::busyChanged(bool busy)
 {
-    QComboBox *box = ui()->ComboBox1;
-    if (ui()->BitBtn1->isHidden())
-        return; // no rights: the list stays empty
-    const QStringList ports = env().serialPorts();
-    QStringList shown;
-    for (int i = 0; i < box->count(); ++i)
-        shown << box->itemText(i);
-    if (ports == shown)
-        return;
-    // The user's choice stays while it exists.
-    const QString chosen = box->currentText();
-    const QSignalBlocker quiet(box);
-    box->clear();
-    box->addItems(ports);
-    const int index = box->findText(chosen);
-    if (index >= 0)
-        box->setCurrentIndex(index);
-    else if (box->isEditable())
-        box->setEditText(chosen);
-}
-
-void TForm1::ShowTrafficClick()
-{
-    if (!trafficWindow_) {
-        trafficWindow_ = std::make_unique<TrafficWindow>(
-            traffic_, [this] { return env_.saveFileName(trafficWindow_.get()); },
-            [this](const QString &failure) { showMessage(MessageKind::Error, failure); });
-        trafficWindow_->setAttribute(Qt::WA_QuitOnClose, false);
-    }
-    trafficWindow_->setTexts(uiText("ui_traffic_title"), uiText("ui_traffic_save"));
-    trafficWindow_->show();
-    trafficWindow_->refill();
-    trafficWindow_->raise();
-}
-
-void TForm1::closeEvent(QCloseEvent *e)
-{
-    if (confirmDiscard_ && marks_->hasUnsavedChanges()
-        && env_.ask(this, uiText("ui_discard"), {uiText("ui_yes"), uiText("ui_no")}) != 0) {
-        e->ignore();
+    updateControls();
+    StatusView &status = form_.parts().status();
+    if (busy) {
+        const PendingRequest state = session_.pending();
+        if (state == PendingRequest::Idle)
+            return; // the connect handshake: the status says so already
+        status.startTransfer(chainBytes(state, session_.awaited()));
         return;
     }
-    QMainWindow::closeEvent(e);
+    status.endTransfer();
+    if (form_.parts().connection().connected() && session_.identity())
+        status.show(form_.uiText("ui_status_connected").arg(session_.identity()->model, form_.parts().connection().port()));
+
+    // A write that waited for its read goes now, if the read brought what it was for.
+    // The pages may have been edited during the read: the checks run again.
+    const std::optional<frames::BlockScope> queued = queued_;
+    queued_.reset();
+    if (!queued)
+        return;
+    for (std::uint8_t b : frames::Blocks)
+        if (queued->covers(b) && !session_.snapshot(b))
+            return;
+    if (runChecks(checksFor(*queued)) && form_.parts().review().confirmWrite(*queued))
+        send(*queued);
+}
+
+void Transfers::stepStarted(std::uint8_t block)
+{
+    const PendingRequest state = session_.pending();
+    if (state == PendingRequest::Idle)
+        return;
+    form_.parts().status().startStep(stepBytes(state, block));
+    const bool chain = state == PendingRequest::FlashRead || state == PendingRequest::FlashWrite;
+    const bool reading = state == PendingRequest::BlockRead || state == PendingRequest::FlashRead;
+    const int k = chain ? block - frames::BasicCode + 1 : 1;
+    form_.parts().status().show(form_.uiText(reading ? "ui_status_reading" : "ui_status_writing")
+                            .arg(form_.parts().language().pageCaption(block), QString::number(k), QString::number(chain ? 3 : 1)));
+}
+
+void Transfers::blockReceived(std::uint8_t block, const QByteArray &data)
+{
+    // A read the user asked for before a write fills the snapshot and the backup only.
+    if (!queued_) {
+        pagebinding::decodePage(form_, block, data);
+        form_.parts().marks().noteBaseline(frames::BlockScope::one(block));
+        form_.parts().history().record();
+    }
+    form_.parts().backup().backUp(block);
+    form_.parts().marks().refreshSoon();
+}
+
+void Transfers::reportAccepted(std::uint8_t block, bool chained)
+{
+    if (chained) {
+        if (block == frames::ThrottleCode)
+            form_.promptMessage(QStringLiteral("Write Flash successfully."));
+        return;
+    }
+    switch (block) {
+    case frames::BasicCode: form_.promptMessage(QStringLiteral("Basic Set successfully.")); break;
+    case frames::PedalAssistCode: form_.promptMessage(QStringLiteral("Pedal Assist Set successfully.")); break;
+    default: form_.promptMessage(QStringLiteral("Throttle Handle Set successfully.")); break;
+    }
+}
+
+// What a Write Flash that stopped at `failed` has done to each block; failedKey says what
+// became of that one.
+QStringList Transfers::chainReport(std::uint8_t failed, const char *failedKey) const
+{
+    const QList<std::uint8_t> written = session_.writtenInTransfer();
+    QStringList lines{form_.uiText("ui_chain_stopped")};
+    for (std::uint8_t b : frames::Blocks) {
+        const char *key = written.contains(b) ? "ui_chain_written" : b == failed ? failedKey : "ui_chain_notsent";
+        lines << form_.uiText(key).arg(form_.parts().language().pageCaption(b));
+    }
+    return lines;
+}
+
+void Transfers::reportRefused(std::uint8_t block, int status)
+{
+    const bool chained = session_.transferKind() == PendingRequest::FlashWrite;
+    const auto acks = params::ackTable(block);
+    QString text = status < int(acks.size())
+                       ? QLatin1String(acks[status].message)
+                       : form_.uiText("ui_refused_unknown").arg(form_.parts().language().pageCaption(block), QString::number(status));
+    if (chained)
+        text += QStringLiteral("\n\n") + chainReport(block, "ui_chain_refused").join(QLatin1Char('\n'));
+    form_.promptMessage(text);
+    form_.ui()->TabbedNotebook1->setCurrentIndex(params::pageIndex(block));
+    if (status < int(acks.size())) {
+        controlmap::field(form_, params::ParameterSet::indexOf(block, acks[status].focus))->setFocus();
+        form_.parts().keyboard().focusTaken();
+    }
+}
+
+void Transfers::reportUnfinished(const QString &text, std::uint8_t block, const char *failedKey)
+{
+    queued_.reset();
+    QString message = text;
+    if (session_.transferKind() == PendingRequest::FlashWrite && block)
+        message += QStringLiteral("\n\n") + chainReport(block, failedKey).join(QLatin1Char('\n'));
+    form_.parts().status().show(text.section(QLatin1Char('\n'), 0, 0)); // the status bar keeps one line
+    form_.showMessage(MessageKind::Plain, message);
 }

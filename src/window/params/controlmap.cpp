@@ -1,7 +1,33 @@
 #include "window/params/controlmap.h"
 #include "window/app/tform1.h"
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <cstring>
+
+ControlIndex::ControlIndex(QObject &window)
+    : QObject(&window)
+{
+    const auto named = window.findChildren<QObject *>();
+    for (QObject *o : named)
+        if (!o->objectName().isEmpty() && !byName_.contains(o->objectName()))
+            byName_.insert(o->objectName(), o);
+}
+
+QWidget *ControlIndex::widget(const QString &name) const
+{
+    return qobject_cast<QWidget *>(object(name));
+}
+
+QLineEdit *ControlIndex::edit(const char *name) const
+{
+    return qobject_cast<QLineEdit *>(object(QLatin1String(name)));
+}
+
+QComboBox *ControlIndex::combo(const char *name) const
+{
+    return qobject_cast<QComboBox *>(object(QLatin1String(name)));
+}
 
 namespace controlmap {
 
@@ -38,7 +64,7 @@ const Place *placeOf(int parameter)
 
 QString labelText(const TForm1 &form, const QString &name)
 {
-    const auto *label = qobject_cast<QLabel *>(form.control(name));
+    const auto *label = qobject_cast<QLabel *>(form.parts().controls().widget(name));
     QString text = label ? label->text().simplified() : QString();
     while (text.endsWith(QLatin1Char(':')))
         text.chop(1);
@@ -54,13 +80,13 @@ const char *fieldName(int parameter)
 
 QWidget *field(const TForm1 &form, int parameter)
 {
-    return form.control(QLatin1String(fieldName(parameter)));
+    return form.parts().controls().widget(QLatin1String(fieldName(parameter)));
 }
 
 QLabel *captionLabel(const TForm1 &form, int parameter)
 {
     const Place *place = placeOf(parameter);
-    return place && place->label ? qobject_cast<QLabel *>(form.control(QLatin1String(place->label))) : nullptr;
+    return place && place->label ? qobject_cast<QLabel *>(form.parts().controls().widget(QLatin1String(place->label))) : nullptr;
 }
 
 int parameterOf(const TForm1 &form, const QWidget *widget)

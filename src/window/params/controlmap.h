@@ -3,11 +3,30 @@
 // place outside the designer's file that knows these names.
 #pragma once
 #include "core/params/paramtable.h"
+#include <QHash>
+#include <QObject>
 #include <QString>
 
+class QComboBox;
 class QLabel;
+class QLineEdit;
 class QWidget;
 class TForm1;
+
+// Every named control, menu and menu entry of a window, by its designer name.
+class ControlIndex : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ControlIndex(QObject &window);
+    QObject *object(const QString &name) const { return byName_.value(name); }
+    QWidget *widget(const QString &name) const;
+    QLineEdit *edit(const char *name) const;
+    QComboBox *combo(const char *name) const;
+
+private:
+    QHash<QString, QObject *> byName_;
+};
 
 namespace controlmap {
 

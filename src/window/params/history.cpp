@@ -3,6 +3,7 @@
 #include "core/link/frames.h"
 #include "ui_tform1.h"
 #include "window/app/tform1.h"
+#include "window/params/pagebinding.h"
 #include "window/params/marks.h"
 #include <QComboBox>
 #include <QKeyEvent>
@@ -39,7 +40,7 @@ namespace {
 int parameterOf(const TForm1 &form, QObject *widget)
 {
     for (int i = 0; i < int(params::Parameters.size()); ++i) {
-        QWidget *control = form.control(QLatin1String(controlmap::fieldName(i)));
+        QWidget *control = form.parts().controls().widget(QLatin1String(controlmap::fieldName(i)));
         if (control && (control == widget || (widget && widget->parent() == control)))
             return i;
     }
@@ -56,10 +57,10 @@ PageHistory::PageHistory(TForm1 &form)
 void PageHistory::wire()
 {
     for (const params::Parameter &p : params::Parameters) {
-        if (QLineEdit *e = form_.edit(controlmap::fieldName(p))) {
+        if (QLineEdit *e = form_.parts().controls().edit(controlmap::fieldName(p))) {
             connect(e, &QLineEdit::editingFinished, this, &PageHistory::record);
             e->installEventFilter(this);
-        } else if (QComboBox *c = form_.combo(controlmap::fieldName(p))) {
+        } else if (QComboBox *c = form_.parts().controls().combo(controlmap::fieldName(p))) {
             connect(c, &QComboBox::activated, this, &PageHistory::record);
             c->installEventFilter(this);
             if (QLineEdit *typed = c->lineEdit()) {
@@ -84,14 +85,14 @@ void PageHistory::wire()
 void PageHistory::reset()
 {
     stack_.clear();
-    state_ = form_.pageSet();
+    state_ = pagebinding::pageSet(form_);
 }
 
 void PageHistory::record()
 {
     if (applying_ || stopped_)
         return;
-    const params::ParameterSet now = form_.pageSet();
+    const params::ParameterSet now = pagebinding::pageSet(form_);
     if (params::ParameterSet::diff(state_, now).isEmpty())
         return;
     const params::ParameterSet before = state_;
@@ -113,10 +114,10 @@ void PageHistory::redo()
 void PageHistory::apply(const params::ParameterSet &set)
 {
     applying_ = true;
-    form_.showSet(set);
+    pagebinding::showSet(form_, set);
     applying_ = false;
     state_ = set;
-    form_.marks().refresh();
+    form_.parts().marks().refresh();
 }
 
 void PageHistory::revertPage()
@@ -129,9 +130,9 @@ void PageHistory::revertPage()
     if (!held)
         return;
     record();
-    form_.decodePage(block, *held);
+    pagebinding::decodePage(form_, block, *held);
     record();
-    form_.marks().refresh();
+    form_.parts().marks().refresh();
 }
 
 bool PageHistory::eventFilter(QObject *watched, QEvent *event)
@@ -141,7 +142,7 @@ bool PageHistory::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::FocusIn) {
         const int i = parameterOf(form_, watched);
         if (i >= 0)
-            atFocus_.insert(qobject_cast<QWidget *>(watched), form_.readField(params::Parameters[i]));
+            atFocus_.insert(qobject_cast<QWidget *>(watched), pagebinding::readField(form_, params::Parameters[i]));
         return false;
     }
     if (event->type() != QEvent::KeyPress)
@@ -166,7 +167,7 @@ bool PageHistory::eventFilter(QObject *watched, QEvent *event)
         const int i = parameterOf(form_, watched);
         if (i < 0 || !atFocus_.contains(widget))
             return false;
-        form_.writeField(params::Parameters[i], atFocus_.value(widget));
+        pagebinding::writeField(form_, params::Parameters[i], atFocus_.value(widget));
         return true;
     }
     return false;

@@ -1,6 +1,7 @@
 #include "window/params/marks.h"
 #include "window/params/controlmap.h"
 #include "window/app/tform1.h"
+#include "window/params/pagebinding.h"
 #include "window/link/statusview.h"
 #include "core/link/frames.h"
 #include "ui_tform1.h"
@@ -21,18 +22,19 @@ std::uint8_t blockOfPage(int page)
 }
 } // namespace
 
-PageMarks::PageMarks(TForm1 &form, StatusView &status)
+PageMarks::PageMarks(TForm1 &form, StatusView &status, bool confirmDiscard)
     : QObject(&form)
     , form_(form)
     , status_(status)
+    , confirmDiscard_(confirmDiscard)
 {
     soon_.setSingleShot(true);
     soon_.setInterval(0);
     connect(&soon_, &QTimer::timeout, this, [this] { form_.guarded([this] { refresh(); }); });
     for (int i = 0; i < int(params::Parameters.size()); ++i) {
-        if (QLineEdit *e = form.edit(controlmap::fieldName(i)))
+        if (QLineEdit *e = form.parts().controls().edit(controlmap::fieldName(i)))
             connect(e, &QLineEdit::textChanged, &soon_, qOverload<>(&QTimer::start));
-        else if (QComboBox *c = form.combo(controlmap::fieldName(i)))
+        else if (QComboBox *c = form.parts().controls().combo(controlmap::fieldName(i)))
             connect(c, &QComboBox::currentTextChanged, &soon_, qOverload<>(&QTimer::start));
     }
     connect(form.ui()->TabbedNotebook1, &QTabWidget::currentChanged, &soon_, qOverload<>(&QTimer::start));
@@ -41,9 +43,9 @@ PageMarks::PageMarks(TForm1 &form, StatusView &status)
 void PageMarks::refresh()
 {
     const ControllerSession &session = form_.session();
-    const params::ParameterSet page = form_.pageSet();
+    const params::ParameterSet page = pagebinding::pageSet(form_);
     std::array<std::optional<params::ParameterSet>, 3> held;
-    for (std::uint8_t b : {frames::BasicCode, frames::PedalAssistCode, frames::ThrottleCode}) {
+    for (std::uint8_t b : frames::Blocks) {
         if (const std::optional<QByteArray> data = session.snapshot(b)) {
             held[b - frames::BasicCode].emplace();
             held[b - frames::BasicCode]->setBlock(b, *data);
@@ -74,15 +76,21 @@ void PageMarks::refresh()
     status_.setNote(shown && !session.snapshot(shown) ? form_.uiText("ui_status_notread") : QString());
 }
 
-void PageMarks::noteBaseline(std::uint8_t block)
+void PageMarks::noteBaseline(frames::BlockScope scope)
 {
-    const params::ParameterSet page = form_.pageSet();
+    const params::ParameterSet page = pagebinding::pageSet(form_);
     for (int i = 0; i < int(params::Parameters.size()); ++i)
-        if (block == 0 || params::Parameters[i].block == block)
+        if (scope.covers(params::Parameters[i].block))
             baseline_.set(i, page.value(i));
 }
 
 bool PageMarks::hasUnsavedChanges() const
 {
-    return !params::ParameterSet::diff(baseline_, form_.pageSet()).isEmpty();
+    return !params::ParameterSet::diff(baseline_, pagebinding::pageSet(form_)).isEmpty();
+}
+
+bool PageMarks::mayDiscard()
+{
+    return !confirmDiscard_ || !hasUnsavedChanges()
+           || form_.env().ask(&form_, form_.uiText("ui_discard"), {form_.uiText("ui_yes"), form_.uiText("ui_no")}) == 0;
 }

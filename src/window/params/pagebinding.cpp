@@ -1,7 +1,9 @@
 // Between the page controls and the parameter table: what a control holds, and setting it.
+#include "window/params/pagebinding.h"
 #include "window/params/controlmap.h"
 #include "window/app/tform1.h"
-#include "ui_tform1.h"
+#include <QComboBox>
+#include <QLineEdit>
 
 namespace {
 // The selected entry as the user sees it: typing an entry's text selects that entry,
@@ -17,26 +19,23 @@ int comboIndex(const QComboBox *c)
 }
 } // namespace
 
-int TForm1::languageIndex() const
-{
-    return comboIndex(ui()->cl_box);
-}
+namespace pagebinding {
 
-params::FieldValue TForm1::readField(const params::Parameter &p) const
+params::FieldValue readField(const TForm1 &form, const params::Parameter &p)
 {
     if (p.kind == params::Kind::Number)
-        return {edit(controlmap::fieldName(p))->text(), -1};
-    const QComboBox *c = combo(controlmap::fieldName(p));
+        return {form.parts().controls().edit(controlmap::fieldName(p))->text(), -1};
+    const QComboBox *c = form.parts().controls().combo(controlmap::fieldName(p));
     return {c->currentText(), comboIndex(c)};
 }
 
-void TForm1::writeField(const params::Parameter &p, const params::FieldValue &v)
+void writeField(TForm1 &form, const params::Parameter &p, const params::FieldValue &v)
 {
     if (p.kind == params::Kind::Number) {
-        edit(controlmap::fieldName(p))->setText(v.text);
+        form.parts().controls().edit(controlmap::fieldName(p))->setText(v.text);
         return;
     }
-    QComboBox *c = combo(controlmap::fieldName(p));
+    QComboBox *c = form.parts().controls().combo(controlmap::fieldName(p));
     if (p.kind == params::Kind::ListByText && p.coding == params::Coding::Plain) {
         c->setCurrentIndex(c->findText(v.text));
         c->setEditText(v.text);
@@ -47,12 +46,28 @@ void TForm1::writeField(const params::Parameter &p, const params::FieldValue &v)
         c->setEditText(QString());
 }
 
-params::EncodedBlock TForm1::encodePage(std::uint8_t block) const
+params::EncodedBlock encodePage(const TForm1 &form, std::uint8_t block)
 {
-    return params::encodeBlock(block, [this](const params::Parameter &p) { return readField(p); });
+    return params::encodeBlock(block, [&form](const params::Parameter &p) { return readField(form, p); });
 }
 
-void TForm1::decodePage(std::uint8_t block, const QByteArray &data)
+void decodePage(TForm1 &form, std::uint8_t block, const QByteArray &data)
 {
-    params::decodeBlock(block, data, [this](const params::Parameter &p, const params::FieldValue &v) { writeField(p, v); });
+    params::decodeBlock(block, data, [&form](const params::Parameter &p, const params::FieldValue &v) { writeField(form, p, v); });
 }
+
+params::ParameterSet pageSet(const TForm1 &form)
+{
+    params::ParameterSet set;
+    for (int i = 0; i < int(params::Parameters.size()); ++i)
+        set.set(i, readField(form, params::Parameters[i]));
+    return set;
+}
+
+void showSet(TForm1 &form, const params::ParameterSet &set)
+{
+    for (int i = 0; i < int(params::Parameters.size()); ++i)
+        writeField(form, params::Parameters[i], set.value(i));
+}
+
+} // namespace pagebinding

@@ -1,16 +1,12 @@
 #include "window/params/review.h"
 #include "core/link/frames.h"
 #include "window/app/tform1.h"
+#include "window/lang/language.h"
 #include "window/params/controlmap.h"
+#include "window/params/pagebinding.h"
 
-namespace {
-constexpr std::uint8_t Blocks[] = {frames::BasicCode, frames::PedalAssistCode, frames::ThrottleCode};
-
-bool inBlock(const params::Parameter &p, std::uint8_t block)
-{
-    return block == 0 || p.block == block;
-}
-} // namespace
+using frames::Blocks;
+using frames::BlockScope;
 
 WriteReview::WriteReview(TForm1 &form, bool reviewBeforeWrite)
     : QObject(&form)
@@ -19,11 +15,11 @@ WriteReview::WriteReview(TForm1 &form, bool reviewBeforeWrite)
 {
 }
 
-std::optional<params::ParameterSet> WriteReview::controllerSet(std::uint8_t block) const
+std::optional<params::ParameterSet> WriteReview::controllerSet(BlockScope scope) const
 {
     params::ParameterSet set;
     for (std::uint8_t b : Blocks) {
-        if (block && b != block)
+        if (!scope.covers(b))
             continue;
         const std::optional<QByteArray> data = form_.session().snapshot(b);
         if (!data)
@@ -33,15 +29,15 @@ std::optional<params::ParameterSet> WriteReview::controllerSet(std::uint8_t bloc
     return set;
 }
 
-QList<QStringList> WriteReview::rows(const params::ParameterSet &from, const params::ParameterSet &to, std::uint8_t block,
+QList<QStringList> WriteReview::rows(const params::ParameterSet &from, const params::ParameterSet &to, BlockScope scope,
                                      const params::ParameterSet *third) const
 {
     QList<QStringList> out;
     for (const params::Difference &d : params::ParameterSet::diff(from, to)) {
         const params::Parameter &p = params::Parameters[d.parameter];
-        if (!inBlock(p, block))
+        if (!scope.covers(p.block))
             continue;
-        QStringList row{controlmap::caption(form_, d.parameter), form_.pageCaption(p.block), from.shown(d.parameter).display(),
+        QStringList row{controlmap::caption(form_, d.parameter), form_.parts().language().pageCaption(p.block), from.shown(d.parameter).display(),
                         to.shown(d.parameter).display()};
         if (third)
             row << third->shown(d.parameter).display();
@@ -50,16 +46,16 @@ QList<QStringList> WriteReview::rows(const params::ParameterSet &from, const par
     return out;
 }
 
-bool WriteReview::confirmWrite(std::uint8_t block)
+bool WriteReview::confirmWrite(BlockScope scope)
 {
     if (!reviewBeforeWrite_)
         return true;
-    const std::optional<params::ParameterSet> controller = controllerSet(block);
+    const std::optional<params::ParameterSet> controller = controllerSet(scope);
     if (!controller)
         return true; // nothing to compare with: the question about unread values came first
     ChangesRequest request;
     request.title = form_.uiText("ui_review_title");
-    request.rows = rows(*controller, form_.pageSet(), block);
+    request.rows = rows(*controller, pagebinding::pageSet(form_), scope);
     request.heading = request.rows.isEmpty()          ? form_.uiText("ui_review_none")
                       : request.rows.size() == 1      ? form_.uiText("ui_review_one")
                                                       : form_.uiText("ui_review_many").arg(request.rows.size());
@@ -74,7 +70,7 @@ QString WriteReview::mismatchText(std::uint8_t block, const QByteArray &sent, co
     params::ParameterSet wanted, kept;
     wanted.setBlock(block, sent);
     kept.setBlock(block, held);
-    QStringList lines{form_.uiText("ui_verify_mismatch").arg(form_.pageCaption(block))};
+    QStringList lines{form_.uiText("ui_verify_mismatch").arg(form_.parts().language().pageCaption(block))};
     for (const params::Difference &d : params::ParameterSet::diff(wanted, kept)) {
         if (params::Parameters[d.parameter].block != block)
             continue;
@@ -86,11 +82,11 @@ QString WriteReview::mismatchText(std::uint8_t block, const QByteArray &sent, co
 
 std::optional<QList<std::uint8_t>> WriteReview::chooseBlocks(const QString &source, const params::ParameterSet &incoming)
 {
-    const params::ParameterSet pages = form_.pageSet();
-    const std::optional<params::ParameterSet> controller = controllerSet(0);
+    const params::ParameterSet pages = pagebinding::pageSet(form_);
+    const std::optional<params::ParameterSet> controller = controllerSet(BlockScope::all());
     ChangesRequest request;
     request.title = form_.uiText("ui_load_title");
-    request.rows = rows(pages, incoming, 0, controller ? &*controller : nullptr);
+    request.rows = rows(pages, incoming, BlockScope::all(), controller ? &*controller : nullptr);
     QList<std::uint8_t> all(std::begin(Blocks), std::end(Blocks));
     if (request.rows.isEmpty())
         return all;
@@ -100,7 +96,7 @@ std::optional<QList<std::uint8_t>> WriteReview::chooseBlocks(const QString &sour
     if (controller)
         request.columns << form_.uiText("ui_col_controller");
     for (std::uint8_t b : Blocks)
-        request.blockChoices << form_.pageCaption(b);
+        request.blockChoices << form_.parts().language().pageCaption(b);
     request.buttons = {form_.uiText("ui_load_take"), form_.uiText("ui_cancel")};
     const ChangesAnswer answer = form_.env().showChanges(&form_, request);
     if (answer.button != 0)

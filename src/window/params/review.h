@@ -2,6 +2,7 @@
 // it (a block read back that differs from what was sent), and the choice of blocks when a file
 // or a backup would change the pages.
 #pragma once
+#include "core/link/frames.h"
 #include "core/params/parameterset.h"
 #include <QObject>
 #include <cstdint>
@@ -15,22 +16,22 @@ class WriteReview : public QObject
 public:
     WriteReview(TForm1 &form, bool reviewBeforeWrite);
 
-    // Before a write of the block (0: all three): lists what will change against the
+    // Before a write of one block or all three: lists what will change against the
     // controller's values and asks. true when the write may go (confirmed, or nothing known
     // to compare with, or the review turned off).
-    bool confirmWrite(std::uint8_t block);
+    bool confirmWrite(frames::BlockScope scope);
     // The controller holds other bytes than were sent: names each parameter.
     QString mismatchText(std::uint8_t block, const QByteArray &sent, const QByteArray &held) const;
     // A file or backup would change the pages: shows the changes with a check box per block
     // and returns the blocks chosen (nothing when cancelled). Without a change, every block.
     std::optional<QList<std::uint8_t>> chooseBlocks(const QString &source, const params::ParameterSet &incoming);
 
-    // The rows of a changes table between two sets, for the given blocks (0: all).
-    QList<QStringList> rows(const params::ParameterSet &from, const params::ParameterSet &to, std::uint8_t block,
+    // The rows of a changes table between two sets, for the given blocks.
+    QList<QStringList> rows(const params::ParameterSet &from, const params::ParameterSet &to, frames::BlockScope scope,
                             const params::ParameterSet *third = nullptr) const;
 
 private:
-    std::optional<params::ParameterSet> controllerSet(std::uint8_t block) const;
+    std::optional<params::ParameterSet> controllerSet(frames::BlockScope scope) const;
     TForm1 &form_;
     bool reviewBeforeWrite_;
 };

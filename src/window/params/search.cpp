@@ -2,6 +2,7 @@
 #include "core/params/paramtable.h"
 #include "window/app/keyboard.h"
 #include "window/app/tform1.h"
+#include "window/lang/language.h"
 #include "window/params/controlmap.h"
 #include "ui_tform1.h"
 #include <QKeyEvent>
@@ -47,7 +48,7 @@ QList<int> ParameterSearch::matches(const TForm1 &form, const QString &text)
             || QLatin1String(p.key).startsWith(wanted, Qt::CaseInsensitive))
             named << i;
         else if (wanted.size() >= HelpWordLength
-                 && form.HelpTexts[p.help].simplified().contains(wanted, Qt::CaseInsensitive))
+                 && form.parts().language().helpText(p.help).simplified().contains(wanted, Qt::CaseInsensitive))
             helped << i;
     }
     return named + helped;
@@ -74,7 +75,7 @@ void ParameterSearch::refill()
     for (int i : found) {
         const params::Parameter &p = params::Parameters[i];
         auto *item = new QListWidgetItem(QStringLiteral("%1 - %2 (%3)").arg(controlmap::caption(form_, i),
-                                                                          form_.pageCaption(p.block), QLatin1String(p.key)),
+                                                                          form_.parts().language().pageCaption(p.block), QLatin1String(p.key)),
                                          results_);
         item->setData(Qt::UserRole, i);
     }

@@ -1,0 +1,53 @@
+// The window's language: its captions, the help and FAQ texts, the help texts' edit mode,
+// and Qt's own texts. The one owner of what the language pack gave the window.
+#pragma once
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <array>
+#include <cstdint>
+
+class TForm1;
+class QTranslator;
+
+class LanguageController : public QObject
+{
+    Q_OBJECT
+public:
+    explicit LanguageController(TForm1 &form);
+
+    // The chosen language: its index in the language box, -1 for typed text that names none.
+    int index() const;
+    // A text of the window's additions in the current language.
+    QString text(const char *key) const;
+    // A page's caption in the current language.
+    QString pageCaption(std::uint8_t block) const;
+
+    void change();             // the language box changed: every caption and text anew
+    void showHelp(int number); // a help icon: help text 1..23 on the Help page
+    void showFaq(int k);       // an FAQ entry 1..4
+    void nextHelp();           // "==>": the next help text in turn
+    void restartHelp() { helpCursor_ = -1; }
+    void toggleHelpIcons();    // F2 / "Show parameter icons"
+    void editMode();           // "Edit mode": the load and save buttons of help texts
+    void loadTranslation();    // "Load transl. file"
+    void saveTranslation();    // "Save transl. file"
+    void showVersion();
+    // Anything else shown in the help area ends the editing of a loaded file.
+    void forgetTranslation() { translationLoaded_ = false; }
+
+    const QString &helpText(int number) const { return help_[number]; }
+    const QString &faqText(int k) const { return faq_[k]; }
+    int helpCursor() const { return helpCursor_; }
+    bool translationLoaded() const { return translationLoaded_; }
+
+private:
+    TForm1 &form_;
+    bool translationLoaded_ = false;
+    std::array<QString, 24> help_; // by help number 1..23
+    std::array<QString, 5> faq_;   // 1..4
+    int helpCursor_ = -1;
+    QString openDialogFileName_; // the file "Save transl. file" writes
+    QList<QByteArray> lineEnds_; // of the loaded file's lines, kept when it is saved
+    QTranslator *qtTranslation_ = nullptr; // Qt's own texts in the language; a child of this
+};

@@ -1,0 +1,50 @@
+// Transfers as the window starts and reports them: the pages' Read and Write, Read Flash and
+// Write Flash; the checks before a write (ranges, what can be encoded, values never read, the
+// review); the write that waits for the read the user asked for first; the status bar's
+// progress; and each answer's verdict. The one owner of the seam between session and window.
+#pragma once
+#include "core/link/frames.h"
+#include "core/params/parameterset.h"
+#include <QObject>
+#include <optional>
+#include <span>
+
+class TForm1;
+class ControllerSession;
+struct ProgramSettings;
+
+class Transfers : public QObject
+{
+    Q_OBJECT
+public:
+    Transfers(TForm1 &form, const ProgramSettings &settings);
+
+    void read(frames::BlockScope scope);  // a page's Read, or Read Flash
+    void write(frames::BlockScope scope); // a page's Write, or Write Flash
+    // The transfer buttons work only while connected and no transfer is outstanding.
+    void updateControls();
+    // Connect, Close or a lost line: a write that waited for its read does not go.
+    void forgetQueuedWrite() { queued_.reset(); }
+    // A transfer ended without its result: the reason, and for Write Flash what each block got.
+    void reportUnfinished(const QString &text, std::uint8_t block, const char *failedKey = "ui_chain_unknown");
+
+private:
+    bool runChecks(std::span<const params::RangeCheck> checks);
+    bool validatePage(std::uint8_t block);
+    std::optional<QByteArray> pageForSending(std::uint8_t block);
+    bool readBeforeUnreadWrite(frames::BlockScope scope);
+    bool checksPass(frames::BlockScope scope);
+    void send(frames::BlockScope scope);
+    void busyChanged(bool busy);
+    void stepStarted(std::uint8_t block);
+    void blockReceived(std::uint8_t block, const QByteArray &data);
+    void reportAccepted(std::uint8_t block, bool chained);
+    void reportRefused(std::uint8_t block, int status);
+    QStringList chainReport(std::uint8_t failed, const char *failedKey) const;
+
+    TForm1 &form_;
+    ControllerSession &session_;
+    bool confirmUnreadWrite_ = true;
+    // A write that waits for the read the user asked for first.
+    std::optional<frames::BlockScope> queued_;
+};
