@@ -166,7 +166,7 @@ params::ParameterSet Controller::readAll()
     if (o != Outcome::Done)
         fail(o, lastBlock_ ? lastBlock_ : frames::BasicCode);
     params::ParameterSet set;
-    for (std::uint8_t b : {frames::BasicCode, frames::PedalAssistCode, frames::ThrottleCode}) {
+    for (std::uint8_t b : frames::Blocks) {
         const std::optional<QByteArray> data = session_.snapshot(b);
         if (!data)
             fail(Outcome::TimedOut, b);

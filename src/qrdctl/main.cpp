@@ -43,7 +43,7 @@ opened (doctor: cannot be used), the line was lost or the controller does not an
 128+N ended by signal N (the port is closed first).)";
 
 constexpr double MinTimeout = 0.1, MaxTimeout = 3600;
-const std::uint8_t Blocks[] = {frames::BasicCode, frames::PedalAssistCode, frames::ThrottleCode};
+using frames::Blocks;
 
 struct Options {
     bool json = false;

@@ -2,6 +2,7 @@
 #include "core/files/profile.h"
 #include "core/files/safefile.h"
 #include "core/files/textexport.h"
+#include "core/link/frames.h"
 #include "core/lang/captiontable.h"
 #include "core/params/wholenumber.h"
 #include <QFileInfo>
@@ -71,7 +72,7 @@ LoadReport ParameterSet::loadFile(const QString &path, bool keepMissing)
     LoadReport report;
     const profile::Index ini(profile::readFileForIndex(path));
     report.parameterFile = false;
-    for (std::uint8_t block : {std::uint8_t(0x52), std::uint8_t(0x53), std::uint8_t(0x54)})
+    for (std::uint8_t block : frames::Blocks)
         report.parameterFile = report.parameterFile || ini.hasSection(sectionName(block));
     for (int i = 0; i < int(Parameters.size()); ++i) {
         const Parameter &p = Parameters[i];
@@ -104,8 +105,7 @@ qint64 ParameterSet::stored(int parameter) const
 
 void ParameterSet::save(const QString &path) const
 {
-    static constexpr std::uint8_t All[] = {0x52, 0x53, 0x54}; // Basic, Pedal Assist, Throttle Handle
-    save(path, All);
+    save(path, frames::Blocks);
 }
 
 void ParameterSet::save(const QString &path, std::span<const std::uint8_t> blocks) const

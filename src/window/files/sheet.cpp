@@ -18,7 +18,7 @@
 namespace sheet {
 
 namespace {
-constexpr std::uint8_t Blocks[] = {frames::BasicCode, frames::PedalAssistCode, frames::ThrottleCode};
+using frames::Blocks;
 const QString ProgramName = QStringLiteral("Ostrel QRDxx Controller System");
 
 QString cell(const QString &text, const char *tag = "td")
