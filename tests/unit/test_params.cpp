@@ -1,5 +1,6 @@
 #include "core/params/paramtable.h"
 #include <QHash>
+#include <climits>
 #include <QTest>
 
 using namespace params;
@@ -279,18 +280,47 @@ private slots:
         }
     }
 
+    // Every range check of each write, in its order: what it checks, its limits and its
+    // message, written out; LC's upper limit is the controller's maximum current.
     void checkTablesInOrder()
     {
-        QCOMPARE(int(basicChecks().size()), 2);
-        QVERIFY(basicChecks()[0].maxIsControllerCurrent);
-        QCOMPARE(QLatin1String(flashChecks()[10].key), QLatin1String("KC")); // KC last
-        QCOMPARE(QLatin1String(flashChecks()[7].message), QLatin1String("The Start Voltage is out of range,Please input again."));
-        QCOMPARE(int(ackTable(0x52).size()), 24);
-        QCOMPARE(QLatin1String(ackTable(0x52)[4].message), QLatin1String("The Limit Current2 setting error,Please reset"));
-        QCOMPARE(QLatin1String(ackTable(0x52)[14].message), QLatin1String("The Limit SPDt2 setting error,Please reset."));
-        QCOMPARE(int(ackTable(0x53).size()), 11);
-        QCOMPARE(QLatin1String(ackTable(0x53)[9].focus), QLatin1String("SD"));
-        QCOMPARE(int(ackTable(0x54).size()), 6);
+        struct Row {
+            const char *key;
+            std::uint8_t block;
+            qint64 min, max; // max -1: the controller's maximum current
+            const char *message;
+        };
+        const Row lc{"LC", 0x52, LLONG_MIN, -1, "The Limited Current is out of range,Please input again."};
+        const Row sms{"SMS", 0x52, 1, 36, "The SpdMeter Signal is out of range,Please input again."};
+        const Row sc{"SC", 0x53, 1, 100, "The Start Current is out of range,Please input again."};
+        const Row sdn{"SDN", 0x53, 1, 20, "The Startup Dgree is out of range,Please input again."};
+        const Row ts{"TS", 0x53, 0, 255, "The Time of stop is out of range,Please input again."};
+        const Row cd{"CD", 0x53, 1, 8, "The Current Decay is out of range,Please input again."};
+        const Row sd{"SD", 0x53, 0, 255, "The Stop Decay is out of range,Please input again."};
+        const Row kc{"KC", 0x53, 1, 100, "The Keep Current is out of range,Please input again."};
+        const Row sv{"SV", 0x54, 0, 50, "The Start Voltage is out of range,Please input again."};
+        const Row ev{"EV", 0x54, 0, 50, "The End Voltage is out of range,Please input again."};
+        const Row tsc{"SC", 0x54, 1, 100, "The Start Current is out of range,Please input again."};
+        const auto same = [](std::span<const RangeCheck> table, const QList<Row> &expected) {
+            QCOMPARE(int(table.size()), int(expected.size()));
+            for (int i = 0; i < int(expected.size()); ++i) {
+                const RangeCheck &c = table[i];
+                const Row &e = expected[i];
+                QCOMPARE(QLatin1String(c.key), QLatin1String(e.key));
+                QCOMPARE(int(c.block), int(e.block));
+                QCOMPARE(c.maxIsControllerCurrent, e.max == -1);
+                if (e.max != -1) {
+                    QCOMPARE(c.min, e.min);
+                    QCOMPARE(c.max, e.max);
+                }
+                QCOMPARE(QLatin1String(c.message), QLatin1String(e.message));
+            }
+        };
+        same(basicChecks(), {lc, sms});
+        same(pedalAssistChecks(), {sc, sdn, ts, cd, sd, kc});
+        same(throttleChecks(), {sv, ev, tsc});
+        // Write Flash: the pages from top to bottom, KC last.
+        same(flashChecks(), {lc, sms, sc, sdn, ts, cd, sd, sv, ev, tsc, kc});
     }
 };
 
