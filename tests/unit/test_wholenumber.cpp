@@ -49,7 +49,8 @@ private slots:
             toWholeNumber(QStringLiteral("abc"));
             QFAIL("no error");
         } catch (const ConvertError &e) {
-            QCOMPARE(QString::fromStdString(e.what()), QStringLiteral("'abc' ist kein gültiger Integerwert"));
+            QCOMPARE(e.text, QStringLiteral("abc"));
+            QCOMPARE(QString::fromStdString(e.what()), QStringLiteral("'abc' is not a whole number"));
         }
     }
 };

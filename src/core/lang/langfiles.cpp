@@ -104,7 +104,7 @@ QByteArray readTextFile(const QString &path)
 {
     const safefile::ReadResult read = safefile::readRegularFile(path, MaxLanguageFileSize);
     if (read.status == safefile::ReadStatus::Unreadable)
-        throw InOutError(QStringLiteral("E/A-Fehler: %1 kann nicht gelesen werden (%2)").arg(path, read.error));
+        throw InOutError(InOutError::Action::Read, path, read.error);
     QByteArray bytes = read.bytes;
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
@@ -136,7 +136,7 @@ void WriteLanguageIndex(const places::Places &places, int index)
         QDir().mkpath(places.configDir);
     const QString failure = safefile::replaceFile(path, bytes);
     if (!failure.isEmpty())
-        throw InOutError(QStringLiteral("E/A-Fehler: %1 kann nicht geschrieben werden (%2)").arg(path, failure));
+        throw InOutError(InOutError::Action::Write, path, failure);
 }
 
 QString ReadPackVersion(const places::Places &places)

@@ -116,7 +116,7 @@ void ParameterSet::save(const QString &path, std::span<const std::uint8_t> block
     for (int i = 0; i < int(Parameters.size()); ++i)
         values << (wanted(Parameters[i]) ? QByteArray::number(stored(i)) : QByteArray());
     const auto cannotWrite = [&](const QString &reason) {
-        return InOutError(QStringLiteral("In %1 kann nicht geschrieben werden").arg(path), reason);
+        return InOutError(InOutError::Action::Write, path, reason);
     };
     const QFileInfo info(path);
     if (info.fileName().isEmpty())

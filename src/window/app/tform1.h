@@ -2,6 +2,7 @@
 // the object that owns its concern; the window keeps no transfer, file or language state.
 #pragma once
 #include "window/app/appenv.h"
+#include "window/app/errortext.h"
 #include "window/app/parts.h"
 #include "core/link/session.h"
 #include <QAction>
@@ -110,7 +111,7 @@ template <typename Fn> void TForm1::guarded(Fn &&fn)
     try {
         fn();
     } catch (const std::exception &e) {
-        showMessage(MessageKind::Error, QString::fromStdString(e.what()));
+        showMessage(MessageKind::Error, errorText(e));
     }
 }
 

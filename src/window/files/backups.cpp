@@ -46,10 +46,10 @@ void SessionBackup::backUp(std::uint8_t block)
             file_ = backupstore::create(folder, session.identity() ? session.identity()->model : QString(), form_.env().now());
         set_.save(file_, known);
     } catch (const InOutError &e) {
-        form_.showMessage(MessageKind::Plain, form_.uiText("ui_backup_failed").arg(e.reason.isEmpty() ? QString::fromUtf8(e.what()) : e.reason));
+        form_.showMessage(MessageKind::Plain, form_.uiText("ui_backup_failed").arg(e.reason.isEmpty() ? errorText(e) : e.reason));
         return;
     } catch (const std::exception &e) {
-        form_.showMessage(MessageKind::Plain, form_.uiText("ui_backup_failed").arg(QString::fromUtf8(e.what())));
+        form_.showMessage(MessageKind::Plain, form_.uiText("ui_backup_failed").arg(errorText(e)));
         return;
     }
     backupstore::prune(folder, file_);

@@ -6,6 +6,7 @@
 #include "window/params/pagebinding.h"
 #include "window/params/review.h"
 #include "core/params/parameterset.h"
+#include "core/params/wholenumber.h"
 #include <QDir>
 #include <QFileInfo>
 
@@ -77,6 +78,10 @@ void FilesController::WriteParameterFile(const QString &path)
     const QString target = form_.env().places.parameterFileForWriting(path);
     if (target != path)
         QDir().mkpath(form_.env().places.configDir);
-    pagebinding::pageSet(form_).save(target);
+    try {
+        pagebinding::pageSet(form_).save(target);
+    } catch (const InOutError &e) {
+        throw InOutError(QStringLiteral("In %1 kann nicht geschrieben werden").arg(target), e.reason);
+    }
     form_.parts().marks().noteBaseline();
 }
