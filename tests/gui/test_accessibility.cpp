@@ -1,7 +1,6 @@
 // What a screen reader sees of the three pages: every control that takes the focus has a name,
 // in the current language, and no designer name reaches it.
 #include "formfixture.h"
-#include "ui_tform1.h"
 #include <QAccessible>
 #include <QComboBox>
 #include <QRegularExpression>

@@ -21,6 +21,7 @@ struct Bench {
         e.machine = diag::Roots::under(machine.path());
         if (change)
             change(e);
+        f.controls.reset();
         f.form = std::make_unique<TForm1>(e);
         f.form->show();
         if (!QTest::qWaitForWindowExposed(f.form.get()))
@@ -59,7 +60,7 @@ private slots:
         QFETCH(QString, fix);
         Bench b;
         TForm1 &form = b.start(language);
-        Ui::TForm1 &u = b.f.ui();
+        FormControls &u = b.f.ui();
         const auto entries = u.Help1->actions();
         QVERIFY(entries.contains(u.CheckConnection1)); // an entry of Help
         QCOMPARE(shownCaption(u.CheckConnection1->text()), menu);

@@ -19,7 +19,7 @@ struct Started {
         f.form->Timer2.stop();
     }
     TForm1 &form() { return *f.form; }
-    Ui::TForm1 &ui() { return f.ui(); }
+    FormControls &ui() { return f.ui(); }
     FormFixture f;
 };
 } // namespace
@@ -90,7 +90,7 @@ private slots:
         s.f.put("odd.el", "[BASIC]\r\nLC=abc\r\nALC1=0x1F\r\nALC2=$1F\r\nWD=99\r\nSMS= 7\r\nLBP=60\r\n"
                           "[Pedal Assist]\r\nDA=-1\r\nSC=5\r\n[Throttle Handle]\r\nDA=3\r\nSC=6\r\n");
         s.form().parts().files().ReadParameterFile(s.f.P + "odd.el");
-        Ui::TForm1 &u = s.ui();
+        FormControls &u = s.ui();
         QCOMPARE(u.Edit1->text(), QStringLiteral("10"));
         QCOMPARE(u.Edit2->text(), QStringLiteral("10"));
         QCOMPARE(u.Edit3->text(), QStringLiteral("31"));

@@ -4,7 +4,6 @@
 #include "formfixture.h"
 #include "window/app/clickableimage.h"
 #include "window/app/keyboard.h"
-#include "ui_tform1.h"
 #include "window/files/filewindow.h"
 #include "window/link/trafficwindow.h"
 #include "window/params/search.h"
@@ -32,7 +31,7 @@ struct Active {
         active = QTest::qWaitForWindowActive(f.form.get());
     }
     bool active = false; // window shortcuts work only in the active window
-    Ui::TForm1 &ui() { return f.ui(); }
+    FormControls &ui() { return f.ui(); }
     void page(int index) { ui().TabbedNotebook1->setCurrentIndex(index); }
     QWidget *focus() const { return QApplication::focusWidget(); }
     FormFixture f;

@@ -15,7 +15,7 @@ struct Started {
         f.messages.clear();
     }
     TForm1 &form() { return *f.form; }
-    Ui::TForm1 &ui() { return f.ui(); }
+    FormControls &ui() { return f.ui(); }
     void choose(int index) { ui().cl_box->setCurrentIndex(index); }
     QString memo() { return ui().Memo1->toPlainText(); }
     FormFixture f;
@@ -73,7 +73,7 @@ private slots:
         f.put("language.txt", QByteArray::number(index));
         f.start();
         f.form->Timer2.stop();
-        Ui::TForm1 &u = f.ui();
+        FormControls &u = f.ui();
         u.TabbedNotebook1->setCurrentIndex(0);
         f.form->change_language(); // as the box's own change does; Spanish keeps the designed icon item
         QCOMPARE(f.read("language.txt"), QByteArray::number(index) + "\r\n");
@@ -106,7 +106,7 @@ private slots:
         const QString bye = shownCaption(s.ui().Bye1->text());
         const QString network = s.ui().GroupBox1->title();
         s.choose(8);
-        Ui::TForm1 &u = s.ui();
+        FormControls &u = s.ui();
         QCOMPARE(s.memo(), QStringLiteral("Help topics\nActivate the help section by pressing F2\nor using the menu \"Help -> Show parameter\" icons."));
         QCOMPARE(u.TabbedNotebook1->tabText(0), QStringLiteral("Basic"));
         QCOMPARE(u.Label46->text(), QStringLiteral("Language"));
@@ -208,7 +208,7 @@ private slots:
     void helpIconsToggleAndShowTheirText()
     {
         Started s;
-        Ui::TForm1 &u = s.ui();
+        FormControls &u = s.ui();
         QVERIFY(u.Image1->isHidden());
         s.form().Parameterbuttonsenable1Click();
         QVERIFY(!u.Image1->isHidden() && !u.Image23->isHidden() && !u.Image27->isHidden() && !u.StaticText1->isHidden());
@@ -259,7 +259,7 @@ private slots:
     void editModeAndTranslationRoundTrip()
     {
         Started s;
-        Ui::TForm1 &u = s.ui();
+        FormControls &u = s.ui();
         s.form().Editmode1Click();
         QVERIFY(!u.Button6->isHidden() && !u.Button7->isHidden());
         QVERIFY(s.memo().startsWith(QStringLiteral("Du kannst hier direkt die die Beschreibungs")));

@@ -19,7 +19,7 @@ private slots:
         FormFixture f;
         f.ports = {QStringLiteral("ttyUSB0"), QStringLiteral("ttyS3")};
         TForm1 &form = f.start();
-        Ui::TForm1 &u = f.ui();
+        FormControls &u = f.ui();
         QCOMPARE(u.TabbedNotebook1->currentIndex(), 0);
         QCOMPARE(u.TabbedNotebook1->tabText(0), QStringLiteral("Basis")); // German at first start
         QCOMPARE(u.ComboBox1->count(), 2);

@@ -1,7 +1,6 @@
 // Knowing what a write does: the changes view before it, the read-back after it, and undo
 // of every change to the pages, against the virtual controller.
 #include "connected.h"
-#include "ui_tform1.h"
 #include "window/params/history.h"
 #include <QComboBox>
 #include <QLineEdit>
@@ -67,7 +66,7 @@ private slots:
         QFETCH(QList<QStringList>, rows);
         Connected c({}, [](FormFixture &f) { englishWith(f, "ReviewBeforeWrite=1\r\nVerifyAfterWrite=0\r\nConfirmDiscard=0\r\n"); });
         QVERIFY(readAll(c));
-        Ui::TForm1 &u = c.ui();
+        FormControls &u = c.ui();
         u.Edit26->setText("4"); // Current Decay as read: within its range for Write Flash
         if (change == 1 || change == 3)
             u.Edit1->setText("19");
@@ -126,7 +125,7 @@ private slots:
         if (storeOther)
             o.storeOther.insert(std::uint8_t(storeOther), 10); // Keep Current
         c.controller->setOptions(o);
-        Ui::TForm1 &u = c.ui();
+        FormControls &u = c.ui();
         u.Edit1->setText("19");
         u.Edit31->setText("41");
         const int before = int(c.controller->requests().size());
@@ -153,7 +152,7 @@ private slots:
             f.put("shop.el", "[Basic]\r\nLC=21\r\n[Pedal Assist]\r\nKC=33\r\n[Throttle Handle]\r\nSV=9\r\n");
         });
         QVERIFY(readAll(c));
-        Ui::TForm1 &u = c.ui();
+        FormControls &u = c.ui();
         PageHistory &history = c.form().parts().history();
         u.TabbedNotebook1->setCurrentIndex(0);
 
@@ -217,7 +216,7 @@ private slots:
     void keyboardOnlyAndTheSheet()
     {
         Connected c({}, [](FormFixture &f) { englishWith(f, "ReviewBeforeWrite=0\r\nVerifyAfterWrite=0\r\nConfirmDiscard=0\r\n"); });
-        Ui::TForm1 &u = c.ui();
+        FormControls &u = c.ui();
         c.form().activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&c.form()));
         QTest::keySequence(&c.form(), QKeySequence(Qt::CTRL | Qt::Key_L));

@@ -72,7 +72,7 @@ private slots:
         Connected c;
         c.ui().ComboBox3->setEditText(QStringLiteral("60"));
         QVERIFY(c.connect());
-        Ui::TForm1 &u = c.ui();
+        FormControls &u = c.ui();
         QCOMPARE(u.Label6->text(), QStringLiteral("Manufacturer:OSTR"));
         QCOMPARE(u.Label7->text(), QStringLiteral("Model:QR01"));
         QCOMPARE(u.Label8->text(), QStringLiteral("Harware Ver: V1.0"));

@@ -15,7 +15,7 @@ private slots:
         f.put("language.txt", "0\r\n"); // the texts below are the English ones
         f.ports = {controller.path};
         f.start();
-        Ui::TForm1 &u = f.ui();
+        FormControls &u = f.ui();
         u.Edit26->setText(QStringLiteral("5"));
         u.BitBtn1->click();
         QVERIFY(QTest::qWaitFor([&] { return u.BitBtn3->isEnabled(); }, 5000));
@@ -42,7 +42,7 @@ private slots:
         f.put("language.txt", "0\r\n");
         f.ports = {controller.path};
         f.start();
-        Ui::TForm1 &u = f.ui();
+        FormControls &u = f.ui();
         u.BitBtn1->click();
         QVERIFY(QTest::qWaitFor([&] { return u.BitBtn2->isEnabled(); }, 5000));
         VirtualControllerOptions silent;

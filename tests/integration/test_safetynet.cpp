@@ -38,7 +38,7 @@ private slots:
     {
         Connected c({}, english);
         QVERIFY(c.connect());
-        Ui::TForm1 &u = c.ui();
+        FormControls &u = c.ui();
         QCOMPARE(c.form().parts().status().note(), QStringLiteral("Not read from the controller yet"));
         u.Edit1->setText("12");
         QTest::qWait(20);
@@ -79,7 +79,7 @@ private slots:
     {
         Connected c({}, english);
         QVERIFY(c.connect());
-        Ui::TForm1 &u = c.ui();
+        FormControls &u = c.ui();
         u.BitBtn5->click();
         QTRY_COMPARE_WITH_TIMEOUT(u.Edit1->text(), QStringLiteral("17"), 5000);
         const QString file = c.f.P + "backups/QR01_2015-03-05_14-07-09.el";
@@ -191,7 +191,7 @@ private slots:
         QFETCH(bool, flash);
         Connected c({}, englishWithQuestions);
         QVERIFY(c.connect());
-        Ui::TForm1 &u = c.ui();
+        FormControls &u = c.ui();
         QStringList offered;
         c.f.answer = [&](const QString &, const QStringList &buttons) {
             offered = buttons;
@@ -238,7 +238,7 @@ private slots:
     {
         Connected c({}, english);
         QVERIFY(c.connect());
-        Ui::TForm1 &u = c.ui();
+        FormControls &u = c.ui();
         const int before = c.requests();
         QList<QPushButton *> transfer = {u.BitBtn2, u.BitBtn3, u.BitBtn4, u.BitBtn5, u.BitBtn6, u.BitBtn7, u.BitBtn8, u.BitBtn9};
         u.BitBtn2->click();
@@ -269,7 +269,7 @@ private slots:
             f.put("settings.ini", QByteArray(FormFixture::SafetyQuestionsOff) + "[Link]\r\nAnswerTimeoutMs=600\r\n");
         });
         QVERIFY(c.connect());
-        Ui::TForm1 &u = c.ui();
+        FormControls &u = c.ui();
         QTabBar *bar = u.TabbedNotebook1->tabBar();
         const int before = c.requests();
         u.BitBtn5->click(); // read Basic
@@ -305,7 +305,7 @@ private slots:
             f.put("settings.ini", QByteArray(FormFixture::SafetyQuestionsOff) + "[Link]\r\nAnswerTimeoutMs=600\r\n");
         });
         QVERIFY(c.connect());
-        Ui::TForm1 &u = c.ui();
+        FormControls &u = c.ui();
         QTabBar *bar = u.TabbedNotebook1->tabBar();
         const int before = c.requests();
         bool clicked = false;

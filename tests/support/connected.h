@@ -19,7 +19,7 @@ struct Connected {
         form().Timer2.stop();
     }
     TForm1 &form() { return *f.form; }
-    Ui::TForm1 &ui() { return f.ui(); }
+    FormControls &ui() { return f.ui(); }
     bool connect()
     {
         ui().BitBtn1->click();

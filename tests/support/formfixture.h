@@ -10,7 +10,7 @@
 #include "window/link/statusview.h"
 #include "window/link/traffic.h"
 #include "window/params/controlmap.h"
-#include "ui_tform1.h"
+#include "formcontrols.h"
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -137,6 +137,7 @@ public:
     // The window as the program builds it, not yet shown.
     TForm1 &create()
     {
+        controls.reset();
         form = std::make_unique<TForm1>(env());
         return *form;
     }
@@ -151,7 +152,13 @@ public:
         return *form;
     }
 
-    Ui::TForm1 &ui() { return *form->ui(); }
+    // The designed controls by name; the window's own, made once it exists.
+    FormControls &ui()
+    {
+        if (!controls)
+            controls = std::make_unique<FormControls>(*form);
+        return *controls;
+    }
 
     // A help text file loaded as "Load transl. file" loads it, so that what ends its editing
     // can be seen; the help area and the working folder stay as they were.
@@ -203,4 +210,5 @@ public:
     QList<ChangesRequest> changes;
     std::function<ChangesAnswer(const ChangesRequest &)> answerChanges;
     std::unique_ptr<TForm1> form;
+    std::unique_ptr<FormControls> controls;
 };
