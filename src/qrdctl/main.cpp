@@ -132,20 +132,13 @@ QString requirePort(const Options &o)
 QJsonObject identityJson(const ControllerIdentity &id)
 {
     // The nominal voltage in volts: one value, or the range the class stands for.
-    static const int Volts[][2] = {{24, 24}, {36, 36}, {48, 48}, {60, 60}, {24, 48}, {24, 60}};
-    const auto &v = Volts[std::clamp(id.voltageClass, 0, 5)];
+    const VoltageClass &v = id.voltage();
     return {{"manufacturer", id.manufacturer},
             {"model", id.model},
             {"hardware", id.hardware},
             {"firmware", id.firmware},
-            {"nominalVoltage", QJsonObject{{"min", v[0]}, {"max", v[1]}}},
+            {"nominalVoltage", QJsonObject{{"min", v.minVolts}, {"max", v.maxVolts}}},
             {"maxCurrent", id.maxCurrent}};
-}
-
-QString nominalVoltage(int voltageClass)
-{
-    static const char *const Classes[] = {"24V", "36V", "48V", "60V", "24-48V"};
-    return QLatin1String(voltageClass >= 0 && voltageClass < 5 ? Classes[voltageClass] : "24-60V");
 }
 
 QJsonValue typed(const params::ShownValue &v)
@@ -216,7 +209,7 @@ int info(const Options &o)
         return Ok;
     }
     out() << "Manufacturer: " << id.manufacturer << "\nModel: " << id.model << "\nHardware: V" << id.hardware
-          << "\nFirmware: V" << id.firmware << "\nNominal voltage: " << nominalVoltage(id.voltageClass)
+          << "\nFirmware: V" << id.firmware << "\nNominal voltage: " << QLatin1String(id.voltage().name)
           << "\nMaximum current: " << id.maxCurrent << "A\n";
     return Ok;
 }

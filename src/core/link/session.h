@@ -19,6 +19,14 @@ enum class LinkState { Closed, Open };
 
 enum class PendingRequest { Idle = 0, BlockRead = 1, BlockWrite = 2, FlashRead = 3, FlashWrite = 4 };
 
+// A nominal voltage class of the identity: its name, the volts it covers, and the cut-off
+// voltages the low-battery list offers for it.
+struct VoltageClass {
+    const char *name; // "48V", "24-60V"
+    int minVolts, maxVolts;
+    int lowestCutoff, highestCutoff;
+};
+
 // The controller's identity answer.
 struct ControllerIdentity {
     QString manufacturer; // 4 characters
@@ -27,6 +35,8 @@ struct ControllerIdentity {
     QString firmware;     // "1.0.2.5"
     int voltageClass = 0;
     int maxCurrent = 0;   // amperes
+    // The class the voltage code names; a code beyond the known ones stands for 24-60V.
+    const VoltageClass &voltage() const;
 };
 
 class ControllerSession : public QObject

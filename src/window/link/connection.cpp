@@ -15,17 +15,6 @@
 namespace {
 const char *const InfoCaptions[] = {"Manufacturer:", "Model:", "Harware Ver:", "Firmware Ver:", "Nominal Voltage:",
                                     "Max.Current:"};
-
-struct VoltageRow {
-    const char *caption;
-    int lowest;
-    int highest;
-};
-// By voltage class; the last row stands for every other value.
-constexpr VoltageRow VoltageClasses[] = {
-    {"Nominal Voltage: 24V", 18, 22},    {"Nominal Voltage: 36V", 28, 32},    {"Nominal Voltage: 48V", 38, 43},
-    {"Nominal Voltage: 60V", 48, 55},    {"Nominal Voltage: 24-48V", 18, 43}, {"Nominal Voltage: 24-60V", 18, 55},
-};
 } // namespace
 
 Connection::Connection(TForm1 &form, const ProgramSettings &settings)
@@ -199,11 +188,11 @@ void Connection::showIdentity(const ControllerIdentity &id)
     u.Label7->setText(QStringLiteral("Model:") + id.model);
     u.Label8->setText(QStringLiteral("Harware Ver: V") + id.hardware);
     u.Label9->setText(QStringLiteral("Firmware Ver: V") + id.firmware);
-    const VoltageRow &row = VoltageClasses[std::min(id.voltageClass, int(std::size(VoltageClasses)) - 1)];
-    u.Label10->setText(QLatin1String(row.caption));
+    const VoltageClass &voltage = id.voltage();
+    u.Label10->setText(QStringLiteral("Nominal Voltage: ") + QLatin1String(voltage.name));
     const QString lbp = u.ComboBox3->currentText();
     u.ComboBox3->clear();
-    for (int v = row.lowest; v <= row.highest; ++v)
+    for (int v = voltage.lowestCutoff; v <= voltage.highestCutoff; ++v)
         u.ComboBox3->addItem(QString::number(v));
     u.ComboBox3->setCurrentIndex(u.ComboBox3->findText(lbp));
     u.ComboBox3->setEditText(lbp);
