@@ -7,13 +7,23 @@ function(qrd_form_controls ui_file out_file)
   string(REGEX MATCHALL "<widget class=\"[A-Za-z]+\" name=\"[A-Za-z0-9_]+\"" widgets "${ui}")
   string(REGEX MATCHALL "<action name=\"[A-Za-z0-9_]+\"" actions "${ui}")
   set(members "")
+  set(classes QAction)
   foreach(w IN LISTS widgets)
     string(REGEX REPLACE "<widget class=\"([A-Za-z]+)\" name=\"([A-Za-z0-9_]+)\"" "\\1;\\2" pair "${w}")
     list(GET pair 0 class)
     list(GET pair 1 name)
     if(NOT class STREQUAL "QMainWindow")
       string(APPEND members "    ${class} *${name} = find<${class}>(\"${name}\");\n")
+      if(class MATCHES "^Q")
+        list(APPEND classes ${class})
+      endif()
     endif()
+  endforeach()
+  list(REMOVE_DUPLICATES classes)
+  list(SORT classes)
+  set(includes "")
+  foreach(class IN LISTS classes)
+    string(APPEND includes "#include <${class}>\n")
   endforeach()
   foreach(a IN LISTS actions)
     string(REGEX REPLACE "<action name=\"([A-Za-z0-9_]+)\"" "\\1" name "${a}")
@@ -22,8 +32,7 @@ function(qrd_form_controls ui_file out_file)
   file(WRITE ${out_file}.new "// Made from ${ui_file} when the build is configured.
 #pragma once
 #include \"window/app/clickableimage.h\"
-#include <QtWidgets>
-
+${includes}
 struct FormControls {
     explicit FormControls(QObject &window) : window_(window) {}
     template <typename T> T *find(const char *name) const

@@ -25,6 +25,7 @@
 //   0xFD a b    a request: a % 9 = 0..4 setPending(a % 9, pickBlock(b)), 5 readBlock,
 //               6 writeBlock (of 0x52 + b % 3), 7 readFlash, 8 writeFlash
 //   0xFE        the line goes away (the next port restart fails), or comes back (reopened)
+#include "core/link/frames.h"
 #include "core/link/session.h"
 #include <QCoreApplication>
 #include <algorithm>
@@ -135,7 +136,7 @@ struct Before {
     bool open;
     bool sending;
     bool retrying;
-    int linkState;
+    LinkState linkState;
 };
 
 Before take(const ControllerSession &s)
@@ -143,7 +144,7 @@ Before take(const ControllerSession &s)
     Before b{s.pending(), s.awaited(), {}, s.identity(), s.maxCurrent(), s.comm().openCount(), s.comm().isOpen(),
              s.sending(), s.retrying(), s.linkState()};
     for (int i = 0; i < 3; ++i)
-        b.snapshot[i] = s.snapshot(std::uint8_t(0x52 + i));
+        b.snapshot[i] = s.snapshot(frames::Blocks[i]);
     return b;
 }
 
@@ -316,7 +317,7 @@ private:
         if (reports > 1)
             fail("more than one block reported for one chunk", chunk, events_);
         for (int i = 0; i < 3; ++i) {
-            if (!written[i] && session_.snapshot(std::uint8_t(0x52 + i)) != expected[i])
+            if (!written[i] && session_.snapshot(frames::Blocks[i]) != expected[i])
                 fail("a snapshot is not the data last received for its block", chunk, events_);
         }
         if (lost && session_.pending() != PendingRequest::Idle)
