@@ -26,7 +26,6 @@ public:
     constexpr bool covers(std::uint8_t block) const { return block_ == 0 || block_ == block; }
     // The one block; only for a scope that is not all three.
     constexpr std::uint8_t block() const { return block_; }
-    constexpr bool operator==(const BlockScope &) const = default;
 
 private:
     constexpr explicit BlockScope(std::uint8_t block) : block_(block) {}

@@ -201,7 +201,7 @@ ShownValue ParameterSet::shown(int parameter) const
 QStringList ParameterSet::exportLines() const
 {
     textexport::Source source;
-    source.page = [](int page) { return QString::fromLatin1(sectionName(std::uint8_t(0x52 + page))); };
+    source.page = [](int page) { return QString::fromLatin1(sectionName(frames::Blocks[page])); };
     source.caption = [](int parameter) { return QString::fromLatin1(lang::englishCaption(parameter)); };
     source.value = [this](int parameter) { return values_[parameter].text; };
     return textexport::buildLines(source);

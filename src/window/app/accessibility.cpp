@@ -1,4 +1,5 @@
 #include "window/app/accessibility.h"
+#include "core/link/frames.h"
 #include "core/params/paramtable.h"
 #include "window/app/clickableimage.h"
 #include "window/app/tform1.h"
@@ -121,12 +122,12 @@ void nameControls(TForm1 &form)
         if (QWidget *w = form.parts().controls().widget(QLatin1String(cameras[page]))) {
             w->setFocusPolicy(Qt::StrongFocus);
             w->setAccessibleName(form.uiText("ui_screenshot"));
-            w->setAccessibleDescription(form.parts().language().pageCaption(std::uint8_t(0x52 + page)));
+            w->setAccessibleDescription(form.parts().language().pageCaption(frames::Blocks[page]));
         }
     // The pages' own panels take the focus for the wheel: named by their page.
     for (int page = 0; page < 3; ++page)
         if (QWidget *panel = form.parts().controls().widget(QStringLiteral("Panel%1").arg(page + 3)))
-            panel->setAccessibleName(form.parts().language().pageCaption(std::uint8_t(0x52 + page)));
+            panel->setAccessibleName(form.parts().language().pageCaption(frames::Blocks[page]));
     if (QWidget *picture = form.parts().controls().widget(QStringLiteral("Image27"))) {
         picture->setFocusPolicy(Qt::StrongFocus);
         picture->setAccessibleName(form.uiText("ui_help_picture"));

@@ -3,6 +3,7 @@
 #include "window/app/tform1.h"
 #include "core/lang/langfiles.h"
 #include "core/params/paramtable.h"
+#include "window/params/pagebinding.h"
 #include "ui_tform1.h"
 
 int helpIconNumber(int image)
@@ -26,21 +27,9 @@ LanguageController::LanguageController(TForm1 &form)
 {
 }
 
-namespace {
-// The selected entry as the user sees it: typing an entry's text selects that entry,
-// typing anything else selects none.
-int typedIndex(const QComboBox *c)
-{
-    const QString text = c->currentText();
-    if (c->currentIndex() >= 0 && c->itemText(c->currentIndex()) == text)
-        return c->currentIndex();
-    return c->findText(text, Qt::MatchFixedString);
-}
-} // namespace
-
 int LanguageController::index() const
 {
-    return typedIndex(form_.ui()->cl_box);
+    return pagebinding::selectedIndex(form_.ui()->cl_box);
 }
 
 QString LanguageController::pageCaption(std::uint8_t block) const

@@ -175,17 +175,20 @@ std::optional<QByteArray> Transfers::pageForSending(std::uint8_t block)
     return data;
 }
 
+// Whether the controller's values of every block in the scope are known.
+bool Transfers::everyBlockRead(frames::BlockScope scope) const
+{
+    for (std::uint8_t b : frames::Blocks)
+        if (scope.covers(b) && !session_.snapshot(b))
+            return false;
+    return true;
+}
+
 // Whether the write may go now; asks first when the controller's values were never read,
 // and may read them before writing.
 bool Transfers::readBeforeUnreadWrite(frames::BlockScope scope)
 {
-    if (!confirmUnreadWrite_)
-        return true;
-    bool unread = false;
-    for (std::uint8_t b : frames::Blocks)
-        if (scope.covers(b) && !session_.snapshot(b))
-            unread = true;
-    if (!unread)
+    if (!confirmUnreadWrite_ || everyBlockRead(scope))
         return true;
     const int answer = form_.env().ask(&form_, form_.uiText("ui_unread_question"),
                                        {form_.uiText("ui_unread_readwrite"), form_.uiText("ui_unread_nobackup"), form_.uiText("ui_cancel")});
@@ -228,12 +231,7 @@ void Transfers::busyChanged(bool busy)
     // The pages may have been edited during the read: the checks run again.
     const std::optional<frames::BlockScope> queued = queued_;
     queued_.reset();
-    if (!queued)
-        return;
-    for (std::uint8_t b : frames::Blocks)
-        if (queued->covers(b) && !session_.snapshot(b))
-            return;
-    if (runChecks(checksFor(*queued)) && form_.parts().review().confirmWrite(*queued))
+    if (queued && everyBlockRead(*queued) && runChecks(checksFor(*queued)) && form_.parts().review().confirmWrite(*queued))
         send(*queued);
 }
 

@@ -32,6 +32,7 @@ private:
     bool runChecks(std::span<const params::RangeCheck> checks);
     bool validatePage(std::uint8_t block);
     std::optional<QByteArray> pageForSending(std::uint8_t block);
+    bool everyBlockRead(frames::BlockScope scope) const;
     bool readBeforeUnreadWrite(frames::BlockScope scope);
     bool checksPass(frames::BlockScope scope);
     void send(frames::BlockScope scope);

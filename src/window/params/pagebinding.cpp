@@ -5,10 +5,9 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-namespace {
-// The selected entry as the user sees it: typing an entry's text selects that entry,
-// typing anything else selects none.
-int comboIndex(const QComboBox *c)
+namespace pagebinding {
+
+int selectedIndex(const QComboBox *c)
 {
     if (!c->isEditable())
         return c->currentIndex();
@@ -17,16 +16,13 @@ int comboIndex(const QComboBox *c)
         return c->currentIndex();
     return c->findText(text, Qt::MatchFixedString);
 }
-} // namespace
-
-namespace pagebinding {
 
 params::FieldValue readField(const TForm1 &form, const params::Parameter &p)
 {
     if (p.kind == params::Kind::Number)
         return {form.parts().controls().edit(controlmap::fieldName(p))->text(), -1};
     const QComboBox *c = form.parts().controls().combo(controlmap::fieldName(p));
-    return {c->currentText(), comboIndex(c)};
+    return {c->currentText(), selectedIndex(c)};
 }
 
 void writeField(TForm1 &form, const params::Parameter &p, const params::FieldValue &v)

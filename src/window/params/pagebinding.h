@@ -5,9 +5,14 @@
 #include <QByteArray>
 #include <cstdint>
 
+class QComboBox;
 class TForm1;
 
 namespace pagebinding {
+
+// The selected entry as the user sees it: typing an entry's text selects that entry, typing
+// anything else selects none (-1).
+int selectedIndex(const QComboBox *list);
 
 params::FieldValue readField(const TForm1 &form, const params::Parameter &p);
 void writeField(TForm1 &form, const params::Parameter &p, const params::FieldValue &v);
