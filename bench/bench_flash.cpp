@@ -20,32 +20,35 @@ constexpr double GapMs = 100.0; // silence that ends an answer
 constexpr double PauseMs = 50.0;
 constexpr int Lengths[] = {24, 11, 6};
 
-// Bytes on the line: requests and answers (code, length, data, checksum; acks are 3 bytes).
-double readWireMs()
+// Bytes on the line: requests and answers, as the controller frames them (what follows the
+// data of a data frame: 1 byte or none; an acknowledgement: 2 or 3 bytes).
+struct Framing {
+    DataSum data;
+    AckTail ack;
+    const char *name;
+    int dataTrailer() const { return data == DataSum::None ? 0 : 1; }
+    int ackBytes() const { return ack == AckTail::None ? 2 : 3; }
+};
+
+double readWireMs(const Framing &f)
 {
     double t = 0;
     for (int n : Lengths)
-        t += (2 + n + 3) * ByteMs;
+        t += (2 + n + 2 + f.dataTrailer()) * ByteMs;
     return t;
 }
 
-double writeWireMs()
+double writeWireMs(const Framing &f)
 {
     double t = 0;
     for (int n : Lengths)
-        t += (n + 4 + 3) * ByteMs;
+        t += (n + 4 + f.ackBytes()) * ByteMs;
     return t;
 }
 
 constexpr double floorOf(double wire, int steps = 3)
 {
     return wire + steps * (PauseMs + GapMs);
-}
-
-// Write Flash as the window runs it by default: each block written, then read back.
-double verifiedWriteWireMs()
-{
-    return writeWireMs() + readWireMs();
 }
 
 // The longest gap between the ticks of a 5 ms timer: how long the window could not react.
@@ -118,12 +121,14 @@ int main(int argc, char **argv)
     }
     const double connectFreeze = heart.stopMs();
 
-    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    auto measure = [&](QPushButton *button, double *freeze) {
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    auto measure = [&](QPushButton *button, double *freeze, int *requests) {
         std::vector<double> times;
         *freeze = 0;
+        *requests = 0;
         for (int i = 0; i < rounds; ++i) {
             const int before = messages;
+            const int asked = int(controller->requests().size());
             QElapsedTimer t;
             heart.start();
             t.start();
@@ -133,13 +138,57 @@ int main(int argc, char **argv)
             times.push_back(t.nsecsElapsed() / 1e6);
             *freeze = std::max(*freeze, heart.stopMs());
             QTest::qWait(150);
+            *requests = std::max(*requests, int(controller->requests().size()) - asked);
         }
         std::sort(times.begin(), times.end());
         return times[times.size() / 2];
     };
-    double readFreeze = 0, writeFreeze = 0;
-    const double read = measure(form.ui()->BitBtn2, &readFreeze);
-    const double write = measure(form.ui()->BitBtn3, &writeFreeze);
+    auto line = [](const char *what, double ms, double wire, int steps, double freeze, int requests) {
+        std::printf("  %-22s %7.1f ms   wire %6.1f ms (x%.2f)   protocol floor %6.1f ms (x%.3f)   %d requests   longest freeze %5.1f ms\n",
+                    what, ms, wire, ms / wire, floorOf(wire, steps), ms / floorOf(wire, steps), requests, freeze);
+    };
+
+    // Every usual framing; each is learned anew by a new connection, from its first answers.
+    const Framing framings[] = {
+        {DataSum::WithCode, AckTail::Sum, "data: sum with code; ack: 3 bytes, sum"},
+        {DataSum::WithoutCode, AckTail::StatusAgain, "data: sum without code; ack: 3 bytes, status again"},
+        {DataSum::None, AckTail::None, "data: no sum; ack: 2 bytes"},
+        {DataSum::WithCode, AckTail::None, "data: sum with code; ack: 2 bytes"},
+        {DataSum::None, AckTail::Sum, "data: no sum; ack: 3 bytes, sum"},
+    };
+    std::printf("Median of %d rounds, 1200 baud, after the first answers of each connection:\n", rounds);
+    for (const Framing &f : framings) {
+        VirtualControllerOptions o;
+        o.dataSum = f.data;
+        o.ackTail = f.ack;
+        controller->setOptions(o);
+        form.ui()->BitBtn11->click();
+        form.ui()->BitBtn1->click();
+        if (!QTest::qWaitFor([&] { return form.ui()->BitBtn2->isEnabled(); }, 5000)) {
+            std::fprintf(stderr, "no connection\n");
+            return 1;
+        }
+        // The first answers teach the framing: one round of each, not counted.
+        for (QPushButton *b : {form.ui()->BitBtn2, form.ui()->BitBtn3}) {
+            const int before = messages;
+            b->click();
+            if (!QTest::qWaitFor([&] { return messages > before; }, 10000))
+                std::fprintf(stderr, "no answer within 10 s\n");
+            QTest::qWait(150);
+        }
+        double freeze = 0;
+        int requests = 0;
+        std::printf("%s\n", f.name);
+        const double read = measure(form.ui()->BitBtn2, &freeze, &requests);
+        line("Read Flash", read, readWireMs(f), 3, freeze, requests);
+        const double verified = measure(form.ui()->BitBtn3, &freeze, &requests);
+        // Verified after each block: three writes and three read-backs, each with its pause and silence.
+        line("Write Flash, verified", verified, writeWireMs(f) + readWireMs(f), 6, freeze, requests);
+        form.session().setVerifyAfterWrite(false);
+        const double plain = measure(form.ui()->BitBtn3, &freeze, &requests);
+        line("Write Flash", plain, writeWireMs(f), 3, freeze, requests);
+        form.session().setVerifyAfterWrite(true);
+    }
 
     // Connecting to a controller that never answers: the handshake repeats for two seconds.
     form.ui()->BitBtn11->click();
@@ -152,13 +201,6 @@ int main(int argc, char **argv)
     const double silentFreeze = heart.stopMs();
     form.ui()->BitBtn11->click();
 
-    std::printf("Median of %d rounds, 1200 baud:\n", rounds);
-    std::printf("Read Flash:  %7.1f ms   wire %6.1f ms (x%.2f)   protocol floor %6.1f ms (x%.3f)   longest freeze %5.1f ms\n",
-                read, readWireMs(), read / readWireMs(), floorOf(readWireMs()), read / floorOf(readWireMs()), readFreeze);
-    // Verified after each block: three writes and three read-backs, each with its pause and silence.
-    std::printf("Write Flash, verified: %7.1f ms   wire %6.1f ms (x%.2f)   protocol floor %6.1f ms (x%.3f)   longest freeze %5.1f ms\n",
-                write, verifiedWriteWireMs(), write / verifiedWriteWireMs(), floorOf(verifiedWriteWireMs(), 6),
-                write / floorOf(verifiedWriteWireMs(), 6), writeFreeze);
     std::printf("Connecting:  longest freeze %5.1f ms until the identity, %5.1f ms over 2 s with a silent controller\n",
                 connectFreeze, silentFreeze);
     thread.quit();

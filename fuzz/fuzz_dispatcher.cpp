@@ -1,30 +1,34 @@
-// The answer dispatcher of ControllerSession: a sequence of chunks from the controller,
-// dispatched one after the other, with requests and a failing line in between. Each
-// dispatch is checked against what an answer may do, written here from the frame layout:
-//  - an identity chunk (0x51, at least 18 bytes) ends in pending Idle, nothing awaited;
-//  - with pending Idle and no identity, nothing is emitted and nothing changes;
-//  - blockReceived, writeAccepted and writeRefused only come for the block awaited when the
-//    chunk came, from a chunk that starts with its code, and at most one of them per chunk;
-//  - blockReceived only while reading, with exactly the block's length of data, the chunk's
-//    bytes 2..n+1 (so a data frame shorter than n+2 is never taken), and snapshot(block)
-//    is that data;
-//  - writeAccepted and writeRefused only while writing, from the status byte: accepted at
-//    status n, chained exactly in Write Flash; refused with the status, any but n (one above n
-//    is a status no data byte stands for, a refusal all the same);
-//  - snapshot(block) changes only by a block read or an accepted write of that block;
-//  - when the line is lost, the session ends up Idle; Idle never awaits a block.
+// The answer dispatcher of ControllerSession: connects, requests, chunks from the controller
+// and a failing line, in any order. The session's protocol pauses take no time here, so every
+// request really goes out (to a pseudo-terminal whose other end is read and dropped). After
+// each step the session is held to the rules of what may be believed and sent, written here
+// from the frame layout and the usual framings, not from the session's code:
+//  - an identity is taken only while a connect request is owed (sent, not yet answered, the
+//    line neither lost nor closed), and ends in pending Idle with its current as the limit;
+//  - while nothing is awaited (pending Idle, no identity owed), a chunk changes nothing and
+//    sends nothing;
+//  - blockReceived, writeAccepted and writeRefused only for the block awaited, at most one per
+//    chunk; what is taken is a whole frame in the bytes gathered since the request went out:
+//    the block's code, its length byte, its data, and after them what this controller's
+//    framing puts there. The framing is what its first taken answer showed (a trailer that is
+//    the sum of code, length and data, or of length and data; nothing when the answer ended
+//    with its data), and only two trailers in a row that fit a sum make that sum the rule
+//    where nothing was shown; a frame that fails the rule shown is never taken, however often
+//    it comes. Acknowledgements likewise (nothing, the sum of code and status, the status
+//    again). A write may also count when the block read back holds exactly what was sent;
+//  - no write frame goes out twice in one transfer;
+//  - snapshot(block) changes only by a block taken or a write that counts; a lost line ends
+//    in Idle; Idle never awaits a block.
+// With checking off (bit 0 of byte 0), frames are taken by their fixed positions alone.
 //
-// The session talks to the slave of a pseudo-terminal opened once per process, so restarting
-// the port really closes and opens it; whatever reaches the other end is read and dropped
-// (the session sends from its timers only, and no event loop runs here).
-//
-// Input: byte 0: the pending request (byte % 5) and, in bits 4..6, the blocks 0x52, 0x53,
-// 0x54 the block source refuses; byte 1: the awaited block (see pickBlock). Then, in order:
-//   0x00..0xFB  a chunk of that many bytes (the input's end cuts it short)
-//   0xFC k      a chunk of 252 + k bytes
-//   0xFD a b    a request: a % 9 = 0..4 setPending(a % 9, pickBlock(b)), 5 readBlock,
-//               6 writeBlock (of 0x52 + b % 3), 7 readFlash, 8 writeFlash
-//   0xFE        the line goes away (the next port restart fails), or comes back (reopened)
+// Input: byte 0: bit 0 answers unchecked, bit 1 read back after writes, bits 4..6 the blocks
+// 0x52, 0x53, 0x54 the block source refuses. Then, in order:
+//   0x00..0xF9  a chunk of that many bytes (the input's end cuts it short)
+//   0xFA k      a chunk of 250 + k bytes
+//   0xFB        Connect
+//   0xFD a b    a request: a % 9 = 0..4 setPending(a % 9, pickBlock(b)) (a tab click),
+//               5 readBlock, 6 writeBlock (of 0x52 + b % 3), 7 readFlash, 8 writeFlash
+//   0xFE        the line goes away (the next port restart fails), or comes back
 #include "core/link/frames.h"
 #include "core/link/session.h"
 #include <QCoreApplication>
@@ -58,11 +62,6 @@ bool isBlock(std::uint8_t code)
     return lengthOf(code) != 0;
 }
 
-bool isIdentity(const QByteArray &chunk)
-{
-    return chunk.size() >= 18 && std::uint8_t(chunk[0]) == 0x51;
-}
-
 std::uint8_t pickBlock(std::uint8_t b)
 {
     return (b & 0x80) ? std::uint8_t(b & 0x7F) : std::uint8_t(0x52 + b % 3);
@@ -77,8 +76,75 @@ QByteArray sourceBytes(std::uint8_t block)
     return d;
 }
 
+std::uint8_t sum(const QByteArray &b, int from, int to)
+{
+    unsigned s = 0;
+    for (int i = from; i <= to; ++i)
+        s += std::uint8_t(b[i]);
+    return std::uint8_t(s);
+}
+
+// The usual trailers. Data: 0 sum with code, 1 sum without code, 2 none. Acks: 0 the sum of
+// code and status, 1 the status again, 2 none.
+enum Trailer { SumA = 0, SumB = 1, Nothing = 2 };
+
+std::optional<int> dataTrailer(const QByteArray &acc, int p, int n)
+{
+    if (p + n + 2 >= acc.size())
+        return std::nullopt;
+    const std::uint8_t t = std::uint8_t(acc[p + n + 2]);
+    if (t == sum(acc, p, p + n + 1))
+        return SumA;
+    if (t == sum(acc, p + 1, p + n + 1))
+        return SumB;
+    return std::nullopt;
+}
+
+std::optional<int> ackTrailer(const QByteArray &acc, int p)
+{
+    if (p + 2 >= acc.size())
+        return std::nullopt;
+    const std::uint8_t t = std::uint8_t(acc[p + 2]);
+    if (t == sum(acc, p, p + 1))
+        return SumA;
+    if (t == std::uint8_t(acc[p + 1]))
+        return SumB;
+    return std::nullopt;
+}
+
+// A framing as the rules above learn it from what was taken.
+struct Learned {
+    std::optional<int> rule;
+    std::optional<int> vote;
+    // Whether a frame with this trailer (none: the bytes may go on, or end) may be taken, and
+    // what it teaches. `ends`: nothing follows the frame's fixed part.
+    bool admit(std::optional<int> trailer, bool ends) const
+    {
+        if (!rule)
+            return trailer || ends;
+        if (*rule == Nothing)
+            return true;
+        return trailer == rule;
+    }
+    void taken(std::optional<int> trailer)
+    {
+        if (!rule) {
+            rule = trailer ? *trailer : Nothing;
+            return;
+        }
+        if (*rule != Nothing)
+            return;
+        if (trailer && vote == trailer) {
+            rule = trailer;
+            vote.reset();
+        } else {
+            vote = trailer;
+        }
+    }
+};
+
 struct Event {
-    enum Kind { Identity, Block, FlashDone, Accepted, Refused, SendFailed, TimedOut, Lost };
+    enum Kind { Identity, Block, FlashDone, Accepted, Refused, SendFailed, TimedOut, Lost, Changed };
     Event(Kind k, std::uint8_t b = 0, QByteArray d = {}, int s = 0, bool c = false)
         : kind(k), block(b), data(std::move(d)), status(s), chained(c)
     {
@@ -92,8 +158,8 @@ struct Event {
 
 const char *kindName(Event::Kind k)
 {
-    static const char *names[] = {"identityReceived", "blockReceived", "readFlashFinished", "writeAccepted",
-                                  "writeRefused",     "sendFailed",    "answerTimedOut",    "linkLost"};
+    static const char *names[] = {"identityReceived", "blockReceived", "readFlashFinished", "writeAccepted", "writeRefused",
+                                  "sendFailed",       "answerTimedOut", "linkLost",         "controllerChanged"};
     return names[k];
 }
 
@@ -126,37 +192,6 @@ void drainMaster()
     }
 }
 
-struct Before {
-    PendingRequest pending;
-    std::uint8_t awaited;
-    std::array<std::optional<QByteArray>, 3> snapshot;
-    std::optional<ControllerIdentity> identity;
-    int maxCurrent;
-    int openCount;
-    bool open;
-    bool sending;
-    bool retrying;
-    LinkState linkState;
-};
-
-Before take(const ControllerSession &s)
-{
-    Before b{s.pending(), s.awaited(), {}, s.identity(), s.maxCurrent(), s.comm().openCount(), s.comm().isOpen(),
-             s.sending(), s.retrying(), s.linkState()};
-    for (int i = 0; i < 3; ++i)
-        b.snapshot[i] = s.snapshot(frames::Blocks[i]);
-    return b;
-}
-
-bool sameIdentity(const std::optional<ControllerIdentity> &a, const std::optional<ControllerIdentity> &b)
-{
-    if (a.has_value() != b.has_value())
-        return false;
-    return !a
-           || (a->manufacturer == b->manufacturer && a->model == b->model && a->hardware == b->hardware
-               && a->firmware == b->firmware && a->voltageClass == b->voltageClass && a->maxCurrent == b->maxCurrent);
-}
-
 bool isRead(PendingRequest p)
 {
     return p == PendingRequest::BlockRead || p == PendingRequest::FlashRead;
@@ -170,44 +205,79 @@ bool isWrite(PendingRequest p)
 class Run
 {
 public:
-    explicit Run(std::uint8_t refuseMask)
+    Run(std::uint8_t flags)
+        : checking_(!(flags & 1))
     {
-        session_.setBlockSource([refuseMask](std::uint8_t block) -> std::optional<QByteArray> {
-            if (!isBlock(block) || (refuseMask >> (block - 0x52)) & 1)
+        const std::uint8_t refuse = (flags >> 4) & 7;
+        session_.setProtocolPauses(false);
+        session_.setCheckAnswers(checking_);
+        session_.setVerifyAfterWrite(flags & 2);
+        session_.setBlockSource([refuse](std::uint8_t block) -> std::optional<QByteArray> {
+            if (!isBlock(block) || (refuse >> (block - 0x52)) & 1)
                 return std::nullopt;
             return sourceBytes(block);
         });
         auto add = [this](Event e) { events_.push_back(std::move(e)); };
         using S = ControllerSession;
-        QObject::connect(&session_, &S::identityReceived, [add](const ControllerIdentity &) { add({Event::Identity}); });
-        QObject::connect(&session_, &S::blockReceived,
-                         [add](std::uint8_t b, const QByteArray &d) { add({Event::Block, b, d}); });
+        QObject::connect(&session_, &S::identityReceived, [this, add](const ControllerIdentity &) {
+            if (owed_ <= 0)
+                fail("an identity taken while no connect request was owed", chunk_, events_);
+            --owed_;
+            add({Event::Identity});
+        });
+        QObject::connect(&session_, &S::controllerChanged, [add](const ControllerIdentity &, std::uint8_t) { add({Event::Changed}); });
+        QObject::connect(&session_, &S::blockReceived, [add](std::uint8_t b, const QByteArray &d) { add({Event::Block, b, d}); });
         QObject::connect(&session_, &S::readFlashFinished, [add] { add({Event::FlashDone}); });
-        QObject::connect(&session_, &S::writeAccepted,
-                         [add](std::uint8_t b, bool chained) { add({Event::Accepted, b, {}, 0, chained}); });
-        QObject::connect(&session_, &S::writeRefused,
-                         [add](std::uint8_t b, int status) { add({Event::Refused, b, {}, status}); });
+        QObject::connect(&session_, &S::writeAccepted, [add](std::uint8_t b, bool chained) { add({Event::Accepted, b, {}, 0, chained}); });
+        QObject::connect(&session_, &S::writeRefused, [add](std::uint8_t b, int status) { add({Event::Refused, b, {}, status}); });
         QObject::connect(&session_, &S::sendFailed, [add] { add({Event::SendFailed}); });
         QObject::connect(&session_, &S::answerTimedOut, [add](std::uint8_t b) { add({Event::TimedOut, b}); });
-        QObject::connect(&session_, &S::linkLost, [add](const QString &) { add({Event::Lost}); });
-        session_.comm().CommName = slavePath;
-        session_.comm().StartComm();
+        QObject::connect(&session_, &S::linkLost, [this, add](const QString &) {
+            owed_ = 0;
+            add({Event::Lost});
+        });
+        QObject::connect(&session_, &S::traffic, [this](bool sent, const QByteArray &bytes) {
+            if (!sent)
+                return;
+            ++sends_;
+            acc_.clear();
+            if (bytes == frames::buildConnectRequest())
+                ++owed_;
+            if (!bytes.isEmpty() && std::uint8_t(bytes[0]) == frames::WriteMark) {
+                if (std::count(writes_.begin(), writes_.end(), bytes) > 0)
+                    fail("a write frame went out twice in one transfer", chunk_, events_);
+                writes_.push_back(bytes);
+            }
+        });
     }
 
-    ControllerSession &session() { return session_; }
+    void connect()
+    {
+        try {
+            session_.connectTo(lineUp_ ? slavePath : GonePath);
+        } catch (const CommError &) {
+            return; // nothing changes: what was owed before still is
+        }
+        owed_ = 0;
+        writes_.clear();
+        settle();
+    }
 
     void toggleLine()
     {
         lineUp_ = !lineUp_;
-        session_.comm().CommName = lineUp_ ? slavePath : GonePath;
-        if (lineUp_)
-            session_.comm().StartComm(); // connecting again after a loss
+        if (!lineUp_)
+            session_.comm().CommName = GonePath; // the next restart fails: the line is lost
     }
 
     void request(std::uint8_t a, std::uint8_t b)
     {
         const int kind = a % 9;
         const std::uint8_t block = std::uint8_t(0x52 + b % 3);
+        if (kind >= 5 && !session_.busy())
+            writes_.clear(); // a new transfer starts
+        events_.clear();
+        chunk_.clear();
         switch (kind) {
         case 5: session_.readBlock(block); break;
         case 6: session_.writeBlock(block); break;
@@ -215,119 +285,182 @@ public:
         case 8: session_.writeFlash(); break;
         default: session_.setPending(PendingRequest(kind), pickBlock(b)); break;
         }
-        events_.clear();
-        checkIdleAwaitsNothing({});
+        settle();
+        checkIdleAwaitsNothing();
     }
 
     void dispatch(const QByteArray &chunk)
     {
-        const Before was = take(session_);
+        const PendingRequest pending = session_.pending();
+        const std::uint8_t awaited = session_.awaited();
+        const std::array<std::optional<QByteArray>, 3> snapshot = snapshots();
+        const int opened = session_.comm().openCount();
+        const bool owed = owed_ > 0;
+        const std::optional<ControllerIdentity> identity = session_.identity();
         events_.clear();
+        chunk_ = chunk;
+        acc_ += chunk;
+        const QByteArray acc = acc_;
+        const int sentBefore = sends_;
         session_.dispatch(chunk);
-        drainMaster();
-        check(chunk, was);
+        check(acc, pending, awaited, snapshot, owed, identity);
+        if (pending == PendingRequest::Idle && !owed && !events_.empty())
+            fail("nothing awaited: a chunk emitted a signal", chunk, events_);
+        if (pending == PendingRequest::Idle && !owed
+            && (session_.pending() != pending || snapshots() != snapshot || session_.comm().openCount() != opened))
+            fail("nothing awaited: a chunk changed the session", chunk, events_);
+        if (session_.comm().openCount() != opened)
+            acc_.clear(); // the port restarted: what was not gathered is gone
+        settle();
+        if (pending == PendingRequest::Idle && !owed && sends_ != sentBefore)
+            fail("nothing awaited: a chunk made the session send", chunk, events_);
     }
 
 private:
-    void checkIdleAwaitsNothing(const QByteArray &chunk)
+    // Lets the requests queued behind the (zero) pauses go out.
+    void settle()
     {
-        if (session_.pending() == PendingRequest::Idle && session_.awaited() != 0)
-            fail("pending Idle, yet a block is awaited", chunk, events_);
+        for (int i = 0; i < 20 && session_.sending(); ++i)
+            QCoreApplication::processEvents();
+        drainMaster();
     }
 
-    void check(const QByteArray &chunk, const Before &was)
+    std::array<std::optional<QByteArray>, 3> snapshots() const
     {
-        const std::uint8_t code = chunk.isEmpty() ? 0 : std::uint8_t(chunk[0]);
-        const bool identity = isIdentity(chunk);
+        std::array<std::optional<QByteArray>, 3> s;
+        for (int i = 0; i < 3; ++i)
+            s[i] = session_.snapshot(frames::Blocks[i]);
+        return s;
+    }
 
-        if (was.pending == PendingRequest::Idle && !identity) {
-            if (!events_.empty())
-                fail("pending Idle: a chunk without an identity emitted a signal", chunk, events_);
-            const Before now = take(session_);
-            if (now.pending != was.pending || now.awaited != was.awaited || now.snapshot != was.snapshot
-                || !sameIdentity(now.identity, was.identity) || now.maxCurrent != was.maxCurrent
-                || now.openCount != was.openCount || now.open != was.open || now.sending != was.sending
-                || now.retrying != was.retrying || now.linkState != was.linkState)
-                fail("pending Idle: a chunk without an identity changed the session", chunk, events_);
+    void checkIdleAwaitsNothing()
+    {
+        if (session_.pending() == PendingRequest::Idle && session_.awaited() != 0)
+            fail("pending Idle, yet a block is awaited", chunk_, events_);
+    }
+
+    // A data frame of `code` with exactly `data` in the gathered bytes, admitted by the framing.
+    bool findData(const QByteArray &acc, std::uint8_t code, const QByteArray &data, bool learn)
+    {
+        const int n = lengthOf(code);
+        for (int p = 0; p + n + 2 <= acc.size(); ++p) {
+            if (std::uint8_t(acc[p]) != code || acc.mid(p + 2, n) != data)
+                continue;
+            if (!checking_)
+                return true;
+            if (std::uint8_t(acc[p + 1]) != n)
+                continue;
+            const std::optional<int> t = dataTrailer(acc, p, n);
+            if (!data_.admit(t, p + n + 2 == acc.size()))
+                continue;
+            if (learn)
+                data_.taken(t);
+            return true;
         }
+        return false;
+    }
 
-        if (identity) {
-            if (session_.pending() != PendingRequest::Idle || session_.awaited() != 0)
-                fail("an identity did not end in pending Idle", chunk, events_);
-            int seen = 0;
-            for (const Event &e : events_)
-                seen += e.kind == Event::Identity;
-            if (seen != 1)
-                fail("an identity chunk did not report the identity once", chunk, events_);
-            if (session_.maxCurrent() != std::uint8_t(chunk[17]))
-                fail("the identity's current is not byte 17", chunk, events_);
+    bool findAck(const QByteArray &acc, std::uint8_t code, int status)
+    {
+        for (int p = 0; p + 2 <= acc.size(); ++p) {
+            if (std::uint8_t(acc[p]) != code || std::uint8_t(acc[p + 1]) != status)
+                continue;
+            if (!checking_)
+                return true;
+            const std::optional<int> t = ackTrailer(acc, p);
+            if (!ack_.admit(t, p + 2 == acc.size()))
+                continue;
+            ack_.taken(t);
+            return true;
         }
+        return false;
+    }
 
+    void check(const QByteArray &acc, PendingRequest pending, std::uint8_t awaited,
+               const std::array<std::optional<QByteArray>, 3> &before, bool owed, const std::optional<ControllerIdentity> &identity)
+    {
+        const QByteArray &chunk = chunk_;
         int reports = 0;
-        bool lost = false;
-        // What each block's snapshot must be now: as before, or the data received for it;
-        // after an accepted write, whatever was written (not followed here).
-        std::array<std::optional<QByteArray>, 3> expected = was.snapshot;
+        bool lost = false, identified = false;
+        std::array<std::optional<QByteArray>, 3> expected = before;
         std::array<bool, 3> written{};
         for (const Event &e : events_) {
             if (e.kind == Event::Lost)
                 lost = true;
-            if (e.kind == Event::Identity && !identity)
-                fail("identityReceived from a chunk that holds no identity", chunk, events_);
+            if (e.kind == Event::Identity) {
+                identified = true;
+                if (!owed || !acc.contains(char(frames::IdentityCode)))
+                    fail("an identity taken that was not owed, or from no identity", chunk, events_);
+                if (session_.pending() != PendingRequest::Idle || session_.awaited() != 0)
+                    fail("an identity did not end in pending Idle", chunk, events_);
+            }
+            if (e.kind == Event::Changed && (!identity || *identity == *session_.identity()))
+                fail("controllerChanged without another controller", chunk, events_);
             if (e.kind == Event::FlashDone) {
-                const bool lastRead = std::any_of(events_.begin(), events_.end(), [](const Event &x) {
-                    return x.kind == Event::Block && x.block == 0x54;
-                });
-                if (was.pending != PendingRequest::FlashRead || !lastRead)
+                const bool lastRead = std::any_of(events_.begin(), events_.end(),
+                                                  [](const Event &x) { return x.kind == Event::Block && x.block == 0x54; });
+                if (pending != PendingRequest::FlashRead || !lastRead)
                     fail("readFlashFinished without the last block of a Read Flash", chunk, events_);
             }
             if (e.kind != Event::Block && e.kind != Event::Accepted && e.kind != Event::Refused)
                 continue;
             ++reports;
             const int n = lengthOf(e.block);
-            if (e.block != was.awaited || e.block != code || n == 0)
-                fail("a block reported that was not awaited, or not the chunk's", chunk, events_);
-            if (identity)
-                fail("a block reported from an identity", chunk, events_);
+            if (e.block != awaited || n == 0)
+                fail("a block reported that was not awaited", chunk, events_);
             if (e.kind == Event::Block) {
-                if (!isRead(was.pending))
+                if (!isRead(pending))
                     fail("blockReceived while no read was pending", chunk, events_);
-                if (chunk.size() < n + 2)
-                    fail("a data frame shorter than n+2 was taken", chunk, events_);
-                if (e.data.size() != n || e.data != chunk.mid(2, n))
-                    fail("blockReceived data is not the chunk's bytes 2..n+1", chunk, events_);
+                if (e.data.size() != n || !findData(acc, e.block, e.data, true))
+                    fail("blockReceived from no whole frame that this controller's framing admits", chunk, events_);
                 expected[e.block - 0x52] = e.data;
                 continue;
             }
-            if (!isWrite(was.pending))
+            if (!isWrite(pending))
                 fail("a write reported while no write was pending", chunk, events_);
-            if (chunk.size() < 2)
-                fail("a write reported from a chunk without a status", chunk, events_);
-            const int status = std::uint8_t(chunk[1]);
-            if (e.kind == Event::Refused && (e.status != status || e.status == n))
-                fail("writeRefused with a status that is not the chunk's, or n", chunk, events_);
-            if (e.kind == Event::Accepted) {
-                if (status != n)
-                    fail("writeAccepted with a status other than n", chunk, events_);
-                if (e.chained != (was.pending == PendingRequest::FlashWrite))
-                    fail("writeAccepted chained outside Write Flash, or not chained in it", chunk, events_);
-                written[e.block - 0x52] = true;
+            if (e.kind == Event::Refused) {
+                if (e.status == n || !findAck(acc, e.block, e.status))
+                    fail("writeRefused from no acknowledgement with that status that the framing admits", chunk, events_);
+                continue;
             }
+            if (e.chained != (pending == PendingRequest::FlashWrite))
+                fail("writeAccepted chained outside Write Flash, or not chained in it", chunk, events_);
+            // Acknowledged with status n, or read back holding exactly what was sent.
+            if (!findAck(acc, e.block, n) && !findData(acc, e.block, sourceBytes(e.block), true))
+                fail("writeAccepted from neither an acknowledgement nor a read-back of what was sent", chunk, events_);
+            written[e.block - 0x52] = true;
         }
         if (reports > 1)
             fail("more than one block reported for one chunk", chunk, events_);
+        if (identified && !session_.identity())
+            fail("an identity reported but not kept", chunk, events_);
         for (int i = 0; i < 3; ++i) {
-            if (!written[i] && session_.snapshot(frames::Blocks[i]) != expected[i])
-                fail("a snapshot is not the data last received for its block", chunk, events_);
+            const bool forgotten = identified && !session_.snapshot(frames::Blocks[i]); // another controller
+            if (!written[i] && !forgotten && session_.snapshot(frames::Blocks[i]) != expected[i]) {
+                // A read-back that does not hold what was sent becomes the snapshot too.
+                const std::optional<QByteArray> now = session_.snapshot(frames::Blocks[i]);
+                if (!(isWrite(pending) && now && findData(acc, frames::Blocks[i], *now, false)))
+                    fail("a snapshot is not the data last taken for its block", chunk, events_);
+            }
         }
         if (lost && session_.pending() != PendingRequest::Idle)
             fail("the line was lost, yet a request is still pending", chunk, events_);
-        checkIdleAwaitsNothing(chunk);
+        checkIdleAwaitsNothing();
     }
 
+public:
+    int sends_ = 0;
+
+private:
     ControllerSession session_;
     std::vector<Event> events_;
+    QByteArray chunk_;
+    QByteArray acc_;
+    std::vector<QByteArray> writes_;
+    Learned data_, ack_;
+    bool checking_;
     bool lineUp_ = true;
+    int owed_ = 0;
 };
 
 } // namespace
@@ -344,17 +477,20 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    if (size < 2)
+    if (size < 1)
         return 0;
     const QByteArray input(reinterpret_cast<const char *>(data), qsizetype(size));
     currentInput = &input;
-    Run run(std::uint8_t((data[0] >> 4) & 7));
-    run.session().setPending(PendingRequest(data[0] % 5), pickBlock(data[1]));
-    size_t pos = 2;
+    Run run(data[0]);
+    size_t pos = 1;
     while (pos < size) {
         const std::uint8_t h = data[pos++];
         if (h == 0xFE) {
             run.toggleLine();
+            continue;
+        }
+        if (h == 0xFB) {
+            run.connect();
             continue;
         }
         if (h == 0xFD) {
@@ -364,9 +500,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             run.request(a, b);
             continue;
         }
+        if (h == 0xFC || h == 0xFF)
+            continue;
         size_t len = h;
-        if (h == 0xFC) {
-            len = 252 + (pos < size ? data[pos] : 0);
+        if (h == 0xFA) {
+            len = 250 + (pos < size ? data[pos] : 0);
             ++pos;
         }
         if (pos > size)

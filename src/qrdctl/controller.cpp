@@ -1,5 +1,6 @@
 #include "qrdctl/controller.h"
 #include "core/link/frames.h"
+#include "core/files/settings.h"
 #include "core/system/termsignals.h"
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -19,6 +20,7 @@ Controller::Controller(const QString &port, int timeoutMs, bool showProgress)
     , progress_(showProgress)
 {
     session_.setAnswerTimeout(timeoutMs);
+    session_.setCheckAnswers(ProgramSettings::load(places::Places::decide(QCoreApplication::applicationDirPath())).checkAnswers);
     QObject::connect(&TermSignals::instance(), &TermSignals::received, &session_, [this](int s) {
         signal_ = s;
         finish(Outcome::Signalled);
@@ -30,7 +32,7 @@ Controller::Controller(const QString &port, int timeoutMs, bool showProgress)
     });
     QObject::connect(&session_, &ControllerSession::readFlashFinished, &session_, [this] { finish(Outcome::Done); });
     QObject::connect(&session_, &ControllerSession::blockReceived, &session_, [this](std::uint8_t block) {
-        if (session_.pending() == PendingRequest::BlockRead)
+        if (session_.transferKind() == PendingRequest::BlockRead)
             finish(Outcome::Done);
         progress(QStringLiteral("read %1").arg(blockName(block)));
     });
@@ -49,6 +51,9 @@ Controller::Controller(const QString &port, int timeoutMs, bool showProgress)
         progress(QStringLiteral("answer for %1 not taken (%2), asking once more").arg(blockName(block), why));
     });
     QObject::connect(&session_, &ControllerSession::answerDamaged, &session_, [this] { finish(Outcome::Damaged); });
+    QObject::connect(&session_, &ControllerSession::answerFramingUnknown, &session_, [this] { finish(Outcome::Unframed); });
+    QObject::connect(&session_, &ControllerSession::writeUnsettled, &session_, [this] { finish(Outcome::Unsettled); });
+    QObject::connect(&session_, &ControllerSession::controllerChanged, &session_, [this] { finish(Outcome::OtherController); });
     QObject::connect(&session_, &ControllerSession::transferInterrupted, &session_, [this] { finish(Outcome::Interrupted); });
     QObject::connect(&session_, &ControllerSession::sendFailed, &session_, [this] {
         reason_ = QStringLiteral("the request could not be sent");
@@ -140,7 +145,18 @@ void Controller::fail(Outcome o, std::uint8_t block)
         throw Failure(SignalExitBase + signal_, QStringLiteral("interrupted; the port is closed"));
     case Outcome::Lost: throw Failure(NoLine, QStringLiteral("the line to %1 was lost: %2").arg(port_, reason_));
     case Outcome::Damaged:
-        throw Failure(NoLine, QStringLiteral("the answers for %1 were damaged twice, differently (check the cable); nothing was taken").arg(what));
+        throw Failure(NoLine, QStringLiteral("the answers for %1 failed their check twice (check the cable); nothing was taken").arg(what));
+    case Outcome::Unframed:
+        throw Failure(NoLine, QStringLiteral("the answers for %1 follow none of the known framings; nothing was taken. If this controller is "
+                                             "known to be sound, set CheckAnswers=0 in the [Line] section of settings.ini")
+                                  .arg(what));
+    case Outcome::Unsettled:
+        throw Failure(Refused, QStringLiteral("the answer to the write of %1 could not be read, and the block read back holds other values "
+                                              "than were sent: it was not written as sent")
+                                   .arg(what));
+    case Outcome::OtherController:
+        throw Failure(NoLine, QStringLiteral("another controller answered on %1 during the transfer of %2; it ended without its result")
+                                  .arg(port_, what));
     case Outcome::Interrupted:
         throw Failure(NoLine, QStringLiteral("the controller identified itself again during the transfer of %1; it ended without its result").arg(what));
     case Outcome::Refused: {

@@ -309,7 +309,7 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("message");
         QTest::newRow("one flipped bit") << 1 << 0 << 0 << 0 << QByteArray();
-        QTest::newRow("flipped twice, differently") << 2 << 0 << 0 << 3 << QByteArray("damaged twice");
+        QTest::newRow("flipped twice, differently") << 2 << 0 << 0 << 3 << QByteArray("failed their check twice");
         QTest::newRow("slow identity") << 0 << 500 << 0 << 0 << QByteArray();
         QTest::newRow("line lost in the handshake") << 0 << 0 << 1 << 3 << QByteArray("was lost");
     }

@@ -132,7 +132,8 @@ private slots:
         }
     }
 
-    // An answer counts only for the block that was asked for.
+    // An answer counts only for the block that was asked for: another block's answer is asked
+    // for once more (a write is read back, never written again), then the transfer ends.
     void answersForAnotherBlockAreNotTaken_data()
     {
         QTest::addColumn<bool>("write");
@@ -156,47 +157,73 @@ private slots:
         QSignalSpy accepted(&l.session, &ControllerSession::writeAccepted);
         QSignalSpy refused(&l.session, &ControllerSession::writeRefused);
         QSignalSpy readDone(&l.session, &ControllerSession::readFlashFinished);
+        QSignalSpy damaged(&l.session, &ControllerSession::answerDamaged);
+        QSignalSpy unframed(&l.session, &ControllerSession::answerFramingUnknown);
+        QSignalSpy timedOut(&l.session, &ControllerSession::answerTimedOut);
+        QSignalSpy unsettled(&l.session, &ControllerSession::writeUnsettled);
+        l.session.setAnswerTimeout(1500);
+        const int before = int(l.controller->requests().size());
         write ? l.session.writeFlash() : l.session.readFlash();
-        // The chain goes as far as the block asked for, then waits for its own answer.
-        QTRY_VERIFY_WITH_TIMEOUT(l.controller->requests().size() >= 1 + (asked - 0x52) + 1, 5000);
-        QVERIFY(QTest::qWaitFor([&] { return l.controller->idle(); }, 5000));
-        QTest::qWait(400); // the silence that ends the stray answer, and more
-        QCOMPARE(l.session.pending(), write ? PendingRequest::FlashWrite : PendingRequest::FlashRead);
-        QCOMPARE(int(l.session.awaited()), asked);
-        QCOMPARE(int(l.controller->requests().size()), 1 + (asked - 0x52) + 1); // nothing sent after it
-        QCOMPARE(int(write ? accepted.size() : blocks.size()), asked - 0x52);
+        QVERIFY(QTest::qWaitFor([&] { return !l.session.busy(); }, 10000));
+        QVERIFY(l.waitIdle());
+        QTest::qWait(200);
+        const QList<QByteArray> sent = l.controller->requests().mid(before);
+        const int done = asked - 0x52; // blocks before the confused one
+        QCOMPARE(int(write ? accepted.size() : blocks.size()), done);
         QCOMPARE(readDone.size(), 0);
         QCOMPARE(refused.size(), 0);
+        QCOMPARE(l.session.pending(), PendingRequest::Idle);
+        // Its request, then at most one more ask: a read request of the block, never its
+        // write frame again.
+        QVERIFY2(sent.size() == done + 1 || sent.size() == done + 2, qPrintable(QString::number(sent.size())));
+        if (sent.size() == done + 2)
+            QCOMPARE(sent.last(), frames::buildReadRequest(std::uint8_t(asked)));
+        for (const QByteArray &r : sent)
+            if (std::uint8_t(r[0]) == 0x16)
+                QCOMPARE(int(sent.count(r)), 1); // no write frame twice
         if (write)
             QCOMPARE(l.controller->block(0x54).toHex(), Throttle.toHex()); // never sent
+        QCOMPARE(damaged.size() + unframed.size() + timedOut.size() + unsettled.size(), 1);
     }
 
-    // An answer split by a long pause whose second part starts like another block's answer.
-    void aSplitAnswerFillsNothingElse()
+    // An answer cut by a pause longer than the silence that ends a chunk is gathered, at any
+    // place of the cut, whatever the framing; the request goes out once.
+    void answersInPiecesAreGathered_data()
     {
-        Line l;
-        QByteArray basic = Basic;
-        basic[11] = char(0x53); // the first byte of the second half
-        l.controller->setBlock(0x52, basic);
-        QVERIFY(l.connect());
+        QTest::addColumn<int>("sum");
+        QTest::addColumn<int>("at");
+        for (const int at : {1, 2, 13, 25, 26}) {
+            QTest::addRow("sum with code, cut before byte %d", at) << int(DataSum::WithCode) << at;
+            QTest::addRow("sum without code, cut before byte %d", at) << int(DataSum::WithoutCode) << at;
+        }
+        for (const int at : {1, 2, 13, 25})
+            QTest::addRow("no sum, cut before byte %d", at) << int(DataSum::None) << at;
+    }
+    void answersInPiecesAreGathered()
+    {
+        QFETCH(int, sum);
+        QFETCH(int, at);
         VirtualControllerOptions o;
+        o.dataSum = DataSum(sum);
+        Line l(o);
+        QVERIFY(l.connect());
         o.splitPauseMs = 200;
+        o.splitAt = at;
         l.controller->setOptions(o);
         l.session.setAnswerTimeout(2000);
         QSignalSpy blocks(&l.session, &ControllerSession::blockReceived);
+        QSignalSpy notes(&l.session, &ControllerSession::lineNote);
         const int before = int(l.controller->requests().size());
-        l.session.readBlock(0x52);
-        QTRY_COMPARE_WITH_TIMEOUT(int(l.controller->requests().size()), before + 1, 5000);
-        // Its first part fails the check and is asked for once more; what comes then is no
-        // sound answer either (the same part, or parts run together): nothing is taken, and
-        // the transfer ends as a damaged line or at its time-out instead of waiting on.
-        QSignalSpy damaged(&l.session, &ControllerSession::answerDamaged);
-        QSignalSpy timedOut(&l.session, &ControllerSession::answerTimedOut);
+        QVERIFY(l.session.readBlock(0x52));
         QVERIFY(QTest::qWaitFor([&] { return !l.session.busy(); }, 8000));
-        QCOMPARE(int(l.controller->requests().size()), before + 2);
-        QCOMPARE(blocks.size(), 0);
-        QCOMPARE(damaged.size() + timedOut.size(), 1);
-        QCOMPARE(l.session.pending(), PendingRequest::Idle);
+        QCOMPARE(blocks.size(), 1);
+        QCOMPARE(blocks[0][1].toByteArray().toHex(), Basic.toHex());
+        QCOMPARE(int(l.controller->requests().size()), before + 1);
+        bool said = false;
+        for (const QList<QVariant> &n : notes)
+            said = said || n[0].toString() == QLatin1String("the answer arrived in pieces");
+        // Cut before its very last byte, the first answer is whole as a frame without a sum.
+        QVERIFY(said || at == 26);
     }
 
     // The line goes away in the middle of Write Flash: the session notices it once, closes
@@ -233,42 +260,57 @@ private slots:
         QVERIFY(!l.session.comm().isOpen());
     }
 
-    // A bit lost on the line: the answer is asked for once more and only a sound one, or the
-    // same bytes twice (a controller that sums its own way), is taken.
+    // A bit lost on the line: the answer is asked for once more and only a sound one is
+    // taken; an answer that fails its check is never taken, even when it comes twice the same.
+    // A write is settled by reading the block back, never by sending its frame again.
     void checkedAnswers_data()
     {
         QTest::addColumn<bool>("write");
+        QTest::addColumn<bool>("learnedFirst");
         QTest::addColumn<int>("corrupt");
-        QTest::addColumn<bool>("sumWithoutCode");
-        QTest::addColumn<bool>("taken");
-        QTest::newRow("read: one flipped bit, asked again") << false << 1 << false << true;
-        QTest::newRow("read: flipped twice, differently") << false << 2 << false << false;
-        QTest::newRow("read: the controller's own sum, the same twice") << false << 0 << true << true;
-        QTest::newRow("write: acknowledgement flipped once") << true << 1 << false << true;
-        QTest::newRow("write: acknowledgement flipped twice, differently") << true << 2 << false << false;
+        QTest::addColumn<int>("raise");
+        QTest::addColumn<QString>("verdict");
+        QTest::newRow("read: one flipped bit, asked again") << false << false << 1 << -1 << "taken";
+        QTest::newRow("read: flipped twice, differently") << false << true << 2 << -1 << "damaged";
+        QTest::newRow("read: raised after its sum, the same twice") << false << true << 0 << 1 << "damaged";
+        QTest::newRow("read: raised after its sum from the first answer on") << false << false << 0 << 1 << "unframed";
+        QTest::newRow("write: acknowledgement flipped once, read back") << true << false << 1 << -1 << "taken";
+        QTest::newRow("write: acknowledgement and read-back flipped") << true << true << 2 << -1 << "damaged";
     }
     void checkedAnswers()
     {
         QFETCH(bool, write);
+        QFETCH(bool, learnedFirst);
         QFETCH(int, corrupt);
-        QFETCH(bool, sumWithoutCode);
-        QFETCH(bool, taken);
+        QFETCH(int, raise);
+        QFETCH(QString, verdict);
         Line l;
         QVERIFY(l.connect());
+        if (learnedFirst) {
+            QSignalSpy read(&l.session, &ControllerSession::blockReceived);
+            QVERIFY(l.session.readBlock(0x54));
+            QVERIFY(read.wait(5000));
+            QVERIFY(l.waitIdle());
+        }
         VirtualControllerOptions o;
         o.corruptAnswers = corrupt;
-        o.sumWithoutCode = sumWithoutCode;
+        o.raiseAfterSum = raise;
         l.controller->setOptions(o);
         QSignalSpy rejected(&l.session, &ControllerSession::answerRejected);
         QSignalSpy damaged(&l.session, &ControllerSession::answerDamaged);
+        QSignalSpy unframed(&l.session, &ControllerSession::answerFramingUnknown);
         QSignalSpy blocks(&l.session, &ControllerSession::blockReceived);
         QSignalSpy accepted(&l.session, &ControllerSession::writeAccepted);
         const int before = int(l.controller->requests().size());
         QVERIFY(write ? l.session.writeBlock(0x54) : l.session.readBlock(0x53));
         QVERIFY(QTest::qWaitFor([&] { return !l.session.busy(); }, 8000));
-        QCOMPARE(int(l.controller->requests().size()), before + 2); // asked once more, no more
+        const QList<QByteArray> sent = l.controller->requests().mid(before);
+        QCOMPARE(sent.size(), 2); // asked once more, no more
+        QCOMPARE(sent[1], QByteArray::fromHex(write ? "1154" : "1153")); // a write is read back
         QCOMPARE(rejected.size(), 1);
-        QCOMPARE(damaged.size(), taken ? 0 : 1);
+        QCOMPARE(damaged.size(), verdict == QLatin1String("damaged") ? 1 : 0);
+        QCOMPARE(unframed.size(), verdict == QLatin1String("unframed") ? 1 : 0);
+        const bool taken = verdict == QLatin1String("taken");
         if (write) {
             QCOMPARE(accepted.size(), taken ? 1 : 0);
             return;
@@ -280,42 +322,73 @@ private slots:
             QVERIFY(!l.session.snapshot(0x53));
     }
 
-    // A slow controller answers the repeated connect request too: that second identity is
-    // waited for before any transfer, so it cannot end one without a word.
-    void aSlowIdentityHoldsTheLineUntilItHasCome()
+    // The buttons' line is free at the identity, however many connect requests went before
+    // it; the identities still owed to them are passed over when they come, alone or run
+    // together with the awaited answer, and end nothing.
+    void lateIdentitiesEndNothing_data()
     {
+        QTest::addColumn<int>("ignore");
+        QTest::addColumn<int>("delay");
+        QTest::addColumn<bool>("behind");
+        QTest::newRow("first connect requests ignored") << 3 << 0 << false;
+        QTest::newRow("a slow controller answers every request") << 0 << 800 << false;
+        QTest::newRow("an identity behind every answer") << 0 << 0 << true;
+    }
+    void lateIdentitiesEndNothing()
+    {
+        QFETCH(int, ignore);
+        QFETCH(int, delay);
+        QFETCH(bool, behind);
         VirtualControllerOptions o;
-        o.identityDelayMs = 500;
+        o.ignoreConnects = ignore;
+        o.identityDelayMs = delay;
+        o.identityAfterAnswer = behind;
         Line l(o);
         l.session.setAnswerTimeout(3000);
-        QVERIFY(l.connect());
-        QTRY_VERIFY_WITH_TIMEOUT(l.controller->connectRequests() == 2, 3000);
-        QVERIFY(l.session.busy());
-        QVERIFY(!l.session.readFlash()); // refused while an identity is owed
         QSignalSpy identity(&l.session, &ControllerSession::identityReceived);
-        QVERIFY(QTest::qWaitFor([&] { return !l.session.busy(); }, 5000));
-        QCOMPARE(identity.size(), 1);
-        QSignalSpy readDone(&l.session, &ControllerSession::readFlashFinished);
         QSignalSpy interrupted(&l.session, &ControllerSession::transferInterrupted);
+        QSignalSpy changed(&l.session, &ControllerSession::controllerChanged);
+        QSignalSpy readDone(&l.session, &ControllerSession::readFlashFinished);
+        QSignalSpy rejected(&l.session, &ControllerSession::answerRejected);
+        l.session.connectTo(l.controller.path);
+        QVERIFY(identity.wait(8000));
+        QVERIFY(!l.session.busy()); // free at once
         QVERIFY(l.session.readFlash());
-        QVERIFY(readDone.wait(5000));
+        const int asked = int(l.controller->requests().size());
+        QVERIFY(readDone.wait(8000));
+        QCOMPARE(identity.size(), 1);
         QCOMPARE(interrupted.size(), 0);
+        QCOMPARE(changed.size(), 0);
+        QCOMPARE(rejected.size(), 0);
+        QStringList reads;
+        for (const QByteArray &r : l.controller->requests().mid(asked - 1))
+            if (r.size() == 2)
+                reads << QString::fromLatin1(r.toHex());
+        QCOMPARE(reads, (QStringList{"1152", "1153", "1154"})); // each block asked once
+        QCOMPARE(l.session.snapshot(0x53)->toHex(), Pedal.toHex());
     }
 
-    // An identity that comes after its time ends the transfer under way, and says so.
-    void anIdentityDuringATransferSaysSo()
+    // Another controller's identity while one is still owed: a new connection with its limits.
+    void anotherControllerStartsOver()
     {
         VirtualControllerOptions o;
-        o.identityDelayMs = 1500;
+        o.identityDelayMs = 800;
         Line l(o);
-        l.session.setAnswerTimeout(700); // shorter than the controller's delay: the owed identity expires
-        QSignalSpy interrupted(&l.session, &ControllerSession::transferInterrupted);
-        QVERIFY(l.connect());
-        QVERIFY(QTest::qWaitFor([&] { return !l.session.busy(); }, 5000));
-        QVERIFY(l.session.readBlock(0x52));
-        QVERIFY(interrupted.wait(5000));
-        QCOMPARE(interrupted[0][0].value<std::uint8_t>(), std::uint8_t(0x52));
-        QCOMPARE(l.session.pending(), PendingRequest::Idle);
+        l.session.setAnswerTimeout(3000);
+        QSignalSpy identity(&l.session, &ControllerSession::identityReceived);
+        QSignalSpy changed(&l.session, &ControllerSession::controllerChanged);
+        l.session.connectTo(l.controller.path);
+        QVERIFY(QTest::qWaitFor([&] { return l.controller->connectRequests() == 1; }, 3000));
+        o.maxCurrent = 10;
+        o.model = "QR02";
+        l.controller->setOptions(o); // the next request is answered by another controller
+        QVERIFY(identity.wait(8000));
+        QCOMPARE(l.session.identity()->model, QStringLiteral("QR01"));
+        QVERIFY(changed.wait(5000));
+        QCOMPARE(changed[0][0].value<ControllerIdentity>().model, QStringLiteral("QR01"));
+        QCOMPARE(l.session.identity()->model, QStringLiteral("QR02"));
+        QCOMPARE(l.session.maxCurrent(), 10);
+        QVERIFY(!l.session.snapshot(0x52));
     }
 
     // A status above the block's length is a refusal too, never a silent stop; a refusal in

@@ -1,4 +1,5 @@
 #include "core/link/frames.h"
+#include "core/link/framing.h"
 #include <QTest>
 
 class TestFrames : public QObject
@@ -54,31 +55,56 @@ private slots:
         QCOMPARE(frames::FrameChecksum(bytes, -3, -1), std::uint8_t(0));
     }
 
-    // Answers carry the requests' rule without the mark: code, length, data, and the sum of
-    // them; an acknowledgement the code, the status and their sum.
-    void answerChecks_data()
+    // What follows the data of an answer is each controller's own: the first answer that fits
+    // one of the usual ways teaches it, and every later one is held to it. Each row is a fresh
+    // connection's answers for the Throttle Handle block (data 0b 23 00 ff ff 0a) in turn:
+    // "d" a data frame, "a" an acknowledgement, "s" a stray frame while that block is awaited,
+    // upper case when the line has not been quiet after it yet; then what it is: T<n> taken
+    // with n bytes, X damaged, I wait for more, S<n> a stray frame of n bytes to pass over.
+    void answerFraming_data()
     {
-        QTest::addColumn<bool>("data");
-        QTest::addColumn<QByteArray>("answer");
-        QTest::addColumn<int>("verdict");
-        using C = frames::AnswerCheck;
-        QTest::newRow("sound data frame") << true << QByteArray::fromHex("54060b2300ffff0a90") << int(C::Ok);
-        QTest::newRow("junk behind is not looked at") << true << QByteArray::fromHex("54060b2300ffff0a90eeee") << int(C::Ok);
-        QTest::newRow("one bit flipped") << true << QByteArray::fromHex("54060f2300ffff0a90") << int(C::WrongChecksum);
-        QTest::newRow("checksum without the code") << true << QByteArray::fromHex("54060b2300ffff0a3c") << int(C::WrongChecksum);
-        QTest::newRow("length byte 0x99") << true << QByteArray::fromHex("54990b2300ffff0a23") << int(C::WrongLength);
-        QTest::newRow("no checksum") << true << QByteArray::fromHex("54060b2300ffff0a") << int(C::TooShort);
-        QTest::newRow("sound acknowledgement") << false << QByteArray::fromHex("54065a") << int(C::Ok);
-        QTest::newRow("status flipped") << false << QByteArray::fromHex("54075a") << int(C::WrongChecksum);
-        QTest::newRow("acknowledgement without checksum") << false << QByteArray::fromHex("5406") << int(C::TooShort);
+        QTest::addColumn<bool>("checking");
+        QTest::addColumn<QString>("answers");
+        QTest::newRow("sum of code, length and data") << true << "d54060b2300ffff0a90:T9 d54060f2300ffff0a90:X d54060b2300ffff0a90eeee:T9";
+        QTest::newRow("sum without the code") << true << "d54060b2300ffff0a3c:T9 d54060b2300ffff0a90:X d54060b2300ffff0a3c:T9";
+        QTest::newRow("no sum, from a quiet answer") << true << "d54060b2300ffff0a:T8 d54060b2300ffff0a:T8";
+        QTest::newRow("no sum is not taken before the line is quiet") << true << "D54060b2300ffff0a:I d54060b2300ffff0a:T8";
+        QTest::newRow("an answer cut short waits") << true << "d54060b23:I D54060b2300ffff0a90:T9";
+        QTest::newRow("fits no known way, however often") << true << "d54060b2300ffff0a77:X d54060b2300ffff0a77:X";
+        QTest::newRow("raised after its sum was made") << true << "d54060b2300ffff0a90:T9 d54060b2400ffff0a90:X d54060b2400ffff0a90:X";
+        QTest::newRow("wrong length byte") << true << "d54990b2300ffff0a23:X";
+        QTest::newRow("the first came without its sum: two sums make the rule")
+            << true << "d54060b2300ffff0a:T8 d54060b2300ffff0a90:T8 d54060b2300ffff0a90:T8 d54060f2300ffff0a90:X";
+        QTest::newRow("acknowledgement with the sum of both") << true << "a54065a:T3 a54075a:X a54065aee:T3";
+        QTest::newRow("acknowledgement with the status again") << true << "a540606:T3 a54065a:X";
+        QTest::newRow("acknowledgement of two bytes") << true << "A5406:I a5406:T2 a5403:T2";
+        QTest::newRow("acknowledgement that fits nothing") << true << "a540677:X";
+        QTest::newRow("a late answer for another block is passed over")
+            << true << "d54060b2300ffff0a90:T9 s530b0103190a0404ff0a040a28cc:S14 s530b0103190a0404ff0a040a28cd:S0 s530b01:S-1";
+        QTest::newRow("nothing passed over before anything is learned") << true << "s530b0103190a0404ff0a040a28cc:S0";
+        QTest::newRow("unchecked: fixed positions only") << false << "d54990b2300ffff0a:T8 a5499:T2";
     }
-    void answerChecks()
+    void answerFraming()
     {
-        QFETCH(bool, data);
-        QFETCH(QByteArray, answer);
-        QFETCH(int, verdict);
-        const frames::AnswerCheck got = data ? frames::checkDataFrame(answer, 6) : frames::checkAcknowledgement(answer);
-        QCOMPARE(int(got), verdict);
+        QFETCH(bool, checking);
+        QFETCH(QString, answers);
+        framing::AnswerFraming f;
+        f.setChecking(checking);
+        for (const QString &step : answers.split(QLatin1Char(' '))) {
+            const QString kind = step.left(1);
+            const QByteArray bytes = QByteArray::fromHex(step.mid(1).section(QLatin1Char(':'), 0, 0).toLatin1());
+            const QString expected = step.section(QLatin1Char(':'), 1);
+            const bool quiet = kind == kind.toLower();
+            QString got;
+            if (kind == QLatin1String("s")) {
+                got = QStringLiteral("S%1").arg(f.strayFrame(bytes, 0x54));
+            } else {
+                const framing::Match m = kind.toLower() == QLatin1String("d") ? f.data(bytes, 0x54, quiet) : f.ack(bytes, 0x54, quiet);
+                got = m.verdict == framing::Verdict::Taken ? QStringLiteral("T%1").arg(m.length)
+                      : m.verdict == framing::Verdict::Damaged ? QStringLiteral("X") : QStringLiteral("I");
+            }
+            QVERIFY2(got == expected, qPrintable(QStringLiteral("%1: got %2").arg(step, got)));
+        }
     }
 
     void blockLengths()

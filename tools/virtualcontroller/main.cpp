@@ -28,11 +28,17 @@ int main(int argc, char **argv)
     const QCommandLineOption vanish("vanish-after", "Close the line after n requests, as a pulled adapter.", "n", "0");
     const QCommandLineOption slowIdentity("identity-delay", "Take ms before every identity answer.", "ms", "0");
     const QCommandLineOption corrupt("corrupt", "Flip one bit in each of the next n block answers.", "n", "0");
-    const QCommandLineOption sumWithoutCode("sum-without-code", "Leave the block code out of data frames' checksum.");
+    const QCommandLineOption dataSum("data-sum", "What ends a data frame: with (the sum of code, length and data), without (the sum of length and data) or none.", "rule", "without");
+    const QCommandLineOption ackTail("ack", "What ends an acknowledgement: none (two bytes), sum (of code and status) or status (once more).", "rule", "status");
+    const QCommandLineOption identityLength("identity-length", "Bytes of the identity answer (18 or more).", "n", "19");
+    const QCommandLineOption splitAt("split-at", "With --split-pause: the pause comes before byte n of every answer.", "n", "-1");
+    const QCommandLineOption repeatAfter("repeat-after", "Send every block answer once more, ms after the request.", "ms", "0");
+    const QCommandLineOption identityAfter("identity-after", "Send an identity nobody asked for right behind every block answer.");
+    const QCommandLineOption raiseAfterSum("raise-after-sum", "Raise data byte n of every data frame by one after its sum was made.", "n", "-1");
     const QCommandLineOption ackWithoutStore("ack-without-store", "Acknowledge writes of a block (e.g. 52) without keeping them.", "code");
     const QCommandLineOption storeOther("store-other", "Keep data byte n of a written block one higher, e.g. 52:1.", "code:n");
     cli.addOptions({link, cls, cur, silent, ignore, split, junk, refuse, fast, answerAs, vanish, slowIdentity, corrupt,
-                    sumWithoutCode, ackWithoutStore, storeOther});
+                    dataSum, ackTail, identityLength, splitAt, repeatAfter, identityAfter, raiseAfterSum, ackWithoutStore, storeOther});
     cli.process(app);
 
     VirtualControllerOptions o;
@@ -56,7 +62,14 @@ int main(int argc, char **argv)
     o.vanishAfter = cli.value(vanish).toInt();
     o.identityDelayMs = cli.value(slowIdentity).toInt();
     o.corruptAnswers = cli.value(corrupt).toInt();
-    o.sumWithoutCode = cli.isSet(sumWithoutCode);
+    const QString sum = cli.value(dataSum), tail = cli.value(ackTail);
+    o.dataSum = sum == "with" ? DataSum::WithCode : sum == "none" ? DataSum::None : DataSum::WithoutCode;
+    o.ackTail = tail == "none" ? AckTail::None : tail == "sum" ? AckTail::Sum : AckTail::StatusAgain;
+    o.identityLength = cli.value(identityLength).toInt();
+    o.splitAt = cli.value(splitAt).toInt();
+    o.repeatAfterMs = cli.value(repeatAfter).toInt();
+    o.identityAfterAnswer = cli.isSet(identityAfter);
+    o.raiseAfterSum = cli.value(raiseAfterSum).toInt();
     for (const QString &c : cli.values(ackWithoutStore))
         o.ackWithoutStore << std::uint8_t(c.toUInt(nullptr, 16));
     for (const QString &r : cli.values(storeOther)) {

@@ -28,6 +28,18 @@ QByteArray fixed(const QByteArray &text, int size)
 {
     return text.left(size).leftJustified(size, ' ');
 }
+
+QByteArray identityFrame(const VirtualControllerOptions &o)
+{
+    QByteArray reply;
+    reply.append(char(IdentityCode));
+    reply.append(char(std::max(o.identityLength, 18)));
+    reply += fixed(o.manufacturer, 4) + fixed(o.model, 4) + fixed(o.hardware, 2) + fixed(o.firmware, 4);
+    reply.append(char(o.voltageClass));
+    reply.append(char(o.maxCurrent));
+    reply += QByteArray(std::max(o.identityLength - 18, 0), ' ');
+    return reply;
+}
 } // namespace
 
 VirtualController::VirtualController(const VirtualControllerOptions &options, QObject *parent)
@@ -245,17 +257,16 @@ void VirtualController::answer(const QByteArray &request)
         }
         if (seen <= o.ignoreConnects)
             return;
-        reply.append(char(IdentityCode));
-        reply.append(char(0x12));
-        reply += fixed(o.manufacturer, 4) + fixed(o.model, 4) + fixed(o.hardware, 2) + fixed(o.firmware, 4);
-        reply.append(char(o.voltageClass));
-        reply.append(char(o.maxCurrent));
+        reply = identityFrame(o);
     } else if (std::uint8_t(request[0]) == RequestMark) {
         const QByteArray data = block(code);
         reply.append(char(code));
         reply.append(char(data.size()));
         reply += data;
-        reply.append(char(sum8(reply, o.sumWithoutCode ? 1 : 0, int(reply.size()) - 1)));
+        if (o.dataSum != DataSum::None)
+            reply.append(char(sum8(reply, o.dataSum == DataSum::WithoutCode ? 1 : 0, int(reply.size()) - 1)));
+        if (o.raiseAfterSum >= 0 && o.raiseAfterSum < data.size())
+            reply[2 + o.raiseAfterSum] = char(std::uint8_t(reply[2 + o.raiseAfterSum]) + 1);
     } else {
         const int n = lengthOf(code);
         std::uint8_t status = std::uint8_t(n);
@@ -271,7 +282,10 @@ void VirtualController::answer(const QByteArray &request)
         }
         reply.append(char(code));
         reply.append(char(status));
-        reply.append(char(sum8(reply, 0, 1)));
+        if (o.ackTail == AckTail::Sum)
+            reply.append(char(sum8(reply, 0, 1)));
+        else if (o.ackTail == AckTail::StatusAgain)
+            reply.append(char(status));
     }
     if (code != IdentityCode && reply.size() > 2) {
         QMutexLocker lock(&mutex_);
@@ -283,7 +297,11 @@ void VirtualController::answer(const QByteArray &request)
     }
     if (o.silent)
         return;
-    queueAnswer(reply + o.junkAfter, int(request.size()), code == IdentityCode ? o.identityDelayMs : 0);
+    const bool block = code != IdentityCode;
+    queueAnswer(reply + o.junkAfter + (block && o.identityAfterAnswer ? identityFrame(o) : QByteArray()), int(request.size()),
+                block ? 0 : o.identityDelayMs);
+    if (block && o.repeatAfterMs > 0)
+        queueAnswer(reply + o.junkAfter, int(request.size()), o.repeatAfterMs);
 }
 
 void VirtualController::queueAnswer(const QByteArray &bytes, int requestLength, int delayMs)
@@ -302,7 +320,7 @@ void VirtualController::queueAnswer(const QByteArray &bytes, int requestLength, 
         due = std::max(due, output_.back().due);
     for (int i = 0; i < bytes.size(); ++i) {
         due += step;
-        if (o.splitPauseMs > 0 && i == bytes.size() / 2)
+        if (o.splitPauseMs > 0 && i == (o.splitAt >= 0 ? o.splitAt : bytes.size() / 2))
             due += o.splitPauseMs;
         output_.append({bytes[i], due});
     }

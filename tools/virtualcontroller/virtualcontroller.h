@@ -13,6 +13,11 @@
 
 class QSocketNotifier;
 
+// The ways a controller may end its answers: what follows a data frame's data, and an
+// acknowledgement's status.
+enum class DataSum { WithCode, WithoutCode, None };
+enum class AckTail { None, Sum, StatusAgain };
+
 struct VirtualControllerOptions {
     QByteArray manufacturer = "OSTR";
     QByteArray model = "QR01";
@@ -30,7 +35,15 @@ struct VirtualControllerOptions {
     int vanishAfter = 0;          // after this many requests the line goes away (0: never)
     int identityDelayMs = 0;      // a slow controller: time it takes before each identity
     int corruptAnswers = 0;       // the next n block answers get one bit flipped (another each time)
-    bool sumWithoutCode = false;  // data frames' checksum leaves out the block code, always
+    // How this controller frames its answers. The defaults are one of the usual ways, chosen
+    // so that no program may take them for the only one.
+    DataSum dataSum = DataSum::WithoutCode;
+    AckTail ackTail = AckTail::StatusAgain;
+    int identityLength = 19;      // 18 bytes carry the identity; what follows is padding
+    int splitAt = -1;             // with splitPauseMs: the pause comes before this byte (-1: the middle)
+    int repeatAfterMs = 0;        // every block answer comes once more, this long after the request
+    bool identityAfterAnswer = false; // an identity nobody asked for right behind every block answer
+    int raiseAfterSum = -1;       // data byte k of every data frame one higher, after its sum was made
     QList<std::uint8_t> ackWithoutStore;   // writes of these blocks are acknowledged, not kept
     QMap<std::uint8_t, int> storeOther;    // block code -> data byte kept one higher than sent
 };

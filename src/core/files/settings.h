@@ -21,6 +21,8 @@ struct ProgramSettings {
     bool reviewBeforeWrite = true;
     // Read each acknowledged block back and compare it before the write counts.
     bool verifyAfterWrite = true;
+    // Hold every answer to the framing learned from this controller; 0 takes them unchecked.
+    bool checkAnswers = true;
 
     static ProgramSettings load(const places::Places &places);
 };

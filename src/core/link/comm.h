@@ -66,6 +66,8 @@ public:
     // Queues bytes for sending; false when the port is not open.
     bool WriteCommData(const QByteArray &bytes);
     bool isOpen() const { return port_.isOpen(); }
+    // Bytes have come that are not yet handed over: the line is not quiet.
+    bool receiving() const { return !pending_.isEmpty(); }
     // How often the port was opened: every restart counts.
     int openCount() const { return openCount_; }
 

@@ -21,37 +21,6 @@ std::uint8_t FrameChecksum(const QByteArray &bytes, int from, int to)
     return static_cast<std::uint8_t>(sum & 0xFF);
 }
 
-AnswerCheck checkDataFrame(const QByteArray &answer, int n)
-{
-    if (answer.size() < n + 3)
-        return AnswerCheck::TooShort;
-    if (std::uint8_t(answer[1]) != n)
-        return AnswerCheck::WrongLength;
-    if (std::uint8_t(answer[n + 2]) != FrameChecksum(answer, 0, n + 1))
-        return AnswerCheck::WrongChecksum;
-    return AnswerCheck::Ok;
-}
-
-AnswerCheck checkAcknowledgement(const QByteArray &answer)
-{
-    if (answer.size() < 3)
-        return AnswerCheck::TooShort;
-    if (std::uint8_t(answer[2]) != FrameChecksum(answer, 0, 1))
-        return AnswerCheck::WrongChecksum;
-    return AnswerCheck::Ok;
-}
-
-const char *answerCheckText(AnswerCheck check)
-{
-    switch (check) {
-    case AnswerCheck::Ok: return "sound";
-    case AnswerCheck::TooShort: return "too short";
-    case AnswerCheck::WrongLength: return "wrong length byte";
-    case AnswerCheck::WrongChecksum: return "wrong checksum";
-    }
-    return "";
-}
-
 QByteArray buildConnectRequest()
 {
     QByteArray f;

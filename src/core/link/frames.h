@@ -47,16 +47,6 @@ int blockLength(std::uint8_t code);
 // Plain 8-bit sum of bytes[from..to] (inclusive), modulo 256.
 std::uint8_t FrameChecksum(const QByteArray &bytes, int from, int to);
 
-// What is wrong with an answer, if anything. A data frame is the block code, its length n,
-// n data bytes and a checksum over the code, the length and the data; an acknowledgement is
-// the block code, the status and a checksum over both: the rule of the requests, without
-// their mark.
-enum class AnswerCheck { Ok, TooShort, WrongLength, WrongChecksum };
-AnswerCheck checkDataFrame(const QByteArray &answer, int n);
-AnswerCheck checkAcknowledgement(const QByteArray &answer);
-// The reason as the traffic log and the messages give it.
-const char *answerCheckText(AnswerCheck check);
-
 QByteArray buildConnectRequest();
 QByteArray buildReadRequest(std::uint8_t code);
 // 0x16, code, n, data..., checksum over code..last data byte.

@@ -49,6 +49,8 @@ ControllerSession::ControllerSession(QObject *parent)
             return;
         }
         const std::uint8_t block = awaited_;
+        if (!rx_.isEmpty())
+            emit lineNote(QStringLiteral("only part of the answer came"));
         endTransfer();
         emit answerTimedOut(block);
         noteBusy();
@@ -61,6 +63,8 @@ ControllerSession::ControllerSession(QObject *parent)
 // line sees the same gaps as if the program had waited, and the window keeps running.
 void ControllerSession::schedule(int pauseMs, std::function<void()> action)
 {
+    if (!pauses_)
+        pauseMs = 0;
     steps_.append({pauseMs, std::move(action)});
     if (!stepTimer_.isActive() && steps_.size() == 1)
         stepTimer_.start(pauseMs);
@@ -95,11 +99,13 @@ bool ControllerSession::send(const QByteArray &frame, std::uint8_t awaited)
 {
     if (!comm_.isOpen())
         return false;
+    // What came before the request belongs to no answer of it.
+    rx_.clear();
+    pieces_ = false;
     const bool ok = comm_.WriteCommData(frame);
     if (ok)
         emit traffic(true, frame);
     if (ok && awaited) {
-        lastRequest_ = frame;
         // A request given up on in its pause still goes out and holds the line, but only
         // while a time-out can end the wait for its answer.
         const bool givenUp = pending_ == PendingRequest::Idle;
@@ -122,7 +128,11 @@ void ControllerSession::connectTo(const QString &port)
     retry_.stop();
     dropSteps();
     forgetSnapshot();
-    suspect_.clear();
+    framing_.reset();
+    rx_.clear();
+    rejected_ = 0;
+    identified_ = false;
+    identityFrame_.clear();
     connectsOwed_ = 0;
     connectOwed_.stop();
     sendConnectRequest();
@@ -153,7 +163,9 @@ void ControllerSession::close()
     dropSteps();
     answerTimer_.stop();
     awaiting_ = false;
-    suspect_.clear();
+    rx_.clear();
+    rejected_ = 0;
+    identified_ = false;
     connectsOwed_ = 0;
     connectOwed_.stop();
     comm_.StopComm();
@@ -166,6 +178,7 @@ void ControllerSession::handleLost(const QString &reason)
     retry_.stop();
     lostDuring_ = pending_ != PendingRequest::Idle ? awaited_ : 0;
     linkState_ = LinkState::Closed;
+    identified_ = false;
     connectsOwed_ = 0;
     connectOwed_.stop();
     endTransfer();
@@ -175,6 +188,7 @@ void ControllerSession::handleLost(const QString &reason)
 
 void ControllerSession::restartPort()
 {
+    rx_.clear();
     comm_.StopComm();
     try {
         comm_.StartComm();
@@ -190,9 +204,14 @@ void ControllerSession::setPending(PendingRequest state, std::uint8_t awaited)
     // Given up on while its answer is owed, a request still holds the line: the answer will be
     // dropped when it comes, and no other request goes out into it. The answer's time-out
     // ends the wait if it never comes.
-    if (state == PendingRequest::Idle)
-        suspect_.clear();
-    if (state == PendingRequest::Idle && !(awaiting_ && answerTimer_.isActive())) {
+    rejected_ = 0;
+    if (state != PendingRequest::Idle) {
+        // As if the block's request had just gone out: its answer is awaited.
+        rx_.clear();
+        awaiting_ = true;
+        if (answerTimeoutMs_ > 0)
+            answerTimer_.start(answerTimeoutMs_);
+    } else if (!(awaiting_ && answerTimer_.isActive())) {
         awaiting_ = false;
         answerTimer_.stop();
     }
@@ -202,18 +221,20 @@ void ControllerSession::setPending(PendingRequest state, std::uint8_t awaited)
 void ControllerSession::endTransfer()
 {
     verifying_ = false;
+    settling_ = false;
     dropSteps();
     answerTimer_.stop();
     pending_ = PendingRequest::Idle;
     awaited_ = 0;
     awaiting_ = false;
-    suspect_.clear();
+    rejected_ = 0;
+    rx_.clear();
 }
 
 bool ControllerSession::queueRead(std::uint8_t block)
 {
     awaited_ = block;
-    suspect_.clear();
+    rejected_ = 0;
     if (!comm_.isOpen()) {
         emit sendFailed();
         return false;
@@ -223,20 +244,31 @@ bool ControllerSession::queueRead(std::uint8_t block)
     return true;
 }
 
+// The bytes of every block a write covers, taken from the source once, when the write starts.
+bool ControllerSession::freezeBlocks(frames::BlockScope scope)
+{
+    std::array<QByteArray, 3> frozen;
+    for (std::uint8_t b : frames::Blocks) {
+        if (!scope.covers(b))
+            continue;
+        const std::optional<QByteArray> data = source_ ? source_(b) : std::nullopt;
+        if (!data || data->size() != frames::blockLength(b))
+            return false;
+        frozen[slot(b)] = *data;
+    }
+    lastWritten_ = frozen;
+    return true;
+}
+
 bool ControllerSession::queueWrite(std::uint8_t block)
 {
-    // The frame is built from what the source holds now, right before its pause.
-    const std::optional<QByteArray> data = source_ ? source_(block) : std::nullopt;
-    if (!data)
-        return false;
     awaited_ = block;
-    suspect_.clear();
+    rejected_ = 0;
     if (!comm_.isOpen()) {
         emit sendFailed();
         return false;
     }
-    lastWritten_[slot(block)] = *data;
-    const QByteArray frame = frames::buildWriteFrame(block, *data);
+    const QByteArray frame = frames::buildWriteFrame(block, lastWritten_[slot(block)]);
     schedule(BlockPauseMs, [this, frame, block] { send(frame, block); });
     return true;
 }
@@ -256,7 +288,7 @@ bool ControllerSession::readBlock(std::uint8_t block)
 
 bool ControllerSession::writeBlock(std::uint8_t block)
 {
-    if (busy())
+    if (busy() || !freezeBlocks(frames::BlockScope::one(block)))
         return false;
     pending_ = PendingRequest::BlockWrite;
     transfer_ = PendingRequest::BlockWrite;
@@ -279,7 +311,7 @@ bool ControllerSession::readFlash()
 
 bool ControllerSession::writeFlash()
 {
-    if (busy())
+    if (busy() || !freezeBlocks(frames::BlockScope::all()))
         return false;
     pending_ = PendingRequest::FlashWrite;
     transfer_ = PendingRequest::FlashWrite;
@@ -301,58 +333,47 @@ void ControllerSession::forgetSnapshot()
     snapshot_ = {};
 }
 
-void ControllerSession::handleIdentity(const QByteArray &copy)
+// Whether bytes are (the start of) the identity this connection's controller gave: every
+// field it carries, and as many bytes as it came with.
+bool ControllerSession::identityMatches(const QByteArray &bytes) const
+{
+    const int n = int(std::min(bytes.size(), identityFrame_.size()));
+    return identified_ && bytes.left(1) == identityFrame_.left(1) && bytes.mid(2, n - 2) == identityFrame_.mid(2, n - 2);
+}
+
+void ControllerSession::takeIdentity(const QByteArray &frame)
 {
     retry_.stop();
     ControllerIdentity id;
-    id.manufacturer = chars(copy, 2, 4);
-    id.model = chars(copy, 6, 4);
-    id.hardware = chars(copy, 10, 1) + QLatin1Char('.') + chars(copy, 11, 1);
-    id.firmware = chars(copy, 12, 1) + QLatin1Char('.') + chars(copy, 13, 1) + QLatin1Char('.') + chars(copy, 14, 1)
-                  + QLatin1Char('.') + chars(copy, 15, 1);
-    id.voltageClass = std::uint8_t(copy[16]);
-    id.maxCurrent = std::uint8_t(copy[17]);
+    id.manufacturer = chars(frame, 2, 4);
+    id.model = chars(frame, 6, 4);
+    id.hardware = chars(frame, 10, 1) + QLatin1Char('.') + chars(frame, 11, 1);
+    id.firmware = chars(frame, 12, 1) + QLatin1Char('.') + chars(frame, 13, 1) + QLatin1Char('.') + chars(frame, 14, 1)
+                  + QLatin1Char('.') + chars(frame, 15, 1);
+    id.voltageClass = std::uint8_t(frame[16]);
+    id.maxCurrent = std::uint8_t(frame[17]);
     maxCurrent_ = id.maxCurrent;
+    const std::optional<ControllerIdentity> before = identified_ ? identity_ : std::nullopt;
     identity_ = id;
+    identified_ = true;
+    identityFrame_ = frame;
     if (connectsOwed_ > 0 && --connectsOwed_ == 0)
         connectOwed_.stop();
-    // The identity ends whatever was going on; a transfer that was under way says so.
-    const std::uint8_t interrupted = pending_ != PendingRequest::Idle ? awaited_ : 0;
+    const std::uint8_t interrupted = pending_ != PendingRequest::Idle && awaiting_ ? awaited_ : 0;
+    if (before) {
+        // Another controller on the line: what was known of the first one is not this one's.
+        forgetSnapshot();
+        framing_.reset();
+    }
     dropSteps();
-    answerTimer_.stop();
-    emit identityReceived(id);
     endTransfer();
-    if (interrupted)
+    noteBusy();
+    emit identityReceived(id);
+    if (before)
+        emit controllerChanged(*before, interrupted);
+    else if (interrupted)
         emit transferInterrupted(interrupted);
     restartPort();
-}
-
-// An answer that fails its check is not taken at once: the request goes out once more. A
-// second answer that passes is taken; one that is byte for byte the first is taken too (a
-// controller that fills these bytes its own way, always the same); any other ends the
-// transfer as a damaged line.
-bool ControllerSession::believe(std::uint8_t block, const QByteArray &answer, int checkResult, bool usable)
-{
-    const auto check = frames::AnswerCheck(checkResult);
-    if (check == frames::AnswerCheck::Ok) {
-        suspect_.clear();
-        return true;
-    }
-    if (suspect_.isEmpty() && !lastRequest_.isEmpty()) {
-        suspect_ = answer;
-        answerTimer_.stop();
-        emit answerRejected(block, QString::fromLatin1(frames::answerCheckText(check)));
-        const QByteArray again = lastRequest_;
-        schedule(BlockPauseMs, [this, again, block] { send(again, block); });
-        return false;
-    }
-    const bool same = answer == suspect_;
-    suspect_.clear();
-    if (same && usable)
-        return true;
-    endTransfer();
-    emit answerDamaged(block);
-    return false;
 }
 
 void ControllerSession::dispatch(const QByteArray &chunk)
@@ -364,79 +385,204 @@ void ControllerSession::dispatch(const QByteArray &chunk)
 
 void ControllerSession::handleChunk(const QByteArray &chunk)
 {
-    const QByteArray copy = chunk.left(frames::ReceiveCopySize);
-    if (copy.isEmpty())
+    if (chunk.isEmpty())
         return;
-    if (pending_ == PendingRequest::Idle && awaiting_) {
-        // The answer to a request given up on: the line is free again.
-        awaiting_ = false;
-        answerTimer_.stop();
-    }
-    const std::uint8_t code = std::uint8_t(copy[0]);
-    if (code == frames::IdentityCode) {
-        if (copy.size() >= frames::IdentityLength)
-            handleIdentity(copy);
-        return;
-    }
-    const int n = frames::blockLength(code);
-    if (n == 0)
-        return;
-    const PendingRequest state = pending_;
-    // An answer counts only for the block that was asked for; anything else is dropped
-    // like an unexpected frame, and the transfer goes on waiting.
-    if (state == PendingRequest::Idle || code != awaited_)
-        return;
+    if (!rx_.isEmpty())
+        pieces_ = true;
+    rx_ += chunk;
+    // No answer is longer: what lies beyond is no part of one.
+    if (rx_.size() > frames::ReceiveCopySize)
+        rx_.truncate(frames::ReceiveCopySize);
+    process();
+}
 
-    if (verifying_) {
-        if (!believe(code, copy, int(frames::checkDataFrame(copy, n)), copy.size() >= n + 2))
+// Reads what has gathered as the awaited answer, an identity owed to a connect request, or
+// nothing. A stray identity of this controller and a whole late answer for another block are
+// passed over; anything else that is not the awaited answer is no answer.
+void ControllerSession::process()
+{
+    while (!rx_.isEmpty()) {
+        const std::uint8_t first = std::uint8_t(rx_[0]);
+        if (first == frames::IdentityCode && !identified_ && identityOwed()) {
+            if (rx_.size() < frames::IdentityLength)
+                return; // the rest of it may still come
+            const QByteArray frame = rx_.left(frames::ReceiveCopySize);
+            rx_.clear();
+            takeIdentity(frame);
             return;
-        answerTimer_.stop();
-        awaiting_ = false;
-        verifyWrite(code, copy.mid(2, n), state == PendingRequest::FlashWrite);
+        }
+        if (first == frames::IdentityCode && identified_) {
+            if (identityMatches(rx_)) {
+                if (rx_.size() < identityFrame_.size())
+                    return;
+                rx_.remove(0, int(identityFrame_.size()));
+                emit lineNote(QStringLiteral("a late identity of the connected controller, dropped"));
+                continue;
+            }
+            if (connectsOwed_ > 0 && rx_.size() >= frames::IdentityLength) {
+                const QByteArray frame = rx_.left(frames::ReceiveCopySize);
+                rx_.clear();
+                takeIdentity(frame);
+                return;
+            }
+            if (connectsOwed_ > 0)
+                return;
+        }
+        if (pending_ == PendingRequest::Idle || !awaiting_) {
+            // Nothing is awaited: what comes changes nothing and sends nothing. The answer to
+            // a request given up on frees the line.
+            if (pending_ == PendingRequest::Idle && awaiting_) {
+                awaiting_ = false;
+                answerTimer_.stop();
+            }
+            rx_.clear();
+            return;
+        }
+        const bool reading = verifying_ || pending_ == PendingRequest::BlockRead || pending_ == PendingRequest::FlashRead;
+        if (first == awaited_) {
+            const framing::Match m = reading ? framing_.data(rx_, awaited_, true) : framing_.ack(rx_, awaited_, true);
+            if (m.learned)
+                emit lineNote(QStringLiteral("this controller's framing: %1").arg(QLatin1String(m.learned)));
+            if (m.verdict == framing::Verdict::Incomplete)
+                return;
+            if (m.verdict == framing::Verdict::Damaged) {
+                const QByteArray answer = rx_;
+                rx_.clear();
+                reject(awaited_, reading, answer, m.why);
+                return;
+            }
+            if (pieces_)
+                emit lineNote(QStringLiteral("the answer arrived in pieces"));
+            const QByteArray frame = rx_.left(m.length);
+            rx_.clear();
+            take(frame, reading);
+            return;
+        }
+        const int stray = framing_.strayFrame(rx_, awaited_);
+        if (stray < 0)
+            return;
+        if (stray > 0) {
+            rx_.remove(0, stray);
+            emit lineNote(QStringLiteral("a late answer for another block, dropped"));
+            continue;
+        }
+        const std::uint8_t block = awaited_;
+        const QByteArray answer = rx_;
+        rx_.clear();
+        reject(block, reading, answer, first == frames::IdentityCode ? "an identity nobody asked for" : "not the block asked for");
         return;
     }
+}
 
-    if (state == PendingRequest::BlockRead || state == PendingRequest::FlashRead) {
-        if (!believe(code, copy, int(frames::checkDataFrame(copy, n)), copy.size() >= n + 2))
-            return;
-        answerTimer_.stop();
-        awaiting_ = false;
-        const QByteArray data = copy.mid(2, n);
-        snapshot_[slot(code)] = data;
-        emit blockReceived(code, data);
-        restartPort();
-        if (code != frames::ThrottleCode) {
-            if (state == PendingRequest::BlockRead)
-                setPending(PendingRequest::Idle);
-            else if (pending_ == PendingRequest::FlashRead)
-                queueRead(code + 1);
+// An answer that fails its check is never taken, however often it comes. The first is asked
+// for once more, a read by its request and a write by reading the block back (a write frame
+// goes out once); a second ends the transfer.
+void ControllerSession::reject(std::uint8_t block, bool reading, const QByteArray &answer, const char *why)
+{
+    const QString reason = QString::fromLatin1(why);
+    // The answer as far as a frame of it reaches: what trails it is no part of it.
+    const QByteArray frame = answer.left(reading ? framing_.dataLength(block) : framing_.ackLength());
+    if (rejected_ == 0) {
+        rejected_ = 1;
+        rejectedFrame_ = frame;
+        emit answerRejected(block, reason);
+        if (!reading) {
+            settling_ = true;
+            verifying_ = true;
+            askAgainWhenQuiet(frames::buildReadRequest(block), block);
         } else {
-            if (state == PendingRequest::FlashRead)
-                emit readFlashFinished();
-            setPending(PendingRequest::Idle);
+            askAgainWhenQuiet(frames::buildReadRequest(block), block);
         }
         return;
     }
+    // The same answer twice from a controller whose framing is not known yet: it frames its
+    // answers in a way of its own. Otherwise the line damages them.
+    const bool unframed = !framing_.dataRule() && framing_.checking() && frame == rejectedFrame_;
+    emit lineNote(QStringLiteral("answer for block %1 not taken again (%2)").arg(block, 2, 16, QLatin1Char('0')).arg(reason));
+    endTransfer();
+    noteBusy();
+    if (unframed)
+        emit answerFramingUnknown(block);
+    else
+        emit answerDamaged(block);
+}
 
-    if (!believe(code, copy, int(frames::checkAcknowledgement(copy)), copy.size() >= 2))
-        return;
+// Asks once more after the protocol's pause, and only when the line has been quiet since, so
+// that the tail of an earlier answer cannot join the new one. The answer's time-out bounds it.
+void ControllerSession::askAgainWhenQuiet(const QByteArray &request, std::uint8_t block)
+{
+    awaiting_ = true;
+    if (answerTimeoutMs_ > 0)
+        answerTimer_.start(answerTimeoutMs_);
+    schedule(BlockPauseMs, [this, request, block] {
+        if (comm_.receiving()) {
+            askAgainWhenQuiet(request, block);
+            return;
+        }
+        awaiting_ = false;
+        send(request, block);
+    });
+}
+
+void ControllerSession::take(const QByteArray &frame, bool reading)
+{
     answerTimer_.stop();
-    awaiting_ = false; // a refusal, or a status the chain cannot go on from, ends the transfer too
-    const int s = std::uint8_t(copy[1]);
+    awaiting_ = false;
+    rejected_ = 0;
+    const std::uint8_t code = std::uint8_t(frame[0]);
+    const int n = frames::blockLength(code);
+    if (verifying_) {
+        verifyWrite(code, frame.mid(2, n), pending_ == PendingRequest::FlashWrite);
+        return;
+    }
+    if (reading)
+        takeData(code, frame.mid(2, n));
+    else
+        takeAck(code, std::uint8_t(frame[1]));
+}
+
+// A data frame of the awaited block. A transfer that ends here has ended before it is
+// reported, so that nothing that comes while its result is shown is taken for it.
+void ControllerSession::takeData(std::uint8_t code, const QByteArray &data)
+{
+    const PendingRequest state = pending_;
+    snapshot_[slot(code)] = data;
+    if (state == PendingRequest::BlockRead || code == frames::ThrottleCode) {
+        endTransfer();
+        restartPort();
+        noteBusy();
+        emit blockReceived(code, data);
+        if (state == PendingRequest::FlashRead)
+            emit readFlashFinished();
+        return;
+    }
+    emit blockReceived(code, data);
+    restartPort();
+    if (pending_ == PendingRequest::FlashRead) // not when the line went away meanwhile
+        queueRead(code + 1);
+}
+
+void ControllerSession::takeAck(std::uint8_t code, int s)
+{
+    const PendingRequest state = pending_;
+    const int n = frames::blockLength(code);
     const bool flash = state == PendingRequest::FlashWrite;
     if (s > n) {
         // A status no data byte stands for: a refusal all the same, never a silent stop.
         endTransfer();
-        emit writeRefused(code, s);
         restartPort();
+        noteBusy();
+        emit writeRefused(code, s);
         return;
     }
     if (s < n) {
-        emit writeRefused(code, s);
+        // The chain stops here; the request stays as it was, but nothing more is awaited.
         if (!flash && code != frames::ThrottleCode) {
             setPending(PendingRequest::Idle);
             restartPort();
         }
+        noteBusy();
+        emit writeRefused(code, s);
         return;
     }
     if (verifyAfterWrite_) {
@@ -452,45 +598,31 @@ void ControllerSession::handleChunk(const QByteArray &chunk)
 }
 
 // A write the controller acknowledged (and, when verifying, holds byte for byte): the
-// snapshot follows it, and the transfer goes on or ends as it always did.
+// snapshot follows it, and the transfer goes on or ends.
 void ControllerSession::acceptWrite(std::uint8_t code, bool flash)
 {
     written_.append(code);
     snapshot_[slot(code)] = lastWritten_[slot(code)];
-    if (code == frames::BasicCode) {
-        if (flash) {
-            emit writeAccepted(code, true);
-            restartPort();
-            if (pending_ == PendingRequest::FlashWrite) // not when the line went away meanwhile
-                queueWrite(frames::PedalAssistCode);
-        } else {
-            emit writeAccepted(code, false);
-            setPending(PendingRequest::Idle);
-            restartPort();
-        }
-    } else if (code == frames::PedalAssistCode) {
-        if (flash) {
-            emit writeAccepted(code, true);
-            restartPort();
-            if (pending_ == PendingRequest::FlashWrite)
-                queueWrite(frames::ThrottleCode);
-        } else {
-            setPending(PendingRequest::Idle);
-            restartPort();
-            emit writeAccepted(code, false);
-        }
-    } else {
+    if (!flash || code == frames::ThrottleCode) {
+        endTransfer();
         restartPort();
+        noteBusy();
         emit writeAccepted(code, flash);
-        setPending(PendingRequest::Idle);
+        return;
     }
+    emit writeAccepted(code, true);
+    restartPort();
+    if (pending_ == PendingRequest::FlashWrite) // not when the line went away meanwhile
+        queueWrite(code + 1);
 }
 
 // The read-back of a written block: equal to what was sent, the write counts; otherwise the
 // controller's real values are the snapshot and the transfer ends here.
 void ControllerSession::verifyWrite(std::uint8_t code, const QByteArray &held, bool flash)
 {
+    const bool settling = settling_;
     verifying_ = false;
+    settling_ = false;
     restartPort();
     const QByteArray sent = lastWritten_[slot(code)];
     if (held == sent) {
@@ -499,5 +631,9 @@ void ControllerSession::verifyWrite(std::uint8_t code, const QByteArray &held, b
     }
     snapshot_[slot(code)] = held;
     endTransfer();
-    emit verifyMismatch(code, sent, held);
+    noteBusy();
+    if (settling)
+        emit writeUnsettled(code, sent, held);
+    else
+        emit verifyMismatch(code, sent, held);
 }

@@ -4,6 +4,8 @@
 // react to its signals.
 #pragma once
 #include "core/link/comm.h"
+#include "core/link/frames.h"
+#include "core/link/framing.h"
 #include <QByteArray>
 #include <QList>
 #include <QObject>
@@ -37,6 +39,8 @@ struct ControllerIdentity {
     int maxCurrent = 0;   // amperes
     // The class the voltage code names; a code beyond the known ones stands for 24-60V.
     const VoltageClass &voltage() const;
+    // The same controller: every field the identity carries is equal.
+    bool operator==(const ControllerIdentity &) const = default;
 };
 
 class ControllerSession : public QObject
@@ -71,6 +75,9 @@ public:
     // The transfers. Each sets the pending request, then sends after the protocol's pause.
     // false (and sendFailed) when the port is not open; false and nothing changed while an
     // earlier transfer is busy().
+    // A write takes every block it covers from the block source when it starts: the frames
+    // sent are those bytes, whatever the source holds later. Nothing is sent when the source
+    // cannot give one of them.
     bool readBlock(std::uint8_t block);
     bool writeBlock(std::uint8_t block);
     bool readFlash();
@@ -81,7 +88,9 @@ public:
     PendingRequest transferKind() const { return transfer_; }
     // The block whose answer is awaited (0: none).
     std::uint8_t awaited() const { return awaited_; }
-    // Sets the pending request from outside: a page change by the user makes it Idle.
+    // Sets the pending request from outside: a page change by the user makes it Idle (its
+    // answer, should it still come, is dropped); any other state awaits the block's answer as
+    // if its request had just gone out.
     void setPending(PendingRequest state, std::uint8_t awaited = 0);
 
     // Handles one chunk from the controller.
@@ -103,10 +112,22 @@ public:
     // Requests waiting for their pause, or the pause itself, still to come.
     bool sending() const { return !steps_.isEmpty() || stepTimer_.isActive(); }
     // A transfer is outstanding (a request waits for its pause or its answer, even one given
-    // up on), or a request is still to go out: another cannot start.
-    // So is an identity still owed to a connect request: a transfer started now would be
-    // ended by it.
-    bool busy() const { return sending() || awaiting_ || connectsOwed_ > 0; }
+    // up on), or a request is still to go out: another cannot start. So is the handshake
+    // until its identity has come; from the identity on, the line is free at once.
+    bool busy() const { return sending() || awaiting_ || handshaking(); }
+    // The connect handshake runs and no identity has come yet.
+    bool handshaking() const
+    {
+        return linkState_ == LinkState::Open && !identified_ && (retry_.isActive() || connectsOwed_ > 0 || !steps_.isEmpty());
+    }
+    // Off, the protocol's pauses take no time: for driving the session without a clock.
+    void setProtocolPauses(bool on) { pauses_ = on; }
+    // Off: answers are taken by their fixed positions, unchecked.
+    void setCheckAnswers(bool on) { framing_.setChecking(on); }
+    const framing::AnswerFraming &framing() const { return framing_; }
+    // Bytes of the answer to a read (data) or a write (acknowledgement) of the block, as this
+    // controller frames it.
+    int answerLength(bool read, std::uint8_t block) const { return read ? framing_.dataLength(block) : framing_.ackLength(); }
     // Each acknowledged write is read back and compared byte for byte before it counts
     // (writeAccepted); a difference ends the transfer with verifyMismatch.
     void setVerifyAfterWrite(bool on) { verifyAfterWrite_ = on; }
@@ -129,11 +150,23 @@ signals:
     void writeRefused(std::uint8_t block, int status);
     void sendFailed();
     void answerTimedOut(std::uint8_t block);
-    // An answer for the block failed its check and the request went out once more.
+    // An answer for the block failed its check and the block is asked for once more (after a
+    // write: read back, never written again).
     void answerRejected(std::uint8_t block, const QString &why);
-    // The answers for the block failed their check twice, differently: nothing was taken and
-    // the transfer has ended.
+    // The answers for the block failed the check of this controller's framing twice: nothing
+    // was taken and the transfer has ended.
     void answerDamaged(std::uint8_t block);
+    // Twice an answer for the block that fits none of the known framings, before any had been
+    // learned: nothing was taken and the transfer has ended.
+    void answerFramingUnknown(std::uint8_t block);
+    // The acknowledgement of a write of the block could not be read, and the block read back
+    // holds other bytes than were sent: the snapshot is what it holds, the transfer has ended.
+    void writeUnsettled(std::uint8_t block, const QByteArray &sent, const QByteArray &held);
+    // Another controller than the connected one identified itself: a new connection with its
+    // limits, the snapshot forgotten; `interrupted` is the block whose transfer ended (0: none).
+    void controllerChanged(const ControllerIdentity &before, std::uint8_t interrupted);
+    // What the session noticed on the line, for the traffic log.
+    void lineNote(const QString &text);
     // The controller acknowledged the block but holds other bytes than were sent: the
     // snapshot is what it holds, and the transfer has ended.
     void verifyMismatch(std::uint8_t block, const QByteArray &sent, const QByteArray &held);
@@ -160,10 +193,20 @@ private:
     bool queueRead(std::uint8_t block);
     bool queueWrite(std::uint8_t block);
     bool send(const QByteArray &frame, std::uint8_t awaited);
-    void handleIdentity(const QByteArray &copy);
-    bool believe(std::uint8_t block, const QByteArray &answer, int checkResult, bool usable);
+    void takeIdentity(const QByteArray &frame);
+    // A connect request went out whose identity has not come and had not had its time, or
+    // the handshake still runs.
+    bool identityOwed() const { return connectsOwed_ > 0 || handshaking(); }
+    void process();
+    bool identityMatches(const QByteArray &bytes) const;
+    void take(const QByteArray &frame, bool reading);
+    void takeData(std::uint8_t code, const QByteArray &data);
+    void takeAck(std::uint8_t code, int status);
+    void reject(std::uint8_t block, bool reading, const QByteArray &answer, const char *why);
+    void askAgainWhenQuiet(const QByteArray &request, std::uint8_t block);
     void endTransfer();
     void acceptWrite(std::uint8_t code, bool flash);
+    bool freezeBlocks(frames::BlockScope scope);
     void verifyWrite(std::uint8_t code, const QByteArray &held, bool flash);
     void handleChunk(const QByteArray &chunk);
     void handleLost(const QString &reason);
@@ -183,13 +226,20 @@ private:
     int answerTimeoutMs_ = 0;
     std::optional<ControllerIdentity> identity_;
     std::array<std::optional<QByteArray>, 3> snapshot_;
-    std::array<QByteArray, 3> lastWritten_;
+    std::array<QByteArray, 3> lastWritten_; // the bytes of the write under way, frozen at its start
     bool reportedBusy_ = false;
     bool awaiting_ = false; // a request went out and its answer has not come
-    QByteArray lastRequest_;  // the request whose answer is awaited, to ask once more
-    QByteArray suspect_;      // its first answer, when that failed its check
+    int rejected_ = 0;        // answers to the current request that failed their check
+    QByteArray rejectedFrame_; // ...the first of them
+    QByteArray rx_;           // bytes gathered for the awaited answer
+    bool pieces_ = false;     // ...that came in more than one chunk
+    framing::AnswerFraming framing_;
     int connectsOwed_ = 0;    // connect requests sent whose identity has not come
     QTimer connectOwed_;      // ...until their time-out
+    bool identified_ = false; // the identity of this connection has come
+    QByteArray identityFrame_; // ...as it came
+    bool settling_ = false;
+    bool pauses_ = true;   // a doubtful acknowledgement is settled by reading the block back
     QList<std::uint8_t> written_;
     bool verifyAfterWrite_ = false;
     bool verifying_ = false;

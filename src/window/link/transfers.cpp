@@ -20,23 +20,23 @@
 #include "ui_tform1.h"
 
 namespace {
-// Bytes on the line for one step: the request and its answer.
-int stepBytes(PendingRequest state, std::uint8_t block)
+// Bytes on the line for one step: the request and its answer, as this controller frames it.
+int stepBytes(const ControllerSession &s, PendingRequest state, std::uint8_t block)
 {
     const int n = frames::blockLength(block);
     const bool reading = state == PendingRequest::BlockRead || state == PendingRequest::FlashRead;
-    return reading ? 2 + (n + 3) : (n + 4) + 2;
+    return reading ? 2 + s.answerLength(true, block) : (n + 4) + s.answerLength(false, block);
 }
 
-int chainBytes(PendingRequest state, std::uint8_t first)
+int chainBytes(const ControllerSession &s, PendingRequest state, std::uint8_t first)
 {
     if (state == PendingRequest::FlashRead || state == PendingRequest::FlashWrite) {
         int bytes = 0;
         for (std::uint8_t b : frames::Blocks)
-            bytes += stepBytes(state, b);
+            bytes += stepBytes(s, state, b);
         return bytes;
     }
-    return stepBytes(state, first);
+    return stepBytes(s, state, first);
 }
 
 std::span<const params::RangeCheck> checksFor(frames::BlockScope scope)
@@ -58,6 +58,7 @@ Transfers::Transfers(TForm1 &form, const ProgramSettings &settings)
 {
     confirmUnreadWrite_ = settings.confirmUnreadWrite;
     session_.setVerifyAfterWrite(settings.verifyAfterWrite);
+    session_.setCheckAnswers(settings.checkAnswers);
 
     ControllerSession &s = session_;
     s.setBlockSource([this](std::uint8_t block) { return pageForSending(block); });
@@ -83,15 +84,33 @@ Transfers::Transfers(TForm1 &form, const ProgramSettings &settings)
     connect(&s, &ControllerSession::answerRejected, this, [this](std::uint8_t block, const QString &why) {
         form_.parts().traffic().note(QStringLiteral("answer for %1 not taken (%2): asked once more").arg(QLatin1String(params::sectionName(block)), why));
     });
+    connect(&s, &ControllerSession::lineNote, this, [this](const QString &text) { form_.parts().traffic().note(text); });
     connect(&s, &ControllerSession::answerDamaged, this, [this](std::uint8_t block) {
-        form_.parts().traffic().note(QStringLiteral("answers for %1 failed their check twice, differently: nothing taken").arg(QLatin1String(params::sectionName(block))));
         form_.guarded([&] { reportUnfinished(form_.uiText("ui_answer_damaged").arg(form_.parts().language().pageCaption(block)), block); });
+    });
+    connect(&s, &ControllerSession::answerFramingUnknown, this, [this](std::uint8_t block) {
+        form_.guarded([&] { reportUnfinished(form_.uiText("ui_answer_unframed").arg(form_.parts().language().pageCaption(block)), block); });
+    });
+    // The acknowledgement could not be read, and the block read back is not what was sent.
+    connect(&s, &ControllerSession::writeUnsettled, this, [this](std::uint8_t block, const QByteArray &sent, const QByteArray &held) {
+        form_.guarded([&] {
+            form_.parts().marks().refresh();
+            reportUnfinished(form_.parts().review().mismatchText(block, sent, held, "ui_ack_unsettled"), block, "ui_chain_notkept");
+        });
     });
     // Acknowledged but not kept: the controller's real values are what the marks show now.
     connect(&s, &ControllerSession::verifyMismatch, this, [this](std::uint8_t block, const QByteArray &sent, const QByteArray &held) {
         form_.guarded([&] {
             form_.parts().marks().refresh();
             reportUnfinished(form_.parts().review().mismatchText(block, sent, held), block, "ui_chain_notkept");
+        });
+    });
+    // A new connection to another controller: what was known of the first one is gone.
+    connect(&s, &ControllerSession::controllerChanged, this, [this](const ControllerIdentity &before, std::uint8_t block) {
+        form_.guarded([&] {
+            const ControllerIdentity &now = *session_.identity();
+            form_.parts().marks().refresh();
+            reportUnfinished(form_.uiText("ui_other_controller").arg(now.manufacturer + now.model, before.manufacturer + before.model), block);
         });
     });
     connect(&s, &ControllerSession::transferInterrupted, this, [this](std::uint8_t block) {
@@ -220,19 +239,30 @@ void Transfers::busyChanged(bool busy)
         const PendingRequest state = session_.pending();
         if (state == PendingRequest::Idle)
             return; // the connect handshake: the status says so already
-        status.startTransfer(chainBytes(state, session_.awaited()));
+        status.startTransfer(chainBytes(session_, state, session_.awaited()));
         return;
     }
     status.endTransfer();
     if (form_.parts().connection().connected() && session_.identity())
         status.show(form_.uiText("ui_status_connected").arg(session_.identity()->model, form_.parts().connection().port()));
 
-    // A write that waited for its read goes now, if the read brought what it was for.
-    // The pages may have been edited during the read: the checks run again.
+    // A write that waited for its read goes now, if the read brought what it was for: once the
+    // read's own signals have been handled (the read has ended before they come). The pages
+    // may have been edited during the read: the checks run again.
+    if (queued_)
+        QMetaObject::invokeMethod(this, &Transfers::sendQueuedWrite, Qt::QueuedConnection);
+}
+
+void Transfers::sendQueuedWrite()
+{
     const std::optional<frames::BlockScope> queued = queued_;
     queued_.reset();
-    if (queued && everyBlockRead(*queued) && runChecks(checksFor(*queued)) && form_.parts().review().confirmWrite(*queued))
-        send(*queued);
+    if (!queued || session_.busy())
+        return;
+    form_.guarded([&] {
+        if (everyBlockRead(*queued) && runChecks(checksFor(*queued)) && form_.parts().review().confirmWrite(*queued))
+            send(*queued);
+    });
 }
 
 void Transfers::stepStarted(std::uint8_t block)
@@ -240,7 +270,7 @@ void Transfers::stepStarted(std::uint8_t block)
     const PendingRequest state = session_.pending();
     if (state == PendingRequest::Idle)
         return;
-    form_.parts().status().startStep(stepBytes(state, block));
+    form_.parts().status().startStep(stepBytes(session_, state, block));
     const bool chain = state == PendingRequest::FlashRead || state == PendingRequest::FlashWrite;
     const bool reading = state == PendingRequest::BlockRead || state == PendingRequest::FlashRead;
     const int k = chain ? block - frames::BasicCode + 1 : 1;

@@ -25,6 +25,7 @@ public:
     void updateControls();
     // Connect, Close or a lost line: a write that waited for its read does not go.
     void forgetQueuedWrite() { queued_.reset(); }
+    void sendQueuedWrite();
     // A transfer ended without its result: the reason, and for Write Flash what each block got.
     void reportUnfinished(const QString &text, std::uint8_t block, const char *failedKey = "ui_chain_unknown");
 

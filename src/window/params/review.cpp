@@ -65,12 +65,12 @@ bool WriteReview::confirmWrite(BlockScope scope)
     return form_.env().showChanges(&form_, request).button == 0;
 }
 
-QString WriteReview::mismatchText(std::uint8_t block, const QByteArray &sent, const QByteArray &held) const
+QString WriteReview::mismatchText(std::uint8_t block, const QByteArray &sent, const QByteArray &held, const char *headingKey) const
 {
     params::ParameterSet wanted, kept;
     wanted.setBlock(block, sent);
     kept.setBlock(block, held);
-    QStringList lines{form_.uiText("ui_verify_mismatch").arg(form_.parts().language().pageCaption(block))};
+    QStringList lines{form_.uiText(headingKey).arg(form_.parts().language().pageCaption(block))};
     for (const params::Difference &d : params::ParameterSet::diff(wanted, kept)) {
         if (params::Parameters[d.parameter].block != block)
             continue;

@@ -21,7 +21,9 @@ public:
     // to compare with, or the review turned off).
     bool confirmWrite(frames::BlockScope scope);
     // The controller holds other bytes than were sent: names each parameter.
-    QString mismatchText(std::uint8_t block, const QByteArray &sent, const QByteArray &held) const;
+    // What the controller holds against what was sent, under a heading (%1: the page).
+    QString mismatchText(std::uint8_t block, const QByteArray &sent, const QByteArray &held,
+                         const char *headingKey = "ui_verify_mismatch") const;
     // A file or backup would change the pages: shows the changes with a check box per block
     // and returns the blocks chosen (nothing when cancelled). Without a change, every block.
     std::optional<QList<std::uint8_t>> chooseBlocks(const QString &source, const params::ParameterSet &incoming);
