@@ -137,6 +137,53 @@ private slots:
         QCOMPARE(lines.value(2), QByteArray("Limited Current(A)::  17"));
     }
 
+    // qrdctl against controllers that frame their answers each of the usual ways: every block
+    // asked for once, every write frame sent once, and the values read are the controller's.
+    void everyFraming_data()
+    {
+        QTest::addColumn<int>("data");
+        QTest::addColumn<int>("ack");
+        QTest::addColumn<int>("identity");
+        QTest::newRow("sum with code, ack with sum") << int(DataSum::WithCode) << int(AckTail::Sum) << 18;
+        QTest::newRow("sum without code, ack with status again") << int(DataSum::WithoutCode) << int(AckTail::StatusAgain) << 19;
+        QTest::newRow("no sum, 2-byte ack") << int(DataSum::None) << int(AckTail::None) << 24;
+        QTest::newRow("no sum, ack with sum") << int(DataSum::None) << int(AckTail::Sum) << 18;
+        QTest::newRow("sum with code, 2-byte ack") << int(DataSum::WithCode) << int(AckTail::None) << 20;
+    }
+    void everyFraming()
+    {
+        QFETCH(int, data);
+        QFETCH(int, ack);
+        QFETCH(int, identity);
+        VirtualControllerOptions o;
+        o.paced = false;
+        o.dataSum = DataSum(data);
+        o.ackTail = AckTail(ack);
+        o.identityLength = identity;
+        Bench b(o);
+        auto sent = [&](int from) {
+            QStringList out;
+            for (const QByteArray &req : b.controller->requests().mid(from))
+                out << QString::fromLatin1(req.left(2).toHex());
+            return out;
+        };
+        Run r = qrdctl({"info", "-p", b.controller.path});
+        QVERIFY2(r.status == 0 && r.out.contains("Maximum current: 25A\n"), r.err);
+        int from = int(b.controller->requests().size());
+        r = qrdctl({"read", "-p", b.controller.path, "-o", b.file("bike.el")});
+        QVERIFY2(r.status == 0, r.err);
+        QCOMPARE(sent(from), (QStringList{"1151", "1152", "1153", "1154"}));
+        QVERIFY(b.read("bike.el").startsWith("[Basic]\r\nLBP=38\r\nLC=17\r\n"));
+        b.file("shop.el", QByteArray(b.read("bike.el")).replace("LC=17", "LC=20").replace("KC=40", "KC=50"));
+        from = int(b.controller->requests().size());
+        r = qrdctl({"write", "-p", b.controller.path, b.file("shop.el")});
+        QVERIFY2(r.status == 0 && r.err.contains("Written and verified."), r.err);
+        // The identity, the three blocks read, the two that differ written, then read back.
+        QCOMPARE(sent(from), (QStringList{"1151", "1152", "1153", "1154", "1652", "1653", "1152", "1153", "1154"}));
+        QCOMPARE(quint8(b.controller->block(0x52)[1]), quint8(20));
+        QCOMPARE(quint8(b.controller->block(0x53)[10]), quint8(50));
+    }
+
     // A file whose blocks hold 0x11 and 0x13 goes to the controller byte for byte; only the
     // blocks that differ are sent, and the result is read back.
     void writeChangedBlocksAndVerify()
