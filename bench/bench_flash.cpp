@@ -156,6 +156,8 @@ int main(int argc, char **argv)
         {DataSum::WithCode, AckTail::None, "data: sum with code; ack: 2 bytes"},
         {DataSum::None, AckTail::Sum, "data: no sum; ack: 3 bytes, sum"},
     };
+    // The specified sequences first; the read before each write is measured on its own below.
+    form.session().setRecheckBeforeWrite(false);
     std::printf("Median of %d rounds, 1200 baud, after the first answers of each connection:\n", rounds);
     for (const Framing &f : framings) {
         VirtualControllerOptions o;
@@ -188,6 +190,17 @@ int main(int argc, char **argv)
         const double plain = measure(form.ui()->BitBtn3, &freeze, &requests);
         line("Write Flash", plain, writeWireMs(f), 3, freeze, requests);
         form.session().setVerifyAfterWrite(true);
+    }
+
+    // What reading the blocks once more right before a write costs it.
+    {
+        double freeze = 0;
+        int requests = 0;
+        form.session().setRecheckBeforeWrite(true);
+        std::printf("%s, each block read once more right before the write\n", framings[4].name);
+        const double rechecked = measure(form.ui()->BitBtn3, &freeze, &requests);
+        const Framing &f = framings[4];
+        line("Write Flash, verified", rechecked, writeWireMs(f) + 2 * readWireMs(f), 9, freeze, requests);
     }
 
     // Connecting to a controller that never answers: the handshake repeats for two seconds.

@@ -20,7 +20,9 @@ Controller::Controller(const QString &port, int timeoutMs, bool showProgress)
     , progress_(showProgress)
 {
     session_.setAnswerTimeout(timeoutMs);
-    session_.setCheckAnswers(ProgramSettings::load(places::Places::decide(QCoreApplication::applicationDirPath())).checkAnswers);
+    const ProgramSettings settings = ProgramSettings::load(places::Places::decide(QCoreApplication::applicationDirPath()));
+    session_.setCheckAnswers(settings.checkAnswers);
+    session_.setRecheckBeforeWrite(settings.recheckBeforeWrite);
     QObject::connect(&TermSignals::instance(), &TermSignals::received, &session_, [this](int s) {
         signal_ = s;
         finish(Outcome::Signalled);
@@ -54,6 +56,7 @@ Controller::Controller(const QString &port, int timeoutMs, bool showProgress)
     QObject::connect(&session_, &ControllerSession::answerFramingUnknown, &session_, [this] { finish(Outcome::Unframed); });
     QObject::connect(&session_, &ControllerSession::writeUnsettled, &session_, [this] { finish(Outcome::Unsettled); });
     QObject::connect(&session_, &ControllerSession::controllerChanged, &session_, [this] { finish(Outcome::OtherController); });
+    QObject::connect(&session_, &ControllerSession::controllerDiffers, &session_, [this] { finish(Outcome::Differs); });
     QObject::connect(&session_, &ControllerSession::transferInterrupted, &session_, [this] { finish(Outcome::Interrupted); });
     QObject::connect(&session_, &ControllerSession::sendFailed, &session_, [this] {
         reason_ = QStringLiteral("the request could not be sent");
@@ -154,6 +157,10 @@ void Controller::fail(Outcome o, std::uint8_t block)
         throw Failure(Refused, QStringLiteral("the answer to the write of %1 could not be read, and the block read back holds other values "
                                               "than were sent: it was not written as sent")
                                    .arg(what));
+    case Outcome::Differs:
+        throw Failure(NoLine, QStringLiteral("the controller on %1 holds other values in %2 than were just read: it may be another "
+                                             "controller; nothing was written")
+                                  .arg(port_, what));
     case Outcome::OtherController:
         throw Failure(NoLine, QStringLiteral("another controller answered on %1 during the transfer of %2; it ended without its result")
                                   .arg(port_, what));

@@ -35,7 +35,7 @@ public:
     void write(const params::ParameterSet &set, std::uint8_t block);
 
 private:
-    enum class Outcome { None, Done, Refused, TimedOut, Lost, Damaged, Unframed, Unsettled, OtherController, Interrupted, Signalled };
+    enum class Outcome { None, Done, Refused, TimedOut, Lost, Damaged, Unframed, Unsettled, OtherController, Differs, Interrupted, Signalled };
     Outcome wait(int ms);
     void finish(Outcome o);
     void progress(const QString &what);

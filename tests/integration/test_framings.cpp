@@ -3,6 +3,7 @@
 // the user is told. The line runs unpaced where its timing is not the subject.
 #include "connected.h"
 #include "core/link/frames.h"
+#include "core/params/parameterset.h"
 
 namespace {
 void english(FormFixture &f)
@@ -160,6 +161,56 @@ private slots:
         QStringList writes = requestsSince(c, from).filter(QStringLiteral("16"));
         QCOMPARE(writes, (QStringList{"1652", "1653", "1654"}));
         QCOMPARE(quint8(c.controller->block(0x52)[1]), quint8(20));
+    }
+
+    // Right before the first frame, the blocks to write are read once more: another bike on
+    // the cable gets nothing, its values are backed up and become the controller's.
+    void aWriteGoesOnlyToTheControllerReviewed_data()
+    {
+        QTest::addColumn<bool>("otherBike");
+        QTest::addColumn<bool>("flash");
+        QTest::newRow("the same controller, Write Flash") << false << true;
+        QTest::newRow("another bike, Write Flash") << true << true;
+        QTest::newRow("another bike, the Pedal Assist page") << true << false;
+    }
+    void aWriteGoesOnlyToTheControllerReviewed()
+    {
+        QFETCH(bool, otherBike);
+        QFETCH(bool, flash);
+        VirtualControllerOptions o;
+        o.paced = false;
+        Connected c(o, [](FormFixture &f) {
+            english(f);
+            f.put("settings.ini", QByteArray(FormFixture::SafetyQuestionsOff).replace("RecheckBeforeWrite=0", "RecheckBeforeWrite=1"));
+        });
+        QVERIFY(c.connect());
+        c.ui().BitBtn2->click();
+        QVERIFY(waitForMessage(c, "Read Flash successfully."));
+        const QByteArray other = QByteArray::fromHex("0201ff0a0513ff11040a28"); // another bike's Pedal Assist values
+        if (otherBike)
+            c.controller->setBlock(0x53, other);
+        c.ui().Edit26->setText(QStringLiteral("5"));
+        c.f.messages.clear();
+        const int from = c.requests();
+        (flash ? c.ui().BitBtn3 : c.ui().BitBtn7)->click();
+        QVERIFY(QTest::qWaitFor([&] { return !c.f.texts().isEmpty(); }, 10000));
+        QVERIFY(c.waitIdle());
+        if (!otherBike) {
+            QCOMPARE(c.f.texts(), QStringList{"Write Flash successfully."});
+            QCOMPARE(requestsSince(c, from), (QStringList{"1152", "1153", "1154", "1652", "1653", "1654"}));
+            QCOMPARE(quint8(c.controller->block(0x53)[8]), quint8(5));
+            return;
+        }
+        QVERIFY2(c.f.texts()[0].startsWith("Nothing was written: read once more right before writing, Pedal Assist holds other values"),
+                 qPrintable(c.f.texts()[0]));
+        QCOMPARE(requestsSince(c, from), flash ? (QStringList{"1152", "1153"}) : (QStringList{"1153"}));
+        QCOMPARE(c.controller->block(0x53).toHex(), other.toHex()); // nothing written
+        QCOMPARE(c.form().session().snapshot(0x53)->toHex(), other.toHex());
+        // The other bike's values are in a backup of their own.
+        const QString backup = c.form().parts().backup().file();
+        params::ParameterSet saved;
+        saved.load(backup);
+        QCOMPARE(saved.block(0x53).data.toHex(), other.toHex());
     }
 };
 

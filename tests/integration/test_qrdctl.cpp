@@ -178,8 +178,9 @@ private slots:
         from = int(b.controller->requests().size());
         r = qrdctl({"write", "-p", b.controller.path, b.file("shop.el")});
         QVERIFY2(r.status == 0 && r.err.contains("Written and verified."), r.err);
-        // The identity, the three blocks read, the two that differ written, then read back.
-        QCOMPARE(sent(from), (QStringList{"1151", "1152", "1153", "1154", "1652", "1653", "1152", "1153", "1154"}));
+        // The identity, the three blocks read, each that differs read once more right before it
+        // is written, then all read back.
+        QCOMPARE(sent(from), (QStringList{"1151", "1152", "1153", "1154", "1152", "1652", "1153", "1653", "1152", "1153", "1154"}));
         QCOMPARE(quint8(b.controller->block(0x52)[1]), quint8(20));
         QCOMPARE(quint8(b.controller->block(0x53)[10]), quint8(50));
     }

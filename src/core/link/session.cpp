@@ -222,6 +222,7 @@ void ControllerSession::endTransfer()
 {
     verifying_ = false;
     settling_ = false;
+    rechecking_ = false;
     dropSteps();
     answerTimer_.stop();
     pending_ = PendingRequest::Idle;
@@ -292,8 +293,20 @@ bool ControllerSession::writeBlock(std::uint8_t block)
         return false;
     pending_ = PendingRequest::BlockWrite;
     transfer_ = PendingRequest::BlockWrite;
+    return startWrite(frames::BlockScope::one(block));
+}
+
+bool ControllerSession::startWrite(frames::BlockScope scope)
+{
     written_.clear();
-    const bool queued = queueWrite(block);
+    writeScope_ = scope;
+    const std::uint8_t first = scope.isAll() ? frames::BasicCode : scope.block();
+    bool known = true;
+    for (std::uint8_t b : frames::Blocks)
+        known = known && (!scope.covers(b) || snapshot_[slot(b)]);
+    // Without a snapshot there is nothing the write was reviewed against to compare with.
+    rechecking_ = recheck_ && known;
+    const bool queued = rechecking_ ? queueRead(first) : queueWrite(first);
     noteBusy();
     return queued;
 }
@@ -315,10 +328,7 @@ bool ControllerSession::writeFlash()
         return false;
     pending_ = PendingRequest::FlashWrite;
     transfer_ = PendingRequest::FlashWrite;
-    written_.clear();
-    const bool queued = queueWrite(frames::BasicCode);
-    noteBusy();
-    return queued;
+    return startWrite(frames::BlockScope::all());
 }
 
 std::optional<QByteArray> ControllerSession::snapshot(std::uint8_t block) const
@@ -438,7 +448,8 @@ void ControllerSession::process()
             rx_.clear();
             return;
         }
-        const bool reading = verifying_ || pending_ == PendingRequest::BlockRead || pending_ == PendingRequest::FlashRead;
+        const bool reading =
+            verifying_ || rechecking_ || pending_ == PendingRequest::BlockRead || pending_ == PendingRequest::FlashRead;
         if (first == awaited_) {
             const framing::Match m = reading ? framing_.data(rx_, awaited_, true) : framing_.ack(rx_, awaited_, true);
             if (m.learned)
@@ -535,6 +546,10 @@ void ControllerSession::take(const QByteArray &frame, bool reading)
         verifyWrite(code, frame.mid(2, n), pending_ == PendingRequest::FlashWrite);
         return;
     }
+    if (rechecking_) {
+        recheckData(code, frame.mid(2, n));
+        return;
+    }
     if (reading)
         takeData(code, frame.mid(2, n));
     else
@@ -614,6 +629,28 @@ void ControllerSession::acceptWrite(std::uint8_t code, bool flash)
     restartPort();
     if (pending_ == PendingRequest::FlashWrite) // not when the line went away meanwhile
         queueWrite(code + 1);
+}
+
+// A block of a write read once more before its first frame: as the snapshot, the next is read
+// or the write begins; otherwise the controller on the line is not the one reviewed.
+void ControllerSession::recheckData(std::uint8_t code, const QByteArray &data)
+{
+    restartPort();
+    if (snapshot_[slot(code)] != data) {
+        snapshot_[slot(code)] = data;
+        endTransfer();
+        noteBusy();
+        emit controllerDiffers(code);
+        return;
+    }
+    if (pending_ == PendingRequest::Idle) // the line went away meanwhile
+        return;
+    if (writeScope_.isAll() && code != frames::ThrottleCode) {
+        queueRead(code + 1);
+        return;
+    }
+    rechecking_ = false;
+    queueWrite(writeScope_.isAll() ? frames::BasicCode : writeScope_.block());
 }
 
 // The read-back of a written block: equal to what was sent, the write counts; otherwise the

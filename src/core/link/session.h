@@ -134,6 +134,10 @@ public:
     bool verifyAfterWrite() const { return verifyAfterWrite_; }
     // A written block is being read back.
     bool verifying() const { return verifying_; }
+    // Right before the first frame of a write, the blocks it covers are read once more and
+    // compared with the snapshot the write was reviewed against: a controller that holds
+    // other values (another bike on the cable) gets nothing written (controllerDiffers).
+    void setRecheckBeforeWrite(bool on) { recheck_ = on; }
     // The blocks the controller accepted in the current (or last) write transfer, in order.
     const QList<std::uint8_t> &writtenInTransfer() const { return written_; }
     // The block whose transfer the last loss of the line cut short (0: none was under way).
@@ -165,6 +169,9 @@ signals:
     // Another controller than the connected one identified itself: a new connection with its
     // limits, the snapshot forgotten; `interrupted` is the block whose transfer ended (0: none).
     void controllerChanged(const ControllerIdentity &before, std::uint8_t interrupted);
+    // The block read right before a write holds other values than its snapshot: nothing was
+    // written, the snapshot is what the controller holds now, the transfer has ended.
+    void controllerDiffers(std::uint8_t block);
     // What the session noticed on the line, for the traffic log.
     void lineNote(const QString &text);
     // The controller acknowledged the block but holds other bytes than were sent: the
@@ -207,6 +214,8 @@ private:
     void endTransfer();
     void acceptWrite(std::uint8_t code, bool flash);
     bool freezeBlocks(frames::BlockScope scope);
+    bool startWrite(frames::BlockScope scope);
+    void recheckData(std::uint8_t code, const QByteArray &data);
     void verifyWrite(std::uint8_t code, const QByteArray &held, bool flash);
     void handleChunk(const QByteArray &chunk);
     void handleLost(const QString &reason);
@@ -239,7 +248,10 @@ private:
     bool identified_ = false; // the identity of this connection has come
     QByteArray identityFrame_; // ...as it came
     bool settling_ = false;
-    bool pauses_ = true;   // a doubtful acknowledgement is settled by reading the block back
+    bool pauses_ = true;
+    bool recheck_ = false;
+    bool rechecking_ = false; // the blocks of a write are read once more before it
+    frames::BlockScope writeScope_ = frames::BlockScope::all();   // a doubtful acknowledgement is settled by reading the block back
     QList<std::uint8_t> written_;
     bool verifyAfterWrite_ = false;
     bool verifying_ = false;

@@ -102,7 +102,7 @@ const char *const QtTranslations[] = {nullptr, "qtbase_de", "qtbase_es", "qtbase
 const char *const StatusTexts[] = {"ui_status_closed", "ui_status_waiting", "ui_status_connected",
                                    "ui_status_reading", "ui_status_writing", "ui_timeout", "ui_lost",
                                    "ui_answer_damaged", "ui_identity_again", "ui_status_noanswer", "ui_doctor_hint",
-                                   "ui_answer_unframed", "ui_ack_unsettled", "ui_other_controller"};
+                                   "ui_answer_unframed", "ui_ack_unsettled", "ui_other_controller", "ui_recheck_differs"};
 
 const QRegularExpression Placeholder(QStringLiteral("%([1-9])"));
 

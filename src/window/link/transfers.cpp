@@ -59,6 +59,7 @@ Transfers::Transfers(TForm1 &form, const ProgramSettings &settings)
     confirmUnreadWrite_ = settings.confirmUnreadWrite;
     session_.setVerifyAfterWrite(settings.verifyAfterWrite);
     session_.setCheckAnswers(settings.checkAnswers);
+    session_.setRecheckBeforeWrite(settings.recheckBeforeWrite);
 
     ControllerSession &s = session_;
     s.setBlockSource([this](std::uint8_t block) { return pageForSending(block); });
@@ -103,6 +104,15 @@ Transfers::Transfers(TForm1 &form, const ProgramSettings &settings)
         form_.guarded([&] {
             form_.parts().marks().refresh();
             reportUnfinished(form_.parts().review().mismatchText(block, sent, held), block, "ui_chain_notkept");
+        });
+    });
+    // Not the controller the write was reviewed against: its values are kept and shown.
+    connect(&s, &ControllerSession::controllerDiffers, this, [this](std::uint8_t block) {
+        form_.guarded([&] {
+            form_.parts().backup().startSession();
+            form_.parts().backup().backUp(block);
+            form_.parts().marks().refresh();
+            reportUnfinished(form_.uiText("ui_recheck_differs").arg(form_.parts().language().pageCaption(block)), 0);
         });
     });
     // A new connection to another controller: what was known of the first one is gone.
