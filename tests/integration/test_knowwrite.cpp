@@ -12,7 +12,7 @@ namespace {
 void englishWith(FormFixture &f, const QByteArray &safety)
 {
     f.put("language.txt", "0\r\n");
-    f.put("settings.ini", "[Safety]\r\nConfirmUnreadWrite=0\r\n" + safety);
+    f.put("settings.ini", "[Safety]\r\nConfirmUnreadWrite=0\r\nRecheckBeforeWrite=0\r\n" + safety);
 }
 
 int writeFrames(const Connected &c, int from = 0)

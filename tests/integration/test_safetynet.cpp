@@ -11,7 +11,7 @@
 #include <sys/stat.h>
 
 namespace {
-const QByteArray SafetyOn = "[Safety]\r\nConfirmUnreadWrite=1\r\nConfirmDiscard=1\r\nReviewBeforeWrite=0\r\nVerifyAfterWrite=0\r\n";
+const QByteArray SafetyOn = "[Safety]\r\nConfirmUnreadWrite=1\r\nConfirmDiscard=1\r\nReviewBeforeWrite=0\r\nVerifyAfterWrite=0\r\nRecheckBeforeWrite=0\r\n";
 
 void english(FormFixture &f)
 {
