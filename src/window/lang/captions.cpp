@@ -182,7 +182,9 @@ static void useQtTranslation(QObject *owner, QTranslator *&installed, int langua
     if (!file)
         return;
     auto *translator = new QTranslator(owner);
-    if (!translator->load(QLatin1String(file), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    // The system's catalogue first; for the languages it lacks, the program's own.
+    if (!translator->load(QLatin1String(file), QLibraryInfo::path(QLibraryInfo::TranslationsPath))
+        && !translator->load(QLatin1String(file), QStringLiteral(":/qtcatalogues"))) {
         delete translator;
         return;
     }
