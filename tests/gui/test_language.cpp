@@ -451,6 +451,32 @@ private slots:
         QVERIFY(s.form().parts().status().text().contains(QStringLiteral("(the device went away)")));
     }
 
+    // An entry longer than its list's field ("By Display's Command" in the Pedal Assist and
+    // Throttle Handle lists) shows its start, also once the user has left the list.
+    void longEntriesShowTheirStart()
+    {
+        Started s;
+        s.ui().TabbedNotebook1->setCurrentIndex(1);
+        int lists = 0;
+        for (QComboBox *list : s.form().findChildren<QComboBox *>()) {
+            QLineEdit *field = list->lineEdit();
+            const int entry = list->findText(QStringLiteral("By Display's Command"));
+            if (!field || entry < 0)
+                continue;
+            ++lists;
+            list->setCurrentIndex(entry);
+            QCOMPARE(field->text(), QStringLiteral("By Display's Command"));
+            QVERIFY2(field->cursorPosition() == 0, qPrintable(list->objectName()));
+        }
+        QCOMPARE(lists, 4);
+        QComboBox *list = s.ui().ComboBox7;
+        list->setFocus();
+        QTest::keyClick(list->lineEdit(), Qt::Key_End);
+        QCOMPARE(list->lineEdit()->cursorPosition(), QStringLiteral("By Display's Command").size());
+        s.ui().Edit1->setFocus();
+        QTRY_COMPARE(list->lineEdit()->cursorPosition(), 0);
+    }
+
     // Every text the status bar shows fits beside the page note in the program's font, in every
     // language, with the longest of what fills it: a port, a page, the reason a line was lost.
     void statusTextsFit()
