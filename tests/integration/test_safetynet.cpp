@@ -351,7 +351,7 @@ private slots:
             << "The Start Current setting error,Please reset.\n\nWrite Flash stopped before it finished:\nBasic: written\n"
                "Pedal Assist: refused\nThrottle Handle: not sent";
         QTest::newRow("Basic page write, unknown status") << 0x52 << 200 << 0 << false
-                                                          << "The controller refused the Basic block with the unknown status 200.";
+                                                          << "The controller refused the block \"Basic\" with the unknown status 200.";
         QTest::newRow("Write Flash, Basic acknowledgement damaged twice")
             << 0 << 0 << 2 << true
             << "The answers for Basic were damaged twice: nothing was taken. Check the cable and try again.\n\n"
