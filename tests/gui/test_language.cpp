@@ -490,6 +490,26 @@ private slots:
         QVERIFY2(tooLong.isEmpty(), qPrintable(tooLong.join(QLatin1Char('\n'))));
     }
 
+    // A text that does not fit (a reason in the system's own words, say) is not cut unseen: it
+    // ends in an ellipsis, and the whole text is its tooltip.
+    void tooLongStatusTextEndsInAnEllipsis()
+    {
+        Started s;
+        StatusView &status = s.form().parts().status();
+        auto *label = s.form().findChild<QLabel *>(QStringLiteral("StatusText"));
+        QVERIFY(label);
+        const QString whole = QStringLiteral("The connection to the controller was lost (%1). Check the cable and the port.")
+                                  .arg(QString(40, QLatin1Char('x')).replace(QLatin1Char('x'), QStringLiteral("word ")).trimmed());
+        status.show(whole);
+        QCOMPARE(status.text(), whole);
+        QCOMPARE(label->toolTip(), whole);
+        QVERIFY2(status.shownText().endsWith(QChar(0x2026)), qPrintable(status.shownText()));
+        QVERIFY(status.shownText().startsWith(QStringLiteral("The connection to the controller was lost (word word")));
+        QVERIFY(label->fontMetrics().horizontalAdvance(status.shownText()) <= label->contentsRect().width());
+        status.show(QStringLiteral("Not connected"));
+        QCOMPARE(status.shownText(), QStringLiteral("Not connected"));
+    }
+
 private:
     static QStringList tooWideStatusTexts(Started &s)
     {
