@@ -2,7 +2,8 @@
 # Installs every Debian package that building, testing and running the program needs, and
 # clang with its sanitizer and libFuzzer runtimes for the fuzz targets (scripts/fuzz.sh), and
 # what packaging and its check need (scripts/package.sh, scripts/check-install.sh), man to
-# render the manual pages in their test, and pdftotext to read the printed sheet back in its test.
+# render the manual pages in their test, pdftotext to read the printed sheet back in its test, and
+# lrelease (qt6-l10n-tools) for the Qt catalogues the program brings itself.
 # Only packages that dpkg-query does not report as installed are fetched; when none is
 # missing, apt is not run at all.
 set -euo pipefail
@@ -11,7 +12,7 @@ if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
 packages=(
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libqt6serialport6 qt6-translations-l10n
+    qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libqt6serialport6 qt6-translations-l10n qt6-l10n-tools
     libgl-dev libjpeg62-turbo
     fonts-liberation fonts-dejavu-core
     xvfb xauth x11-apps imagemagick xdg-utils

@@ -91,7 +91,7 @@ QString problemText(const params::FileProblem &problem, const params::ParameterS
     switch (problem.kind) {
     case params::FileProblem::Missing: return QStringLiteral("%1: missing (read as %2)").arg(name, set.shown(problem.parameter).display());
     case params::FileProblem::Unreadable:
-        return QStringLiteral("%1: \"%2\" is no valid value (read as %3)").arg(name, problem.text, set.shown(problem.parameter).display());
+        return QStringLiteral("%1: \"%2\" is not a valid value (read as %3)").arg(name, problem.text, set.shown(problem.parameter).display());
     case params::FileProblem::OutOfRange: return QStringLiteral("%1: %2 is outside what the controller takes").arg(name, problem.text);
     }
     return name;

@@ -139,8 +139,7 @@ private slots:
         c.ui().BitBtn1->click();
         QCOMPARE(c.form().parts().status().text(), QStringLiteral("Waiting for the controller on %1...").arg(port));
         QTRY_COMPARE_WITH_TIMEOUT(c.form().parts().status().text(),
-                                  QStringLiteral("No answer from the controller on %1. Is it switched on, the cable plugged in, the "
-                                                 "right port chosen? Help > Check connection... looks for the cause.")
+                                  QStringLiteral("No answer from the controller on %1. Help > Check connection... looks for the cause.")
                                       .arg(port),
                                   60000);
         QVERIFY(c.form().session().retrying()); // it keeps asking

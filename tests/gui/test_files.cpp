@@ -218,11 +218,11 @@ private slots:
         QCOMPARE(lines.value(0), QStringLiteral("cut.el is not complete. These values were not in the file or could not be read, "
                                                 "and were set as shown:"));
         QCOMPARE(lines.mid(1), (QStringList{"Basic/LBP: 999999 is outside what the controller takes; correct it before writing",
-                                            "Pedal Assist/KC: \"4O\" is no valid value, now 10 %",
-                                            "Throttle Handle/SV: missing, now 10 x100mV", "Throttle Handle/EV: missing, now 10 x100mV",
-                                            "Throttle Handle/MODE: missing, now Speed",
-                                            "Throttle Handle/DA: missing, now By Display's Command",
-                                            "Throttle Handle/SL: missing, now By Display's Command", "Throttle Handle/SC: missing, now 10 %"}));
+                                            "Pedal Assist/KC: \"4O\" is not a valid value; set to 10 %",
+                                            "Throttle Handle/SV: missing; set to 10 x100mV", "Throttle Handle/EV: missing; set to 10 x100mV",
+                                            "Throttle Handle/MODE: missing; set to Speed",
+                                            "Throttle Handle/DA: missing; set to By Display's Command",
+                                            "Throttle Handle/SL: missing; set to By Display's Command", "Throttle Handle/SC: missing; set to 10 %"}));
         QCOMPARE(f.ui().Edit1->text(), QStringLiteral("10"));
     }
 

@@ -223,10 +223,10 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<int>("page");
         QTest::addColumn<QString>("heading"); // the help text's first line, French
-        QTest::newRow("Limited Current") << "Edit1" << 0 << "Nr.2 Courant limite (A)";
-        QTest::newRow("an assist level") << "Edit7" << 0 << QString::fromUtf8("Nr.3 Niveaux d'assistance 0 à 9");
-        QTest::newRow("Speed Limited, a list") << "ComboBox8" << 1 << "Nr.9 Vitesse maximale";
-        QTest::newRow("Start Voltage") << "Edit28" << 2 << QString::fromUtf8("Nr.18 Tension de début (x100mV)");
+        QTest::newRow("Limited Current") << "Edit1" << 0 << QString::fromUtf8("N° 2 Courant limite (A)");
+        QTest::newRow("an assist level") << "Edit7" << 0 << QString::fromUtf8("N° 3 Niveaux d'assistance 0 à 9");
+        QTest::newRow("Speed Limited, a list") << "ComboBox8" << 1 << QString::fromUtf8("N° 9 Vitesse maximale");
+        QTest::newRow("Start Voltage") << "Edit28" << 2 << QString::fromUtf8("N° 18 Tension de début (x100mV)");
     }
     void f1ShowsTheHelpOfTheField()
     {

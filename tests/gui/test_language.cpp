@@ -1,7 +1,9 @@
 // Caption switching, help icons, FAQ, "==>", edit mode and the shipped language pack.
 #include "formfixture.h"
+#include "window/params/review.h"
 #include "core/lang/langfiles.h"
 #include <QDirIterator>
+#include <QLayout>
 #include <QLibraryInfo>
 #include <QStringDecoder>
 
@@ -148,15 +150,13 @@ private slots:
         QCOMPARE(s.form().parts().status().text(), QStringLiteral("Not connected"));
         emit s.form().session().linkLost(QStringLiteral("Input/output error")); // as the session says it
         s.choose(1);
-        QCOMPARE(s.form().parts().status().text(), QStringLiteral("Die Verbindung zum Controller ist abgebrochen (Input/output error). "
-                                                       "Prüfe das Kabel und den Port und drücke dann „Verbinden“."));
+        QCOMPARE(s.form().parts().status().text(), QStringLiteral("Die Verbindung zum Controller ist abgebrochen (Input/output error). Prüfe Kabel und Port."));
         s.choose(3);
-        QCOMPARE(s.form().parts().status().text(), QStringLiteral("La connexion avec le contrôleur a été perdue (Input/output error). "
-                                                       "Vérifiez le câble et le port, puis appuyez sur Connecter."));
+        QCOMPARE(s.form().parts().status().text(), QStringLiteral("La connexion avec le contrôleur a été perdue (Input/output error). Vérifiez le câble et le port."));
     }
 
-    // Qt's own texts, such as the standard buttons of its dialogs, follow the language where the
-    // system has Qt's translation for it (Debian: qt6-translations-l10n).
+    // Qt's own texts, such as the standard buttons of its dialogs, follow the language: from the
+    // system's translation of Qt (Debian: qt6-translations-l10n), or the program's own.
     void qtTextsFollowTheLanguage()
     {
         const QString translations = QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QLatin1Char('/');
@@ -171,14 +171,20 @@ private slots:
         QCOMPARE(cancel(), QStringLiteral("Abbrechen"));
         s.choose(8);
         QCOMPARE(cancel(), QStringLiteral("Cancel"));
-        // Where Qt has no translation (none for Swedish in Debian's package) its texts are
-        // English, and nothing is said about it.
-        if (!QFileInfo::exists(translations + "qtbase_sv.qm")) {
-            s.choose(1);
-            s.choose(6);
-            QCOMPARE(cancel(), QStringLiteral("Cancel"));
-            QVERIFY(s.f.messages.isEmpty());
-        }
+        // Debian ships none for Portuguese and Swedish: the program brings its own.
+        const auto yes = [] { return QCoreApplication::translate("QPlatformTheme", "&Yes"); };
+        const auto paste = [] { return QCoreApplication::translate("QLineEdit", "&Paste"); };
+        s.choose(5);
+        QCOMPARE(cancel(), QStringLiteral("Cancelar"));
+        QCOMPARE(yes(), QStringLiteral("&Sim"));
+        QCOMPARE(paste(), QStringLiteral("C&olar"));
+        s.choose(6);
+        QCOMPARE(cancel(), QStringLiteral("Avbryt"));
+        QCOMPARE(yes(), QStringLiteral("&Ja"));
+        QCOMPARE(paste(), QStringLiteral("Klistra &in"));
+        s.choose(0);
+        QCOMPARE(cancel(), QStringLiteral("Cancel"));
+        QVERIFY(s.f.messages.isEmpty());
     }
 
     void emptyLanguageFolderEmptiesTheFileCaptions()
@@ -386,6 +392,166 @@ private slots:
         }
         QVERIFY(QFileInfo::exists(root + "vers.txt"));
         QVERIFY(QFileInfo::exists(root + "org_engl/tab_1.txt"));
+    }
+
+    // The block a write was not kept in is named as a block, by its quoted caption, in each
+    // language's grammar; the line under it names the parameter and both values.
+    void verifyMismatchWording_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("eng") << 0 << "The controller acknowledged the block \"Basic\" but holds values other than those sent:\n"
+                                     "Limited Current(A): sent 19 A, the controller holds 17 A";
+        QTest::newRow("ger") << 1 << "Der Controller hat den Block „Basis“ bestätigt, hält aber andere Werte als die gesendeten:\n"
+                                     "Stromgrenze(A): gesendet 19 A, im Controller 17 A";
+        QTest::newRow("esp") << 2 << "El controlador ha confirmado el bloque «Básico», pero guarda valores distintos de los enviados:";
+        QTest::newRow("french") << 3 << "Le contrôleur a confirmé le bloc « Base », mais il conserve d'autres valeurs que celles envoyées :";
+        QTest::newRow("italy") << 4 << "Il controller ha confermato il blocco «Base», ma contiene valori diversi da quelli inviati:";
+        QTest::newRow("portugues") << 5 << "O controlador confirmou o bloco «Básico», mas guarda valores diferentes dos enviados:";
+        QTest::newRow("swedish") << 6 << "Styrenheten bekräftade blocket ”Bas” men har andra värden än de som skickades:";
+        QTest::newRow("tuerkisch") << 7 << "Kontrolcü “Temel” bloğunu onayladı, ancak gönderilenlerden farklı değerler tutuyor:";
+        // Turkish writes a percentage with the sign first.
+        QTest::newRow("tuerkisch, percent") << 7 << "Kontrolcü “Temel” bloğunu onayladı, ancak gönderilenlerden farklı değerler tutuyor:\n"
+                                                    "Düzey0 Akım Sınırı(%): gönderilen %20, kontrolcüdeki %10";
+    }
+    void verifyMismatchWording()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, message);
+        Started s;
+        s.choose(language);
+        QByteArray sent = QByteArray::fromHex("2611" "0a141e28323c46505a13" "191e23282d32373c4146" "3458");
+        const QByteArray held = sent;
+        if (QByteArray(QTest::currentDataTag()).contains("percent"))
+            sent[2] = 20; // the first assist level's current, held at 10 %
+        else
+            sent[1] = 19; // the current limit, held at 17 A
+        const QString text = s.form().parts().review().mismatchText(0x52, sent, held);
+        if (message.contains(QLatin1Char('\n')))
+            QCOMPARE(text, message);
+        else
+            QCOMPARE(text.section(QLatin1Char('\n'), 0, 0), message);
+    }
+
+    // Why the line was lost is said in the user's language, in the status bar and the message,
+    // and again in the new language after a switch; a reason the program does not know (the
+    // system's own words) is shown as it came.
+    void lostLineReasonInTheLanguage()
+    {
+        Started s; // German
+        emit s.form().session().linkLost(QStringLiteral("read error on the line")); // as the serial line says it
+        QCOMPARE(s.form().parts().status().text(), QStringLiteral("Die Verbindung zum Controller ist abgebrochen (Lesefehler). "
+                                                                  "Prüfe Kabel und Port."));
+        QVERIFY(s.f.texts().value(0).contains(QStringLiteral("(Lesefehler)")));
+        s.choose(7);
+        QVERIFY2(s.form().parts().status().text().contains(QStringLiteral("(okuma hatası)")), qPrintable(s.form().parts().status().text()));
+        emit s.form().session().linkLost(QStringLiteral("the device went away"));
+        QVERIFY(s.form().parts().status().text().contains(QStringLiteral("(aygıt çıkarıldı)")));
+        s.choose(0);
+        QVERIFY(s.form().parts().status().text().contains(QStringLiteral("(the device went away)")));
+    }
+
+    // An entry longer than its list's field ("By Display's Command" in the Pedal Assist and
+    // Throttle Handle lists) shows its start, also once the user has left the list.
+    void longEntriesShowTheirStart()
+    {
+        Started s;
+        s.ui().TabbedNotebook1->setCurrentIndex(1);
+        int lists = 0;
+        for (QComboBox *list : s.form().findChildren<QComboBox *>()) {
+            QLineEdit *field = list->lineEdit();
+            const int entry = list->findText(QStringLiteral("By Display's Command"));
+            if (!field || entry < 0)
+                continue;
+            ++lists;
+            list->setCurrentIndex(entry);
+            QCOMPARE(field->text(), QStringLiteral("By Display's Command"));
+            QVERIFY2(field->cursorPosition() == 0, qPrintable(list->objectName()));
+        }
+        QCOMPARE(lists, 4);
+        QComboBox *list = s.ui().ComboBox7;
+        list->setFocus();
+        QTest::keyClick(list->lineEdit(), Qt::Key_End);
+        QCOMPARE(list->lineEdit()->cursorPosition(), QStringLiteral("By Display's Command").size());
+        s.ui().Edit1->setFocus();
+        QTRY_COMPARE(list->lineEdit()->cursorPosition(), 0);
+    }
+
+    // Every text the status bar shows fits beside the page note in the program's font, in every
+    // language, with the longest of what fills it: a port, a page, the reason a line was lost.
+    void statusTextsFit()
+    {
+        Started s;
+        QStringList tooLong;
+        for (int language = 0; language < 8; ++language) {
+            s.choose(language);
+            tooLong << tooWideStatusTexts(s);
+        }
+        QVERIFY2(tooLong.isEmpty(), qPrintable(tooLong.join(QLatin1Char('\n'))));
+    }
+
+    // A text that does not fit (a reason in the system's own words, say) is not cut unseen: it
+    // ends in an ellipsis, and the whole text is its tooltip.
+    void tooLongStatusTextEndsInAnEllipsis()
+    {
+        Started s;
+        StatusView &status = s.form().parts().status();
+        auto *label = s.form().findChild<QLabel *>(QStringLiteral("StatusText"));
+        QVERIFY(label);
+        const QString whole = QStringLiteral("The connection to the controller was lost (%1). Check the cable and the port.")
+                                  .arg(QString(40, QLatin1Char('x')).replace(QLatin1Char('x'), QStringLiteral("word ")).trimmed());
+        status.show(whole);
+        QCOMPARE(status.text(), whole);
+        QCOMPARE(label->toolTip(), whole);
+        QVERIFY2(status.shownText().endsWith(QChar(0x2026)), qPrintable(status.shownText()));
+        QVERIFY(status.shownText().startsWith(QStringLiteral("The connection to the controller was lost (word word")));
+        QVERIFY(label->fontMetrics().horizontalAdvance(status.shownText()) <= label->contentsRect().width());
+        status.show(QStringLiteral("Not connected"));
+        QCOMPARE(status.shownText(), QStringLiteral("Not connected"));
+    }
+
+private:
+    static QStringList tooWideStatusTexts(Started &s)
+    {
+        const auto text = [&](const char *key) { return s.form().uiText(key); };
+        QString page;
+        for (int i = 0; i < 3; ++i)
+            if (s.ui().TabbedNotebook1->tabText(i).size() > page.size())
+                page = s.ui().TabbedNotebook1->tabText(i);
+        QString reason;
+        for (const char *key : {"ui_reason_read", "ui_reason_write", "ui_reason_gone", "ui_reason_hungup", "ui_reason_eof"})
+            if (text(key).size() > reason.size())
+                reason = text(key);
+        const QString port = QStringLiteral("/dev/ttyUSB0");
+        const QStringList shown = {
+            text("ui_status_closed"),
+            text("ui_status_waiting").arg(port),
+            text("ui_status_connected").arg(QStringLiteral("QRDW"), port),
+            text("ui_status_reading").arg(page, QStringLiteral("3"), QStringLiteral("3")),
+            text("ui_status_writing").arg(page, QStringLiteral("3"), QStringLiteral("3")),
+            text("ui_timeout"),
+            text("ui_lost").arg(reason),
+            text("ui_answer_damaged").arg(page),
+            text("ui_identity_again").arg(page),
+            text("ui_status_noanswer").arg(port),
+            text("ui_doctor_hint"),
+            text("ui_verify_mismatch").arg(page),
+        };
+        // The page note is on show beside them whenever a page not read yet is.
+        s.form().parts().status().setNote(text("ui_status_notread"));
+        auto *label = s.form().findChild<QLabel *>(QStringLiteral("StatusText"));
+        s.form().statusBar()->layout()->activate();
+        const int room = label ? label->contentsRect().width() : 0;
+        if (room < 300)
+            return {QStringLiteral("the status text has only %1 px").arg(room)};
+        const QFontMetrics metrics(label->font());
+        QStringList tooLong;
+        for (const QString &t : shown) {
+            const int width = metrics.horizontalAdvance(t);
+            if (t.isEmpty() || width > room)
+                tooLong << QStringLiteral("%1 px of %2: %3").arg(width).arg(room).arg(t);
+        }
+        return tooLong;
     }
 };
 

@@ -103,12 +103,12 @@ private slots:
         QTest::newRow("page write, kept") << false << 0 << 0 << "Basic Set successfully.";
         QTest::newRow("page write, acknowledged but not kept")
             << false << 0x52 << 0
-            << "The controller acknowledged Basic but holds other values than were sent:\nLimited Current(A): sent 19 A, the "
+            << "The controller acknowledged the block \"Basic\" but holds values other than those sent:\nLimited Current(A): sent 19 A, the "
                "controller holds 17 A";
         QTest::newRow("Write Flash, Pedal Assist kept otherwise")
             << true << 0 << 0x53
-            << "The controller acknowledged Pedal Assist but holds other values than were sent:\nKeep Current(%): sent 41 %, "
-               "the controller holds 42 %\n\nWrite Flash stopped before its end:\nBasic: written\nPedal Assist: acknowledged, "
+            << "The controller acknowledged the block \"Pedal Assist\" but holds values other than those sent:\nKeep Current(%): sent 41 %, "
+               "the controller holds 42 %\n\nWrite Flash stopped before it finished:\nBasic: written\nPedal Assist: acknowledged, "
                "but not kept as sent\nThrottle Handle: not sent";
     }
     void verifyAfterWrite()

@@ -236,7 +236,7 @@ private slots:
         c.ui().BitBtn3->click();
         // The refusal, then what Write Flash has done to each block.
         QTRY_COMPARE_WITH_TIMEOUT(c.f.texts(),
-                                  QStringList{"The Stop Decay setting error,Please reset.\n\n„Flash schreiben“ wurde vor seinem Ende "
+                                  QStringList{"The Stop Decay setting error,Please reset.\n\n„Flash schreiben“ wurde vorzeitig "
                                               "abgebrochen:\nBasis: geschrieben\nPedalunterstützung: abgelehnt\nGasgriff: nicht gesendet"},
                                   5000);
         QVERIFY(c.waitIdle());
@@ -289,14 +289,14 @@ private slots:
         QTest::newRow("basic written") << Write << ack(0x52, 0x18) << Idle << "Basic Set successfully." << Idle << 1 << 1 << -1 << "" << "10";
         QTest::newRow("basic byte 14 refused") << Write << ack(0x52, 0x0e) << Idle << "The Limit SPDt2 setting error,Please reset." << Idle << 1 << 1 << 0 << "Edit14" << "10";
         // A status no data byte stands for is a refusal all the same, and says its number.
-        QTest::newRow("basic status above") << Write << ack(0x52, 0x1e) << Idle << "Der Controller hat den Block Basis mit dem unbekannten Status 30 abgelehnt." << Idle << 1 << 1 << -1 << "" << "10";
+        QTest::newRow("basic status above") << Write << ack(0x52, 0x1e) << Idle << "Der Controller hat den Block „Basis“ mit dem unbekannten Status 30 abgelehnt." << Idle << 1 << 1 << -1 << "" << "10";
         QTest::newRow("pedal byte 3 refused") << Write << ack(0x53, 0x03) << Idle << "The Start Current setting error,Please reset." << Idle << 1 << 1 << 1 << "Edit23" << "10";
         QTest::newRow("pedal written") << Write << ack(0x53, 0x0b) << Idle << "Pedal Assist Set successfully." << Idle << 1 << 1 << -1 << "" << "10";
         QTest::newRow("pedal byte 6 refused") << Write << ack(0x53, 0x06) << Idle << "The Work Mode setting error,Please reset." << Idle << 1 << 1 << 1 << "ComboBox10" << "10";
         QTest::newRow("throttle written") << Write << ack(0x54, 0x06) << Idle << "Throttle Handle Set successfully." << Idle << 1 << 1 << -1 << "" << "10";
         QTest::newRow("throttle byte 2 refused") << Write << ack(0x54, 0x02) << Write << "The Mode setting error,Please reset." << Write << 0 << 0 << 2 << "ComboBox11" << "10";
         QTest::newRow("throttle byte 4 refused") << Write << ack(0x54, 0x04) << Write << "The Speed Limited setting error,Please reset." << Write << 0 << 0 << 2 << "ComboBox13" << "10";
-        QTest::newRow("throttle status above") << Write << ack(0x54, 0x09) << Idle << "Der Controller hat den Block Gasgriff mit dem unbekannten Status 9 abgelehnt." << Idle << 1 << 1 << -1 << "" << "10";
+        QTest::newRow("throttle status above") << Write << ack(0x54, 0x09) << Idle << "Der Controller hat den Block „Gasgriff“ mit dem unbekannten Status 9 abgelehnt." << Idle << 1 << 1 << -1 << "" << "10";
         QTest::newRow("flash basic accepted") << FWrite << ack(0x52, 0x18) << FWrite << "" << none << 0 << 1 << -1 << "" << "10";
         QTest::newRow("flash basic refused") << FWrite << ack(0x52, 0x00) << FWrite << "The Limit Volt setting error,Please reset." << FWrite << 0 << 0 << 0 << "ComboBox3" << "10";
         QTest::newRow("flash pedal accepted") << FWrite << ack(0x53, 0x0b) << FWrite << "" << none << 0 << 1 << -1 << "" << "10";
@@ -304,7 +304,7 @@ private slots:
         QTest::newRow("flash throttle accepted") << FWrite << ack(0x54, 0x06) << Idle << "Write Flash successfully." << Idle << 1 << 1 << -1 << "" << "10";
         QTest::newRow("flash throttle refused") << FWrite << ack(0x54, 0x05) << FWrite << "The Start Current setting error,Please reset." << FWrite << 0 << 0 << 2 << "Edit30" << "10";
         QTest::newRow("flash status above") << FWrite << ack(0x53, 0x07) << FWrite << "The Time of stop setting error,Please reset." << FWrite << 0 << 0 << 1 << "Edit25" << "10";
-        QTest::newRow("flash pedal status above n") << FWrite << ack(0x53, 0x0c) << Idle << "Der Controller hat den Block Pedalunterstützung mit dem unbekannten Status 12 abgelehnt." << Idle << 1 << 1 << -1 << "" << "10";
+        QTest::newRow("flash pedal status above n") << FWrite << ack(0x53, 0x0c) << Idle << "Der Controller hat den Block „Pedalunterstützung“ mit dem unbekannten Status 12 abgelehnt." << Idle << 1 << 1 << -1 << "" << "10";
         QTest::newRow("short identity ignored") << Write << QByteArray::fromHex("51124f535452") << Write << "" << none << 0 << 0 << -1 << "" << "10";
         // A late identity of the connected controller ends nothing: it is passed over.
         QTest::newRow("a late identity ends nothing") << FWrite << QByteArray::fromHex("5113") + "OSTRQR01101025" + QByteArray::fromHex("0219") + " " << FWrite << "" << none << 0 << 0 << -1 << "" << "10";
@@ -504,7 +504,7 @@ private slots:
         QCOMPARE(c.ui().Edit1->text() + c.ui().Edit23->text() + c.ui().Edit30->text(), before);
         // The only word about it: a read that got no sound answer.
         for (const QString &text : c.f.texts())
-            QVERIFY2(text.startsWith(QStringLiteral("Die Antworten des Controllers für ")), qPrintable(text));
+            QVERIFY2(text.startsWith(QStringLiteral("Die Antworten für ")), qPrintable(text));
     }
 
     void sendingOnAClosedPort()

@@ -263,7 +263,7 @@ private slots:
         QTest::addColumn<QByteArray>("to");
         QTest::addColumn<QByteArray>("named");
         QTest::addColumn<bool>("parameterFile");
-        QTest::newRow("letter O for a zero") << QByteArray("KC=40") << QByteArray("KC=4O") << QByteArray("Pedal Assist/KC: \"4O\" is no valid value") << true;
+        QTest::newRow("letter O for a zero") << QByteArray("KC=40") << QByteArray("KC=4O") << QByteArray("Pedal Assist/KC: \"4O\" is not a valid value") << true;
         QTest::newRow("trailing comment") << QByteArray("KC=40") << QByteArray("KC= 45 ; x") << QByteArray("Pedal Assist/KC: \"45 ; x\"") << true;
         QTest::newRow("beyond 32 bits") << QByteArray("KC=40") << QByteArray("KC=4294967336") << QByteArray("Pedal Assist/KC: \"4294967336\"") << true;
         QTest::newRow("outside its byte") << QByteArray("LBP=38") << QByteArray("LBP=999999") << QByteArray("Basic/LBP: 999999 is outside") << true;

@@ -348,14 +348,14 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("Write Flash, Pedal Assist refused")
             << 0x53 << 3 << 0 << true
-            << "The Start Current setting error,Please reset.\n\nWrite Flash stopped before its end:\nBasic: written\n"
+            << "The Start Current setting error,Please reset.\n\nWrite Flash stopped before it finished:\nBasic: written\n"
                "Pedal Assist: refused\nThrottle Handle: not sent";
         QTest::newRow("Basic page write, unknown status") << 0x52 << 200 << 0 << false
-                                                          << "The controller refused the Basic block with the unknown status 200.";
+                                                          << "The controller refused the block \"Basic\" with the unknown status 200.";
         QTest::newRow("Write Flash, Basic acknowledgement damaged twice")
             << 0 << 0 << 2 << true
-            << "The controller's answers for Basic were damaged twice, differently. Nothing was taken from them. Check the cable "
-               "and try again.\n\nWrite Flash stopped before its end:\nBasic: no valid answer, may or may not be written\n"
+            << "The answers for Basic were damaged twice: nothing was taken. Check the cable and try again.\n\n"
+               "Write Flash stopped before it finished:\nBasic: no valid answer, may or may not be written\n"
                "Pedal Assist: not sent\nThrottle Handle: not sent";
     }
     void unfinishedTransfersSaySo()
@@ -393,7 +393,7 @@ private slots:
         const QString before = c.ui().Edit1->text();
         c.ui().BitBtn5->click();
         QTRY_COMPARE_WITH_TIMEOUT(c.f.texts().size(), 1, 8000);
-        QVERIFY(c.f.texts()[0].startsWith("The controller's answers for Basic were damaged twice"));
+        QVERIFY(c.f.texts()[0].startsWith("The answers for Basic were damaged twice"));
         QCOMPARE(c.ui().Edit1->text(), before);
     }
 

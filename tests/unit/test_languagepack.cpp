@@ -1,7 +1,9 @@
 // The shipped language pack kept whole: every language has the texts English has, each with
 // English's placeholders, in valid UTF-8, and translated rather than left in English.
+#include "core/lang/captiontable.h"
 #include "core/lang/langfiles.h"
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
@@ -22,8 +24,8 @@ constexpr int OrgEnglish = 8; // English too: the built-in captions and the Engl
 // "OK" everywhere; "No" in Spanish and Italian; "File", the Italian File menu; "Port:" in German,
 // Swedish and Turkish; "Baudrate:" in German, Italian, Portuguese and Swedish; "Parameter", a
 // column's heading in German and Swedish; "Controller", one in Italian; "Controller: %1"
-// (the marks' tooltip) in German and Italian.
-const QStringList SameAsEnglish = {"OK", "No", "File", "Port:", "Baudrate:", "Controller: %1", "Parameter", "Controller"};
+// (the marks' tooltip) in German and Italian; "Page", a column's heading in French.
+const QStringList SameAsEnglish = {"OK", "No", "File", "Port:", "Baudrate:", "Controller: %1", "Parameter", "Controller", "Page"};
 
 // Sorted, as the comparisons of the lists need.
 QStringList textFiles(const QString &folder)
@@ -135,6 +137,50 @@ private slots:
         const QByteArray english = bytesOf(Root + lang::LanguageFolder(English) + QLatin1Char('/') + file);
         const QString problem = problemOf(bytes, english, language != English && language != OrgEnglish);
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
+
+    // The English the program falls back on (for "org. English", and where a pack lacks a text)
+    // is the English folder's text, so both have the same placeholders and words.
+    void builtInEnglishIsThePacks()
+    {
+        QStringList differ;
+        const QString folder = Root + lang::LanguageFolder(English) + QLatin1Char('/');
+        for (const QString &file : textFiles(lang::LanguageFolder(English))) {
+            if (!file.startsWith(QLatin1String("ui_")))
+                continue;
+            const QByteArray key = file.chopped(4).toUtf8();
+            const char *builtIn = lang::uiEnglish(key.constData());
+            const QString text = decoded(bytesOf(folder + file)).value_or(QString()).trimmed();
+            if (!builtIn || QString::fromUtf8(builtIn) != text)
+                differ << QStringLiteral("%1: \"%2\" in the program").arg(file, builtIn ? QString::fromUtf8(builtIn) : QStringLiteral("none"));
+        }
+        QVERIFY2(differ.isEmpty(), qPrintable(differ.join(QLatin1Char('\n'))));
+    }
+
+    // The core speaks English only: what the user reads in another language is worded by the
+    // window from the language pack (a reason of the serial line by its text, say), so no
+    // letter outside ASCII may stand in the core's sources.
+    void coreIsEnglish()
+    {
+        QStringList found;
+        QDirIterator it(QStringLiteral(QRD_SOURCE_DIR "/src/core"), QDir::Files, QDirIterator::Subdirectories);
+        int files = 0;
+        while (it.hasNext()) {
+            const QString path = it.next();
+            ++files;
+            const QByteArray bytes = bytesOf(path);
+            int line = 1;
+            for (const char c : bytes) {
+                if (c == '\n')
+                    ++line;
+                if (static_cast<unsigned char>(c) >= 0x80) {
+                    found << QStringLiteral("%1:%2").arg(path.mid(sizeof(QRD_SOURCE_DIR)), QString::number(line));
+                    break;
+                }
+            }
+        }
+        QVERIFY(files > 20);
+        QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("not English: ") + found.join(QLatin1Char(' '))));
     }
 
     // The checks above find what they look for.

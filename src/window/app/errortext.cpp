@@ -1,5 +1,31 @@
 #include "window/app/errortext.h"
 #include "core/params/wholenumber.h"
+#include <iterator>
+
+namespace {
+// The serial line's words for why it was lost, and the texts that say them in the language.
+struct LineReason {
+    const char *line;
+    const char *key;
+};
+constexpr LineReason LineReasons[] = {
+    {"read error on the line", "ui_reason_read"},     {"the device went away", "ui_reason_gone"},
+    {"the line was hung up", "ui_reason_hungup"},      {"end of file on the line", "ui_reason_eof"},
+    {"write error on the line", "ui_reason_write"},
+};
+} // namespace
+
+const char *const LineReasonKeys[5] = {LineReasons[0].key, LineReasons[1].key, LineReasons[2].key,
+                                       LineReasons[3].key, LineReasons[4].key};
+static_assert(std::size(LineReasons) == std::size(LineReasonKeys));
+
+const char *lineReasonKey(const QString &reason)
+{
+    for (const LineReason &r : LineReasons)
+        if (reason == QLatin1String(r.line))
+            return r.key;
+    return nullptr;
+}
 
 QString errorText(const std::exception &e)
 {

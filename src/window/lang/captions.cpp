@@ -2,6 +2,7 @@
 #include "window/lang/language.h"
 #include "window/app/tform1.h"
 #include "window/app/appearance.h"
+#include "window/app/errortext.h"
 #include "window/link/connection.h"
 #include "window/link/traffic.h"
 #include "window/params/marks.h"
@@ -102,7 +103,8 @@ const char *const QtTranslations[] = {nullptr, "qtbase_de", "qtbase_es", "qtbase
 const char *const StatusTexts[] = {"ui_status_closed", "ui_status_waiting", "ui_status_connected",
                                    "ui_status_reading", "ui_status_writing", "ui_timeout", "ui_lost",
                                    "ui_answer_damaged", "ui_identity_again", "ui_status_noanswer", "ui_doctor_hint",
-                                   "ui_answer_unframed", "ui_ack_unsettled", "ui_other_controller", "ui_recheck_differs"};
+                                   "ui_verify_mismatch", "ui_answer_unframed", "ui_ack_unsettled", "ui_other_controller",
+                                   "ui_recheck_differs"};
 
 const QRegularExpression Placeholder(QStringLiteral("%([1-9])"));
 
@@ -160,16 +162,28 @@ static QString statusIn(const places::Places &places, const QString &shown, int 
         std::optional<QStringList> filling = text.isEmpty() ? std::nullopt : fillingOf(text, shown);
         if (!filling)
             continue;
-        for (QString &part : *filling)
-            if (!part.isEmpty() && oldPages.contains(part))
+        for (QString &part : *filling) {
+            if (part.isEmpty())
+                continue;
+            if (oldPages.contains(part)) {
                 part = newPages.value(oldPages.indexOf(part), part);
+                continue;
+            }
+            // A reason the window said in the language, such as why the line was lost.
+            for (const char *reason : LineReasonKeys)
+                if (part == lang::uiText(places, reason, from)) {
+                    part = lang::uiText(places, reason, to);
+                    break;
+                }
+        }
         return filled(lang::uiText(places, key, to), *filling);
     }
     return shown;
 }
 
-// Qt's own texts (the standard buttons of its dialogs) in the language, where the system has
-// Qt's translation for it; English otherwise.
+// Qt's own texts (the standard buttons of its dialogs, a field's context menu) in the language:
+// the system's translation of Qt, or the program's own where the system has none (Portuguese,
+// Swedish).
 static void useQtTranslation(QObject *owner, QTranslator *&installed, int languageIndex)
 {
     const char *file = languageIndex >= 0 && languageIndex <= OrgEnglish ? QtTranslations[languageIndex] : nullptr;
@@ -183,7 +197,9 @@ static void useQtTranslation(QObject *owner, QTranslator *&installed, int langua
     if (!file)
         return;
     auto *translator = new QTranslator(owner);
-    if (!translator->load(QLatin1String(file), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    // The system's catalogue first; for the languages it lacks, the program's own.
+    if (!translator->load(QLatin1String(file), QLibraryInfo::path(QLibraryInfo::TranslationsPath))
+        && !translator->load(QLatin1String(file), QStringLiteral(":/qtcatalogues"))) {
         delete translator;
         return;
     }

@@ -1,5 +1,6 @@
 // Connect, Close, the port list and the rights, and what the window shows of the link.
 #include "window/link/connection.h"
+#include "window/app/errortext.h"
 #include "window/app/tform1.h"
 #include "window/app/appearance.h"
 #include "window/lang/language.h"
@@ -178,7 +179,9 @@ void Connection::reportLost(const QString &reason)
 {
     // As after Close, and the user is told why.
     clearControllerInfo();
-    form_.parts().transfers().reportUnfinished(form_.uiText("ui_lost").arg(reason), form_.session().lostDuring());
+    const char *key = lineReasonKey(reason);
+    form_.parts().transfers().reportUnfinished(form_.uiText("ui_lost").arg(key ? form_.uiText(key) : reason),
+                                               form_.session().lostDuring());
 }
 
 void Connection::showIdentity(const ControllerIdentity &id)

@@ -1,4 +1,5 @@
 #include "window/link/statusview.h"
+#include <QEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QStatusBar>
@@ -16,9 +17,11 @@ StatusView::StatusView(QStatusBar *bar)
     , progress_(new QProgressBar(bar))
 {
     text_->setObjectName(QStringLiteral("StatusText"));
-    // A long message is cut at the window's edge (its whole text is the tooltip); it never
-    // widens the window.
+    // A message longer than the room it has (a reason in the system's own words, say) ends in
+    // "..." rather than being cut unseen; its whole text is the tooltip. It never widens the
+    // window.
     text_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    text_->installEventFilter(this);
     note_->setObjectName(QStringLiteral("StatusNote"));
     progress_->setObjectName(QStringLiteral("TransferProgress"));
     progress_->setMaximumWidth(160);
@@ -37,11 +40,26 @@ StatusView::StatusView(QStatusBar *bar)
 
 void StatusView::show(const QString &text)
 {
-    text_->setText(text);
+    whole_ = text;
     text_->setToolTip(text);
+    fit();
 }
 
-QString StatusView::text() const { return text_->text(); }
+void StatusView::fit()
+{
+    const int room = text_->contentsRect().width();
+    text_->setText(room > 0 ? text_->fontMetrics().elidedText(whole_, Qt::ElideRight, room) : whole_);
+}
+
+bool StatusView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == text_ && (event->type() == QEvent::Resize || event->type() == QEvent::FontChange))
+        fit();
+    return QObject::eventFilter(watched, event);
+}
+
+QString StatusView::text() const { return whole_; }
+QString StatusView::shownText() const { return text_->text(); }
 void StatusView::setNote(const QString &note) { note_->setText(note); }
 QString StatusView::note() const { return note_->text(); }
 

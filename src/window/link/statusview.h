@@ -1,6 +1,6 @@
-// The main window's status bar: what runs or what happened (one line, its whole text as the
-// tooltip), a note on the page on show, and a transfer's progress, advanced by the time the
-// line needs for each byte.
+// The main window's status bar: what runs or what happened (one line, ended by "..." when it
+// does not fit, its whole text as the tooltip), a note on the page on show, and a transfer's
+// progress, advanced by the time the line needs for each byte.
 #pragma once
 #include <QElapsedTimer>
 #include <QObject>
@@ -17,7 +17,9 @@ public:
     explicit StatusView(QStatusBar *bar);
 
     void show(const QString &text);
+    // The whole text; shownText() is what the bar shows of it (ending in "..." when too long).
     QString text() const;
+    QString shownText() const;
     void setNote(const QString &note);
     QString note() const;
     // The language the text on show is in (-1: none yet).
@@ -33,7 +35,12 @@ public:
     // The progress bar's value; -1 while it is hidden.
     int progressValue() const;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void fit();
+    QString whole_;
     QLabel *text_;
     QLabel *note_;
     QProgressBar *progress_;

@@ -54,6 +54,21 @@ PageHistory::PageHistory(TForm1 &form)
 {
 }
 
+// A list's entry longer than its field ("By Display's Command") shows its start, as a list
+// that cannot be typed in does, except while the user types in it.
+static void showStartOfEntries(QLineEdit *typed)
+{
+    typed->setCursorPosition(0);
+    QObject::connect(typed, &QLineEdit::textChanged, typed, [typed] {
+        if (!typed->hasFocus())
+            typed->setCursorPosition(0);
+    });
+    QObject::connect(typed, &QLineEdit::editingFinished, typed, [typed] {
+        if (!typed->hasFocus())
+            typed->setCursorPosition(0);
+    });
+}
+
 void PageHistory::wire()
 {
     for (const params::Parameter &p : params::Parameters) {
@@ -66,6 +81,7 @@ void PageHistory::wire()
             if (QLineEdit *typed = c->lineEdit()) {
                 connect(typed, &QLineEdit::editingFinished, this, &PageHistory::record);
                 typed->installEventFilter(this);
+                showStartOfEntries(typed);
             }
         }
     }

@@ -5,8 +5,24 @@
 #include "window/params/controlmap.h"
 #include "window/params/pagebinding.h"
 
+#include <QRegularExpression>
+
 using frames::Blocks;
 using frames::BlockScope;
+
+namespace {
+constexpr int Turkish = 7;
+
+// A value as the language writes it: Turkish puts the percent sign before the number ("%20").
+QString inLanguage(const QString &shown, int language)
+{
+    static const QRegularExpression Percent(QStringLiteral("^(-?[0-9]+) %$"));
+    if (language == Turkish)
+        if (const QRegularExpressionMatch m = Percent.match(shown); m.hasMatch())
+            return QLatin1Char('%') + m.captured(1);
+    return shown;
+}
+} // namespace
 
 WriteReview::WriteReview(TForm1 &form, bool reviewBeforeWrite)
     : QObject(&form)
@@ -37,10 +53,11 @@ QList<QStringList> WriteReview::rows(const params::ParameterSet &from, const par
         const params::Parameter &p = params::Parameters[d.parameter];
         if (!scope.covers(p.block))
             continue;
-        QStringList row{controlmap::caption(form_, d.parameter), form_.parts().language().pageCaption(p.block), from.shown(d.parameter).display(),
-                        to.shown(d.parameter).display()};
+        const int language = form_.parts().language().index();
+        QStringList row{controlmap::caption(form_, d.parameter), form_.parts().language().pageCaption(p.block),
+                        inLanguage(from.shown(d.parameter).display(), language), inLanguage(to.shown(d.parameter).display(), language)};
         if (third)
-            row << third->shown(d.parameter).display();
+            row << inLanguage(third->shown(d.parameter).display(), language);
         out << row;
     }
     return out;
@@ -75,7 +92,8 @@ QString WriteReview::mismatchText(std::uint8_t block, const QByteArray &sent, co
         if (params::Parameters[d.parameter].block != block)
             continue;
         lines << form_.uiText("ui_verify_line")
-                     .arg(controlmap::caption(form_, d.parameter), wanted.shown(d.parameter).display(), kept.shown(d.parameter).display());
+                     .arg(controlmap::caption(form_, d.parameter), inLanguage(wanted.shown(d.parameter).display(), form_.parts().language().index()),
+                          inLanguage(kept.shown(d.parameter).display(), form_.parts().language().index()));
     }
     return lines.join(QLatin1Char('\n'));
 }
