@@ -432,7 +432,10 @@ private slots:
                                                         {"Print1", QKeySequence(Qt::CTRL | Qt::Key_P)},
                                                         {"Search1", QKeySequence(Qt::CTRL | Qt::Key_F)},
                                                         {"Undo1", QKeySequence(Qt::CTRL | Qt::Key_Z)},
-                                                        {"Redo1", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}};
+                                                        {"Redo1", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
+                                                        {"ExportPdf1", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)},
+                                                        {"RestoreBackup1", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O)},
+                                                        {"CheckConnection1", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K)}};
         QCOMPARE(a->shortcut(), shortcuts.value(name));
         QCOMPARE(a->isCheckable(), check != 0);
         QCOMPARE(a->isChecked(), check == 2);
