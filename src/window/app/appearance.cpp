@@ -182,6 +182,8 @@ Appearance::Appearance(TForm1 &form)
     scrollBox_ = new QScrollArea(&form_);
     scrollBox_->setObjectName(QStringLiteral("ScrollBox"));
     scrollBox_->setFrameShape(QFrame::NoFrame);
+    // The box itself is no stop of the Tab cycle: the controls inside it are.
+    scrollBox_->setFocusPolicy(Qt::NoFocus);
     scrollBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scrollBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scrollBox_->setWidgetResizable(true);
