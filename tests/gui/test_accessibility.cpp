@@ -11,6 +11,9 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QImage>
+#include <QPalette>
+#include <cmath>
 
 namespace {
 // Every control of a page that the keyboard reaches, with the name assistive technology reads.
@@ -72,6 +75,41 @@ HeardEntry heard(QComboBox *list)
     return out;
 }
 
+// WCAG's relative luminance and contrast ratio.
+double luminance(QRgb c)
+{
+    auto channel = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+}
+double contrast(QRgb a, QRgb b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The contrast of text as drawn in an area of a picture: its most common colour is the
+// background, the pixel that stands out most from it is the text.
+double drawnContrast(const QImage &image, const QRect &area)
+{
+    QHash<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            ++counts[image.pixel(x, y) | 0xFF000000];
+    QRgb background = 0;
+    int most = -1;
+    for (auto it = counts.begin(); it != counts.end(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            background = it.key();
+        }
+    double best = 1;
+    for (auto it = counts.begin(); it != counts.end(); ++it)
+        best = std::max(best, contrast(background, it.key()));
+    return best;
+}
 } // namespace
 
 class TestAccessibility : public QObject
@@ -300,6 +338,70 @@ private slots:
             }
             QVERIFY2(seen.size() > (page == 3 ? 5 : 10), qPrintable(QStringLiteral("page %1: %2 stops").arg(page).arg(seen.size())));
         }
+    }
+
+    // Under a dark desktop palette the designed pages stay readable: every caption and field of
+    // the three pages and the right-hand panel, and the help text, at least 4.5:1 as drawn.
+    void pagesReadableUnderADarkPalette_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light desktop") << false;
+        QTest::newRow("dark desktop") << true;
+    }
+    void pagesReadableUnderADarkPalette()
+    {
+        QFETCH(bool, dark);
+        const QPalette before = QApplication::palette();
+        if (dark) {
+            QPalette p;
+            for (auto [role, colour] : {std::pair{QPalette::Window, 0x2D2D2D}, {QPalette::WindowText, 0xEEEEEE},
+                                        {QPalette::Base, 0x1E1E1E}, {QPalette::AlternateBase, 0x2A2A2A},
+                                        {QPalette::Text, 0xEEEEEE}, {QPalette::Button, 0x353535},
+                                        {QPalette::ButtonText, 0xEEEEEE}})
+                p.setColor(role, QColor(QRgb(colour)));
+            QApplication::setPalette(p);
+        }
+        struct Restore {
+            QPalette palette;
+            ~Restore() { QApplication::setPalette(palette); }
+        } restore{before};
+        FormFixture f;
+        f.put("language.txt", "0\r\n");
+        f.start().Timer2.stop();
+        f.form->Timer2Timer();
+        int measured = 0;
+        double lowest = 100;
+        QString worst;
+        auto measure = [&](QWidget *area) {
+            const QImage image = area->grab().toImage();
+            for (QWidget *w : area->findChildren<QWidget *>()) {
+                const bool text = (qobject_cast<QLabel *>(w) && !w->inherits("ClickableImage") && !qobject_cast<QLabel *>(w)->text().trimmed().isEmpty())
+                                  || (qobject_cast<QLineEdit *>(w) && !qobject_cast<QLineEdit *>(w)->text().isEmpty());
+                if (!text || !w->isVisibleTo(area) || w->objectName().isEmpty() || w->objectName() == QLatin1String("StaticText1"))
+                    continue;
+                const QRect rect = QRect(w->mapTo(area, QPoint(0, 0)), w->size()).intersected(image.rect());
+                if (rect.isEmpty())
+                    continue;
+                const double ratio = drawnContrast(image, rect);
+                ++measured;
+                if (ratio < lowest) {
+                    lowest = ratio;
+                    worst = w->objectName();
+                }
+            }
+        };
+        for (int page = 0; page < 3; ++page) {
+            f.ui().TabbedNotebook1->setCurrentIndex(page);
+            measure(f.ui().TabbedNotebook1->widget(page));
+        }
+        measure(f.ui().Panel2);
+        f.ui().TabbedNotebook1->setCurrentIndex(3);
+        f.ui().Memo1->setPlainText(QStringLiteral("Nr.2 Limited Current"));
+        const QImage memo = f.ui().Memo1->viewport()->grab().toImage();
+        const double help = drawnContrast(memo, QRect(0, 0, memo.width(), 30));
+        QVERIFY(measured > 60);
+        QVERIFY2(lowest >= 4.5, qPrintable(QStringLiteral("%1: %2:1").arg(worst).arg(lowest, 0, 'f', 2)));
+        QVERIFY2(help >= 4.5, qPrintable(QStringLiteral("help text: %1:1").arg(help, 0, 'f', 2)));
     }
 };
 
