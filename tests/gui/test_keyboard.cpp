@@ -543,8 +543,12 @@ private slots:
         QCOMPARE(about->findChild<QLabel *>("ProgramLicence")->text(),
                  QStringLiteral("Lizenz: freie Software unter der GNU General Public License, Version 3 oder später"));
         // Nothing is cut: the licence and the button lie inside the window.
-        for (const char *name : {"ProgramLicence", "CloseButton"})
+        for (const char *name : {"ProgramLicence", "CloseButton", "Label1", "Label2"})
             QVERIFY2(about->rect().contains(about->findChild<QWidget *>(name)->geometry()), name);
+        for (const char *name : {"Label1", "Label2", "ProgramVersion", "ProgramLicence"}) {
+            auto *line = about->findChild<QLabel *>(name);
+            QVERIFY2(line->width() >= line->sizeHint().width() || line->wordWrap(), name);
+        }
     }
 
     // The help text area gives up Tab; Ctrl+Tab turns the page with the focus on the new page.

@@ -30,6 +30,9 @@ TForm3::TForm3(QWidget *parent)
     ui_->setupUi(this);
     ui_->Label1->setFont(sansFont(19));
     ui_->Label2->setFont(sansFont(19));
+    // The designed line is shown whole where the font runs wider than the designed one.
+    for (QLabel *designed : {ui_->Label1, ui_->Label2})
+        designed->resize(std::max(designed->width(), designed->sizeHint().width()), designed->height());
     // The designed lines name the controller's software and its maker; this program's own
     // version and licence go below them, with a button that takes the focus.
     version_ = new QLabel(this);
