@@ -217,10 +217,13 @@ private slots:
         QVERIFY2(label, "no label names the list");
 
         // A new entry is heard.
-        if (list != QLatin1String("cl_box"))
-            box->setCurrentIndex(index == 0 ? 1 : 0); // from another entry, so that it changes
+        box->setCurrentIndex(index == 0 ? 1 : 0); // from another entry, so that it changes
         box->setCurrentIndex(index);
         QCOMPARE(box->currentText(), entry); // the table is what the window holds
+        // The popup's list has followed by itself, before anyone asks for it again.
+        const QModelIndexList selected = box->view()->selectionModel()->selectedIndexes();
+        QCOMPARE(selected.size(), 1);
+        QCOMPARE(selected.first().data().toString(), entry);
         HeardEntry now = heard(box);
         QCOMPARE(now.value, entry);
         QCOMPARE(now.selectedInPopup, QStringList{entry});

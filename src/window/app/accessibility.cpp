@@ -36,6 +36,14 @@ public:
     {
         return widget()->focusPolicy() != Qt::NoFocus ? QStringList{pressAction()} : QStringList{};
     }
+    // The designed tooltips ("Nr.1 Low Battery", "Help picture") are English whatever the
+    // language: the description is only the one given in the current language.
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Description)
+            return widget()->accessibleDescription();
+        return QAccessibleWidget::text(t);
+    }
     void doAction(const QString &action) override
     {
         if (action == pressAction() && widget()->focusPolicy() != Qt::NoFocus)
@@ -50,11 +58,26 @@ public:
 class NamedList : public QAccessibleWidget
 {
 public:
+    // Made when assistive technology first asks: from then on the popup's list follows each new
+    // entry at once, so that its selection is announced.
     explicit NamedList(QWidget *w)
         : QAccessibleWidget(w, QAccessible::ComboBox)
     {
+        auto *box = static_cast<QComboBox *>(w);
+        QObject::connect(box, &QComboBox::currentIndexChanged, box, [box] { selectEntry(box); });
     }
     QComboBox *list() const { return static_cast<QComboBox *>(widget()); }
+    static void selectEntry(QComboBox *box)
+    {
+        QItemSelectionModel *selection = box->view()->selectionModel();
+        const QModelIndex current = box->model()->index(box->currentIndex(), box->modelColumn(), box->rootModelIndex());
+        if (!selection)
+            return;
+        if (!current.isValid())
+            selection->clearSelection();
+        else if (!selection->isSelected(current) || selection->currentIndex() != current)
+            selection->setCurrentIndex(current, QItemSelectionModel::ClearAndSelect);
+    }
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Name && !list()->accessibleName().isEmpty())
@@ -76,11 +99,8 @@ public:
     {
         if (index == 0) {
             // The popup's list holds the entry as its selected item, also while it is closed.
-            QAbstractItemView *view = list()->view();
-            const QModelIndex current = list()->model()->index(list()->currentIndex(), list()->modelColumn(), list()->rootModelIndex());
-            if (view->selectionModel() && view->selectionModel()->currentIndex() != current)
-                view->selectionModel()->setCurrentIndex(current, QItemSelectionModel::ClearAndSelect);
-            return QAccessible::queryAccessibleInterface(view);
+            selectEntry(list());
+            return QAccessible::queryAccessibleInterface(list()->view());
         }
         if (index == 1 && list()->isEditable())
             return QAccessible::queryAccessibleInterface(list()->lineEdit());
