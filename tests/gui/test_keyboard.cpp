@@ -5,6 +5,10 @@
 #include "window/app/clickableimage.h"
 #include "window/app/keyboard.h"
 #include "window/files/filewindow.h"
+#include "ui_filewindow.h"
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTabWidget>
 #include "window/link/trafficwindow.h"
 #include "window/params/search.h"
 #include <QAction>
@@ -18,6 +22,8 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QRegularExpression>
+#include <QDir>
 
 namespace {
 // The main window shown, active, in the given language, on the given page.
@@ -289,7 +295,9 @@ private slots:
         for (const char *line : {"Ctrl+L: Connect", "Ctrl+Shift+L: Close", "F5: Read Flash", "Ctrl+Shift+F: Write Flash",
                                  "Ctrl+R: Read this page", "Ctrl+Shift+W: Write this page", "F12: Screenshot", "Ctrl+O: Load",
                                  "Ctrl+S: Save", "Ctrl+P: Print...", "Ctrl+F: Search...", "Ctrl+Z: Undo",
-                                 "F1: Help for the field in focus", "Ctrl+Tab: Next page", "Ctrl+Q: Bye"})
+                                 "F1: Help for the field in focus", "Ctrl+Tab: Next page", "Ctrl+Q: Bye",
+                                 "Ctrl+Shift+P: Export PDF...", "Ctrl+Shift+O: Restore backup...",
+                                 "Ctrl+Shift+K: Check connection..."})
             QVERIFY2(lines.contains(QLatin1String(line)), line);
         a.ui().cl_box->setCurrentIndex(1);
         a.f.messages.clear();
@@ -415,6 +423,161 @@ private slots:
         QCOMPARE(a.f.messages.size(), 2);
         QCOMPARE(a.f.messages[1].kind, MessageKind::Error);
         QVERIFY2(a.f.messages[1].text.contains(a.f.P + "no/such/folder/sheet.pdf"), qPrintable(a.f.messages[1].text));
+    }
+
+    // Export PDF, "Restore backup..." and "Check connection..." have their keys in the window.
+    void menuEntriesWithoutButtonsHaveKeys_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QKeySequence>("keys");
+        QTest::newRow("Export PDF") << "ExportPdf1" << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P);
+        QTest::newRow("Restore backup") << "RestoreBackup1" << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O);
+        QTest::newRow("Check connection") << "CheckConnection1" << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K);
+    }
+    void menuEntriesWithoutButtonsHaveKeys()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QKeySequence, keys);
+        Active a;
+        QVERIFY(a.active);
+        auto *action = a.f.form->findChild<QAction *>(entry);
+        QVERIFY(action);
+        // Stopped before its work: only the trigger is counted here.
+        action->setEnabled(true);
+        QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
+        QSignalSpy triggered(action, &QAction::triggered);
+        a.ui().Edit1->setFocus(); // typed in a field: the field must not take the keys
+        QTest::keySequence(a.focus(), keys);
+        QCOMPARE(triggered.count(), 1);
+    }
+
+    // File > Load by keyboard alone: Enter or Space on a file loads it; a file saved in the same
+    // session is listed when the window is opened again; Enter in the Save window saves.
+    void loadAndSaveByKeyboard_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("Space") << int(Qt::Key_Space);
+    }
+    void loadAndSaveByKeyboard()
+    {
+        QFETCH(int, key);
+        Active a;
+        QVERIFY(a.active);
+        QDir::setCurrent(a.f.P);
+        TForm5 *load = a.f.form->parts().windows().Form5();
+        TForm4 *save = a.f.form->parts().windows().Form4();
+        // The Load window seen once before the file exists.
+        QTest::keySequence(a.f.form.get(), QKeySequence::Open);
+        QVERIFY(load->isVisible());
+        load->setDirectory(a.f.P);
+        QVERIFY(load->ui()->FileListBox1->findItems(QStringLiteral("shop.el"), Qt::MatchExactly).isEmpty());
+        load->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(load));
+        QTest::keyClick(load, Qt::Key_Escape);
+        QVERIFY(!load->isVisible());
+
+        // Saved by typing its name and Enter.
+        a.ui().Edit1->setText(QStringLiteral("17"));
+        a.f.form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(a.f.form.get()));
+        QTest::keySequence(a.f.form.get(), QKeySequence::Save);
+        QVERIFY(save->isVisible());
+        save->setDirectory(a.f.P);
+        save->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(save));
+        save->ui()->Edit1->setFocus();
+        QTest::keyClicks(save->ui()->Edit1, QStringLiteral("shop.el"));
+        QTest::keyClick(save->ui()->Edit1, Qt::Key_Return);
+        QVERIFY(!save->isVisible());
+        QVERIFY(a.f.read("shop.el").contains("LC=17\r\n"));
+        // Enter on the focused Save button saves as well.
+        a.ui().Edit1->setText(QStringLiteral("18"));
+        save->show();
+        save->ui()->Edit1->setText(QStringLiteral("other.el"));
+        save->ui()->BitBtn1->setFocus();
+        QTest::keyClick(save->ui()->BitBtn1, Qt::Key_Return);
+        QVERIFY(!save->isVisible());
+        QVERIFY(a.f.read("other.el").contains("LC=18\r\n"));
+
+        // Opened again: the new file is there; the key on it loads it.
+        a.ui().Edit1->setText(QStringLiteral("25"));
+        a.f.form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(a.f.form.get()));
+        QTest::keySequence(a.f.form.get(), QKeySequence::Open);
+        QVERIFY(load->isVisible());
+        load->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(load));
+        QListWidget *files = load->ui()->FileListBox1;
+        const QList<QListWidgetItem *> found = files->findItems(QStringLiteral("shop.el"), Qt::MatchExactly);
+        QCOMPARE(found.size(), 1);
+        files->setFocus();
+        files->setCurrentItem(found[0], QItemSelectionModel::NoUpdate); // where the arrow keys left it
+        QTest::keyClick(files, Qt::Key(key));
+        QVERIFY(!load->isVisible());
+        QCOMPARE(a.ui().Edit1->text(), QStringLiteral("17"));
+    }
+
+    // About: a button takes the focus, Escape or Enter closes it; it says which version is this
+    // program's and its licence, beside the designed lines.
+    void aboutByKeyboard()
+    {
+        Active a(1);
+        QVERIFY(a.active);
+        TForm3 *about = a.f.form->parts().windows().Form3();
+        for (int key : {int(Qt::Key_Escape), int(Qt::Key_Return)}) {
+            a.f.form->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(a.f.form.get()));
+            a.ui().c1->trigger();
+            QVERIFY(about->isVisible());
+            QVERIFY(QTest::qWaitForWindowActive(about));
+            auto *button = qobject_cast<QPushButton *>(QApplication::focusWidget());
+            QVERIFY2(button && button->window() == about, "no button of About has the focus");
+            QCOMPARE(button->text(), QStringLiteral("OK"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+            QVERIFY(!about->isVisible());
+        }
+        QCOMPARE(about->findChild<QLabel *>("Label1")->text(), QStringLiteral("Controllerst    V1.00.01"));
+        const QString version = about->findChild<QLabel *>("ProgramVersion")->text();
+        QVERIFY2(QRegularExpression(QStringLiteral("^Version dieses Programms: \\d+\\.\\d+\\.\\d+$")).match(version).hasMatch(), qPrintable(version));
+        QCOMPARE(about->findChild<QLabel *>("ProgramLicence")->text(),
+                 QStringLiteral("Lizenz: freie Software unter der GNU General Public License, Version 3 oder später"));
+        // Nothing is cut: the licence and the button lie inside the window.
+        for (const char *name : {"ProgramLicence", "CloseButton", "Label1", "Label2"})
+            QVERIFY2(about->rect().contains(about->findChild<QWidget *>(name)->geometry()), name);
+        for (const char *name : {"Label1", "Label2", "ProgramVersion", "ProgramLicence"}) {
+            auto *line = about->findChild<QLabel *>(name);
+            QVERIFY2(line->width() >= line->sizeHint().width() || line->wordWrap(), name);
+        }
+    }
+
+    // The help text area gives up Tab; Ctrl+Tab turns the page with the focus on the new page.
+    void theHelpAreaGivesUpTab()
+    {
+        Active a;
+        QVERIFY(a.active);
+        a.page(3);
+        QPlainTextEdit *memo = a.ui().Memo1;
+        memo->setPlainText(QStringLiteral("Help"));
+        memo->setFocus();
+        QTest::keyClick(memo, Qt::Key_Tab);
+        QVERIFY(a.focus() != memo);
+        QCOMPARE(memo->toPlainText(), QStringLiteral("Help"));
+        memo->setFocus();
+        QTest::keyClick(memo, Qt::Key_Tab, Qt::ShiftModifier);
+        QVERIFY(a.focus() != memo);
+        QCOMPARE(memo->toPlainText(), QStringLiteral("Help"));
+        // Ctrl+Tab from the help text and from the right-hand panel: the focus goes to the page.
+        for (QWidget *from : {static_cast<QWidget *>(memo), static_cast<QWidget *>(a.ui().ComboBox2)}) {
+            a.page(3);
+            from->setFocus();
+            QTest::keyClick(a.focus(), Qt::Key_Tab, Qt::ControlModifier);
+            QCOMPARE(a.ui().TabbedNotebook1->currentIndex(), 0);
+            QVERIFY2(a.ui().TabbedNotebook1->widget(0)->isAncestorOf(a.focus()), qPrintable(a.focus()->objectName()));
+        }
+        QTest::keyClick(a.focus(), Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(a.ui().TabbedNotebook1->currentIndex(), 3);
+        QCOMPARE(a.focus(), static_cast<QWidget *>(memo));
     }
 };
 

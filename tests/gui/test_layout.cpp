@@ -12,6 +12,8 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 #include <iterator>
@@ -432,7 +434,10 @@ private slots:
                                                         {"Print1", QKeySequence(Qt::CTRL | Qt::Key_P)},
                                                         {"Search1", QKeySequence(Qt::CTRL | Qt::Key_F)},
                                                         {"Undo1", QKeySequence(Qt::CTRL | Qt::Key_Z)},
-                                                        {"Redo1", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}};
+                                                        {"Redo1", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
+                                                        {"ExportPdf1", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)},
+                                                        {"RestoreBackup1", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O)},
+                                                        {"CheckConnection1", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K)}};
         QCOMPARE(a->shortcut(), shortcuts.value(name));
         QCOMPARE(a->isCheckable(), check != 0);
         QCOMPARE(a->isChecked(), check == 2);
@@ -477,6 +482,37 @@ private slots:
         QVERIFY(w->isWindow());
         QVERIFY(w->isHidden());
         QCOMPARE(w->windowTitle(), title);
+    }
+
+    // A designed window larger than the screen (200 % scaling: 1920 x 1080 is 960 x 540, and
+    // 1366 x 768 is 683 x 384) shows its scroll bars by itself; one that fits stays as designed.
+    void scrollBarsWhenTheScreenIsTooSmall_data()
+    {
+        QTest::addColumn<QRect>("screen");
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("1920x1080 at 200 %") << QRect(0, 0, 960, 540) << true;
+        QTest::newRow("1366x768 at 200 %") << QRect(0, 0, 683, 384) << true;
+        QTest::newRow("1920x1080 at 100 %") << QRect(0, 0, 1920, 1050) << false;
+    }
+    void scrollBarsWhenTheScreenIsTooSmall()
+    {
+        QFETCH(QRect, screen);
+        QFETCH(bool, scrolls);
+        FormFixture f;
+        f.screenArea = screen;
+        TForm1 &window = f.start();
+        window.Timer2.stop();
+        QCOMPARE(f.ui().Showscrollbars1->isChecked(), scrolls);
+        auto *box = window.findChild<QScrollArea *>(QStringLiteral("ScrollBox"));
+        QVERIFY(box);
+        QCOMPARE(box->verticalScrollBarPolicy(), scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+        if (scrolls) {
+            QVERIFY2(screen.contains(window.geometry()), qPrintable(QStringLiteral("%1x%2").arg(window.width()).arg(window.height())));
+            // Every control can still be reached: the client area scrolls.
+            QVERIFY(box->verticalScrollBar()->maximum() > 0 && box->horizontalScrollBar()->maximum() > 0);
+        } else {
+            QCOMPARE(window.width(), 814);
+        }
     }
 };
 

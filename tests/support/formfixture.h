@@ -131,6 +131,8 @@ public:
             return true;
         };
         e.bannerTimerRuns = bannerTimerRuns;
+        if (screenArea)
+            e.screenArea = [area = *screenArea] { return area; };
         return e;
     }
 
@@ -188,6 +190,7 @@ public:
     bool rights = true;
     // Off: no test depends on finishing its start within the timer's four seconds.
     bool bannerTimerRuns = false;
+    std::optional<QRect> screenArea; // the screen the window must fit into at start; none: not checked
     QDateTime now{QDate(2015, 3, 5), QTime(14, 7, 9)};
     QString openFile;
     QString openDialogDirectory;

@@ -194,6 +194,11 @@ constexpr UiRow UiTexts[] = {
     {"ui_diag_modemmanager_fix", "Stop it with the command: %1 - the program's udev rule (60-qrdcontroller.rules) keeps it away from the adapter for good."},
     {"ui_diag_stale_lock", "The lock file %1 is left over from a program that has ended (PID %2)."},
     {"ui_diag_stale_lock_fix", "Remove it with the command: %1"},
+    // Names for assistive technology, and the About window's own lines.
+    {"ui_help_text", "Help text"},
+    {"ui_next_help", "Next help text"},
+    {"ui_about_version", "Version of this program: %1"},
+    {"ui_about_licence", "Licence: free software under the GNU General Public License, version 3 or later"},
 };
 } // namespace
 

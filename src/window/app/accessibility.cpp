@@ -5,10 +5,14 @@
 #include "window/app/tform1.h"
 #include "window/lang/language.h"
 #include "window/params/controlmap.h"
+#include "window/app/keyboard.h"
+#include "ui_tform1.h"
+#include <QAbstractItemView>
 #include <QAccessibleWidget>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTextDocument>
 #include <cstring>
 
 namespace accessibility {
@@ -32,6 +36,14 @@ public:
     {
         return widget()->focusPolicy() != Qt::NoFocus ? QStringList{pressAction()} : QStringList{};
     }
+    // The designed tooltips ("Nr.1 Low Battery", "Help picture") are English whatever the
+    // language: the description is only the one given in the current language.
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Description)
+            return widget()->accessibleDescription();
+        return QAccessibleWidget::text(t);
+    }
     void doAction(const QString &action) override
     {
         if (action == pressAction() && widget()->focusPolicy() != Qt::NoFocus)
@@ -39,29 +51,146 @@ public:
     }
 };
 
-// A list is named by its caption (its accessible name), not by the entry it shows, which is
-// its value; Qt's own interface on this platform reads the entry as the name.
+// A list is named by its caption (its accessible name) and shows its entry as Qt's own combo
+// box interface does: as its value, with the popup list (the entry selected in it) and, for a
+// list that takes typed text, its line edit as children. Qt's own interface on this platform
+// reads the entry as the name, so the caption would never be heard.
 class NamedList : public QAccessibleWidget
 {
 public:
+    // Made when assistive technology first asks: from then on the popup's list follows each new
+    // entry at once, so that its selection is announced.
     explicit NamedList(QWidget *w)
         : QAccessibleWidget(w, QAccessible::ComboBox)
+    {
+        auto *box = static_cast<QComboBox *>(w);
+        QObject::connect(box, &QComboBox::currentIndexChanged, box, [box] { selectEntry(box); });
+    }
+    QComboBox *list() const { return static_cast<QComboBox *>(widget()); }
+    static void selectEntry(QComboBox *box)
+    {
+        QItemSelectionModel *selection = box->view()->selectionModel();
+        const QModelIndex current = box->model()->index(box->currentIndex(), box->modelColumn(), box->rootModelIndex());
+        if (!selection)
+            return;
+        if (!current.isValid())
+            selection->clearSelection();
+        else if (!selection->isSelected(current) || selection->currentIndex() != current)
+            selection->setCurrentIndex(current, QItemSelectionModel::ClearAndSelect);
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && !list()->accessibleName().isEmpty())
+            return list()->accessibleName();
+        if (t == QAccessible::Value || t == QAccessible::Name)
+            return entry();
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.expandable = true;
+        s.expanded = list()->view()->isVisible();
+        s.editable = list()->isEditable();
+        return s;
+    }
+    int childCount() const override { return list()->isEditable() ? 2 : 1; }
+    QAccessibleInterface *child(int index) const override
+    {
+        if (index == 0) {
+            // The popup's list holds the entry as its selected item, also while it is closed.
+            selectEntry(list());
+            return QAccessible::queryAccessibleInterface(list()->view());
+        }
+        if (index == 1 && list()->isEditable())
+            return QAccessible::queryAccessibleInterface(list()->lineEdit());
+        return nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        if (!child)
+            return -1;
+        if (child->object() == list()->view())
+            return 0;
+        if (list()->isEditable() && child->object() == list()->lineEdit())
+            return 1;
+        return -1;
+    }
+    QAccessibleInterface *childAt(int x, int y) const override
+    {
+        if (list()->isEditable() && list()->lineEdit()->rect().contains(list()->lineEdit()->mapFromGlobal(QPoint(x, y))))
+            return child(1);
+        return nullptr;
+    }
+    // An editable list is its line edit's focus proxy: the line edit is what has the focus.
+    QAccessibleInterface *focusChild() const override
+    {
+        return list()->isEditable() ? QAccessible::queryAccessibleInterface(list()->lineEdit()) : nullptr;
+    }
+    QStringList actionNames() const override { return {showMenuAction(), pressAction()}; }
+    void doAction(const QString &action) override
+    {
+        if (action != showMenuAction() && action != pressAction())
+            return;
+        if (list()->view()->isVisible())
+            list()->hidePopup();
+        else
+            list()->showPopup();
+    }
+    QStringList keyBindingsForAction(const QString &action) const override
+    {
+        if (action == showMenuAction() || action == pressAction())
+            return {QKeySequence(Qt::ALT | Qt::Key_Down).toString(QKeySequence::NativeText)};
+        return {};
+    }
+
+private:
+    QString entry() const { return list()->isEditable() ? list()->lineEdit()->text() : list()->currentText(); }
+};
+
+// A label is read by its caption. Its tooltip is the designer's hint ("Label 26") and never
+// its description; Qt's own interface would read it as one.
+class CaptionLabel : public QAccessibleWidget
+{
+public:
+    explicit CaptionLabel(QWidget *w)
+        : QAccessibleWidget(w, QAccessible::StaticText)
     {
     }
     QString text(QAccessible::Text t) const override
     {
-        auto *list = static_cast<QComboBox *>(widget());
-        if (t == QAccessible::Name && !list->accessibleName().isEmpty())
-            return list->accessibleName();
-        if (t == QAccessible::Value || t == QAccessible::Name)
-            return list->currentText();
-        return QAccessibleWidget::text(t);
+        auto *label = static_cast<QLabel *>(widget());
+        if (t == QAccessible::Description)
+            return label->accessibleDescription();
+        if (t != QAccessible::Name)
+            return QAccessibleWidget::text(t);
+        if (!label->accessibleName().isEmpty())
+            return label->accessibleName();
+        QString shown = label->text();
+        if (label->textFormat() == Qt::RichText || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(shown))) {
+            QTextDocument doc;
+            doc.setHtml(shown);
+            shown = doc.toPlainText();
+        }
+        return withoutAccelerator(shown).trimmed();
     }
-    QStringList actionNames() const override { return {showMenuAction()}; }
-    void doAction(const QString &action) override
+    QList<QPair<QAccessibleInterface *, QAccessible::Relation>> relations(QAccessible::Relation match) const override
     {
-        if (action == showMenuAction())
-            static_cast<QComboBox *>(widget())->showPopup();
+        auto rels = QAccessibleWidget::relations(match);
+        if (match & QAccessible::Labelled)
+            if (QWidget *buddy = static_cast<QLabel *>(widget())->buddy())
+                rels.append({QAccessible::queryAccessibleInterface(buddy), QAccessible::Labelled});
+        return rels;
+    }
+};
+
+// The Save and Load windows are dialogs to a screen reader, named by their title.
+class FileDialogWindow : public QAccessibleWidget
+{
+public:
+    explicit FileDialogWindow(QWidget *w)
+        : QAccessibleWidget(w, QAccessible::Dialog)
+    {
     }
 };
 
@@ -73,6 +202,10 @@ QAccessibleInterface *factory(const QString &className, QObject *object)
     // Made whatever its focus is now: an interface lives as long as its widget.
     if (className == QLatin1String("ClickableImage") && object && object->isWidgetType())
         return new PictureButton(static_cast<QWidget *>(object));
+    if (className == QLatin1String("QLabel") && object && object->isWidgetType())
+        return new CaptionLabel(static_cast<QWidget *>(object));
+    if (className == QLatin1String("FileWindow") && object && object->isWidgetType())
+        return new FileDialogWindow(static_cast<QWidget *>(object));
     return nullptr;
 }
 
@@ -128,6 +261,20 @@ void nameControls(TForm1 &form)
     for (int page = 0; page < 3; ++page)
         if (QWidget *panel = form.parts().controls().widget(QStringLiteral("Panel%1").arg(page + 3)))
             panel->setAccessibleName(form.parts().language().pageCaption(frames::Blocks[page]));
+    // The lists of the right-hand panel by the labels beside them (not by the entry they show).
+    Ui::TForm1 &u = *form.ui();
+    const std::pair<QLabel *, QComboBox *> panelLists[] = {{u.Label46, u.cl_box}, {u.Label4, u.ComboBox1}, {u.Label5, u.ComboBox2}};
+    for (const auto &[label, list] : panelLists) {
+        QString caption = withoutAccelerator(label->text()).simplified();
+        while (caption.endsWith(QLatin1Char(':')))
+            caption.chop(1);
+        label->setBuddy(list);
+        list->setAccessibleName(caption.trimmed());
+        if (list->lineEdit())
+            list->lineEdit()->setAccessibleName(caption.trimmed());
+    }
+    u.Memo1->setAccessibleName(form.uiText("ui_help_text"));
+    u.Button4->setAccessibleName(form.uiText("ui_next_help"));
     if (QWidget *picture = form.parts().controls().widget(QStringLiteral("Image27"))) {
         picture->setFocusPolicy(Qt::StrongFocus);
         picture->setAccessibleName(form.uiText("ui_help_picture"));

@@ -102,12 +102,18 @@ void Appearance::apply()
         each(row.controls, [&](QWidget *w) {
             QPalette p = w->palette();
             p.setColor(QPalette::Window, QColor(row.colour));
+            // Dark text on the light designed colours, whatever the desktop's palette: a dark
+            // theme's light text would be unreadable on them.
+            for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+                p.setColor(group, QPalette::WindowText, QColor(Qt::black));
+            p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x4D4D4D));
             w->setPalette(p);
             w->setAutoFillBackground(true);
         });
     }
     QPalette memo = form_.ui()->Memo1->palette();
     memo.setColor(QPalette::Base, QColor(0xFF8C00));
+    memo.setColor(QPalette::Text, QColor(Qt::black));
     form_.ui()->Memo1->setPalette(memo);
 }
 
@@ -176,6 +182,8 @@ Appearance::Appearance(TForm1 &form)
     scrollBox_ = new QScrollArea(&form_);
     scrollBox_->setObjectName(QStringLiteral("ScrollBox"));
     scrollBox_->setFrameShape(QFrame::NoFrame);
+    // The box itself is no stop of the Tab cycle: the controls inside it are.
+    scrollBox_->setFocusPolicy(Qt::NoFocus);
     scrollBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scrollBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scrollBox_->setWidgetResizable(true);
@@ -233,13 +241,26 @@ void Appearance::followClientHeight()
         page->resize(page->width(), std::max(0, DesignedPageHeight + dh));
 }
 
+void Appearance::scrollIfTooLarge(const QRect &screen)
+{
+    // At a large scaling the designed window may not fit: its scroll bars then come on by
+    // themselves, as "Show scrollbars" shows them.
+    if (screen.isValid() && !form_.ui()->Showscrollbars1->isChecked()
+        && (form_.width() > screen.width() || form_.height() > screen.height()))
+        toggleScrollbars(screen);
+}
+
 void Appearance::toggleScrollbars()
+{
+    toggleScrollbars(form_.screen()->geometry());
+}
+
+void Appearance::toggleScrollbars(const QRect &screen)
 {
     QAction *item = form_.ui()->Showscrollbars1;
     const QSize frameExtra = form_.frameGeometry().size() - form_.geometry().size();
     if (!item->isChecked()) {
-        const QRect screen = form_.screen()->geometry();
-        form_.move(1, 1);
+        form_.move(screen.x() + 1, screen.y() + 1);
         form_.resize(screen.width() - 100 - frameExtra.width(), screen.height() - 100 - frameExtra.height());
         scrollBox_->setWidgetResizable(false);
         scrollBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -23,6 +23,8 @@ public:
     // Labels grow with their captions: right-aligned ones to the left, others to the right.
     void fitLabels();
     void toggleScrollbars(); // "Show scrollbars"
+    // Shows the scroll bars when the window is larger than the screen's area given.
+    void scrollIfTooLarge(const QRect &screen);
     // After the window's first frame: the icon's sizes are decoded then.
     void firstFramePainted();
     // The status bar goes below the client area: the window grows by its height.
@@ -38,6 +40,7 @@ private:
     void recordLabelGeometry();
     void followClientHeight();
     int statusBarHeight() const;
+    void toggleScrollbars(const QRect &screen);
 
     TForm1 &form_;
     QScrollArea *scrollBox_ = nullptr;

@@ -4,10 +4,12 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QPushButton>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QScreen>
 #include <QPrinter>
 
 AppEnv AppEnv::forProgram(const places::Places &places, const QString &extraPort)
@@ -26,6 +28,10 @@ AppEnv AppEnv::forProgram(const places::Places &places, const QString &extraPort
         return names + systemSerialPorts();
     };
     env.rightsCheck = [] { return serialPortRights(); };
+    env.screenArea = [] {
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        return screen ? screen->availableGeometry() : QRect();
+    };
     env.now = [] { return QDateTime::currentDateTime(); };
     env.message = [](QWidget *parent, MessageKind kind, const QString &title, const QString &text) {
         QMessageBox box(kind == MessageKind::Information ? QMessageBox::Information

@@ -5,6 +5,7 @@
 #include "core/paths/places.h"
 #include "core/files/settings.h"
 #include <QDateTime>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -60,6 +61,9 @@ struct AppEnv {
     std::function<ChangesAnswer(QWidget *parent, const ChangesRequest &request)> showChanges;
     // Hands an address or a folder to the desktop.
     std::function<bool(const QUrl &)> openUrl;
+    // The screen area the window must fit into at start, or else it shows its scroll bars;
+    // none given: the window is left as designed.
+    std::function<QRect()> screenArea;
     // Whether the four-second start-up job runs by itself; tests that drive it start Timer2 themselves.
     bool bannerTimerRuns = true;
 

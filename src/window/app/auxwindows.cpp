@@ -8,6 +8,13 @@
 #include "ui_tform3.h"
 #include "ui_tform6.h"
 #include <QFont>
+#include <QLabel>
+#include <QPushButton>
+#include <algorithm>
+
+#ifndef QRD_VERSION
+#define QRD_VERSION "unknown"
+#endif
 
 void showToFront(QWidget *window)
 {
@@ -23,10 +30,49 @@ TForm3::TForm3(QWidget *parent)
     ui_->setupUi(this);
     ui_->Label1->setFont(sansFont(19));
     ui_->Label2->setFont(sansFont(19));
+    // The designed line is shown whole where the font runs wider than the designed one.
+    for (QLabel *designed : {ui_->Label1, ui_->Label2})
+        designed->resize(std::max(designed->width(), designed->sizeHint().width()), designed->height());
+    // The designed lines name the controller's software and its maker; this program's own
+    // version and licence go below them, with a button that takes the focus.
+    version_ = new QLabel(this);
+    version_->setObjectName(QStringLiteral("ProgramVersion"));
+    version_->setGeometry(56, 132, 508, 20);
+    licence_ = new QLabel(this);
+    licence_->setObjectName(QStringLiteral("ProgramLicence"));
+    licence_->setGeometry(56, 154, 508, 20);
+    licence_->setWordWrap(true);
+    for (QLabel *l : {version_, licence_})
+        l->setFont(sansFont(13));
+    close_ = new QPushButton(this);
+    close_->setObjectName(QStringLiteral("CloseButton"));
+    close_->setGeometry(524, 186, 80, 26);
+    close_->setDefault(true);
+    connect(close_, &QPushButton::clicked, this, &QWidget::close);
+    setFocusProxy(close_);
+    closeOnEscape(this);
+    enterPressesButtons(this);
+    setProgramTexts(QStringLiteral("Version of this program: %1").arg(QStringLiteral(QRD_VERSION)),
+                    QStringLiteral("Licence: free software under the GNU General Public License, version 3 or later"),
+                    QStringLiteral("OK"));
     move(394, 327);
 }
 
 TForm3::~TForm3() = default;
+
+void TForm3::setProgramTexts(const QString &version, const QString &licence, const QString &close)
+{
+    version_->setText(version);
+    licence_->setText(licence);
+    // The licence may take two lines in a long language.
+    const int lines = std::max(20, licence_->heightForWidth(licence_->width()));
+    licence_->resize(licence_->width(), lines);
+    close_->setText(close);
+    close_->move(close_->x(), std::max(186, licence_->geometry().bottom() + 8));
+    // Never smaller than what it shows; a size the user gave it otherwise stays.
+    if (height() < close_->geometry().bottom() + 12)
+        resize(width(), close_->geometry().bottom() + 12);
+}
 
 TForm6::TForm6(const QString &picture, QWidget *parent)
     : QWidget(parent)
@@ -73,7 +119,11 @@ TForm6 *SecondaryWindows::Form6() { return secondary(form6_, form_.env().places.
 
 void TForm1::c1Click()
 {
-    showToFront(parts().windows().Form3());
+    TForm3 *about = parts().windows().Form3();
+    about->setProgramTexts(uiText("ui_about_version").arg(QStringLiteral(QRD_VERSION)), uiText("ui_about_licence"),
+                           uiText("ui_ok"));
+    showToFront(about);
+    about->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void TForm1::Image27Click()

@@ -5,6 +5,8 @@
 #include <memory>
 
 namespace Ui { class TForm3; class TForm6; }
+class QLabel;
+class QPushButton;
 
 class TForm3 : public QWidget
 {
@@ -12,9 +14,15 @@ class TForm3 : public QWidget
 public:
     explicit TForm3(QWidget *parent = nullptr);
     ~TForm3() override;
+    // Below the designed lines: this program's version and licence, and the button that
+    // closes the window, in the current language.
+    void setProgramTexts(const QString &version, const QString &licence, const QString &close);
 
 private:
     std::unique_ptr<Ui::TForm3> ui_;
+    QLabel *version_ = nullptr;
+    QLabel *licence_ = nullptr;
+    QPushButton *close_ = nullptr;
 };
 
 class TForm6 : public QWidget

@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
 
 class ClickableImage : public QLabel
@@ -44,6 +45,18 @@ protected:
             return;
         }
         QLabel::keyPressEvent(e);
+    }
+    // The focus is seen: a frame around the picture while it has it.
+    void paintEvent(QPaintEvent *e) override
+    {
+        QLabel::paintEvent(e);
+        if (!hasFocus())
+            return;
+        QPainter painter(this);
+        // Black reads on every page colour (they stay light under any desktop palette).
+        painter.setPen(QPen(QColor(Qt::black), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
     }
     void mouseDoubleClickEvent(QMouseEvent *e) override
     {

@@ -6,6 +6,8 @@
 #include "ui_tform1.h"
 #include <QAbstractButton>
 #include <QAction>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -94,6 +96,11 @@ KeyboardReach::KeyboardReach(TForm1 &form)
     u.Bye1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     u.Print1->setShortcut(QKeySequence::Print);
     u.Search1->setShortcut(QKeySequence::Find);
+    u.ExportPdf1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
+    u.RestoreBackup1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+    u.CheckConnection1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K));
+    // The help text area gives Tab back to the window, as the other fields do.
+    u.Memo1->setTabChangesFocus(true);
     // Reading is harmless and gets the plain keys; a write needs Shift as well, and asks
     // every question its button asks.
     pressing("KeyConnect", QKeySequence(Qt::CTRL | Qt::Key_L), {u.BitBtn1});
@@ -127,6 +134,15 @@ void KeyboardReach::turnPage(int step)
     const int n = notebook->count();
     notebook->setCurrentIndex((notebook->currentIndex() + step + n) % n);
     form_.TabbedNotebook1Click();
+    // The focus goes to the page turned to: its first control in the Tab order.
+    QWidget *page = notebook->currentWidget();
+    for (QWidget *w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain())
+        if (page->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled()
+            && !w->focusProxy()) {
+            w->setFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return;
+        }
+    notebook->tabBar()->setFocus(Qt::TabFocusReason);
 }
 
 QAction *KeyboardReach::pressing(const char *name, QKeySequence keys, QList<QWidget *> buttons)
@@ -162,6 +178,9 @@ QList<KeyboardReach::Shortcut> KeyboardReach::shortcuts() const
         {u.Load->shortcut(), caption(u.Load->text())},
         {u.Save1->shortcut(), caption(u.Save1->text())},
         {u.Print1->shortcut(), caption(u.Print1->text())},
+        {u.ExportPdf1->shortcut(), caption(u.ExportPdf1->text())},
+        {u.RestoreBackup1->shortcut(), caption(u.RestoreBackup1->text())},
+        {u.CheckConnection1->shortcut(), caption(u.CheckConnection1->text())},
         {u.Search1->shortcut(), caption(u.Search1->text())},
         {u.Undo1->shortcut(), caption(u.Undo1->text())},
         {u.Redo1->shortcut(), caption(u.Redo1->text())},
@@ -260,4 +279,33 @@ void closeOnEscape(QWidget *window)
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
     escape->setContext(Qt::WindowShortcut);
     QObject::connect(escape, &QShortcut::activated, window, &QWidget::close);
+}
+
+namespace {
+// Enter (on the keypad too) presses the button that has the focus, as Space does.
+class EnterPresses : public QObject
+{
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        auto *button = qobject_cast<QAbstractButton *>(watched);
+        if (!button || (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+            || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || !button->isEnabled())
+            return false;
+        button->click();
+        return true;
+    }
+};
+} // namespace
+
+void enterPressesButtons(QWidget *window)
+{
+    auto *filter = new EnterPresses(window);
+    const auto buttons = window->findChildren<QAbstractButton *>();
+    for (QAbstractButton *b : buttons)
+        b->installEventFilter(filter);
 }

@@ -58,3 +58,6 @@ QString withoutAccelerator(const QString &text);
 
 // Escape closes the window, as its close box would.
 void closeOnEscape(QWidget *window);
+
+// In a window that is not a dialog, Enter presses the button that has the focus as well.
+void enterPressesButtons(QWidget *window);

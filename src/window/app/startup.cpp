@@ -1,5 +1,6 @@
 // What happens when the main window is first shown, and four seconds after it was created.
 #include "window/app/tform1.h"
+#include "window/app/appearance.h"
 #include "window/files/files.h"
 #include "window/lang/language.h"
 #include "window/link/connection.h"
@@ -51,6 +52,8 @@ void TForm1::FormShow()
     u.Parameterbuttonsenable1->setChecked(true);
     Parameterbuttonsenable1Click();
     parts().marks().refreshSoon();
+    if (env().screenArea)
+        parts().appearance().scrollIfTooLarge(env().screenArea());
 }
 
 void TForm1::Timer2Timer()

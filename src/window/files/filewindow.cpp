@@ -5,6 +5,7 @@
 #include "window/files/files.h"
 #include "ui_filewindow.h"
 #include <QDir>
+#include <QKeyEvent>
 #include <QStorageInfo>
 
 FileWindow::FileWindow(TForm1 &main, bool saving, const QString &directory)
@@ -37,6 +38,40 @@ FileWindow::FileWindow(TForm1 &main, bool saving, const QString &directory)
     });
     connect(ui_->FilterComboBox1, &QComboBox::currentIndexChanged, this, [this] { fillFiles(); });
     closeOnEscape(this);
+    // By keyboard: Enter or Space on a file takes it (Load loads it; Save puts its name into the
+    // name box), Enter in the name box presses the first button, Enter on a button presses it.
+    ui_->FileListBox1->installEventFilter(this);
+    connect(ui_->Edit1, &QLineEdit::returnPressed, ui_->BitBtn1, &QPushButton::click);
+    enterPressesButtons(this);
+    // Each list and the name box by its label, for assistive technology.
+    ui_->Label2->setBuddy(ui_->Edit1);
+    ui_->Label3->setBuddy(ui_->DirectoryListBox1);
+    ui_->Label4->setBuddy(ui_->FileListBox1);
+    ui_->Label1->setBuddy(ui_->DriveComboBox1);
+    ui_->Edit1->setAccessibleName(ui_->Label2->text().trimmed().chopped(1));
+    ui_->DirectoryListBox1->setAccessibleName(ui_->Label3->text().trimmed().chopped(1));
+    ui_->FileListBox1->setAccessibleName(ui_->Label4->text().trimmed().chopped(1));
+    ui_->DriveComboBox1->setAccessibleName(ui_->Label1->text().trimmed().chopped(1));
+    ui_->FilterComboBox1->setAccessibleName(QStringLiteral("File type"));
+}
+
+bool FileWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui_->FileListBox1 && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool take = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space;
+        QListWidgetItem *item = ui_->FileListBox1->currentItem();
+        if (take && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && item) {
+            ui_->FileListBox1->setCurrentItem(item, QItemSelectionModel::ClearAndSelect);
+            FileListBox1DblClick();
+            if (saving_)
+                ui_->Edit1->setFocus(Qt::OtherFocusReason);
+            else
+                main_.guarded([this] { BitBtn1Click(); });
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 FileWindow::~FileWindow() = default;
@@ -126,6 +161,17 @@ void FileWindow::showEvent(QShowEvent *e)
         fillDrives();
         fillDirectories();
         fillFiles();
+    } else {
+        // And again at every showing, so that a file saved meanwhile is listed; the entry
+        // chosen before stays chosen while it is there.
+        const QListWidgetItem *was = ui_->FileListBox1->currentItem();
+        const QString name = was ? was->text() : QString();
+        const bool selected = was && was->isSelected();
+        fillFiles();
+        const auto found = ui_->FileListBox1->findItems(name, Qt::MatchExactly);
+        if (!name.isEmpty() && !found.isEmpty())
+            ui_->FileListBox1->setCurrentItem(found.first(), selected ? QItemSelectionModel::ClearAndSelect
+                                                                       : QItemSelectionModel::NoUpdate);
     }
     FormShow();
 }

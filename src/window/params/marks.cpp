@@ -65,6 +65,9 @@ void PageMarks::refresh()
             QPalette tinted = unmarked_.value(field);
             tinted.setColor(QPalette::Base, MarkTint);
             tinted.setColor(QPalette::Button, MarkTint);
+            // Dark text on the light tint, also under a dark desktop palette.
+            tinted.setColor(QPalette::Text, QColor(Qt::black));
+            tinted.setColor(QPalette::ButtonText, QColor(Qt::black));
             field->setPalette(tinted);
             field->setToolTip(form_.uiText("ui_controller_value").arg(controller->value(i).text));
         } else if (marked) {
