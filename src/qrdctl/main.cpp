@@ -8,6 +8,7 @@
 #include "core/params/wholenumber.h"
 #include "core/paths/places.h"
 #include "core/files/settings.h"
+#include "platform/console.h"
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDateTime>
@@ -18,7 +19,6 @@
 #include <QJsonObject>
 #include <QTextStream>
 #include <cmath>
-#include <unistd.h>
 
 #ifndef QRD_VERSION
 #define QRD_VERSION "unknown"
@@ -402,10 +402,18 @@ int main(int argc, char **argv)
         err() << "qrdctl: " << cli.errorText() << "\n";
         return BadUse;
     }
-    if (cli.isSet(QStringLiteral("help")))
-        cli.showHelp(Ok);
-    if (cli.isSet(QStringLiteral("version")))
-        cli.showVersion();
+    // Printed here rather than by the parser, which on Windows shows a message box instead
+    // whenever it sees no console window of its own.
+    if (cli.isSet(QStringLiteral("help"))) {
+        out() << cli.helpText();
+        out().flush();
+        return Ok;
+    }
+    if (cli.isSet(QStringLiteral("version"))) {
+        out() << QCoreApplication::applicationName() << ' ' << QCoreApplication::applicationVersion() << '\n';
+        out().flush();
+        return Ok;
+    }
     Options o;
     o.json = cli.isSet(json);
     bool ok = false;
@@ -423,7 +431,7 @@ int main(int argc, char **argv)
         if (settings.answerTimeoutGiven && settings.answerTimeoutMs >= MinTimeout * 1000 && settings.answerTimeoutMs <= MaxTimeout * 1000)
             o.timeoutMs = settings.answerTimeoutMs;
     }
-    o.progress = ::isatty(STDERR_FILENO);
+    o.progress = platform::stderrIsTerminal();
     o.all = cli.isSet(all);
     o.dryRun = cli.isSet(dryRun);
     o.port = cli.value(port);
