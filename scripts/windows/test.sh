@@ -3,8 +3,8 @@
 #  1. the core's unit tests and the platform layer's, built for Windows (build-win/tests);
 #  2. the installer, built by package.sh, installed silently (/S /D=...);
 #  3. the installed qrdctl.exe: info, read, write, doctor against the virtual controller on
-#     COM7 (a pseudo-terminal mapped in the prefix), info on COM12, doctor on a missing port,
-#     a second program on a port in use;
+#     COM7 (a pseudo-terminal mapped in the prefix), info on COM12, doctor on a missing port
+#     and on a line where nothing answers, a second program on a port in use;
 #  4. the installed window under Xvfb: started on COM7, connected (Ctrl+L), read (F5); a
 #     screenshot is kept in build-win/test-window.png;
 #  5. the silent uninstall.
@@ -93,19 +93,30 @@ qrdctl doctor -p COM7 >"$work/doctor.txt" || true
 check "qrdctl doctor on COM7: usable" grep -q 'The port COM7 can be used.' "$work/doctor.txt"
 rc=0; qrdctl doctor -p COM9 >"$work/doctor9.txt" || rc=$?
 check "qrdctl doctor on a missing port: exit 3, says so" test "$rc" = 3 -a -n "$(grep 'The port COM9 does not exist.' "$work/doctor9.txt")"
-# A second program on a port in use is refused as busy.
-qrdctl read -p COM7 -o 'Z:'"${work//\//\\}"'\slow.el' & reader=$!
-sleep 1.5
+stop_vc
+# A second program on a port in use is refused as busy: the first waits for a slow identity.
+start_vc com7 --identity-delay 6000
+qrdctl info -p COM7 --timeout 20 >/dev/null & reader=$!
+sleep 3
 rc=0; qrdctl info -p COM7 >/dev/null || rc=$?
 wait "$reader" || true
 check "a port in use: exit 3, busy" test "$rc" = 3 -a -n "$(grep -i 'busy' "$work/stderr")"
+stop_vc
+# A port that opens with nothing behind it: the check listens, and says what to check.
+start_vc com7 --silent
+rc=0; qrdctl doctor -p COM7 --timeout 2 >"$work/doctor-silent.txt" || rc=$?
+check "qrdctl doctor on a silent line: exit 3, nothing answers" \
+    test "$rc" = 3 -a -n "$(grep 'The port COM7 opens, but nothing answers on it' "$work/doctor-silent.txt")"
 stop_vc
 start_vc com12
 qrdctl info -p COM12 >"$work/info12.txt" || true
 check "qrdctl info on COM12" grep -q '^Model: QR01' "$work/info12.txt"
 stop_vc
 
-# 4. The installed window under Xvfb: connect and read by its keys.
+# 4. The installed window under Xvfb: connect and read by its keys. The prefix's server and
+# desktop started without a display end first, or the window would have none.
+wineserver -k 2>/dev/null || true
+wineserver -w 2>/dev/null || true
 start_vc com7
 shot=$root/build-win/test-window.png
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '

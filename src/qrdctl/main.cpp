@@ -5,6 +5,8 @@
 #include "core/link/frames.h"
 #include "core/link/ports.h"
 #include "core/diag/doctor.h"
+#include "core/diag/listen.h"
+#include "core/link/comm.h"
 #include "core/params/wholenumber.h"
 #include "core/paths/places.h"
 #include "core/files/settings.h"
@@ -269,7 +271,17 @@ int exportFile(const Options &o)
 // and changes nothing. Another program holding the port counts as "cannot".
 int doctor(const Options &o)
 {
-    const diag::Report report = diag::diagnose(o.port);
+    diag::Report report = diag::diagnose(o.port);
+    // A port that opens is listened to: nothing behind it is the commonest trouble of all.
+    if (!o.port.isEmpty() && report.usable) {
+        try {
+            diag::addListening(report, diag::listen(o.port, o.timeoutMs));
+        } catch (const CommError &e) {
+            // It was free a moment ago; whatever took it says so now.
+            report.findings.prepend(diag::Finding{QStringLiteral("line-lost"), true, {o.port, describeOpenFailure(e)}, {}});
+            report.usable = false;
+        }
+    }
     if (o.json)
         printJson(report.toJson());
     else

@@ -2,11 +2,12 @@
 // overlapped calls; chunks end where the driver's interval timer sees 100 ms of silence
 // (ReadIntervalTimeout), and every result reaches the GUI thread as a queued call.
 #include "core/link/comm.h"
+#include "platform/windows/portclaim.h"
 #include "platform/windows/winerror.h"
 #include <QMetaObject>
-#include <QPointer>
 #include <atomic>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <windows.h>
@@ -98,6 +99,8 @@ struct TComm::Line {
 
     TComm &c;
     Handle port;
+    QString claimed; // the port's name while this program claims it
+    void *claim = nullptr;
     Handle wake{::CreateEventW(nullptr, FALSE, FALSE, nullptr)};
     std::thread thread;
     std::atomic<bool> stopping{false};
@@ -140,6 +143,9 @@ void TComm::Line::stop()
         thread.join();
     }
     port.reset();
+    if (!claimed.isEmpty())
+        portclaim::release(claimed, &claim);
+    claimed.clear();
     ++generation;
 }
 
@@ -261,6 +267,19 @@ void TComm::StartComm()
         return;
     const QString name = CommName.trimmed();
     const QString path = portDevicePath(name);
+    void *claim = nullptr;
+    if (!name.isEmpty() && !portclaim::claim(name, &claim))
+        throw CommError("Error opening serial port", CommError::Reason::Busy, name, {}, QStringLiteral("claimed by another program"));
+    // Given back unless the port opens.
+    struct Unclaim {
+        QString name;
+        void *&claim;
+        ~Unclaim()
+        {
+            if (claim)
+                portclaim::release(name, &claim);
+        }
+    } unclaim{name, claim};
     // No sharing: a port held by another program is refused with access denied, which is
     // the Windows form of busy.
     HANDLE h = ::CreateFileW(reinterpret_cast<const wchar_t *>(path.utf16()), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
@@ -292,6 +311,9 @@ void TComm::StartComm()
     ::PurgeComm(h, PURGE_RXCLEAR | PURGE_TXCLEAR | PURGE_RXABORT | PURGE_TXABORT);
     opened.h = INVALID_HANDLE_VALUE;
     ++openCount_;
+    line_->claimed = name;
+    line_->claim = claim;
+    claim = nullptr;
     line_->start(h);
 }
 

@@ -6,6 +6,7 @@
 #include "core/diag/doctor.h"
 #include "core/link/comm.h"
 #include "core/link/ports.h"
+#include "platform/windows/portclaim.h"
 #include "platform/windows/winerror.h"
 #include <QJsonArray>
 #include <QRegularExpression>
@@ -47,6 +48,14 @@ struct FindingText {
 };
 constexpr FindingText FindingTexts[] = {
     {"ok", "The port %1 can be used.", nullptr},
+    {"no-answer", "The port %1 opens, but nothing answers on it: %2 connect requests got no reply.",
+     "Check that the controller is powered and its key switch is on, that the cable is plugged in firmly at both ends, "
+     "that %1 is the adapter's port, and that the line is neither crossed nor loose (the adapter's TX to the controller's RX)."},
+    {"no-identity", "The port %1 opens and %2 bytes came back to %3 connect requests, but not the controller's answer.",
+     "Check that %1 is the port of the controller's cable and not another device's, and that the line is neither crossed nor "
+     "loose; a damaged cable garbles the answer."},
+    {"line-lost", "The port %1 went away while the check listened: %2.",
+     "Plug the adapter in firmly (another USB socket, no hub), then check again."},
     {"no-adapter", "No USB serial adapter is plugged in.",
      "Plug in the adapter. If it is plugged in, try another USB socket or another cable."},
     {"win-no-port", "The port %1 does not exist.",
@@ -56,14 +65,14 @@ constexpr FindingText FindingTexts[] = {
      "Close the other program that uses the port (a terminal program, another configuration tool, a second copy of this "
      "program), then connect again."},
     {"win-no-driver", "The adapter %1 (%2) is plugged in, but no driver is installed for it: it gets no port.",
-     "Install the driver of the adapter's maker for %3, then unplug the adapter and plug it in again."},
+     "Install the driver of the adapter's maker for %1, then unplug the adapter and plug it in again."},
     {"win-pl2303-refused", "The adapter %1 (%2) is refused by its Prolific driver %3 (problem code %4): current drivers "
                            "turn away older PL2303 chips and copies of them.",
      "Use an adapter with an FTDI, CP210x or genuine recent Prolific chip, or install an older Prolific driver (3.3.x) and keep "
      "Windows Update from replacing it."},
     {"win-ch340-driver", "The adapter %1 (%2) does not work with its driver %3 (problem code %4): some driver versions fail "
                          "with copies of the CH340 chip.",
-     "Install the current CH341SER driver from WCH (the chip's maker), or another version than %3; then unplug the adapter and "
+     "Install the current CH341SER driver from WCH (the chip's maker), or another version than %1; then unplug the adapter and "
      "plug it in again."},
     {"win-device-problem", "The adapter %1 (%2) has a problem in Windows (problem code %3): %4",
      "Open Device Manager, look at the adapter under \"Ports (COM & LPT)\", and reinstall or update its driver; unplug it "
@@ -221,6 +230,15 @@ NodeState inspect(const QString &port)
 {
     NodeState n;
     n.path = portName(port);
+    if (portclaim::heldHere(n.path)) {
+        // This program's own connection: the port is there and serves it.
+        Holder self;
+        self.self = true;
+        self.command = QStringLiteral("this program");
+        n.exists = n.serial = n.accessible = true;
+        n.holders << self;
+        return n;
+    }
     const QString device = portDevicePath(n.path);
     const HANDLE h = ::CreateFileW(reinterpret_cast<const wchar_t *>(device.utf16()), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                    OPEN_EXISTING, 0, nullptr);
@@ -249,7 +267,7 @@ QList<Finding> nodeFindings(const NodeState &n)
 {
     if (!n.exists)
         return {finding("win-no-port", {n.path})};
-    if (!n.holders.isEmpty())
+    if (!n.holders.isEmpty() && !n.holders.front().self)
         return {finding("win-held", {n.path})};
     if (!n.serial)
         return {finding("not-serial", {n.path})};
@@ -372,7 +390,9 @@ QStringList Report::facts() const
             out << QStringLiteral("Port %1: does not exist (%2)").arg(n.path, n.mode);
             continue;
         }
-        if (!n.holders.isEmpty())
+        if (!n.holders.isEmpty() && n.holders.front().self)
+            out << QStringLiteral("Port %1: open in this program").arg(n.path);
+        else if (!n.holders.isEmpty())
             out << QStringLiteral("Port %1: held by another program (%2)").arg(n.path, n.mode);
         else
             out << QStringLiteral("Port %1: %2").arg(n.path, n.serial ? QStringLiteral("opens as a serial port") : QStringLiteral("not a serial port"));
@@ -427,7 +447,7 @@ QJsonObject Report::toJson() const
         without.append(usbJson(d));
     for (const NodeState &n : nodes)
         ports.append(QJsonObject{{"path", n.path}, {"exists", n.exists}, {"serial", n.serial}, {"opens", n.accessible},
-                                 {"held", !n.holders.isEmpty()}, {"system", n.mode}});
+                                 {"held", !n.holders.isEmpty() && !n.holders.front().self}, {"openHere", !n.holders.isEmpty() && n.holders.front().self}, {"system", n.mode}});
     return {{"usable", usable},     {"port", port},         {"conclusion", conclusion().text()}, {"fix", conclusion().fix()},
             {"findings", found},    {"adapters", withPort}, {"portless", without},               {"ports", ports},
             {"user", QJsonObject{{"name", user}}}};

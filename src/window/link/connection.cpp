@@ -147,7 +147,8 @@ void Connection::close()
 
 void Connection::check()
 {
-    doctor_->check(form_.ui()->ComboBox1->currentText().trimmed());
+    // Listening needs the port: only while the window itself has none open.
+    doctor_->check(form_.ui()->ComboBox1->currentText().trimmed(), form_.session().linkState() == LinkState::Closed);
 }
 
 void Connection::retranslate()
