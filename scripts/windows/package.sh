@@ -7,12 +7,13 @@
 #  4. lays out the program folder in build-win/layout/ with the Qt and MinGW DLLs, the Qt
 #     plugins, the language pack, pictures, settings and the default system.el;
 #  5. makes the 64-bit NSIS installer. The last line printed is its path.
-# QRD_SKIP_SETUP=1 skips step 1; QRD_JOBS sets the parallel jobs (default: all cores).
+# QRD_JOBS sets the parallel jobs (default: all cores).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
 jobs=${QRD_JOBS:-$(nproc)}
-[ "${QRD_SKIP_SETUP:-0}" = 1 ] || bash scripts/windows/setup.sh >&2
+# Always: CI skips the Linux setup after its first stage, and this one asks dpkg first.
+bash scripts/windows/setup.sh >&2
 qt=$(QRD_JOBS=$jobs bash scripts/windows/build-qt.sh)
 echo "Qt for Windows: $qt" >&2
 

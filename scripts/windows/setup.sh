@@ -11,7 +11,7 @@ packages=(
     mingw-w64-x86-64-dev mingw-w64-tools
     wine wine64 nsis
     cmake ninja-build dpkg-dev xz-utils qt6-base-dev qt6-base-dev-tools
-    xvfb xauth imagemagick
+    xvfb xauth imagemagick xdotool
 )
 src=/etc/apt/sources.list.d/qrdcontroller-debian-src.sources
 updated=0

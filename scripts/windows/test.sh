@@ -8,12 +8,11 @@
 #  4. the installed window under Xvfb: started on COM7, connected (Ctrl+L), read (F5); a
 #     screenshot is kept in build-win/test-window.png;
 #  5. the silent uninstall.
-# QRD_SKIP_SETUP=1 skips the package install; QRD_JOBS sets the build's parallel jobs.
+# QRD_JOBS sets the build's parallel jobs.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
-[ "${QRD_SKIP_SETUP:-0}" = 1 ] || bash scripts/windows/setup.sh >&2
-installer=$(QRD_SKIP_SETUP=1 bash scripts/windows/package.sh | tail -1)
+installer=$(bash scripts/windows/package.sh | tail -1)
 qt=$(bash scripts/windows/build-qt.sh)
 nice cmake --build build-win --parallel "${QRD_JOBS:-$(nproc)}" >/dev/null
 # The virtual controller runs on the Linux side.
