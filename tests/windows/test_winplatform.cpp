@@ -5,10 +5,13 @@
 #include "core/link/comm.h"
 #include "core/link/ports.h"
 #include "core/paths/places.h"
+#include "platform/portwatch.h"
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QSignalSpy>
 #include <QTest>
+#include <windows.h>
 
 class TestWinPlatform : public QObject
 {
@@ -28,6 +31,35 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, path);
         QCOMPARE(portDevicePath(name), path);
+    }
+
+    // Adapters come and go in the system's serial map: the list follows it in numeric order,
+    // and the watch says when it changed.
+    void portListFollowsTheSerialMap()
+    {
+        HKEY key = nullptr;
+        QCOMPARE(::RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"HARDWARE\\DEVICEMAP\\SERIALCOMM", 0, nullptr, REG_OPTION_VOLATILE,
+                                   KEY_SET_VALUE, nullptr, &key, nullptr),
+                 LONG(ERROR_SUCCESS));
+        PortWatch watch;
+        QSignalSpy changed(&watch, &PortWatch::changed);
+        const auto put = [&](const wchar_t *value, const wchar_t *port) {
+            return ::RegSetValueExW(key, value, 0, REG_SZ, reinterpret_cast<const BYTE *>(port),
+                                    DWORD((wcslen(port) + 1) * sizeof(wchar_t)));
+        };
+        QCOMPARE(put(L"\\Device\\QrdTest10", L"COM210"), LONG(ERROR_SUCCESS));
+        QVERIFY(changed.wait(10000));
+        QCOMPARE(put(L"\\Device\\QrdTest2", L"COM22"), LONG(ERROR_SUCCESS));
+        QStringList ports = systemSerialPorts();
+        QVERIFY2(ports.indexOf(QStringLiteral("COM22")) >= 0 && ports.indexOf(QStringLiteral("COM22")) < ports.indexOf(QStringLiteral("COM210")),
+                 qPrintable(ports.join(QLatin1Char(' '))));
+        changed.clear();
+        ::RegDeleteValueW(key, L"\\Device\\QrdTest10");
+        ::RegDeleteValueW(key, L"\\Device\\QrdTest2");
+        ::RegCloseKey(key);
+        QVERIFY(changed.count() > 0 || changed.wait(10000));
+        ports = systemSerialPorts();
+        QVERIFY(!ports.contains(QStringLiteral("COM210")) && !ports.contains(QStringLiteral("COM22")));
     }
 
     void everyUserMayConnect()
