@@ -2,8 +2,10 @@
 # Installs every Debian package that building, testing and running the program needs, and
 # clang with its sanitizer and libFuzzer runtimes for the fuzz targets (scripts/fuzz.sh), and
 # what packaging and its check need (scripts/package.sh, scripts/check-install.sh), man to
-# render the manual pages in their test, pdftotext to read the printed sheet back in its test, and
-# lrelease (qt6-l10n-tools) for the Qt catalogues the program brings itself.
+# render the manual pages in their test, pdftotext to read the printed sheet back in its test,
+# lrelease (qt6-l10n-tools) for the Qt catalogues the program brings itself, and MinGW-w64, Wine
+# and NSIS for the Windows build and its tests (scripts/windows/setup.sh adds the deb-src entry
+# that the Qt source for Windows comes from).
 # Only packages that dpkg-query does not report as installed are fetched; when none is
 # missing, apt is not run at all.
 set -euo pipefail
@@ -19,6 +21,8 @@ packages=(
     clang libclang-rt-14-dev llvm-14
     dpkg-dev file desktop-file-utils appstream xdotool lintian
     man-db groff-base poppler-utils
+    g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
+    mingw-w64-tools wine wine64 nsis
 )
 missing=()
 for p in "${packages[@]}"; do

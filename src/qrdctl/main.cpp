@@ -5,9 +5,12 @@
 #include "core/link/frames.h"
 #include "core/link/ports.h"
 #include "core/diag/doctor.h"
+#include "core/diag/listen.h"
+#include "core/link/comm.h"
 #include "core/params/wholenumber.h"
 #include "core/paths/places.h"
 #include "core/files/settings.h"
+#include "platform/console.h"
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDateTime>
@@ -18,7 +21,6 @@
 #include <QJsonObject>
 #include <QTextStream>
 #include <cmath>
-#include <unistd.h>
 
 #ifndef QRD_VERSION
 #define QRD_VERSION "unknown"
@@ -269,7 +271,17 @@ int exportFile(const Options &o)
 // and changes nothing. Another program holding the port counts as "cannot".
 int doctor(const Options &o)
 {
-    const diag::Report report = diag::diagnose(o.port);
+    diag::Report report = diag::diagnose(o.port);
+    // A port that opens is listened to: nothing behind it is the commonest trouble of all.
+    if (!o.port.isEmpty() && report.usable) {
+        try {
+            diag::addListening(report, diag::listen(o.port, o.timeoutMs));
+        } catch (const CommError &e) {
+            // It was free a moment ago; whatever took it says so now.
+            report.findings.prepend(diag::Finding{QStringLiteral("line-lost"), true, {o.port, describeOpenFailure(e)}, {}});
+            report.usable = false;
+        }
+    }
     if (o.json)
         printJson(report.toJson());
     else
@@ -402,10 +414,18 @@ int main(int argc, char **argv)
         err() << "qrdctl: " << cli.errorText() << "\n";
         return BadUse;
     }
-    if (cli.isSet(QStringLiteral("help")))
-        cli.showHelp(Ok);
-    if (cli.isSet(QStringLiteral("version")))
-        cli.showVersion();
+    // Printed here rather than by the parser, which on Windows shows a message box instead
+    // whenever it sees no console window of its own.
+    if (cli.isSet(QStringLiteral("help"))) {
+        out() << cli.helpText();
+        out().flush();
+        return Ok;
+    }
+    if (cli.isSet(QStringLiteral("version"))) {
+        out() << QCoreApplication::applicationName() << ' ' << QCoreApplication::applicationVersion() << '\n';
+        out().flush();
+        return Ok;
+    }
     Options o;
     o.json = cli.isSet(json);
     bool ok = false;
@@ -423,7 +443,7 @@ int main(int argc, char **argv)
         if (settings.answerTimeoutGiven && settings.answerTimeoutMs >= MinTimeout * 1000 && settings.answerTimeoutMs <= MaxTimeout * 1000)
             o.timeoutMs = settings.answerTimeoutMs;
     }
-    o.progress = ::isatty(STDERR_FILENO);
+    o.progress = platform::stderrIsTerminal();
     o.all = cli.isSet(all);
     o.dryRun = cli.isSet(dryRun);
     o.port = cli.value(port);

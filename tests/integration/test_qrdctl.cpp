@@ -420,6 +420,25 @@ private slots:
                                                    .arg(QCoreApplication::applicationPid()));
         holder.StopComm();
 
+        // A port that opens with nothing behind it: the check listens and says what to check.
+        VirtualControllerOptions quiet;
+        quiet.silent = true;
+        Bench off(quiet);
+        r = qrdctl({"doctor", "-p", off.controller.path, "--timeout", "2"});
+        QCOMPARE(r.status, 3);
+        QVERIFY2(r.out.startsWith("The port " + off.controller.path.toUtf8() + " opens, but nothing answers on it: "), r.out);
+        QVERIFY2(r.out.contains("connect requests got no reply.\nWhat to do: Check that the controller is powered and its key "
+                                "switch is on, that the cable is plugged in firmly at both ends, that "
+                                + off.controller.path.toUtf8() + " is the adapter's port"),
+                 r.out);
+        QVERIFY2(!r.out.contains("can be used"), r.out);
+        r = qrdctl({"doctor", "-p", off.controller.path, "--timeout", "2", "--json"});
+        const QJsonObject silent = QJsonDocument::fromJson(r.out).object();
+        QCOMPARE(silent.value("usable").toBool(true), false);
+        const QJsonObject noAnswer = silent.value("findings").toArray().first().toObject();
+        QCOMPARE(noAnswer.value("code").toString(), QStringLiteral("no-answer"));
+        QVERIFY(noAnswer.value("args").toArray().at(1).toString().toInt() >= 2); // a few requests, not one
+
         r = qrdctl({"doctor", "-p", b.dir.path() + "/ttyUSB7"});
         QCOMPARE(r.status, 3);
         QVERIFY2(r.out.startsWith("The port " + b.dir.path().toUtf8() + "/ttyUSB7 does not exist.\nWhat to do: Plug in the adapter"), r.out);

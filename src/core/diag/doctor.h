@@ -6,7 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <sys/types.h>
+#include "platform/systypes.h"
 #include <vector>
 
 namespace diag {
@@ -41,6 +41,8 @@ struct UsbDevice {
     QString module;             // the kernel module that drives the chip ("ftdi_sio")
     QString busId;              // its name on the USB bus ("1-2")
     bool inBrlttyRules = false; // brltty's udev rules claim it
+    QString driverVersion;      // Windows: the installed driver's version ("3.8.39.0")
+    int problemCode = 0;        // Windows: the device's problem code in Device Manager; 0: none
     QString id() const { return vendorId + QLatin1Char(':') + productId; }
 };
 

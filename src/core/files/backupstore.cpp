@@ -5,10 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include "platform/files.h"
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <sys/stat.h>
 
 namespace backupstore {
 
@@ -24,15 +22,8 @@ QString makeFolder(const QString &folder)
         path += part.isEmpty() && path.isEmpty() ? QStringLiteral("/") : part + QLatin1Char('/');
         if (part.isEmpty())
             continue;
-        const QByteArray p = QFile::encodeName(path);
-        struct stat st {};
-        if (::stat(p.constData(), &st) == 0) {
-            if (!S_ISDIR(st.st_mode))
-                return QStringLiteral("%1 is not a folder").arg(path);
-            continue;
-        }
-        if (::mkdir(p.constData(), 0700) != 0 && errno != EEXIST)
-            return QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+        if (const QString failed = platform::makePrivateFolder(path); !failed.isEmpty())
+            return failed;
     }
     return {};
 }

@@ -3,11 +3,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTemporaryFile>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "platform/files.h"
 
 namespace safefile {
 
@@ -48,14 +44,11 @@ QString createNewFile(const QString &path, const QByteArray &bytes, bool *nameTa
     QTemporaryFile tmp(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
     if (!tmp.open())
         return tmp.errorString();
-    if (!writeAll(tmp, bytes) || ::fsync(tmp.handle()) != 0)
-        return tmp.errorString().isEmpty() ? QString::fromLocal8Bit(std::strerror(errno)) : tmp.errorString();
-    if (::link(QFile::encodeName(tmp.fileName()).constData(), QFile::encodeName(path).constData()) != 0) {
-        if (nameTaken)
-            *nameTaken = errno == EEXIST;
-        return QString::fromLocal8Bit(std::strerror(errno));
-    }
-    return {};
+    if (!writeAll(tmp, bytes))
+        return tmp.errorString();
+    if (const QString failed = platform::syncToDisk(tmp); !failed.isEmpty())
+        return failed;
+    return platform::linkIfFree(tmp.fileName(), path, nameTaken);
 }
 
 ReadResult readRegularFile(const QString &path, qint64 maxBytes)
@@ -64,24 +57,17 @@ ReadResult readRegularFile(const QString &path, qint64 maxBytes)
     const QFileInfo info(path);
     if (!info.exists() || !info.isFile())
         return r;
-    // O_NONBLOCK: should the name have become a FIFO since the look above, open() still
-    // returns at once; the check below then turns it away.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        r.status = errno == ENOENT ? ReadStatus::Missing : ReadStatus::Unreadable;
-        r.error = QString::fromLocal8Bit(std::strerror(errno));
-        return r;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return r;
-    }
     QFile f;
-    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
+    QString error;
+    switch (platform::openRegularFile(path, f, &error)) {
+    case platform::OpenStatus::Ok: break;
+    case platform::OpenStatus::NotRegular: return r;
+    case platform::OpenStatus::Missing:
+        r.error = error;
+        return r;
+    case platform::OpenStatus::Unreadable:
         r.status = ReadStatus::Unreadable;
-        r.error = f.errorString();
+        r.error = error;
         return r;
     }
     r.bytes = f.read(maxBytes);

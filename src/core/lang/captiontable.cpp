@@ -199,6 +199,26 @@ constexpr UiRow UiTexts[] = {
     {"ui_next_help", "Next help text"},
     {"ui_about_version", "Version of this program: %1"},
     {"ui_about_licence", "Licence: free software under the GNU General Public License, version 3 or later"},
+    // What listening on a port that opens found.
+    {"ui_diag_no_answer", "The port %1 opens, but nothing answers on it: %2 connect requests got no reply."},
+    {"ui_diag_no_answer_fix", "Check that the controller is powered and its key switch is on, that the cable is plugged in firmly at both ends, that %1 is the adapter's port, and that the line is neither crossed nor loose (the adapter's TX to the controller's RX)."},
+    {"ui_diag_no_identity", "The port %1 opens and %2 bytes came back to %3 connect requests, but not the controller's answer."},
+    {"ui_diag_no_identity_fix", "Check that %1 is the port of the controller's cable and not another device's, and that the line is neither crossed nor loose; a damaged cable garbles the answer."},
+    {"ui_diag_line_lost", "The port %1 went away while the check listened: %2."},
+    {"ui_diag_line_lost_fix", "Plug the adapter in firmly (another USB socket, no hub), then check again."},
+    // The connection check on Windows.
+    {"ui_diag_win_no_port", "The port %1 does not exist."},
+    {"ui_diag_win_no_port_fix", "Plug in the adapter and choose the port it gets (COM3, COM4, ...): Device Manager lists it under \"Ports (COM & LPT)\"."},
+    {"ui_diag_win_held", "%1 is in use by another program."},
+    {"ui_diag_win_held_fix", "Close the other program that uses the port (a terminal program, another configuration tool, a second copy of this program), then connect again."},
+    {"ui_diag_win_no_driver", "The adapter %1 (%2) is plugged in, but no driver is installed for it: it gets no port."},
+    {"ui_diag_win_no_driver_fix", "Install the driver of the adapter's maker for %1, then unplug the adapter and plug it in again."},
+    {"ui_diag_win_pl2303_refused", "The adapter %1 (%2) is refused by its Prolific driver %3 (problem code %4): current drivers turn away older PL2303 chips and copies of them."},
+    {"ui_diag_win_pl2303_refused_fix", "Use an adapter with an FTDI, CP210x or genuine recent Prolific chip, or install an older Prolific driver (3.3.x) and keep Windows Update from replacing it."},
+    {"ui_diag_win_ch340_driver", "The adapter %1 (%2) does not work with its driver %3 (problem code %4): some driver versions fail with copies of the CH340 chip."},
+    {"ui_diag_win_ch340_driver_fix", "Install the current CH341SER driver from WCH (the chip's maker), or another version than %1; then unplug the adapter and plug it in again."},
+    {"ui_diag_win_device_problem", "The adapter %1 (%2) has a problem in Windows (problem code %3): %4"},
+    {"ui_diag_win_device_problem_fix", "Open Device Manager, look at the adapter under \"Ports (COM & LPT)\", and reinstall or update its driver; unplug it and plug it in again."},
 };
 } // namespace
 

@@ -1,16 +1,12 @@
 // The serial line to the controller. Received bytes are gathered into chunks,
 // each ended by 100 ms without a new byte (or at 1024 bytes), and handed over on the
-// GUI thread through OnReceiveData.
+// GUI thread through OnReceiveData. Each platform implements it in src/platform/<system>/comm.cpp.
 #pragma once
 #include <QByteArray>
 #include <QObject>
 #include <QString>
-#include <QSerialPort>
-#include <QTimer>
 #include <memory>
 #include <stdexcept>
-
-class QSocketNotifier;
 
 class CommError : public std::runtime_error
 {
@@ -65,9 +61,9 @@ public:
     void StopComm();
     // Queues bytes for sending; false when the port is not open.
     bool WriteCommData(const QByteArray &bytes);
-    bool isOpen() const { return port_.isOpen(); }
-    // Bytes have come that are not yet handed over: the line is not quiet.
-    bool receiving() const { return !pending_.isEmpty(); }
+    bool isOpen() const;
+    // Bytes have come that are not yet handed over as a chunk: the line is not quiet.
+    bool receiving() const;
     // How often the port was opened: every restart counts.
     int openCount() const { return openCount_; }
 
@@ -79,21 +75,11 @@ signals:
     void lost(const QString &reason);
 
 private:
-    void readAvailable();
-    void deliverPending();
-    void portError(QSerialPort::SerialPortError error);
-    void checkLine();
+    // The system's side of the open port.
+    struct Line;
     void lose(const QString &reason);
-    void stopWatching();
 
-    QSerialPort port_;
-    QTimer gap_;
-    QByteArray pending_;
+    std::unique_ptr<Line> line_;
     int baudRate_ = 9600;
     int openCount_ = 0;
-    // Watches a second descriptor of the open port for hang-up and end of file, which
-    // QSerialPort does not always report.
-    int watchFd_ = -1;
-    std::unique_ptr<QSocketNotifier> watch_;
-    int emptyWakeups_ = 0;
 };

@@ -1,4 +1,5 @@
 #include "core/paths/places.h"
+#include "platform/userfolders.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -16,25 +17,15 @@ QString withSlash(QString dir)
     return dir;
 }
 
-// An XDG base folder: the variable when it holds an absolute path (a relative one is ignored,
-// as the XDG rules say), else its default in the home folder.
-QString xdgHome(const char *variable, const char *fallback)
-{
-    const QString value = qEnvironmentVariable(variable);
-    if (!value.isEmpty() && QDir::isAbsolutePath(value))
-        return withSlash(value);
-    return withSlash(QDir::homePath()) + QLatin1String(fallback);
-}
-
 QString userFolder(QStandardPaths::StandardLocation location)
 {
     // The program's own folder inside the generic location: the same name whatever the
     // organisation or application name of the process.
     QString base;
     if (location == QStandardPaths::GenericDataLocation)
-        base = xdgHome("XDG_DATA_HOME", ".local/share/");
+        base = platform::userFolderBase(platform::UserFolder::Data);
     else if (location == QStandardPaths::GenericConfigLocation)
-        base = xdgHome("XDG_CONFIG_HOME", ".config/");
+        base = platform::userFolderBase(platform::UserFolder::Config);
     else
         base = withSlash(QStandardPaths::writableLocation(location));
     return base + QLatin1String(ProgramName) + QLatin1Char('/');

@@ -1,9 +1,13 @@
 // Program entry: the main window first, then the four secondary windows, then the message loop.
 #include "window/app/tform1.h"
 #include "core/system/termsignals.h"
+#include "window/files/files.h"
+#include "window/app/parts.h"
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFileInfo>
+#include <QTimer>
 
 #ifndef QRD_VERSION
 #define QRD_VERSION "unknown"
@@ -25,11 +29,19 @@ int main(int argc, char **argv)
     const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Serial port to offer first, e.g. the virtual controller's."),
                                   QStringLiteral("path"));
     cli.addOption(port);
+    cli.addPositionalArgument(QStringLiteral("file"), QStringLiteral("A parameter file (.el) to load, as File > Load does."),
+                              QStringLiteral("[file]"));
     cli.process(app);
     // Portable when the program's folder is writable, else installed: decided once, here.
     const places::Places places = places::Places::decide(QDir(QApplication::applicationDirPath()).absolutePath());
     TForm1 Form1(AppEnv::forProgram(places, cli.value(port)));
     Form1.show();
+    // A file opened with the program (its icon, "Open with"): loaded as File > Load loads it,
+    // the user choosing its pages; nothing of it goes to the controller by itself.
+    if (!cli.positionalArguments().isEmpty()) {
+        const QString file = QFileInfo(cli.positionalArguments().constFirst()).absoluteFilePath();
+        QTimer::singleShot(0, &Form1, [&Form1, file] { Form1.parts().files().LoadParameterFile(file); });
+    }
     // Interrupted or told to end: the window goes as after Bye, closing the port.
     QObject::connect(&TermSignals::instance(), &TermSignals::received, &app, &QApplication::quit);
     return app.exec();

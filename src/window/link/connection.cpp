@@ -11,7 +11,7 @@
 #include "window/files/sessionbackup.h"
 #include "core/files/settings.h"
 #include "ui_tform1.h"
-#include <QFileSystemWatcher>
+#include "platform/portwatch.h"
 
 namespace {
 const char *const InfoCaptions[] = {"Manufacturer:", "Model:", "Harware Ver:", "Firmware Ver:", "Nominal Voltage:",
@@ -27,13 +27,12 @@ Connection::Connection(TForm1 &form, const ProgramSettings &settings)
             [this](const ControllerIdentity &id) { form_.guarded([&] { showIdentity(id); }); });
     connect(&s, &ControllerSession::linkLost, this, [this](const QString &reason) { form_.guarded([&] { reportLost(reason); }); });
 
-    // Adapters come and go: the port list follows /dev, at most once a second.
+    // Adapters come and go: the port list follows the system's, at most once a second.
     portRefresh_.setSingleShot(true);
     portRefresh_.setInterval(1000);
     connect(&portRefresh_, &QTimer::timeout, this, [this] { form_.guarded([this] { refreshPortList(); }); });
-    auto *watcher = new QFileSystemWatcher(this);
-    watcher->addPath(QStringLiteral("/dev"));
-    connect(watcher, &QFileSystemWatcher::directoryChanged, this, [this] {
+    auto *watcher = new PortWatch(this);
+    connect(watcher, &PortWatch::changed, this, [this] {
         if (!portRefresh_.isActive())
             portRefresh_.start();
     });
@@ -149,7 +148,8 @@ void Connection::close()
 
 void Connection::check()
 {
-    doctor_->check(form_.ui()->ComboBox1->currentText().trimmed());
+    // Listening needs the port: only while the window itself has none open.
+    doctor_->check(form_.ui()->ComboBox1->currentText().trimmed(), form_.session().linkState() == LinkState::Closed);
 }
 
 void Connection::retranslate()

@@ -1,4 +1,6 @@
 #include "window/link/doctorwindow.h"
+#include "core/diag/listen.h"
+#include "core/link/comm.h"
 #include <QClipboard>
 #include <QDialogButtonBox>
 #include <QFontDatabase>
@@ -160,13 +162,14 @@ ConnectionDoctor::ConnectionDoctor(diag::Roots machine, DoctorWindow::Text text,
 
 ConnectionDoctor::~ConnectionDoctor()
 {
-    // The check only reads files; it ends soon.
+    // The check reads files and listens for a few seconds at most; it ends soon.
     if (thread_)
         thread_->wait();
 }
 
-void ConnectionDoctor::check(const QString &port)
+void ConnectionDoctor::check(const QString &port, bool listen)
 {
+    listen_ = listen;
     if (!window_) {
         window_ = std::make_unique<DoctorWindow>(text_);
         window_->setAttribute(Qt::WA_QuitOnClose, false);
@@ -185,7 +188,18 @@ void ConnectionDoctor::start(const QString &port)
 {
     // Reading /proc of every process takes a moment: never on the GUI thread.
     auto report = std::make_shared<diag::Report>();
-    thread_.reset(QThread::create([report, port, machine = machine_] { *report = diag::diagnose(port, machine); }));
+    const int listenMs = listen_ && !port.isEmpty() ? wait_.interval() : 0;
+    thread_.reset(QThread::create([report, port, machine = machine_, listenMs] {
+        *report = diag::diagnose(port, machine);
+        if (listenMs > 0 && report->usable) {
+            try {
+                diag::addListening(*report, diag::listen(port, listenMs));
+            } catch (const CommError &e) {
+                report->findings.prepend(diag::Finding{QStringLiteral("line-lost"), true, {port, describeOpenFailure(e)}, {}});
+                report->usable = false;
+            }
+        }
+    }));
     connect(thread_.get(), &QThread::finished, this, [this, report] {
         thread_->wait();
         thread_.reset();

@@ -61,7 +61,8 @@ public:
     ~ConnectionDoctor() override;
 
     // Shows the report window and checks the port (a name or a path; empty: every adapter).
-    void check(const QString &port);
+    // listen: a port that opens is listened to as well (only while the window has no line).
+    void check(const QString &port, bool listen = false);
     DoctorWindow *window() const { return window_.get(); }
     void retranslate();
 
@@ -84,5 +85,6 @@ private:
     std::unique_ptr<DoctorWindow> window_;
     std::unique_ptr<QThread> thread_;
     std::optional<QString> again_; // asked again while a check ran: that port next
+    bool listen_ = false;
     QTimer wait_;
 };

@@ -39,6 +39,14 @@ struct FindingText {
 };
 constexpr FindingText FindingTexts[] = {
     {"ok", "The port %1 can be used.", nullptr},
+    {"no-answer", "The port %1 opens, but nothing answers on it: %2 connect requests got no reply.",
+     "Check that the controller is powered and its key switch is on, that the cable is plugged in firmly at both ends, "
+     "that %1 is the adapter's port, and that the line is neither crossed nor loose (the adapter's TX to the controller's RX)."},
+    {"no-identity", "The port %1 opens and %2 bytes came back to %3 connect requests, but not the controller's answer.",
+     "Check that %1 is the port of the controller's cable and not another device's, and that the line is neither crossed nor "
+     "loose; a damaged cable garbles the answer."},
+    {"line-lost", "The port %1 went away while the check listened: %2.",
+     "Plug the adapter in firmly (another USB socket, no hub), then check again."},
     {"no-adapter", "No USB serial adapter is plugged in.",
      "Plug in the adapter. If it is plugged in, try another USB socket or another cable."},
     {"no-port", "The port %1 does not exist.", "Plug in the adapter and choose the port it gets, usually ttyUSB0 or ttyACM0."},

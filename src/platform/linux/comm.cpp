@@ -2,6 +2,8 @@
 #include "core/diag/doctor.h"
 #include <QFile>
 #include <QFileInfo>
+#include <QSerialPort>
+#include <QTimer>
 #include <cerrno>
 #include <grp.h>
 #include <QSocketNotifier>
@@ -12,20 +14,55 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+// The port is a QSerialPort; a chunk ends with a single-shot timer restarted on every read.
+struct TComm::Line {
+    explicit Line(TComm &owner)
+        : c(owner)
+    {
+    }
+    void readAvailable();
+    void deliverPending();
+    void portError(QSerialPort::SerialPortError error);
+    void checkLine();
+    void stopWatching();
+
+    TComm &c;
+    QSerialPort port_;
+    QTimer gap_;
+    QByteArray pending_;
+    // Watches a second descriptor of the open port for hang-up and end of file, which
+    // QSerialPort does not always report.
+    int watchFd_ = -1;
+    std::unique_ptr<QSocketNotifier> watch_;
+    int emptyWakeups_ = 0;
+};
+
 TComm::TComm(QObject *parent)
     : QObject(parent)
+    , line_(std::make_unique<Line>(*this))
 {
-    gap_.setSingleShot(true);
-    gap_.setTimerType(Qt::PreciseTimer);
-    gap_.setInterval(ChunkGapMs);
-    connect(&gap_, &QTimer::timeout, this, &TComm::deliverPending);
-    connect(&port_, &QSerialPort::readyRead, this, &TComm::readAvailable);
-    connect(&port_, &QSerialPort::errorOccurred, this, &TComm::portError);
+    Line *l = line_.get();
+    l->gap_.setSingleShot(true);
+    l->gap_.setTimerType(Qt::PreciseTimer);
+    l->gap_.setInterval(ChunkGapMs);
+    connect(&l->gap_, &QTimer::timeout, this, [l] { l->deliverPending(); });
+    connect(&l->port_, &QSerialPort::readyRead, this, [l] { l->readAvailable(); });
+    connect(&l->port_, &QSerialPort::errorOccurred, this, [l](QSerialPort::SerialPortError e) { l->portError(e); });
 }
 
 TComm::~TComm()
 {
-    stopWatching();
+    line_->stopWatching();
+}
+
+bool TComm::isOpen() const
+{
+    return line_->port_.isOpen();
+}
+
+bool TComm::receiving() const
+{
+    return !line_->pending_.isEmpty();
 }
 
 void TComm::SetBaudRate(int baud)
@@ -33,8 +70,8 @@ void TComm::SetBaudRate(int baud)
     if (baud == baudRate_)
         return;
     baudRate_ = baud;
-    if (port_.isOpen())
-        port_.setBaudRate(baud);
+    if (line_->port_.isOpen())
+        line_->port_.setBaudRate(baud);
 }
 
 QString portDevicePath(const QString &name)
@@ -89,6 +126,8 @@ CommError openFailure(const QString &path, QSerialPort::SerialPortError err, con
 
 void TComm::StartComm()
 {
+    Line &l = *line_;
+    QSerialPort &port_ = l.port_;
     if (port_.isOpen())
         return;
     const QString path = portDevicePath(CommName.trimmed());
@@ -127,16 +166,16 @@ void TComm::StartComm()
     port_.setRequestToSend(true);
     port_.clearError();
     port_.clear();
-    pending_.clear();
-    emptyWakeups_ = 0;
-    watchFd_ = ::dup(int(port_.handle()));
-    if (watchFd_ >= 0) {
-        watch_ = std::make_unique<QSocketNotifier>(watchFd_, QSocketNotifier::Read);
-        connect(watch_.get(), &QSocketNotifier::activated, this, &TComm::checkLine);
+    l.pending_.clear();
+    l.emptyWakeups_ = 0;
+    l.watchFd_ = ::dup(int(port_.handle()));
+    if (l.watchFd_ >= 0) {
+        l.watch_ = std::make_unique<QSocketNotifier>(l.watchFd_, QSocketNotifier::Read);
+        connect(l.watch_.get(), &QSocketNotifier::activated, this, [&l] { l.checkLine(); });
     }
 }
 
-void TComm::stopWatching()
+void TComm::Line::stopWatching()
 {
     watch_.reset();
     if (watchFd_ >= 0)
@@ -144,7 +183,7 @@ void TComm::stopWatching()
     watchFd_ = -1;
 }
 
-void TComm::checkLine()
+void TComm::Line::checkLine()
 {
     if (watchFd_ < 0)
         return;
@@ -152,14 +191,14 @@ void TComm::checkLine()
     if (::poll(&p, 1, 0) <= 0)
         return;
     if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) {
-        lose(QStringLiteral("the line was hung up"));
+        c.lose(QStringLiteral("the line was hung up"));
         return;
     }
     int available = 0;
     if ((p.revents & POLLIN) && ::ioctl(watchFd_, FIONREAD, &available) == 0 && available == 0) {
         // Readable with nothing to read, again and again: end of file.
         if (++emptyWakeups_ > 100)
-            lose(QStringLiteral("end of file on the line"));
+            c.lose(QStringLiteral("end of file on the line"));
         return;
     }
     emptyWakeups_ = 0;
@@ -167,7 +206,7 @@ void TComm::checkLine()
 
 void TComm::lose(const QString &reason)
 {
-    if (!port_.isOpen())
+    if (!line_->port_.isOpen())
         return;
     StopComm();
     emit lost(reason);
@@ -175,15 +214,18 @@ void TComm::lose(const QString &reason)
 
 void TComm::StopComm()
 {
-    stopWatching();
-    gap_.stop();
-    pending_.clear();
+    Line &l = *line_;
+    QSerialPort &port_ = l.port_;
+    l.stopWatching();
+    l.gap_.stop();
+    l.pending_.clear();
     if (port_.isOpen())
         port_.close();
 }
 
 bool TComm::WriteCommData(const QByteArray &bytes)
 {
+    QSerialPort &port_ = line_->port_;
     if (!port_.isOpen())
         return false;
     const bool queued = port_.write(bytes) == bytes.size();
@@ -194,14 +236,14 @@ bool TComm::WriteCommData(const QByteArray &bytes)
     return queued;
 }
 
-void TComm::readAvailable()
+void TComm::Line::readAvailable()
 {
     emptyWakeups_ = 0;
     pending_ += port_.readAll();
     while (pending_.size() >= MaxChunk) {
         const QByteArray chunk = pending_.left(MaxChunk);
         pending_.remove(0, MaxChunk);
-        emit OnReceiveData(chunk);
+        emit c.OnReceiveData(chunk);
         if (!port_.isOpen())
             return;
     }
@@ -209,23 +251,23 @@ void TComm::readAvailable()
         gap_.start();
 }
 
-void TComm::deliverPending()
+void TComm::Line::deliverPending()
 {
     if (pending_.isEmpty())
         return;
     const QByteArray chunk = pending_;
     pending_.clear();
-    emit OnReceiveData(chunk);
+    emit c.OnReceiveData(chunk);
 }
 
-void TComm::portError(QSerialPort::SerialPortError error)
+void TComm::Line::portError(QSerialPort::SerialPortError error)
 {
     // A pulled adapter or a closed pseudo-terminal: nothing more will come from this port.
     // (errorString() can carry a stale reason here, so the kind of error is named instead.)
     if (error == QSerialPort::ResourceError)
-        lose(QStringLiteral("the device went away"));
+        c.lose(QStringLiteral("the device went away"));
     else if (error == QSerialPort::ReadError)
-        lose(QStringLiteral("read error on the line"));
+        c.lose(QStringLiteral("read error on the line"));
     else if (error == QSerialPort::WriteError)
-        lose(QStringLiteral("write error on the line"));
+        c.lose(QStringLiteral("write error on the line"));
 }

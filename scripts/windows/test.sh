@@ -1,0 +1,157 @@
+#!/usr/bin/env bash
+# The Windows tests, under Wine in a private prefix:
+#  1. the core's unit tests and the platform layer's, built for Windows (build-win/tests);
+#  2. the installer, built by package.sh, installed silently (/S /D=...);
+#  3. the installed qrdctl.exe: info, read, write, doctor against the virtual controller on
+#     COM7 (a pseudo-terminal mapped in the prefix), info on COM12, doctor on a missing port
+#     and on a line where nothing answers, a second program on a port in use;
+#  4. the installed window under Xvfb: started on COM7, connected (Ctrl+L), read (F5); a
+#     screenshot is kept in build-win/test-window.png;
+#  5. the silent uninstall.
+# QRD_JOBS sets the build's parallel jobs.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+root=$PWD
+installer=$(bash scripts/windows/package.sh | tail -1)
+qt=$(bash scripts/windows/build-qt.sh)
+nice cmake --build build-win --parallel "${QRD_JOBS:-$(nproc)}" >/dev/null
+# The virtual controller runs on the Linux side.
+if [ ! -x build/virtualcontroller ]; then
+    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    nice cmake --build build --parallel "${QRD_JOBS:-$(nproc)}" --target virtualcontroller >/dev/null
+fi
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/qrd-wintest.XXXXXX")
+export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEARCH=win64 WINEDLLOVERRIDES="mscoree,mshtml="
+wine=/usr/lib/wine/wine64
+vc_pid=""
+cleanup() {
+    [ -z "$vc_pid" ] || kill "$vc_pid" 2>/dev/null || true
+    wineserver -k 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+failures=0
+check() { # name, then the command that must succeed
+    local name=$1
+    shift
+    if "$@"; then echo "ok   $name"; else echo "FAIL $name"; failures=$((failures + 1)); fi
+}
+winpath() { echo "Z:${1//\//\\}"; }
+
+# Without a display, Wine's desktop window fails noisily but harmlessly.
+DISPLAY= $wine wineboot -i >/dev/null 2>&1
+echo "Wine prefix ready"
+
+# 1. Unit tests, with Qt and the MinGW runtime found through WINEPATH.
+gccdir=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-libgcc-file-name)")
+for t in $(cat build-win/windows-tests.txt); do
+    ( cd "$root" && WINEPATH="$(winpath "$qt/bin");$(winpath "$gccdir");Z:\\usr\\x86_64-w64-mingw32\\lib" \
+          DISPLAY= timeout 300 $wine "build-win/tests/$t.exe" -o "$(winpath "$work/$t.txt"),txt" >/dev/null 2>&1 )
+    rc=$?
+    check "unit test $t ($(grep -h '^Totals' "$work/$t.txt" 2>/dev/null || echo 'no result'))" [ "$rc" = 0 ]
+    [ "$rc" = 0 ] || grep -h -A3 '^FAIL' "$work/$t.txt" || true
+done
+
+# 2. Silent install into a folder of our choice (/D= takes no quotes: a path without spaces).
+DISPLAY= timeout 300 $wine "$installer" /S '/D=C:\QRD' >/dev/null 2>&1 || true
+inst=$WINEPREFIX/drive_c/QRD
+check "installed: both programs, Qt, the plugin, the pack, system.el, the uninstaller" \
+    test -f "$inst/qrdcontroller.exe" -a -f "$inst/qrdctl.exe" -a -f "$inst/Qt6Widgets.dll" \
+         -a -f "$inst/platforms/qwindows.dll" -a -d "$inst/language" -a -f "$inst/system.el" -a -f "$inst/uninstall.exe"
+check "installed: the Start menu entry" test -f "$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/QRD Controller.lnk"
+check "installed: .el offered to the program" \
+    bash -c "DISPLAY= $wine reg query 'HKLM\\Software\\Classes\\.el\\OpenWithProgids' 2>/dev/null | grep -q QrdController.ParameterFile"
+
+qrdctl() { DISPLAY= timeout 120 $wine 'C:\QRD\qrdctl.exe' "$@" 2>"$work/stderr"; }
+start_vc() { # link name, then options of the virtual controller
+    local link=$1
+    shift
+    rm -f "$WINEPREFIX/dosdevices/$link"
+    build/virtualcontroller --link "$WINEPREFIX/dosdevices/$link" "$@" >"$work/vc-$link.log" 2>&1 &
+    vc_pid=$!
+    for _ in $(seq 50); do [ -e "$WINEPREFIX/dosdevices/$link" ] && return 0; sleep 0.1; done
+    echo "the virtual controller made no $link" >&2
+    return 1
+}
+stop_vc() { kill "$vc_pid" 2>/dev/null || true; wait "$vc_pid" 2>/dev/null || true; vc_pid=""; }
+
+# 3. qrdctl against the virtual controller.
+start_vc com7
+qrdctl info -p COM7 >"$work/info.txt" || true
+check "qrdctl info on COM7 (exit 0, the identity)" grep -q '^Model: QR01' "$work/info.txt"
+check "qrdctl read on COM7" qrdctl read -p COM7 -o 'Z:'"${work//\//\\}"'\read.el'
+check "the file read holds the three blocks" grep -q '^\[Throttle Handle\]' "$work/read.el"
+# One value changed, written, read back: the controller holds it.
+sed 's/^LC=.*/LC=12/' "$work/read.el" >"$work/changed.el"
+qrdctl write -p COM7 'Z:'"${work//\//\\}"'\changed.el' >"$work/write.txt" || true
+check "qrdctl write on COM7 (exit 0)" grep -qi 'LC' "$work/write.txt"
+qrdctl read -p COM7 -o 'Z:'"${work//\//\\}"'\after.el' || true
+check "the value written is the controller's now" grep -q '^LC=12' "$work/after.el"
+qrdctl doctor -p COM7 >"$work/doctor.txt" || true
+check "qrdctl doctor on COM7: usable" grep -q 'The port COM7 can be used.' "$work/doctor.txt"
+rc=0; qrdctl doctor -p COM9 >"$work/doctor9.txt" || rc=$?
+check "qrdctl doctor on a missing port: exit 3, says so" test "$rc" = 3 -a -n "$(grep 'The port COM9 does not exist.' "$work/doctor9.txt")"
+stop_vc
+# A second program on a port in use is refused as busy: the first waits for a slow identity.
+start_vc com7 --identity-delay 6000
+qrdctl info -p COM7 --timeout 20 >/dev/null & reader=$!
+sleep 3
+rc=0; qrdctl info -p COM7 >/dev/null || rc=$?
+wait "$reader" || true
+check "a port in use: exit 3, busy" test "$rc" = 3 -a -n "$(grep -i 'busy' "$work/stderr")"
+stop_vc
+# A port that opens with nothing behind it: the check listens, and says what to check.
+start_vc com7 --silent
+rc=0; qrdctl doctor -p COM7 --timeout 2 >"$work/doctor-silent.txt" || rc=$?
+check "qrdctl doctor on a silent line: exit 3, nothing answers" \
+    test "$rc" = 3 -a -n "$(grep 'The port COM7 opens, but nothing answers on it' "$work/doctor-silent.txt")"
+stop_vc
+start_vc com12
+qrdctl info -p COM12 >"$work/info12.txt" || true
+check "qrdctl info on COM12" grep -q '^Model: QR01' "$work/info12.txt"
+stop_vc
+
+# 4. The installed window under Xvfb: connect and read by its keys. The prefix's server and
+# desktop started without a display end first, or the window would have none.
+wineserver -k 2>/dev/null || true
+wineserver -w 2>/dev/null || true
+start_vc com7
+shot=$root/build-win/test-window.png
+xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+    wine=$1; shot=$2; log=$3
+    $wine "C:\\QRD\\qrdcontroller.exe" --port COM7 >"$log" 2>&1 &
+    win=""
+    for _ in $(seq 60); do
+        win=$(xdotool search --onlyvisible --class "qrdcontroller" 2>/dev/null | head -1) && [ -n "$win" ] && break
+        sleep 1
+    done
+    [ -n "$win" ] || { echo "no window"; exit 1; }
+    sleep 3
+    xdotool windowfocus --sync "$win" 2>/dev/null || true
+    xdotool key --window "$win" ctrl+l
+    sleep 6
+    xdotool key --window "$win" F5
+    sleep 25
+    import -window root "$shot"
+    xdotool key --window "$win" ctrl+q
+    sleep 5
+' _ "$wine" "$shot" "$work/window.log" || true
+check "the window connected and read (the controller saw the block requests)" \
+    [ "$(grep -c '^<-' "$work/vc-com7.log")" -ge 4 ]
+check "a screenshot of the window" test -s "$shot"
+stop_vc
+# Whatever of the window is left ends with the prefix's server before the files go.
+wineserver -k 2>/dev/null || true
+wineserver -w 2>/dev/null || true
+
+# 5. Silent uninstall; the uninstaller waits when told where it is (_?=).
+DISPLAY= timeout 300 $wine 'C:\QRD\uninstall.exe' /S '_?=C:\QRD' >/dev/null 2>&1 || true
+check "uninstalled: programs and DLLs gone" test ! -e "$inst/qrdcontroller.exe" -a ! -e "$inst/Qt6Core.dll" -a ! -e "$inst/language"
+check "uninstalled: Start menu entry gone" test ! -e "$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/QRD Controller.lnk"
+
+if [ "$failures" -gt 0 ]; then
+    echo "Windows tests: $failures failed"
+    exit 1
+fi
+echo "Windows tests: all passed"

@@ -1,0 +1,22 @@
+#include "platform/userfolders.h"
+#include <QDir>
+
+namespace {
+// An XDG base folder: the variable when it holds an absolute path (a relative one is ignored,
+// as the XDG rules say), else its default in the home folder.
+QString xdgHome(const char *variable, const char *fallback)
+{
+    const QString value = qEnvironmentVariable(variable);
+    if (!value.isEmpty() && QDir::isAbsolutePath(value))
+        return value.endsWith(QLatin1Char('/')) ? value : value + QLatin1Char('/');
+    QString home = QDir::homePath();
+    if (!home.endsWith(QLatin1Char('/')))
+        home += QLatin1Char('/');
+    return home + QLatin1String(fallback);
+}
+} // namespace
+
+QString platform::userFolderBase(UserFolder kind)
+{
+    return kind == UserFolder::Config ? xdgHome("XDG_CONFIG_HOME", ".config/") : xdgHome("XDG_DATA_HOME", ".local/share/");
+}

@@ -1,0 +1,16 @@
+// The user's own folders that an installed program keeps its files in. Each platform
+// implements it in src/platform/<system>/userfolders.cpp.
+#pragma once
+#include <QString>
+
+namespace platform {
+
+enum class UserFolder {
+    Config, // settings, the language choice, system.el
+    Data,   // edited help texts, backups of controller values
+};
+
+// The folder that holds every program's folder of that kind, ending with '/'.
+QString userFolderBase(UserFolder kind);
+
+} // namespace platform

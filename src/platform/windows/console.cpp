@@ -1,0 +1,8 @@
+#include "platform/console.h"
+#include <cstdio>
+#include <io.h>
+
+bool platform::stderrIsTerminal()
+{
+    return ::_isatty(::_fileno(stderr)) != 0;
+}

@@ -1,0 +1,133 @@
+// The Windows side of the platform layer, run under Wine: port names, the user's folders,
+// files given their name only while it is free, and the connection check of a missing port.
+#include "core/diag/doctor.h"
+#include "core/files/safefile.h"
+#include "core/link/comm.h"
+#include "core/link/ports.h"
+#include "core/paths/places.h"
+#include "platform/portwatch.h"
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QSignalSpy>
+#include <QTest>
+#include <windows.h>
+
+class TestWinPlatform : public QObject
+{
+    Q_OBJECT
+private slots:
+    void portNamesAreInTheDeviceNamespace_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("COM1") << "COM1" << "\\\\.\\COM1";
+        QTest::newRow("COM12") << "COM12" << "\\\\.\\COM12";
+        QTest::newRow("spaces") << " COM7 " << "\\\\.\\COM7";
+        QTest::newRow("given so") << "\\\\.\\COM10" << "\\\\.\\COM10";
+    }
+    void portNamesAreInTheDeviceNamespace()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, path);
+        QCOMPARE(portDevicePath(name), path);
+    }
+
+    // Adapters come and go in the system's serial map: the list follows it in numeric order,
+    // and the watch says when it changed.
+    void portListFollowsTheSerialMap()
+    {
+        HKEY key = nullptr;
+        QCOMPARE(::RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"HARDWARE\\DEVICEMAP\\SERIALCOMM", 0, nullptr, REG_OPTION_VOLATILE,
+                                   KEY_SET_VALUE, nullptr, &key, nullptr),
+                 LONG(ERROR_SUCCESS));
+        PortWatch watch;
+        QSignalSpy changed(&watch, &PortWatch::changed);
+        const auto put = [&](const wchar_t *value, const wchar_t *port) {
+            return ::RegSetValueExW(key, value, 0, REG_SZ, reinterpret_cast<const BYTE *>(port),
+                                    DWORD((wcslen(port) + 1) * sizeof(wchar_t)));
+        };
+        QCOMPARE(put(L"\\Device\\QrdTest10", L"COM210"), LONG(ERROR_SUCCESS));
+        QVERIFY(changed.wait(10000));
+        QCOMPARE(put(L"\\Device\\QrdTest2", L"COM22"), LONG(ERROR_SUCCESS));
+        QStringList ports = systemSerialPorts();
+        QVERIFY2(ports.indexOf(QStringLiteral("COM22")) >= 0 && ports.indexOf(QStringLiteral("COM22")) < ports.indexOf(QStringLiteral("COM210")),
+                 qPrintable(ports.join(QLatin1Char(' '))));
+        changed.clear();
+        ::RegDeleteValueW(key, L"\\Device\\QrdTest10");
+        ::RegDeleteValueW(key, L"\\Device\\QrdTest2");
+        ::RegCloseKey(key);
+        QVERIFY(changed.count() > 0 || changed.wait(10000));
+        ports = systemSerialPorts();
+        QVERIFY(!ports.contains(QStringLiteral("COM210")) && !ports.contains(QStringLiteral("COM22")));
+    }
+
+    void everyUserMayConnect()
+    {
+        QVERIFY(serialPortRights().allowed);
+    }
+
+    void missingPortIsToldSo()
+    {
+        TComm c;
+        c.CommName = QStringLiteral("COM250");
+        try {
+            c.StartComm();
+            QFAIL("COM250 opened");
+        } catch (const CommError &e) {
+            QCOMPARE(e.reason, CommError::Reason::Missing);
+            QCOMPARE(describeOpenFailure(e), QStringLiteral("COM250: no such port; plug in the adapter or check the name"));
+        }
+        QVERIFY(!c.isOpen());
+        QVERIFY(!c.WriteCommData("x"));
+
+        const diag::Report r = diag::diagnose(QStringLiteral("COM250"));
+        QVERIFY(!r.usable);
+        QCOMPARE(r.conclusion().code, QStringLiteral("win-no-port"));
+        QCOMPARE(r.conclusion().text(), QStringLiteral("The port COM250 does not exist."));
+        QVERIFY(r.text().contains(QStringLiteral("Port COM250: does not exist")));
+    }
+
+    void installedFilesGoToTheApplicationData()
+    {
+        QTemporaryDir roaming, local, program;
+        qputenv("APPDATA", QDir::toNativeSeparators(roaming.path()).toLocal8Bit());
+        qputenv("LOCALAPPDATA", QDir::toNativeSeparators(local.path()).toLocal8Bit());
+        const places::Places p = places::Places::installed(program.path(), program.path());
+        QCOMPARE(p.configDir, roaming.path() + QStringLiteral("/qrdcontroller/"));
+        QCOMPARE(p.userDataDir, local.path() + QStringLiteral("/qrdcontroller/"));
+        QCOMPARE(p.backupDir, local.path() + QStringLiteral("/qrdcontroller/backups/"));
+        QCOMPARE(p.languageIndexFile(), roaming.path() + QStringLiteral("/qrdcontroller/language.txt"));
+        // A writable folder with the language pack is portable: everything beside the program.
+        QVERIFY(QDir(program.path()).mkdir(QStringLiteral("language")));
+        const places::Places beside = places::Places::decide(program.path());
+        QVERIFY(beside.portableMode());
+        QCOMPARE(beside.configDir, program.path() + QLatin1Char('/'));
+    }
+
+    void newFileTakesOnlyAFreeName()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("set.el"));
+        bool taken = true;
+        QCOMPARE(safefile::createNewFile(path, "first", &taken), QString());
+        QVERIFY(!taken);
+        QVERIFY(!safefile::createNewFile(path, "second", &taken).isEmpty());
+        QVERIFY(taken);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("first"));
+        f.close();
+        // Only the file itself is left: no temporary beside it.
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("set.el")});
+
+        QCOMPARE(safefile::replaceFile(path, "third"), QString());
+        const safefile::ReadResult r = safefile::readRegularFile(path, 100);
+        QCOMPARE(r.status, safefile::ReadStatus::Ok);
+        QCOMPARE(r.bytes, QByteArray("third"));
+        QCOMPARE(safefile::readRegularFile(dir.path(), 100).status, safefile::ReadStatus::Missing);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestWinPlatform)
+#include "test_winplatform.moc"
