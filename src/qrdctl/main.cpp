@@ -6,6 +6,8 @@
 #include "core/link/ports.h"
 #include "core/diag/doctor.h"
 #include "core/params/wholenumber.h"
+#include "core/params/guards.h"
+#include "core/params/presets.h"
 #include "core/paths/places.h"
 #include "core/files/settings.h"
 #include <QCommandLineParser>
@@ -35,6 +37,9 @@ const char *const Usage = R"(Commands:
                               stop after showing the changes), then reads back and verifies
   diff A B                    the parameters that differ; A and B are .el files or port:PORT
   export FILE.el              the text export of a parameter file
+  presets                     the presets: the program's own and yours
+  apply -p PORT NAME|FILE     applies a preset to the controller as write does (--dry-run: stop after
+                              showing the changes); only the preset's keys change
   doctor [-p PORT]            why the port (or, without -p, every USB serial adapter) cannot be
                               used, and the command that helps; it changes nothing
 Exit status: 0 done (diff: the sets are equal; doctor: the port can be used); 1 refused, checks
@@ -53,6 +58,8 @@ struct Options {
     bool dryRun = false;
     QString port;
     QString output;
+    QString region; // the legal-limits guard's region
+    places::Places places;
     QStringList args;
 };
 
@@ -323,12 +330,82 @@ Failure partialWrite(const Failure &f, const QList<std::uint8_t> &written, std::
                                       blockName(failed), list(notSent)));
 }
 
+// The guards' warnings: they never refuse, a shop decides.
+void warnGuards(const params::ParameterSet &wanted, const Options &o, const ControllerIdentity &id)
+{
+    for (const guards::Warning &w : guards::check(wanted, guards::region(o.region), &id.voltage()))
+        err() << "qrdctl: warning: " << w.text << (w.region ? QStringLiteral(" [%1]").arg(QLatin1String(w.region->source)) : QString()) << "\n";
+    err().flush();
+}
+
+// The write of a set made from the controller's values: checks, guards, review, backup,
+// the changed blocks, read-back.
+int writeChanges(Controller &c, const params::ParameterSet &before, const params::ParameterSet &wanted, const Options &o);
+
 int write(const Options &o)
 {
     const params::ParameterSet wanted = loadFile(o.args[0], true);
     Controller c(requirePort(o), o.timeoutMs, o.progress);
     checkRanges(wanted, c.identity().maxCurrent);
+    return writeChanges(c, c.readAll(), wanted, o);
+}
+
+presets::Preset findPreset(const Options &o, const QString &what)
+{
+    const presets::LoadResult r = presets::find(o.places, what);
+    if (!r.preset)
+        throw Failure(BadUse, QStringLiteral("%1: not applied, no usable preset:\n  %2").arg(what, r.problems.join(QStringLiteral("\n  "))));
+    return *r.preset;
+}
+
+int apply(const Options &o)
+{
+    const presets::Preset preset = findPreset(o, o.args[0]);
+    Controller c(requirePort(o), o.timeoutMs, o.progress);
+    if (const QStringList misfits = presets::misfits(preset, c.identity()); !misfits.isEmpty())
+        throw Failure(Refused, QStringLiteral("%1: not applied, it does not fit this controller:\n  %2").arg(preset.name, misfits.join(QStringLiteral("\n  "))));
     const params::ParameterSet before = c.readAll();
+    const params::ParameterSet wanted = presets::applied(preset, before);
+    checkRanges(wanted, c.identity().maxCurrent);
+    err() << "Preset " << preset.name << ": " << preset.title << "\n";
+    return writeChanges(c, before, wanted, o);
+}
+
+int listPresets(const Options &o)
+{
+    QStringList refused;
+    const QList<presets::Preset> all = presets::list(o.places, &refused);
+    for (const QString &r : refused)
+        err() << "qrdctl: warning: not a usable preset: " << r << "\n";
+    err().flush();
+    if (o.json) {
+        QJsonArray rows;
+        for (const presets::Preset &p : all) {
+            QJsonArray keys;
+            for (int i : p.parameters)
+                keys.append(parameterName(i));
+            rows.append(QJsonObject{{"name", p.name}, {"title", p.title}, {"description", p.description}, {"author", p.author},
+                                    {"file", p.path}, {"shipped", p.shipped}, {"models", QJsonArray::fromStringList(p.models)},
+                                    {"voltages", QJsonArray::fromStringList(p.voltages)},
+                                    {"maxCurrent", p.maxCurrent > 0 ? QJsonValue(QJsonObject{{"min", p.minCurrent}, {"max", p.maxCurrent}}) : QJsonValue()},
+                                    {"keys", keys}});
+        }
+        printJson(rows);
+        return Ok;
+    }
+    for (const presets::Preset &p : all) {
+        QStringList keys;
+        for (int i : p.parameters)
+            keys << parameterName(i);
+        out() << p.name << "  " << p.title << "  (" << keys.join(QStringLiteral(", ")) << ")  " << p.path << '\n';
+    }
+    out().flush();
+    return Ok;
+}
+
+int writeChanges(Controller &c, const params::ParameterSet &before, const params::ParameterSet &wanted, const Options &o)
+{
+    warnGuards(wanted, o, c.identity());
     const QList<params::Difference> changes = params::ParameterSet::diff(before, wanted);
     err() << (changes.isEmpty() ? "No parameter changes.\n" : "What will change (parameter, name, controller, file):\n");
     err().flush();
@@ -336,7 +413,7 @@ int write(const Options &o)
     if (o.dryRun)
         return Ok;
     // The controller's values go into a backup first, beside the window's.
-    const QString folder = places::Places::decide(QCoreApplication::applicationDirPath()).backupDir;
+    const QString folder = o.places.backupDir;
     try {
         const QString backup = backupstore::create(folder, c.identity().model, QDateTime::currentDateTime());
         before.save(backup);
@@ -386,7 +463,7 @@ int main(int argc, char **argv)
     cli.setApplicationDescription(QStringLiteral("The motor controller from the command line.\n\n") + QLatin1String(Usage));
     cli.addHelpOption();
     cli.addVersionOption();
-    cli.addPositionalArgument(QStringLiteral("command"), QStringLiteral("ports, info, read, write, diff, export or doctor"));
+    cli.addPositionalArgument(QStringLiteral("command"), QStringLiteral("ports, info, read, write, diff, export, doctor, presets or apply"));
     const QCommandLineOption port({QStringLiteral("p"), QStringLiteral("port")},
                                   QStringLiteral("Serial port: ttyUSB0, or a path (relative to the working folder unless it starts with /)."),
                                   QStringLiteral("port"));
@@ -396,8 +473,11 @@ int main(int argc, char **argv)
     const QCommandLineOption timeout(QStringLiteral("timeout"), QStringLiteral("Seconds to wait for each answer, 0.1 to 3600 (default: AnswerTimeoutMs of the settings, else 5)."),
                                      QStringLiteral("s"), QStringLiteral("5"));
     const QCommandLineOption all(QStringLiteral("all"), QStringLiteral("write: every block, changed or not."));
-    const QCommandLineOption dryRun(QStringLiteral("dry-run"), QStringLiteral("write: show what would change, write nothing."));
-    cli.addOptions({port, output, json, timeout, all, dryRun});
+    const QCommandLineOption dryRun(QStringLiteral("dry-run"), QStringLiteral("write, apply: show what would change, write nothing."));
+    const QCommandLineOption region(QStringLiteral("region"),
+                                    QStringLiteral("write, apply: the rider's region for the legal-limits warnings: eu, uk, us-20, us-28, au, ca or none (default: Region of the settings)."),
+                                    QStringLiteral("region"));
+    cli.addOptions({port, output, json, timeout, all, dryRun, region});
     if (!cli.parse(app.arguments())) {
         err() << "qrdctl: " << cli.errorText() << "\n";
         return BadUse;
@@ -428,6 +508,12 @@ int main(int argc, char **argv)
     o.dryRun = cli.isSet(dryRun);
     o.port = cli.value(port);
     o.output = cli.value(output);
+    o.places = places::Places::decide(QCoreApplication::applicationDirPath());
+    o.region = cli.isSet(region) ? cli.value(region) : ProgramSettings::load(o.places).region;
+    if (!o.region.isEmpty() && o.region.compare(QLatin1String("none"), Qt::CaseInsensitive) != 0 && !guards::region(o.region)) {
+        err() << "qrdctl: unknown region \"" << o.region << "\" (eu, uk, us-20, us-28, au, ca or none)\n";
+        return BadUse;
+    }
     QStringList args = cli.positionalArguments();
     const QString command = args.isEmpty() ? QString() : args.takeFirst();
     o.args = args;
@@ -443,7 +529,9 @@ int main(int argc, char **argv)
                                      {"write", 1, "write -p PORT FILE.el", write},
                                      {"diff", 2, "diff A B (files or port:PORT)", diff},
                                      {"export", 1, "export FILE.el", exportFile},
-                                     {"doctor", 0, "doctor [-p PORT]", doctor}};
+                                     {"doctor", 0, "doctor [-p PORT]", doctor},
+                                     {"presets", 0, "presets", listPresets},
+                                     {"apply", 1, "apply -p PORT NAME|FILE", apply}};
     try {
         for (const Verb &v : Verbs) {
             if (command != QLatin1String(v.name))

@@ -34,6 +34,7 @@ ProgramSettings ProgramSettings::load(const places::Places &places)
     s.confirmDiscard = flag("Safety", "ConfirmDiscard");
     s.reviewBeforeWrite = flag("Safety", "ReviewBeforeWrite");
     s.verifyAfterWrite = flag("Safety", "VerifyAfterWrite");
+    s.region = get("Safety", "Region", "").trimmed();
     s.extraPorts = get("System", "ExtraPorts", "").split(QLatin1Char(','), Qt::SkipEmptyParts);
     bool ok = false;
     const QString given = get("Link", "AnswerTimeoutMs", "");

@@ -21,6 +21,8 @@ struct ProgramSettings {
     bool reviewBeforeWrite = true;
     // Read each acknowledged block back and compare it before the write counts.
     bool verifyAfterWrite = true;
+    // The rider's region for the legal-limits guard ("eu", "us-20", ...; empty: none).
+    QString region;
 
     static ProgramSettings load(const places::Places &places);
 };
