@@ -23,7 +23,7 @@ struct Line {
 
 // The file's entries in order; a line that is neither a section, an entry, a comment nor
 // empty is a problem.
-QList<Line> parse(const QByteArray &content, QStringList &problems)
+QList<Line> parse(const QByteArray &content, QStringList &problems, QList<QByteArray> &sections)
 {
     QList<Line> out;
     QByteArray section;
@@ -36,6 +36,7 @@ QList<Line> parse(const QByteArray &content, QStringList &problems)
             continue;
         if (line.startsWith('[') && line.endsWith(']')) {
             section = line.mid(1, line.size() - 2).trimmed().toLower();
+            sections << section;
             continue;
         }
         const int eq = line.indexOf('=');
@@ -125,11 +126,12 @@ LoadResult load(const QString &path)
     preset.name = QFileInfo(path).fileName();
     if (preset.name.endsWith(QLatin1String(Suffix)))
         preset.name.chop(int(qstrlen(Suffix)));
-    bool head = false;
-    for (const Line &line : parse(read.bytes, problems)) {
+    QList<QByteArray> sections;
+    const QList<Line> lines = parse(read.bytes, problems, sections);
+    const bool head = sections.contains(HeadSection);
+    for (const Line &line : lines) {
         const QString where = QStringLiteral("line %1: ").arg(line.number);
         if (line.section == HeadSection) {
-            head = true;
             const QByteArray key = line.key.toLower();
             const QString text = QString::fromUtf8(line.value);
             if (key == "title")
@@ -169,13 +171,14 @@ LoadResult load(const QString &path)
             continue;
         }
         const params::Parameter &p = params::Parameters[i];
-        params::FieldValue value = params::ParameterSet::storedAsIndex(p) ? params::FieldValue{QString(), *v} : params::FieldValue{QString::number(*v), -1};
-        if (params::encodeError(p, value) != params::EncodeError::None
-            || (params::ParameterSet::storedAsIndex(p) && (*v < 0 || *v >= p.listSize))) {
+        const bool isList = params::ParameterSet::storedAsIndex(p);
+        params::ParameterSet one;
+        one.set(i, isList ? params::FieldValue{QString(), *v} : params::FieldValue{QString::number(*v), -1});
+        if ((isList && (*v < 0 || *v >= p.listSize)) || params::encodeError(p, one.value(i)) != params::EncodeError::None) {
             problems << where + QStringLiteral("%1=%2 is outside what the controller takes").arg(keyName(i)).arg(*v);
             continue;
         }
-        preset.values.set(i, value);
+        preset.values.set(i, one.value(i));
         preset.parameters << i;
     }
     if (!head)
