@@ -12,6 +12,7 @@ class LanguageController;
 class PageHistory;
 class PageMarks;
 class ParameterSearch;
+class PresetApplier;
 class SecondaryWindows;
 class SessionBackup;
 class StatusView;
@@ -37,6 +38,7 @@ public:
     FilesController &files() const { return *files_; }          // ".el", restore, text, screenshots
     KeyboardReach &keyboard() const { return *keyboard_; }      // shortcuts, focus return
     ParameterSearch *search() const { return search_; }         // null until first opened
+    PresetApplier *presets() const { return presets_; }         // File > "Apply preset...", null until first used
 
 private:
     friend class TForm1;
@@ -55,6 +57,7 @@ private:
     FilesController *files_ = nullptr;
     KeyboardReach *keyboard_ = nullptr;
     ParameterSearch *search_ = nullptr;
+    PresetApplier *presets_ = nullptr;
 };
 
 // What the user starts from a control or a menu notes where the focus was, for its return

@@ -3,6 +3,7 @@
 #include "window/app/tform1.h"
 #include "window/lang/language.h"
 #include "window/params/controlmap.h"
+#include "window/params/guardtext.h"
 #include "window/params/pagebinding.h"
 
 using frames::Blocks;
@@ -62,6 +63,7 @@ bool WriteReview::confirmWrite(BlockScope scope)
     request.columns = {form_.uiText("ui_col_parameter"), form_.uiText("ui_col_page"), form_.uiText("ui_col_controller"),
                        form_.uiText("ui_col_new")};
     request.buttons = {form_.uiText("ui_review_write"), form_.uiText("ui_cancel")};
+    request.warnings = guardtext::warnings(form_, pagebinding::pageSet(form_));
     return form_.env().showChanges(&form_, request).button == 0;
 }
 
