@@ -13,6 +13,7 @@ class PageHistory;
 class PageMarks;
 class ParameterSearch;
 class PresetApplier;
+class HistoryWindow;
 class SecondaryWindows;
 class SessionBackup;
 class StatusView;
@@ -39,6 +40,7 @@ public:
     KeyboardReach &keyboard() const { return *keyboard_; }      // shortcuts, focus return
     ParameterSearch *search() const { return search_; }         // null until first opened
     PresetApplier *presets() const { return presets_; }         // File > "Apply preset...", null until first used
+    HistoryWindow *backups() const { return backups_; }         // File > "Backups...", null until first opened
 
 private:
     friend class TForm1;
@@ -58,6 +60,7 @@ private:
     KeyboardReach *keyboard_ = nullptr;
     ParameterSearch *search_ = nullptr;
     PresetApplier *presets_ = nullptr;
+    HistoryWindow *backups_ = nullptr;
 };
 
 // What the user starts from a control or a menu notes where the focus was, for its return
