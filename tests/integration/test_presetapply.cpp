@@ -2,6 +2,7 @@
 // against the virtual controller over a pseudo-terminal.
 #include "sampleblocks.h"
 #include "controllerthread.h"
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -69,6 +70,15 @@ struct Bench {
     }
     ControllerThread controller;
 };
+
+QList<QByteArray> rowsOf(const QByteArray &out)
+{
+    QList<QByteArray> r;
+    for (const QByteArray &line : out.split('\n'))
+        if (!line.isEmpty())
+            r << line.simplified();
+    return r;
+}
 
 const QByteArray Walk = "[Preset]\nTitle=Walk\nAuthor=Shop\n[Preset Throttle Handle]\nSL=1\nSC=20\n";
 } // namespace
@@ -158,6 +168,51 @@ private slots:
         QVERIFY(r.err.contains("broken.qrdpreset"));
         const Run text = home.qrdctl({"presets"});
         QVERIFY(text.out.contains("walk  Walk  (Throttle Handle/SL, Throttle Handle/SC)"));
+    }
+
+    // A bike's history from the shell: a note, no backup equal to the newest, the list with
+    // what changed, a diff against a backup by its name.
+    void backupsFromTheShell()
+    {
+        DataHome home;
+        Bench b;
+        const QString bike = home.dir.path() + "/bike.el";
+        QCOMPARE(home.qrdctl({"read", "-p", b.controller.path, "-o", bike}).status, 0);
+        QFile f(bike);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString shop = home.put(home.dir.path() + "/shop.el", f.readAll().replace("KC=40", "KC=50"));
+        Run r = home.qrdctl({"write", "-p", b.controller.path, shop, "--note", "Anna, red frame"});
+        QVERIFY2(r.status == 0, r.err.constData());
+        r = home.qrdctl({"write", "-p", b.controller.path, shop});
+        QVERIFY2(r.status == 0, r.err.constData());
+        QCOMPARE(QDir(home.backups()).entryList({"*.el"}).size(), 2);
+        // The controller now holds what its newest backup holds: no third one.
+        r = home.qrdctl({"write", "-p", b.controller.path, shop});
+        QVERIFY2(r.err.contains("are those of its newest backup"), r.err.constData());
+        QCOMPARE(QDir(home.backups()).entryList({"*.el"}).size(), 2);
+
+        r = home.qrdctl({"backups", "--json"});
+        QCOMPARE(r.status, 0);
+        const QJsonArray all = QJsonDocument::fromJson(r.out).array();
+        QCOMPARE(all.size(), 2);
+        const QJsonObject newest = all[0].toObject(), first = all[1].toObject();
+        QCOMPARE(newest.value("controller").toString(), QStringLiteral("OSTR QR01 hw 1.0 fw 1.0.2.5 48V 25A"));
+        QVERIFY(first.value("first").toBool());
+        QCOMPARE(first.value("note").toString(), QStringLiteral("Anna, red frame"));
+        QVERIFY(QFile::exists(first.value("file").toString()));
+        QVERIFY(QDateTime::fromString(first.value("time").toString(), Qt::ISODate).isValid());
+        const QJsonArray changed = newest.value("changed").toArray();
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed[0].toObject().value("key").toString(), QStringLiteral("Pedal Assist/KC"));
+        QCOMPARE(changed[0].toObject().value("before").toDouble(), 40.0);
+        QCOMPARE(changed[0].toObject().value("after").toDouble(), 50.0);
+        const Run text = home.qrdctl({"backups"});
+        QVERIFY(text.out.contains("\"Anna, red frame\"  (first: the values as they came)"));
+
+        // The first backup by its name against the controller: KC differs.
+        r = home.qrdctl({"diff", first.value("name").toString(), "port:" + b.controller.path});
+        QCOMPARE(r.status, 1);
+        QVERIFY2(rowsOf(r.out).contains("Pedal Assist/KC Keep Current 40 % 50 %"), r.out.constData());
     }
 
     // The plausibility guard speaks in write too, and never refuses.

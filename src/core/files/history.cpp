@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <algorithm>
 
 namespace history {
 
@@ -36,6 +37,23 @@ void update(const QString &path, const QList<profile::Entry> &entries)
         throw InOutError(InOutError::Action::Write, path, failure);
 }
 
+// Newest first; of two made in the same second, the one with the higher number ("_2").
+QList<backupstore::Backup> ordered(const QString &folder)
+{
+    QList<backupstore::Backup> all = backupstore::list(folder);
+    const auto number = [](const backupstore::Backup &b) {
+        const QString base = QFileInfo(b.path).completeBaseName();
+        const int cut = base.lastIndexOf(QLatin1Char('_'));
+        bool ok = false;
+        const int n = base.mid(cut + 1).toInt(&ok);
+        return ok && base.mid(cut + 1).size() <= 3 ? n : 1;
+    };
+    std::stable_sort(all.begin(), all.end(), [&](const backupstore::Backup &a, const backupstore::Backup &b) {
+        return a.time != b.time ? a.time > b.time : number(a) > number(b);
+    });
+    return all;
+}
+
 Entry readEntry(const backupstore::Backup &b)
 {
     Entry e;
@@ -62,7 +80,7 @@ QList<Controller> read(const QString &folder)
 {
     QList<Controller> out;
     QHash<QString, int> at;
-    for (const backupstore::Backup &b : backupstore::list(folder)) {
+    for (const backupstore::Backup &b : ordered(folder)) {
         Entry e = readEntry(b);
         if (!at.contains(e.identity)) {
             at.insert(e.identity, int(out.size()));
@@ -120,7 +138,7 @@ QString sameAsNewest(const QString &folder, const ControllerIdentity &identity, 
                      std::span<const std::uint8_t> blocks, const QString &except)
 {
     const QString key = identityKey(identity);
-    for (const backupstore::Backup &b : backupstore::list(folder)) {
+    for (const backupstore::Backup &b : ordered(folder)) {
         if (!except.isEmpty() && QFileInfo(b.path).absoluteFilePath() == QFileInfo(except).absoluteFilePath())
             continue;
         const Entry e = readEntry(b);
@@ -140,7 +158,7 @@ QString sameAsNewest(const QString &folder, const ControllerIdentity &identity, 
 
 void prune(const QString &folder, const QString &keep)
 {
-    const QList<backupstore::Backup> all = backupstore::list(folder);
+    const QList<backupstore::Backup> all = ordered(folder);
     // Each controller's oldest is its values as they came: it stays.
     QHash<QString, QString> first;
     for (const backupstore::Backup &b : all)
