@@ -3,6 +3,7 @@
 #include "connected.h"
 #include "core/files/history.h"
 #include "core/link/session.h"
+#include "window/files/files.h"
 #include "window/files/historywindow.h"
 #include "window/params/history.h"
 #include <QLineEdit>
@@ -125,6 +126,37 @@ private slots:
         QCOMPARE(c.ui().Edit1->text(), current);
         c.form().parts().history().undo();
         QCOMPARE(c.ui().Edit31->text(), before);
+    }
+
+    // File > Load and "Restore backup...": a box per value as well as per page, the counts, and
+    // the warning for a file saved from another controller.
+    void aChoicePerValueWhenLoading()
+    {
+        Connected c({}, prepare);
+        QVERIFY(c.connect());
+        auto &u = c.ui();
+        u.Edit1->setText("12");
+        u.Edit31->setText("40");
+        c.f.put("shop.el", "[Basic]\r\nLC=21\r\n[Pedal Assist]\r\nKC=33\r\n");
+        c.f.answerChanges = [](const ChangesRequest &r) {
+            QList<bool> rows;
+            for (const QStringList &row : r.rows)
+                rows << (row.value(0) != "Keep Current(%)");
+            return ChangesAnswer{0, QList<bool>(r.blockChoices.size(), true), rows};
+        };
+        c.form().parts().files().LoadParameterFile(c.f.P + "shop.el");
+        QCOMPARE(c.f.changes.size(), 1);
+        QVERIFY(c.f.changes[0].rowChoices);
+        QVERIFY2(c.f.changes[0].counts.endsWith(", 40 missing from the file."), qPrintable(c.f.changes[0].counts));
+        QCOMPARE(u.Edit1->text(), QStringLiteral("21"));
+        QCOMPARE(u.Edit31->text(), QStringLiteral("40"));
+
+        c.f.chooseIndex = 1; // the second newest: the other controller's
+        c.f.answerChanges = [](const ChangesRequest &) { return ChangesAnswer{1, {}}; };
+        c.ui().RestoreBackup1->trigger();
+        QCOMPARE(c.f.changes.size(), 2);
+        QVERIFY2(c.f.changes[1].warnings.value(0).startsWith("This was saved from another controller (OSTR QR01 hw 1.0 fw 2.0.0.0 48V 25A)"),
+                 qPrintable(c.f.changes[1].warnings.join('\n')));
     }
 };
 

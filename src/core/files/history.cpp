@@ -106,6 +106,12 @@ QList<Controller> read(const QString &folder)
     return out;
 }
 
+QString controllerOf(const QString &path)
+{
+    const profile::Index ini(profile::readFileForIndex(path));
+    return QString::fromUtf8(ini.value(Section, "Identity").value_or(QByteArray()));
+}
+
 QString findByName(const QString &folder, const QString &name)
 {
     const QString wanted = name.endsWith(QLatin1String(".el")) ? name : name + QStringLiteral(".el");

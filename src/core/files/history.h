@@ -35,6 +35,8 @@ struct Controller {
 
 // The backups of the folder by controller, the controller with the newest backup first.
 QList<Controller> read(const QString &folder);
+// The controller a file names (a backup's [Controller] Identity); empty when it names none.
+QString controllerOf(const QString &path);
 // A backup by its file name (with or without ".el") in the folder; empty when none.
 QString findByName(const QString &folder, const QString &name);
 

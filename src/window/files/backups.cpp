@@ -84,11 +84,13 @@ void FilesController::restoreBackup()
         form_.showMessage(MessageKind::Plain, form_.uiText("ui_not_parameter_file").arg(QFileInfo(backups[chosen].path).fileName()));
         return;
     }
-    const std::optional<QList<std::uint8_t>> blocks = form_.parts().review().chooseBlocks(QFileInfo(backups[chosen].path).fileName(), set);
+    QList<int> unticked;
+    const std::optional<QList<std::uint8_t>> blocks = form_.parts().review().chooseBlocks(
+        QFileInfo(backups[chosen].path).fileName(), set, &unticked, missingValues(report), history::controllerOf(backups[chosen].path));
     if (!blocks)
         return;
     // A restore is a change like an edit: closing without writing or saving it asks.
-    takeBlocks(set, *blocks);
+    takeBlocks(set, *blocks, unticked);
     form_.showMessage(MessageKind::Plain, form_.uiText("ui_restore_loaded").arg(QFileInfo(backups[chosen].path).fileName()));
     reportProblems(backups[chosen].path, report, set);
 }
