@@ -48,7 +48,7 @@ private slots:
         c.f.answerChanges = [](const ChangesRequest &r) { return ChangesAnswer{0, {}, QList<bool>{true, false, true}.mid(0, r.rows.size())}; };
         u.ApplyPreset1->trigger();
         QCOMPARE(c.f.choices.size(), 1);
-        QVERIFY(c.f.choices[0].startsWith("Walk (by Shop)"));
+        QCOMPARE(c.f.choices[0], QStringLiteral("Walk (by Shop)"));
         QCOMPARE(c.f.changes.size(), 1);
         const ChangesRequest &review = c.f.changes[0];
         QVERIFY(review.rowChoices);

@@ -30,8 +30,6 @@ void PresetApplier::choose()
         QString item = p.title;
         if (!p.author.isEmpty())
             item += QStringLiteral(" (%1)").arg(form_.uiText("ui_preset_by").arg(p.author));
-        if (!p.description.isEmpty())
-            item += QStringLiteral(" - ") + p.description;
         items << item;
     }
     const int chosen = form_.env().chooseItem(&form_, form_.uiText("ui_preset_title"), items, {form_.uiText("ui_ok"), form_.uiText("ui_cancel")});
@@ -59,6 +57,7 @@ void PresetApplier::apply(const presets::Preset &preset)
     ChangesRequest request;
     request.title = form_.uiText("ui_preset_title");
     request.heading = form_.uiText("ui_preset_heading").arg(preset.title);
+    request.counts = preset.description; // what the preset is for, in its author's words
     request.columns = {form_.uiText("ui_col_parameter"), form_.uiText("ui_col_page"), form_.uiText("ui_col_pages"), form_.uiText("ui_col_preset")};
     for (const params::Difference &d : diff) {
         const params::Parameter &p = params::Parameters[d.parameter];
