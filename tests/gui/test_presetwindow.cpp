@@ -4,6 +4,8 @@
 #include "window/params/history.h"
 #include <QComboBox>
 #include <QLineEdit>
+#include <QProcess>
+#include <QStandardPaths>
 
 namespace {
 // English, with the region and the review before writing as given.
@@ -106,6 +108,51 @@ private slots:
         QVERIFY(warnings.contains("Speed Limited (Throttle Handle) is 19 km/h: the EU pedelec rule allows a throttle only up to 6 km/h."));
         QVERIFY2(warnings.contains("Assist9 Limit Current(%) (Basic) is 19 %, below the level under it (90 %): it is expected from 90 to 100 %."), qPrintable(warnings));
         QCOMPARE(writeFrames(c), 0);
+    }
+
+    // The job sheet: each page's parameters in the page's order under a header repeated on every
+    // printed page, what was written since Connect, and room for the shop's notes.
+    void theJobSheet()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed");
+        Connected c({}, [](FormFixture &f) {
+            prepare(f, "");
+            f.put("settings.ini", "[Safety]\r\nConfirmUnreadWrite=0\r\nReviewBeforeWrite=0\r\nVerifyAfterWrite=1\r\n");
+        });
+        QVERIFY(readAll(c));
+        c.ui().Edit30->setText("20"); // the throttle's start current, 17 % before
+        c.ui().BitBtn3->click();
+        QVERIFY(QTest::qWaitFor([&] {
+            const auto held = c.form().session().snapshot(0x54);
+            return held && quint8(held->at(5)) == 20;
+        }, 10000));
+        QVERIFY(c.waitIdle());
+        c.f.saveFile = c.f.P + "sheet.pdf";
+        c.ui().ExportPdf1->trigger();
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), c.f.P + "sheet.pdf", QStringLiteral("-")});
+        QVERIFY(p.waitForFinished(30000));
+        const QString raw = QString::fromUtf8(p.readAllStandardOutput());
+        const QString text = raw.simplified();
+        QVERIFY2(text.contains("Written since Connect Parameter Page Before After Start Current(%) Throttle Handle 17 % 20 %"), qPrintable(text));
+        QVERIFY(text.contains("Notes of the shop:"));
+        // Pedal Assist as its page shows it: Start Current after Speed Limited, before Slow-Start Mode.
+        const qsizetype pedal = text.indexOf("Pedal Assist Parameter");
+        QVERIFY(pedal > 0);
+        const qsizetype speed = text.indexOf("Speed Limited", pedal), start = text.indexOf("Start Current(%)", pedal),
+                        slow = text.indexOf("Slow-Start Mode", pedal), work = text.indexOf("Work Mode", pedal), stop = text.indexOf("Time of Stop", pedal);
+        QVERIFY2(speed < start && start < slow && slow < work && work < stop, qPrintable(text.mid(pedal, 600)));
+        // Basic: each level's current, then its speed.
+        QVERIFY2(text.contains("Assist3 Limit Current(%) 40 % Assist3 Limit Spd(%) 40 %"), qPrintable(text.left(1500)));
+        // Every page after the first starts with a table's header.
+        const QStringList pages = raw.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+        QVERIFY(pages.size() >= 2);
+        for (int i = 1; i < pages.size(); ++i) {
+            if (pages[i].trimmed().isEmpty())
+                continue;
+            QVERIFY2(pages[i].simplified().contains("Parameter"), qPrintable(QString("page %1: %2").arg(i + 1).arg(pages[i].left(300))));
+        }
     }
 };
 

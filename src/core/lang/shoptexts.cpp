@@ -43,6 +43,12 @@ constexpr Row Rows[] = {
     {"ui_history_restore_heading", "%1 would change these values in the pages. Tick the values to take:"},
     {"ui_choice_counts", "%1 will change, %2 unchanged, %3 missing from the file."},
     {"ui_choice_other_controller", "This was saved from another controller (%1) than the one connected (%2)."},
+    // The job sheet.
+    {"ui_sheet_written", "Written since Connect"},
+    {"ui_sheet_nothing_written", "Nothing has been written since Connect."},
+    {"ui_col_before", "Before"},
+    {"ui_col_after", "After"},
+    {"ui_sheet_notes", "Notes of the shop:"},
     // The guards: the legal limits of the rider's region and what is plausible for the controller.
     {"ui_guard_heading", "Please check (this stops nothing):"},
     {"ui_guard_above_assist", "%1 is %2 km/h: the %3 allows pedal assist only up to %4 km/h."},
