@@ -151,7 +151,9 @@ private slots:
         for (int i = 1; i < pages.size(); ++i) {
             if (pages[i].trimmed().isEmpty())
                 continue;
-            QVERIFY2(pages[i].simplified().contains("Parameter"), qPrintable(QString("page %1: %2").arg(i + 1).arg(pages[i].left(300))));
+            const QString first = pages[i].trimmed().section(QLatin1Char('\n'), 0, 0).simplified();
+            QVERIFY2(first.startsWith("Parameter") || first.startsWith("Written since Connect") || first.startsWith("Notes"),
+                     qPrintable(QString("page %1 begins: %2").arg(i + 1).arg(first)));
         }
     }
 };
