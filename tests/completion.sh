@@ -17,7 +17,10 @@ mkdir -p "$tmp/dev" "$tmp/sys/ttyS0" "$tmp/sys/ttyS1" "$tmp/work/sets"
 touch "$tmp/dev/ttyUSB0" "$tmp/dev/ttyACM1" "$tmp/dev/ttyS0" "$tmp/dev/ttyS1" "$tmp/dev/tty1"
 echo 4 > "$tmp/sys/ttyS0/type"
 echo 0 > "$tmp/sys/ttyS1/type"
-touch "$tmp/work/bike.el" "$tmp/work/notes.txt"
+touch "$tmp/work/bike.el" "$tmp/work/notes.txt" "$tmp/work/shop.qrdpreset"
+mkdir -p "$tmp/presets" "$tmp/data/qrdcontroller/presets"
+touch "$tmp/presets/gentle.qrdpreset"
+export XDG_DATA_HOME=$tmp/data
 cd "$tmp/work" || exit 1
 
 # shellcheck source=/dev/null
@@ -27,6 +30,7 @@ function=$(sed -n 's/.*-F \([^ ]*\).*/\1/p' <<<"$spec")
 declare -F "$function" >/dev/null || { echo "completion: FAIL: '$spec' names no function"; exit 1; }
 _qrdctl_dev=$tmp/dev
 _qrdctl_sys=$tmp/sys
+_qrdctl_presets=$tmp/presets
 
 # What completing the last of the given words offers, sorted, on one line.
 offers() {
@@ -49,14 +53,14 @@ check() {
     else fail "$about: 'qrdctl ${*:2}<Tab>' offers '$got', not '$want'"; fi
 }
 
-check "the commands" "diff doctor export info ports read write" qrdctl ""
+check "the commands" "apply backups diff doctor export info ports presets read write" qrdctl ""
 check "doctor's options" "--json --port" qrdctl doctor --
 check "a command begun" "write" qrdctl w
 check "options with values before the command" "read" qrdctl -p ttyUSB0 --timeout 9 r
-check "write's options" "--all --dry-run --json --port --timeout" qrdctl write --
+check "write's options" "--all --dry-run --json --note --port --region --timeout" qrdctl write --
 check "an option begun" "--dry-run" qrdctl write -p ttyUSB0 --d
 check "every option before a command" \
-    "--all --dry-run --help --help-all --json --output --port --timeout --version" qrdctl --
+    "--all --dry-run --help --help-all --json --note --output --port --region --timeout --version" qrdctl --
 check "serial ports by name" "ttyACM1 ttyS0 ttyUSB0" qrdctl info -p ""
 check "serial ports begun" "ttyUSB0" qrdctl info --port ttyU
 check "a port glued with =" "ttyACM1 ttyS0 ttyUSB0" qrdctl info --port = ""
@@ -68,6 +72,9 @@ check "the sides of a diff" "bike.el port: sets" qrdctl diff ""
 check "a port side of a diff" "ttyUSB0" qrdctl diff bike.el port : ttyU
 check "no third side" "" qrdctl diff bike.el port:ttyUSB0 ""
 check "seconds are not guessed" "" qrdctl info --timeout ""
+check "the regions" "us-20 us-28" qrdctl write --region us
+check "a preset by name or file" "gentle sets shop.qrdpreset" qrdctl apply -p ttyUSB0 ""
+check "apply takes one preset" "" qrdctl apply gentle ""
 
 if [ "$failures" -gt 0 ]; then
     echo "completion: $failures fault(s)"

@@ -40,6 +40,20 @@ _qrdctl_files()
     compopt -o filenames 2>/dev/null
 }
 
+# Presets beginning with $1: the names of the user's (below XDG_DATA_HOME) and the program's
+# (_qrdctl_presets, when set, stands for the program's folder), and *.qrdpreset files.
+_qrdctl_presets()
+{
+    local data=${XDG_DATA_HOME:-$HOME/.local/share} f
+    local -a names=() found=()
+    for f in "${_qrdctl_presets:-/usr/share/qrdcontroller/presets}"/*.qrdpreset "$data"/qrdcontroller/presets/*.qrdpreset; do
+        [[ -f $f ]] && names+=("$(basename "$f" .qrdpreset)")
+    done
+    mapfile -t found < <(compgen -W "${names[*]}" -- "$1"; compgen -d -- "$1"; compgen -f -X '!*.qrdpreset' -- "$1")
+    COMPREPLY+=("${found[@]}")
+    compopt -o filenames 2>/dev/null
+}
+
 _qrdctl()
 {
     COMPREPLY=()
@@ -66,7 +80,7 @@ _qrdctl()
             continue
         fi
         case $w in
-        -p | --port | -o | --output | --timeout) skip=1 ;;
+        -p | --port | -o | --output | --timeout | --region | --note) skip=1 ;;
         -*) ;;
         *) if [[ -z $command ]]; then command=$w; else arguments=$((arguments + 1)); fi ;;
         esac
@@ -81,7 +95,11 @@ _qrdctl()
         _qrdctl_files "$cur"
         return
         ;;
-    --timeout)
+    --timeout | --note)
+        return
+        ;;
+    --region)
+        mapfile -t COMPREPLY < <(compgen -W "eu uk us-20 us-28 au ca none" -- "$cur")
         return
         ;;
     esac
@@ -117,11 +135,13 @@ _qrdctl()
     ports) options="--json" ;;
     info) options="--port --json --timeout" ;;
     read) options="--port --output --json --timeout" ;;
-    write) options="--port --all --dry-run --json --timeout" ;;
+    write) options="--port --all --dry-run --json --timeout --note --region" ;;
+    apply) options="--port --dry-run --json --timeout --note --region" ;;
+    presets | backups) options="--json" ;;
     diff) options="--json --timeout" ;;
     export) options="--json" ;;
     doctor) options="--port --json" ;;
-    *) options="--port --output --json --timeout --all --dry-run --help --help-all --version" ;;
+    *) options="--port --output --json --timeout --all --dry-run --note --region --help --help-all --version" ;;
     esac
     if [[ $cur == -* ]]; then
         mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")
@@ -130,10 +150,13 @@ _qrdctl()
 
     case $command in
     "")
-        mapfile -t COMPREPLY < <(compgen -W "ports info read write diff export doctor" -- "$cur")
+        mapfile -t COMPREPLY < <(compgen -W "ports info read write diff export doctor presets apply backups" -- "$cur")
         ;;
     write | export)
         ((arguments < 1)) && _qrdctl_files "$cur"
+        ;;
+    apply)
+        ((arguments < 1)) && _qrdctl_presets "$cur"
         ;;
     diff)
         if ((arguments < 2)); then

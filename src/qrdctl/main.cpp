@@ -2,12 +2,15 @@
 // with --json), progress and messages on stderr; the exit status says how it went.
 #include "qrdctl/controller.h"
 #include "core/files/backupstore.h"
+#include "core/files/history.h"
 #include "core/link/frames.h"
 #include "core/link/ports.h"
 #include "core/diag/doctor.h"
 #include "core/diag/listen.h"
 #include "core/link/comm.h"
 #include "core/params/wholenumber.h"
+#include "core/params/guards.h"
+#include "core/params/presets.h"
 #include "core/paths/places.h"
 #include "core/files/settings.h"
 #include "platform/console.h"
@@ -35,8 +38,13 @@ const char *const Usage = R"(Commands:
   write -p PORT FILE.el       checks the file, reads and backs up the controller's values, shows what
                               will change, writes the changed blocks (--all: every block; --dry-run:
                               stop after showing the changes), then reads back and verifies
-  diff A B                    the parameters that differ; A and B are .el files or port:PORT
+  diff A B                    the parameters that differ; A and B are .el files, backups by their
+                              name (qrdctl backups lists them) or port:PORT
   export FILE.el              the text export of a parameter file
+  presets                     the presets: the program's own and yours
+  apply -p PORT NAME|FILE     applies a preset to the controller as write does (--dry-run: stop after
+                              showing the changes); only the preset's keys change
+  backups                     the backups of every controller, newest first, with what changed
   doctor [-p PORT]            why the port (or, without -p, every USB serial adapter) cannot be
                               used, and the command that helps; it changes nothing
 Exit status: 0 done (diff: the sets are equal; doctor: the port can be used); 1 refused, checks
@@ -55,6 +63,9 @@ struct Options {
     bool dryRun = false;
     QString port;
     QString output;
+    QString region; // the legal-limits guard's region
+    QString note;   // written into the backup
+    places::Places places;
     QStringList args;
 };
 
@@ -250,6 +261,10 @@ params::ParameterSet side(const QString &what, const Options &o)
         Controller c(what.mid(5), o.timeoutMs, o.progress);
         return c.readAll();
     }
+    // A backup by its name, unless a file of that name is here.
+    if (!QFileInfo::exists(what))
+        if (const QString backup = history::findByName(o.places.backupDir, what); !backup.isEmpty())
+            return loadFile(backup, false);
     return loadFile(what, false);
 }
 
@@ -335,12 +350,125 @@ Failure partialWrite(const Failure &f, const QList<std::uint8_t> &written, std::
                                       blockName(failed), list(notSent)));
 }
 
+// The guards' warnings: they never refuse, a shop decides.
+void warnGuards(const params::ParameterSet &wanted, const Options &o, const ControllerIdentity &id)
+{
+    for (const guards::Warning &w : guards::check(wanted, guards::region(o.region), &id.voltage()))
+        err() << "qrdctl: warning: " << w.text << (w.region ? QStringLiteral(" [%1]").arg(QLatin1String(w.region->source)) : QString()) << "\n";
+    err().flush();
+}
+
+// The write of a set made from the controller's values: checks, guards, review, backup,
+// the changed blocks, read-back.
+int writeChanges(Controller &c, const params::ParameterSet &before, const params::ParameterSet &wanted, const Options &o);
+
 int write(const Options &o)
 {
     const params::ParameterSet wanted = loadFile(o.args[0], true);
     Controller c(requirePort(o), o.timeoutMs, o.progress);
     checkRanges(wanted, c.identity().maxCurrent);
+    return writeChanges(c, c.readAll(), wanted, o);
+}
+
+presets::Preset findPreset(const Options &o, const QString &what)
+{
+    const presets::LoadResult r = presets::find(o.places, what);
+    if (!r.preset)
+        throw Failure(BadUse, QStringLiteral("%1: not applied, no usable preset:\n  %2").arg(what, r.problems.join(QStringLiteral("\n  "))));
+    return *r.preset;
+}
+
+int apply(const Options &o)
+{
+    const presets::Preset preset = findPreset(o, o.args[0]);
+    Controller c(requirePort(o), o.timeoutMs, o.progress);
+    if (const QStringList misfits = presets::misfits(preset, c.identity()); !misfits.isEmpty())
+        throw Failure(Refused, QStringLiteral("%1: not applied, it does not fit this controller:\n  %2").arg(preset.name, misfits.join(QStringLiteral("\n  "))));
     const params::ParameterSet before = c.readAll();
+    const params::ParameterSet wanted = presets::applied(preset, before);
+    checkRanges(wanted, c.identity().maxCurrent);
+    err() << "Preset " << preset.name << ": " << preset.title << "\n";
+    return writeChanges(c, before, wanted, o);
+}
+
+int listBackups(const Options &o)
+{
+    const QList<history::Controller> all = history::read(o.places.backupDir);
+    const auto stamp = [](const QDateTime &t) { return t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); };
+    if (o.json) {
+        QJsonArray rows;
+        for (const history::Controller &c : all) {
+            for (int i = 0; i < c.entries.size(); ++i) {
+                const history::Entry &e = c.entries[i];
+                QJsonArray changed;
+                for (const params::Difference &d : e.sinceBefore)
+                    changed.append(QJsonObject{{"key", parameterName(d.parameter)}, {"name", params::Parameters[d.parameter].name},
+                                               {"before", typed(c.entries[i + 1].values.shown(d.parameter))},
+                                               {"after", typed(e.values.shown(d.parameter))}});
+                QJsonArray blocks;
+                for (std::uint8_t b : e.blocks)
+                    blocks.append(blockName(b));
+                rows.append(QJsonObject{{"file", e.backup.path}, {"name", QFileInfo(e.backup.path).completeBaseName()},
+                                        {"controller", c.identity}, {"model", e.backup.model},
+                                        {"time", e.backup.time.toString(Qt::ISODate)}, {"note", e.note}, {"first", e.first},
+                                        {"blocks", blocks}, {"changed", changed}});
+            }
+        }
+        printJson(rows);
+        return Ok;
+    }
+    for (const history::Controller &c : all) {
+        out() << c.identity << '\n';
+        for (const history::Entry &e : c.entries) {
+            out() << "  " << QFileInfo(e.backup.path).completeBaseName() << "  " << stamp(e.backup.time);
+            if (!e.note.isEmpty())
+                out() << "  \"" << e.note << '"';
+            if (e.first)
+                out() << "  (first: the values as they came)";
+            else
+                out() << "  " << e.sinceBefore.size() << (e.sinceBefore.size() == 1 ? " change" : " changes");
+            out() << '\n';
+        }
+    }
+    out().flush();
+    return Ok;
+}
+
+int listPresets(const Options &o)
+{
+    QStringList refused;
+    const QList<presets::Preset> all = presets::list(o.places, &refused);
+    for (const QString &r : refused)
+        err() << "qrdctl: warning: not a usable preset: " << r << "\n";
+    err().flush();
+    if (o.json) {
+        QJsonArray rows;
+        for (const presets::Preset &p : all) {
+            QJsonArray keys;
+            for (int i : p.parameters)
+                keys.append(parameterName(i));
+            rows.append(QJsonObject{{"name", p.name}, {"title", p.title}, {"description", p.description}, {"author", p.author},
+                                    {"file", p.path}, {"shipped", p.shipped}, {"models", QJsonArray::fromStringList(p.models)},
+                                    {"voltages", QJsonArray::fromStringList(p.voltages)},
+                                    {"maxCurrent", p.maxCurrent > 0 ? QJsonValue(QJsonObject{{"min", p.minCurrent}, {"max", p.maxCurrent}}) : QJsonValue()},
+                                    {"keys", keys}});
+        }
+        printJson(rows);
+        return Ok;
+    }
+    for (const presets::Preset &p : all) {
+        QStringList keys;
+        for (int i : p.parameters)
+            keys << parameterName(i);
+        out() << p.name << "  " << p.title << "  (" << keys.join(QStringLiteral(", ")) << ")  " << p.path << '\n';
+    }
+    out().flush();
+    return Ok;
+}
+
+int writeChanges(Controller &c, const params::ParameterSet &before, const params::ParameterSet &wanted, const Options &o)
+{
+    warnGuards(wanted, o, c.identity());
     const QList<params::Difference> changes = params::ParameterSet::diff(before, wanted);
     err() << (changes.isEmpty() ? "No parameter changes.\n" : "What will change (parameter, name, controller, file):\n");
     err().flush();
@@ -348,13 +476,21 @@ int write(const Options &o)
     if (o.dryRun)
         return Ok;
     // The controller's values go into a backup first, beside the window's.
-    const QString folder = places::Places::decide(QCoreApplication::applicationDirPath()).backupDir;
+    const QString folder = o.places.backupDir;
     try {
-        const QString backup = backupstore::create(folder, c.identity().model, QDateTime::currentDateTime());
-        before.save(backup);
-        err() << "The controller's values are backed up in " << backup << "\n";
+        // A backup equal to this controller's newest adds nothing; the note goes onto that one.
+        if (const QString same = history::sameAsNewest(folder, c.identity(), before, Blocks); !same.isEmpty()) {
+            if (!o.note.isEmpty())
+                history::setNote(same, o.note);
+            err() << "The controller's values are those of its newest backup, " << same << "; no new backup was made\n";
+        } else {
+            const QString backup = backupstore::create(folder, c.identity().model, QDateTime::currentDateTime());
+            before.save(backup);
+            history::stamp(backup, c.identity(), o.note);
+            err() << "The controller's values are backed up in " << backup << "\n";
+            history::prune(folder, backup);
+        }
         err().flush();
-        backupstore::prune(folder, backup);
     } catch (const InOutError &e) {
         throw Failure(BadUse, QStringLiteral("nothing written: the backup could not be saved in %1: %2")
                                   .arg(folder, e.reason.isEmpty() ? QString::fromUtf8(e.what()) : e.reason));
@@ -398,7 +534,7 @@ int main(int argc, char **argv)
     cli.setApplicationDescription(QStringLiteral("The motor controller from the command line.\n\n") + QLatin1String(Usage));
     cli.addHelpOption();
     cli.addVersionOption();
-    cli.addPositionalArgument(QStringLiteral("command"), QStringLiteral("ports, info, read, write, diff, export or doctor"));
+    cli.addPositionalArgument(QStringLiteral("command"), QStringLiteral("ports, info, read, write, diff, export, doctor, presets, apply or backups"));
     const QCommandLineOption port({QStringLiteral("p"), QStringLiteral("port")},
                                   QStringLiteral("Serial port: ttyUSB0, or a path (relative to the working folder unless it starts with /)."),
                                   QStringLiteral("port"));
@@ -408,8 +544,13 @@ int main(int argc, char **argv)
     const QCommandLineOption timeout(QStringLiteral("timeout"), QStringLiteral("Seconds to wait for each answer, 0.1 to 3600 (default: AnswerTimeoutMs of the settings, else 5)."),
                                      QStringLiteral("s"), QStringLiteral("5"));
     const QCommandLineOption all(QStringLiteral("all"), QStringLiteral("write: every block, changed or not."));
-    const QCommandLineOption dryRun(QStringLiteral("dry-run"), QStringLiteral("write: show what would change, write nothing."));
-    cli.addOptions({port, output, json, timeout, all, dryRun});
+    const QCommandLineOption dryRun(QStringLiteral("dry-run"), QStringLiteral("write, apply: show what would change, write nothing."));
+    const QCommandLineOption region(QStringLiteral("region"),
+                                    QStringLiteral("write, apply: the rider's region for the legal-limits warnings: eu, uk, us-20, us-28, au, ca or none (default: Region of the settings)."),
+                                    QStringLiteral("region"));
+    const QCommandLineOption note(QStringLiteral("note"), QStringLiteral("write, apply: a note for the backup (the bike, the customer)."),
+                                  QStringLiteral("text"));
+    cli.addOptions({port, output, json, timeout, all, dryRun, region, note});
     if (!cli.parse(app.arguments())) {
         err() << "qrdctl: " << cli.errorText() << "\n";
         return BadUse;
@@ -448,6 +589,13 @@ int main(int argc, char **argv)
     o.dryRun = cli.isSet(dryRun);
     o.port = cli.value(port);
     o.output = cli.value(output);
+    o.places = places::Places::decide(QCoreApplication::applicationDirPath());
+    o.note = cli.value(note);
+    o.region = cli.isSet(region) ? cli.value(region) : ProgramSettings::load(o.places).region;
+    if (!o.region.isEmpty() && o.region.compare(QLatin1String("none"), Qt::CaseInsensitive) != 0 && !guards::region(o.region)) {
+        err() << "qrdctl: unknown region \"" << o.region << "\" (eu, uk, us-20, us-28, au, ca or none)\n";
+        return BadUse;
+    }
     QStringList args = cli.positionalArguments();
     const QString command = args.isEmpty() ? QString() : args.takeFirst();
     o.args = args;
@@ -463,7 +611,10 @@ int main(int argc, char **argv)
                                      {"write", 1, "write -p PORT FILE.el", write},
                                      {"diff", 2, "diff A B (files or port:PORT)", diff},
                                      {"export", 1, "export FILE.el", exportFile},
-                                     {"doctor", 0, "doctor [-p PORT]", doctor}};
+                                     {"doctor", 0, "doctor [-p PORT]", doctor},
+                                     {"presets", 0, "presets", listPresets},
+                                     {"backups", 0, "backups", listBackups},
+                                     {"apply", 1, "apply -p PORT NAME|FILE", apply}};
     try {
         for (const Verb &v : Verbs) {
             if (command != QLatin1String(v.name))

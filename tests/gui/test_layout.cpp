@@ -357,9 +357,10 @@ private slots:
         QCOMPARE(bar->objectName(), QStringLiteral("MainMenu1"));
         const QStringList names = {"File1", "FAQ1", "Help1", "Internethelptopics1"};
         const QStringList titles = {"File", "FAQ", "Help", "Internet help topics"};
-        // File: the five designed, a separator, Undo, Redo, Revert, a separator, Print, Export PDF;
+        // File: the five designed, a separator, Undo, Redo, Revert, a separator, Print, Export PDF,
+        // a separator, Apply preset, Backups;
         // Help: the eight, then Check connection, Search, Keyboard shortcuts.
-        const QList<int> sizes = {12, 4, 11, 4};
+        const QList<int> sizes = {15, 4, 11, 4};
         const QList<QAction *> top = bar->actions();
         QCOMPARE(int(top.size()), 4);
         for (int i = 0; i < 4; ++i) {
@@ -390,6 +391,8 @@ private slots:
         row("File1", 8, "RevertPage1", "Revert page to controller values");
         row("File1", 10, "Print1", "Print...");
         row("File1", 11, "ExportPdf1", "Export PDF...");
+        row("File1", 13, "ApplyPreset1", "Apply preset...");
+        row("File1", 14, "Backups1", "Backups...");
         row("FAQ1", 0, "Startprogram1", "Start program");
         row("FAQ1", 1, "dfgdfg1", "Verbindung");
         row("FAQ1", 2, "fsdfsdf1", "Read flash");

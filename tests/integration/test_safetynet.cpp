@@ -125,8 +125,8 @@ private slots:
             f.now = QDateTime(QDate(year, 3, 5), QTime(14, 7, 9));
         });
         QDir().mkpath(c.f.P + "backups");
-        // 100 older backups of two models, and one file that is not a backup.
-        for (int i = 0; i < 100; ++i)
+        // 102 older backups of two models, and one file that is not a backup.
+        for (int i = 0; i < 102; ++i)
             c.f.put(QStringLiteral("backups/%1_2014-01-01_00-%2-%3.el")
                         .arg(i % 2 ? "QR01" : "QR02")
                         .arg(i / 60, 2, 10, QLatin1Char('0'))
@@ -140,11 +140,14 @@ private slots:
         c.ui().BitBtn5->click();
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(c.form().parts().backup().file()), 5000);
         const QStringList left = QDir(c.f.P + "backups").entryList(QDir::Files);
-        QCOMPARE(left.size(), 103);
+        // 100 kept, and besides them each controller's first backup (its values as they came).
+        QCOMPARE(left.size(), 105);
         QVERIFY(left.contains("holiday_2000-01-01_00-00-00.el"));
         QVERIFY(left.contains("QR01_2000-13-45_99-00-00.el"));
-        QVERIFY(!left.contains("QR02_2014-01-01_00-00-00.el")); // the oldest went
+        QVERIFY(left.contains("QR02_2014-01-01_00-00-00.el"));
         QVERIFY(left.contains("QR01_2014-01-01_00-00-01.el"));
+        QVERIFY(!left.contains("QR02_2014-01-01_00-00-02.el")); // the oldest of the others went
+        QVERIFY(left.contains("QR01_2014-01-01_00-00-03.el"));
         QVERIFY(left.contains("notes.el"));
         QVERIFY(left.contains(QFileInfo(c.form().parts().backup().file()).fileName()));
     }

@@ -36,6 +36,7 @@ ProgramSettings ProgramSettings::load(const places::Places &places)
     s.verifyAfterWrite = flag("Safety", "VerifyAfterWrite");
     s.checkAnswers = flag("Line", "CheckAnswers");
     s.recheckBeforeWrite = flag("Safety", "RecheckBeforeWrite");
+    s.region = get("Safety", "Region", "").trimmed();
     s.extraPorts = get("System", "ExtraPorts", "").split(QLatin1Char(','), Qt::SkipEmptyParts);
     bool ok = false;
     const QString given = get("Link", "AnswerTimeoutMs", "");

@@ -26,6 +26,8 @@ struct ProgramSettings {
     // Read the blocks to write once more right before writing and write nothing when the
     // controller holds other values than the review compared against.
     bool recheckBeforeWrite = true;
+    // The rider's region for the legal-limits guard ("eu", "us-20", ...; empty: none).
+    QString region;
 
     static ProgramSettings load(const places::Places &places);
 };

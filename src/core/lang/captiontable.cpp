@@ -1,4 +1,5 @@
 #include "core/lang/captiontable.h"
+#include "core/lang/shoptexts.h"
 #include "core/params/paramtable.h"
 #include <cstring>
 
@@ -227,7 +228,7 @@ const char *uiEnglish(const char *key)
     for (const UiRow &row : UiTexts)
         if (std::strcmp(row.key, key) == 0)
             return row.english;
-    return nullptr;
+    return shopEnglish(key);
 }
 
 } // namespace lang

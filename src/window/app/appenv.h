@@ -28,11 +28,15 @@ struct ChangesRequest {
     QList<QStringList> rows;
     QStringList blockChoices; // one check box each, checked at first; empty: none
     QStringList buttons;      // the last one cancels
+    bool rowChoices = false;  // a check box per row (in its first column), checked at first
+    QStringList warnings;     // shown above the table; they stop nothing
+    QString counts;           // a line under the heading ("3 will change, 39 unchanged")
 };
 
 struct ChangesAnswer {
     int button = -1;     // index of the button pressed; -1 closed
     QList<bool> chosen;  // per block choice
+    QList<bool> chosenRows = {}; // per row, with rowChoices; a row it lacks counts as chosen
 };
 
 struct AppEnv {

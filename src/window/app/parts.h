@@ -12,6 +12,8 @@ class LanguageController;
 class PageHistory;
 class PageMarks;
 class ParameterSearch;
+class PresetApplier;
+class HistoryWindow;
 class SecondaryWindows;
 class SessionBackup;
 class StatusView;
@@ -37,6 +39,8 @@ public:
     FilesController &files() const { return *files_; }          // ".el", restore, text, screenshots
     KeyboardReach &keyboard() const { return *keyboard_; }      // shortcuts, focus return
     ParameterSearch *search() const { return search_; }         // null until first opened
+    PresetApplier *presets() const { return presets_; }         // File > "Apply preset...", null until first used
+    HistoryWindow *backups() const { return backups_; }         // File > "Backups...", null until first opened
 
 private:
     friend class TForm1;
@@ -55,6 +59,8 @@ private:
     FilesController *files_ = nullptr;
     KeyboardReach *keyboard_ = nullptr;
     ParameterSearch *search_ = nullptr;
+    PresetApplier *presets_ = nullptr;
+    HistoryWindow *backups_ = nullptr;
 };
 
 // What the user starts from a control or a menu notes where the focus was, for its return

@@ -6,6 +6,8 @@
 #include "window/app/clickableimage.h"
 #include "window/app/keyboard.h"
 #include "window/files/files.h"
+#include "window/files/presetwindow.h"
+#include "window/files/historywindow.h"
 #include "window/files/sessionbackup.h"
 #include "window/files/sheet.h"
 #include "window/lang/language.h"
@@ -57,7 +59,7 @@ TForm1::~TForm1()
     // Fields losing the focus while the window goes are no edits.
     parts_.history_->stop();
     // The parts go before the session and the controls they use, the last made first.
-    QObject *const made[] = {parts_.search_,  parts_.files_,   parts_.review_,     parts_.history_,
+    QObject *const made[] = {parts_.backups_, parts_.presets_, parts_.search_,  parts_.files_,   parts_.review_,     parts_.history_,
                              parts_.marks_,   parts_.backup_,  parts_.traffic_,    parts_.transfers_,
                              parts_.connection_, parts_.windows_, parts_.language_, parts_.keyboard_};
     for (QObject *part : made)
@@ -143,6 +145,16 @@ void TForm1::wireHandlers()
         if (!parts_.search_)
             parts_.search_ = new ParameterSearch(*this); // made at the first search
         parts_.search_->open();
+    });
+    bind(u.ApplyPreset1, &QAction::triggered, [this] {
+        if (!parts_.presets_)
+            parts_.presets_ = new PresetApplier(*this); // made at the first use
+        parts_.presets_->choose();
+    });
+    bind(u.Backups1, &QAction::triggered, [this] {
+        if (!parts_.backups_)
+            parts_.backups_ = new HistoryWindow(*this); // made at the first use
+        parts_.backups_->open();
     });
     bind(u.KeyboardShortcuts1, &QAction::triggered, [this] { parts_.keyboard().showList(); });
 

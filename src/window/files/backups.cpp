@@ -9,6 +9,7 @@
 #include "core/params/parameterset.h"
 #include "core/params/wholenumber.h"
 #include "core/files/backupstore.h"
+#include "core/files/history.h"
 #include "ui_tform1.h"
 #include <QDir>
 #include <QFileInfo>
@@ -42,9 +43,17 @@ void SessionBackup::backUp(std::uint8_t block)
         if (done_[b - frames::BasicCode])
             known.push_back(b);
     try {
-        if (file_.isEmpty())
+        // No backup that equals this controller's newest: that one already holds these values.
+        if (session.identity() && file_.isEmpty() && !history::sameAsNewest(folder, *session.identity(), set_, known).isEmpty())
+            return;
+        if (file_.isEmpty()) {
             file_ = backupstore::create(folder, session.identity() ? session.identity()->model : QString(), form_.env().now());
-        set_.save(file_, known);
+            set_.save(file_, known);
+            if (session.identity())
+                history::stamp(file_, *session.identity(), QString());
+        } else {
+            set_.save(file_, known);
+        }
     } catch (const InOutError &e) {
         form_.showMessage(MessageKind::Plain, form_.uiText("ui_backup_failed").arg(e.reason.isEmpty() ? errorText(e) : e.reason));
         return;
@@ -52,7 +61,7 @@ void SessionBackup::backUp(std::uint8_t block)
         form_.showMessage(MessageKind::Plain, form_.uiText("ui_backup_failed").arg(errorText(e)));
         return;
     }
-    backupstore::prune(folder, file_);
+    history::prune(folder, file_);
 }
 
 void FilesController::restoreBackup()
@@ -75,11 +84,13 @@ void FilesController::restoreBackup()
         form_.showMessage(MessageKind::Plain, form_.uiText("ui_not_parameter_file").arg(QFileInfo(backups[chosen].path).fileName()));
         return;
     }
-    const std::optional<QList<std::uint8_t>> blocks = form_.parts().review().chooseBlocks(QFileInfo(backups[chosen].path).fileName(), set);
+    QList<int> unticked;
+    const std::optional<QList<std::uint8_t>> blocks = form_.parts().review().chooseBlocks(
+        QFileInfo(backups[chosen].path).fileName(), set, &unticked, missingValues(report), history::controllerOf(backups[chosen].path));
     if (!blocks)
         return;
     // A restore is a change like an edit: closing without writing or saving it asks.
-    takeBlocks(set, *blocks);
+    takeBlocks(set, *blocks, unticked);
     form_.showMessage(MessageKind::Plain, form_.uiText("ui_restore_loaded").arg(QFileInfo(backups[chosen].path).fileName()));
     reportProblems(backups[chosen].path, report, set);
 }

@@ -7,6 +7,7 @@
 #include "window/params/review.h"
 #include "core/params/parameterset.h"
 #include "core/params/wholenumber.h"
+#include "core/files/history.h"
 #include <QDir>
 #include <QFileInfo>
 
@@ -35,20 +36,30 @@ void FilesController::LoadParameterFile(const QString &path)
         form_.showMessage(MessageKind::Plain, form_.uiText("ui_not_parameter_file").arg(QFileInfo(path).fileName()));
         return;
     }
-    const std::optional<QList<std::uint8_t>> blocks = form_.parts().review().chooseBlocks(QFileInfo(path).fileName(), set);
+    QList<int> unticked;
+    const std::optional<QList<std::uint8_t>> blocks =
+        form_.parts().review().chooseBlocks(QFileInfo(path).fileName(), set, &unticked, missingValues(report), history::controllerOf(path));
     if (!blocks)
         return;
-    takeBlocks(set, *blocks);
+    takeBlocks(set, *blocks, unticked);
     for (std::uint8_t b : *blocks)
         form_.parts().marks().noteBaseline(frames::BlockScope::one(b)); // what a file holds counts as saved
     reportProblems(path, report, set);
 }
 
-void FilesController::takeBlocks(const params::ParameterSet &set, const QList<std::uint8_t> &blocks)
+int FilesController::missingValues(const params::LoadReport &report)
+{
+    int n = 0;
+    for (const params::FileProblem &p : report.problems)
+        n += p.kind == params::FileProblem::Missing;
+    return n;
+}
+
+void FilesController::takeBlocks(const params::ParameterSet &set, const QList<std::uint8_t> &blocks, const QList<int> &unticked)
 {
     params::ParameterSet pages = pagebinding::pageSet(form_);
     for (int i = 0; i < int(params::Parameters.size()); ++i)
-        if (blocks.contains(params::Parameters[i].block))
+        if (blocks.contains(params::Parameters[i].block) && !unticked.contains(i))
             pages.set(i, set.value(i));
     pagebinding::showSet(form_, pages);
     form_.parts().history().record();

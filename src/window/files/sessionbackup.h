@@ -7,6 +7,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 class TForm1;
 
@@ -22,6 +23,11 @@ public:
     // read or write of it changes nothing. A failure is said and leaves the pages alone.
     void backUp(std::uint8_t block);
     QString file() const { return file_; }
+    // The controller's values of a block as first read this session (before any write of it).
+    std::optional<params::ParameterSet> firstRead(std::uint8_t block) const
+    {
+        return done_[block - 0x52] ? std::optional<params::ParameterSet>(set_) : std::nullopt;
+    }
 
 private:
     TForm1 &form_;

@@ -7,6 +7,8 @@
 #include "window/link/connection.h"
 #include "window/params/pagebinding.h"
 #include "window/params/controlmap.h"
+#include "window/files/sessionbackup.h"
+#include "core/lang/captiontable.h"
 #include "ui_tform1.h"
 #include <QBuffer>
 #include <QFileInfo>
@@ -24,6 +26,30 @@ const QString ProgramName = QStringLiteral("Ostrel QRDxx Controller System");
 QString cell(const QString &text, const char *tag = "td")
 {
     return QStringLiteral("<%1>%2</%1>").arg(QLatin1String(tag), text.toHtmlEscaped());
+}
+
+// A table's header row, repeated at the top of every printed page the table runs onto.
+QString header(const QStringList &columns)
+{
+    QString out = QStringLiteral("<thead><tr>");
+    for (const QString &c : columns)
+        out += cell(c, "th");
+    return out + QStringLiteral("</tr></thead>");
+}
+
+// The parameters of a block in the order its page shows them: each assist level's current,
+// then its speed, beside it on the page.
+QList<int> pageOrder(std::uint8_t block)
+{
+    QList<int> out;
+    for (const lang::ParameterCaption &row : lang::ParameterCaptions) {
+        if (row.block != block)
+            continue;
+        out << params::ParameterSet::indexOf(row.block, row.key);
+        if (qstrncmp(row.key, "ALC", 3) == 0)
+            out << params::ParameterSet::indexOf(row.block, (QByteArray("ALBP") + (row.key + 3)).constData());
+    }
+    return out;
 }
 
 void layOut(QTextDocument &doc, const TForm1 &form)
@@ -93,14 +119,11 @@ QString html(const TForm1 &form)
             controller.setBlock(block, *read);
         else if (identity)
             out += QStringLiteral("<p>%1</p>").arg(form.uiText("ui_status_notread").toHtmlEscaped());
-        out += QStringLiteral("<table width=\"100%\"><tr>") + cell(form.uiText("ui_col_parameter"), "th")
-               + cell(form.uiText("ui_col_value"), "th");
+        QStringList columns{form.uiText("ui_col_parameter"), form.uiText("ui_col_value")};
         if (read)
-            out += cell(form.uiText("ui_col_controller"), "th");
-        out += QStringLiteral("</tr>");
-        for (int i = 0; i < int(params::Parameters.size()); ++i) {
-            if (params::Parameters[i].block != block)
-                continue;
+            columns << form.uiText("ui_col_controller");
+        out += QStringLiteral("<table width=\"100%\">") + header(columns);
+        for (int i : pageOrder(block)) {
             const QString value = pages.shown(i).display();
             out += QStringLiteral("<tr>") + cell(controlmap::caption(form, i)) + cell(value);
             if (read) {
@@ -111,6 +134,31 @@ QString html(const TForm1 &form)
         }
         out += QStringLiteral("</table>");
     }
+    if (identity) {
+        // What was written since Connect: the controller's values as first read, and now.
+        out += QStringLiteral("<h2>%1</h2>").arg(form.uiText("ui_sheet_written").toHtmlEscaped());
+        QString rows;
+        for (std::uint8_t block : Blocks) {
+            const std::optional<params::ParameterSet> before = form.parts().backup().firstRead(block);
+            const std::optional<QByteArray> now = form.session().snapshot(block);
+            if (!before || !now)
+                continue;
+            params::ParameterSet after = *before;
+            after.setBlock(block, *now);
+            for (int i : pageOrder(block))
+                if (before->storedText(i) != after.storedText(i))
+                    rows += QStringLiteral("<tr>") + cell(controlmap::caption(form, i)) + cell(form.parts().language().pageCaption(block))
+                            + cell(before->shown(i).display()) + cell(after.shown(i).display()) + QStringLiteral("</tr>");
+        }
+        if (rows.isEmpty())
+            out += QStringLiteral("<p>%1</p>").arg(form.uiText("ui_sheet_nothing_written").toHtmlEscaped());
+        else
+            out += QStringLiteral("<table width=\"100%\">")
+                   + header({form.uiText("ui_col_parameter"), form.uiText("ui_col_page"), form.uiText("ui_col_before"), form.uiText("ui_col_after")})
+                   + rows + QStringLiteral("</table>");
+    }
+    // Room for the shop's notes.
+    out += QStringLiteral("<h2>%1</h2><p>%2</p><p>%2</p><p>%2</p>").arg(form.uiText("ui_sheet_notes").toHtmlEscaped(), QString(60, QLatin1Char('_')));
     return out;
 }
 

@@ -297,6 +297,8 @@ void LanguageController::change()
     form_.ui()->RevertPage1->setText(text("ui_revert"));
     form_.ui()->Print1->setText(text("ui_print_menu"));
     form_.ui()->ExportPdf1->setText(text("ui_pdf_menu"));
+    form_.ui()->ApplyPreset1->setText(text("ui_preset_menu"));
+    form_.ui()->Backups1->setText(text("ui_history_menu"));
     form_.ui()->Search1->setText(text("ui_search_menu"));
     form_.ui()->KeyboardShortcuts1->setText(text("ui_keys_menu"));
     form_.parts().keyboard().markMenus();

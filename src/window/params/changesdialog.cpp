@@ -17,6 +17,24 @@ ChangesDialog::ChangesDialog(QWidget *parent, const ChangesRequest &request)
     heading->setObjectName(QStringLiteral("ChangesHeading"));
     heading->setWordWrap(true);
     layout->addWidget(heading);
+    if (!request.counts.isEmpty()) {
+        auto *counts = new QLabel(request.counts, this);
+        counts->setObjectName(QStringLiteral("ChangesCounts"));
+        counts->setWordWrap(true);
+        layout->addWidget(counts);
+    }
+    if (!request.warnings.isEmpty()) {
+        // Read as one text, selectable, so that a screen reader and the keyboard reach it.
+        auto *warnings = new QLabel(request.warnings.join(QLatin1Char('\n')), this);
+        warnings->setObjectName(QStringLiteral("ChangesWarnings"));
+        warnings->setWordWrap(true);
+        warnings->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        warnings->setFocusPolicy(Qt::StrongFocus);
+        warnings->setAccessibleName(request.warnings.value(0));
+        warnings->setAccessibleDescription(request.warnings.join(QLatin1Char('\n')));
+        warnings->setStyleSheet(QStringLiteral("QLabel { color: #8a4b00; }"));
+        layout->addWidget(warnings);
+    }
     if (!request.rows.isEmpty()) {
         auto *table = new QTableWidget(int(request.rows.size()), int(request.columns.size()), this);
         table->setObjectName(QStringLiteral("ChangesTable"));
@@ -27,6 +45,17 @@ ChangesDialog::ChangesDialog(QWidget *parent, const ChangesRequest &request)
         for (int r = 0; r < request.rows.size(); ++r)
             for (int c = 0; c < request.columns.size(); ++c)
                 table->setItem(r, c, new QTableWidgetItem(request.rows[r].value(c)));
+        if (request.rowChoices) {
+            // Space on a row's first cell ticks it, as a click on its box does.
+            for (int r = 0; r < request.rows.size(); ++r) {
+                QTableWidgetItem *item = table->item(r, 0);
+                item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+                item->setCheckState(Qt::Checked);
+            }
+            table->setSelectionBehavior(QAbstractItemView::SelectItems);
+            table->setCurrentCell(0, 0);
+            rows_ = table;
+        }
         table->resizeColumnsToContents();
         table->horizontalHeader()->setStretchLastSection(true);
         table->setAccessibleName(request.heading);
@@ -61,5 +90,8 @@ ChangesAnswer ChangesDialog::ask(QWidget *parent, const ChangesRequest &request)
     answer.button = dialog.pressed_;
     for (QCheckBox *box : dialog.choices_)
         answer.chosen << box->isChecked();
+    if (dialog.rows_)
+        for (int r = 0; r < dialog.rows_->rowCount(); ++r)
+            answer.chosenRows << (dialog.rows_->item(r, 0)->checkState() == Qt::Checked);
     return answer;
 }

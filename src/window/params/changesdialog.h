@@ -5,6 +5,7 @@
 #include <QDialog>
 
 class QCheckBox;
+class QTableWidget;
 
 class ChangesDialog : public QDialog
 {
@@ -16,5 +17,6 @@ public:
 
 private:
     QList<QCheckBox *> choices_;
+    QTableWidget *rows_ = nullptr; // with a check box per row
     int pressed_ = -1;
 };

@@ -3,6 +3,9 @@
 #include "window/app/tform1.h"
 #include "window/lang/language.h"
 #include "window/params/controlmap.h"
+#include "window/params/guardtext.h"
+#include "core/files/history.h"
+#include "core/link/session.h"
 #include "window/params/pagebinding.h"
 
 #include <QRegularExpression>
@@ -79,6 +82,7 @@ bool WriteReview::confirmWrite(BlockScope scope)
     request.columns = {form_.uiText("ui_col_parameter"), form_.uiText("ui_col_page"), form_.uiText("ui_col_controller"),
                        form_.uiText("ui_col_new")};
     request.buttons = {form_.uiText("ui_review_write"), form_.uiText("ui_cancel")};
+    request.warnings = guardtext::warnings(form_, pagebinding::pageSet(form_));
     return form_.env().showChanges(&form_, request).button == 0;
 }
 
@@ -98,7 +102,8 @@ QString WriteReview::mismatchText(std::uint8_t block, const QByteArray &sent, co
     return lines.join(QLatin1Char('\n'));
 }
 
-std::optional<QList<std::uint8_t>> WriteReview::chooseBlocks(const QString &source, const params::ParameterSet &incoming)
+std::optional<QList<std::uint8_t>> WriteReview::chooseBlocks(const QString &source, const params::ParameterSet &incoming, QList<int> *unticked,
+                                                             int missing, const QString &sourceController)
 {
     const params::ParameterSet pages = pagebinding::pageSet(form_);
     const std::optional<params::ParameterSet> controller = controllerSet(BlockScope::all());
@@ -116,9 +121,21 @@ std::optional<QList<std::uint8_t>> WriteReview::chooseBlocks(const QString &sour
     for (std::uint8_t b : Blocks)
         request.blockChoices << form_.parts().language().pageCaption(b);
     request.buttons = {form_.uiText("ui_load_take"), form_.uiText("ui_cancel")};
+    QList<int> differing;
+    for (const params::Difference &d : params::ParameterSet::diff(pages, incoming))
+        differing << d.parameter;
+    request.rowChoices = true;
+    request.counts = form_.uiText("ui_choice_counts").arg(differing.size()).arg(int(params::Parameters.size()) - missing - int(differing.size())).arg(missing);
+    const auto &identity = form_.session().identity();
+    if (identity && !sourceController.isEmpty() && sourceController != history::identityKey(*identity))
+        request.warnings << form_.uiText("ui_choice_other_controller").arg(sourceController, history::identityKey(*identity));
+    request.warnings << guardtext::warnings(form_, incoming);
     const ChangesAnswer answer = form_.env().showChanges(&form_, request);
     if (answer.button != 0)
         return std::nullopt;
+    for (int r = 0; r < differing.size() && unticked; ++r)
+        if (!answer.chosenRows.value(r, true))
+            *unticked << differing[r];
     QList<std::uint8_t> chosen;
     for (int i = 0; i < 3; ++i)
         if (answer.chosen.value(i, true))

@@ -26,7 +26,11 @@ public:
                          const char *headingKey = "ui_verify_mismatch") const;
     // A file or backup would change the pages: shows the changes with a check box per block
     // and returns the blocks chosen (nothing when cancelled). Without a change, every block.
-    std::optional<QList<std::uint8_t>> chooseBlocks(const QString &source, const params::ParameterSet &incoming);
+    // A check box per value too: the values the user unticked go into unticked. missing: how
+    // many values the source lacks; controller: the identity the source names (a backup), for
+    // the warning when another controller is connected.
+    std::optional<QList<std::uint8_t>> chooseBlocks(const QString &source, const params::ParameterSet &incoming,
+                                                    QList<int> *unticked = nullptr, int missing = 0, const QString &controller = {});
 
     // The rows of a changes table between two sets, for the given blocks.
     QList<QStringList> rows(const params::ParameterSet &from, const params::ParameterSet &to, frames::BlockScope scope,

@@ -1,0 +1,183 @@
+#include "core/files/history.h"
+#include "core/files/profile.h"
+#include "core/files/safefile.h"
+#include "core/link/frames.h"
+#include "core/link/session.h"
+#include "core/params/wholenumber.h"
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <algorithm>
+
+namespace history {
+
+namespace {
+const QByteArray Section = "Controller";
+
+QString readNote(const profile::Index &ini)
+{
+    return QString::fromUtf8(ini.value(Section, "Note").value_or(QByteArray()));
+}
+
+QByteArray oneLine(const QString &text)
+{
+    QString t = text;
+    t.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return t.trimmed().toUtf8().left(profile::MaxValueLength);
+}
+
+void update(const QString &path, const QList<profile::Entry> &entries)
+{
+    const safefile::ReadResult read = safefile::readRegularFile(path, profile::MaxFileSize);
+    if (read.status != safefile::ReadStatus::Ok)
+        throw InOutError(InOutError::Action::Read, path, read.error);
+    profile::Document doc(read.bytes);
+    doc.setValues(entries);
+    if (const QString failure = safefile::replaceFile(path, doc.content()); !failure.isEmpty())
+        throw InOutError(InOutError::Action::Write, path, failure);
+}
+
+// Newest first; of two made in the same second, the one with the higher number ("_2").
+QList<backupstore::Backup> ordered(const QString &folder)
+{
+    QList<backupstore::Backup> all = backupstore::list(folder);
+    const auto number = [](const backupstore::Backup &b) {
+        const QString base = QFileInfo(b.path).completeBaseName();
+        const int cut = base.lastIndexOf(QLatin1Char('_'));
+        bool ok = false;
+        const int n = base.mid(cut + 1).toInt(&ok);
+        return ok && base.mid(cut + 1).size() <= 3 ? n : 1;
+    };
+    std::stable_sort(all.begin(), all.end(), [&](const backupstore::Backup &a, const backupstore::Backup &b) {
+        return a.time != b.time ? a.time > b.time : number(a) > number(b);
+    });
+    return all;
+}
+
+Entry readEntry(const backupstore::Backup &b)
+{
+    Entry e;
+    e.backup = b;
+    const profile::Index ini(profile::readFileForIndex(b.path));
+    e.identity = QString::fromUtf8(ini.value(Section, "Identity").value_or(b.model.toUtf8()));
+    e.note = readNote(ini);
+    e.values.loadPresent(b.path);
+    for (std::uint8_t block : frames::Blocks)
+        if (ini.hasSection(params::sectionName(block)))
+            e.blocks << block;
+    return e;
+}
+} // namespace
+
+QString identityKey(const ControllerIdentity &id)
+{
+    return QStringLiteral("%1 %2 hw %3 fw %4 %5 %6A")
+        .arg(id.manufacturer.trimmed(), id.model.trimmed(), id.hardware, id.firmware, QLatin1String(id.voltage().name))
+        .arg(id.maxCurrent);
+}
+
+QList<Controller> read(const QString &folder)
+{
+    QList<Controller> out;
+    QHash<QString, int> at;
+    for (const backupstore::Backup &b : ordered(folder)) {
+        Entry e = readEntry(b);
+        if (!at.contains(e.identity)) {
+            at.insert(e.identity, int(out.size()));
+            out.append({e.identity, {}});
+        }
+        out[at[e.identity]].entries.append(e);
+    }
+    for (Controller &c : out) {
+        for (int i = 0; i < c.entries.size(); ++i) {
+            Entry &e = c.entries[i];
+            if (i + 1 == c.entries.size()) {
+                e.first = true;
+                continue;
+            }
+            const Entry &before = c.entries[i + 1];
+            for (const params::Difference &d : params::ParameterSet::diff(before.values, e.values)) {
+                const std::uint8_t block = params::Parameters[d.parameter].block;
+                if (e.blocks.contains(block) && before.blocks.contains(block))
+                    e.sinceBefore << d;
+            }
+        }
+    }
+    return out;
+}
+
+QString controllerOf(const QString &path)
+{
+    const profile::Index ini(profile::readFileForIndex(path));
+    return QString::fromUtf8(ini.value(Section, "Identity").value_or(QByteArray()));
+}
+
+QString findByName(const QString &folder, const QString &name)
+{
+    const QString wanted = name.endsWith(QLatin1String(".el")) ? name : name + QStringLiteral(".el");
+    for (const backupstore::Backup &b : backupstore::list(folder))
+        if (QFileInfo(b.path).fileName() == wanted)
+            return b.path;
+    return {};
+}
+
+void stamp(const QString &path, const ControllerIdentity &id, const QString &note)
+{
+    QList<profile::Entry> entries{{Section, "Identity", identityKey(id).toUtf8()},
+                                  {Section, "Manufacturer", oneLine(id.manufacturer)},
+                                  {Section, "Model", oneLine(id.model)},
+                                  {Section, "Hardware", oneLine(id.hardware)},
+                                  {Section, "Firmware", oneLine(id.firmware)},
+                                  {Section, "Voltage", QByteArray(id.voltage().name)},
+                                  {Section, "MaxCurrent", QByteArray::number(id.maxCurrent)}};
+    if (!note.trimmed().isEmpty())
+        entries.append({Section, "Note", oneLine(note)});
+    update(path, entries);
+}
+
+void setNote(const QString &path, const QString &note)
+{
+    update(path, {{Section, "Note", oneLine(note)}});
+}
+
+QString sameAsNewest(const QString &folder, const ControllerIdentity &identity, const params::ParameterSet &values,
+                     std::span<const std::uint8_t> blocks, const QString &except)
+{
+    const QString key = identityKey(identity);
+    for (const backupstore::Backup &b : ordered(folder)) {
+        if (!except.isEmpty() && QFileInfo(b.path).absoluteFilePath() == QFileInfo(except).absoluteFilePath())
+            continue;
+        const Entry e = readEntry(b);
+        if (e.identity != key)
+            continue;
+        // The newest of this controller decides.
+        for (std::uint8_t block : blocks) {
+            if (!e.blocks.contains(block))
+                return {};
+            if (e.values.block(block).data != values.block(block).data)
+                return {};
+        }
+        return b.path;
+    }
+    return {};
+}
+
+void prune(const QString &folder, const QString &keep)
+{
+    const QList<backupstore::Backup> all = ordered(folder);
+    // Each controller's oldest is its values as they came: it stays.
+    QHash<QString, QString> first;
+    for (const backupstore::Backup &b : all)
+        first.insert(readEntry(b).identity, QFileInfo(b.path).absoluteFilePath()); // newest first: the last one stays
+    int kept = 0;
+    for (const backupstore::Backup &b : all) {
+        const QString path = QFileInfo(b.path).absoluteFilePath();
+        if (path == QFileInfo(keep).absoluteFilePath() || first.values().contains(path))
+            continue;
+        if (++kept < backupstore::Kept)
+            continue;
+        QFile::remove(b.path);
+    }
+}
+
+} // namespace history

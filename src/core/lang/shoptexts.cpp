@@ -1,0 +1,78 @@
+#include "core/lang/shoptexts.h"
+#include <cstring>
+
+namespace lang {
+
+namespace {
+struct Row {
+    const char *key;
+    const char *english;
+};
+constexpr Row Rows[] = {
+    // File > "Apply preset..."
+    {"ui_preset_menu", "Apply preset..."},
+    {"ui_preset_title", "Apply preset"},
+    {"ui_preset_none", "No presets were found. The program's own are in %1, yours go into %2."},
+    {"ui_preset_refused", "These files are no usable presets and are not offered:"},
+    {"ui_preset_misfit", "The preset \"%1\" does not fit the connected controller:"},
+    {"ui_preset_heading", "The preset \"%1\" would change these values in the pages. Tick the values to take; nothing is written to the controller until you write."},
+    {"ui_preset_take", "Apply"},
+    {"ui_preset_unchanged", "The pages already hold every value of the preset \"%1\"."},
+    {"ui_preset_applied", "%1 values of the preset \"%2\" are in the pages. Nothing has been written to the controller yet: check them, then write."},
+    {"ui_col_preset", "In the preset"},
+    {"ui_preset_by", "by %1"},
+    // File > "Backups..." and the choice per value.
+    {"ui_history_menu", "Backups..."},
+    {"ui_history_title", "Backups of every controller"},
+    {"ui_history_intro", "Each controller's backups, newest first. Choose one to compare it with the pages, two to compare them; restore takes the values you tick into the pages."},
+    {"ui_history_col_backup", "Backup"},
+    {"ui_history_col_note", "Note"},
+    {"ui_history_col_changes", "Since the one before"},
+    {"ui_history_count", "%1 backups"},
+    {"ui_history_first", "the first: its values as they came"},
+    {"ui_history_changed", "%1 values changed"},
+    {"ui_history_note", "Note (bike, customer):"},
+    {"ui_history_save_note", "Save note"},
+    {"ui_history_restore", "Restore..."},
+    {"ui_history_close", "Close"},
+    {"ui_history_choose", "Choose one backup to compare it with the pages, or two to compare them."},
+    {"ui_history_compared", "%1 against %2: %3 values differ."},
+    {"ui_history_same", "The pages already hold every value of this backup."},
+    {"ui_history_restored", "%1 values of %2 are in the pages. Nothing has been written to the controller yet."},
+    {"ui_history_restore_title", "Restore values"},
+    {"ui_history_restore_heading", "%1 would change these values in the pages. Tick the values to take:"},
+    {"ui_choice_counts", "%1 will change, %2 unchanged, %3 missing from the file."},
+    {"ui_choice_other_controller", "This was saved from another controller (%1) than the one connected (%2)."},
+    // The job sheet.
+    {"ui_sheet_written", "Written since Connect"},
+    {"ui_sheet_nothing_written", "Nothing has been written since Connect."},
+    {"ui_col_before", "Before"},
+    {"ui_col_after", "After"},
+    {"ui_sheet_notes", "Notes of the shop:"},
+    // The guards: the legal limits of the rider's region and what is plausible for the controller.
+    {"ui_guard_heading", "Please check (this stops nothing):"},
+    {"ui_guard_above_assist", "%1 is %2 km/h: the %3 allows pedal assist only up to %4 km/h."},
+    {"ui_guard_above_throttle", "%1 is %2 km/h: the %3 allows a throttle only up to %4 km/h."},
+    {"ui_guard_display_assist", "%1 is left to the display: the program cannot tell whether pedal assist keeps to the %2 (up to %3 km/h)."},
+    {"ui_guard_display_throttle", "%1 is left to the display: the program cannot tell whether the throttle keeps to the %2 (up to %3 km/h)."},
+    {"ui_guard_cutoff", "%1 is %2 V: a %3 controller expects %4 to %5 V."},
+    {"ui_guard_throttle_volts", "%1 is %2 V, at or above %3 (%4 V): it is expected below it."},
+    {"ui_guard_level", "%1 is %2 %, below the level under it (%3 %): it is expected from %3 to 100 %."},
+    {"ui_region_eu", "EU pedelec rule"},
+    {"ui_region_uk", "UK pedelec rule"},
+    {"ui_region_us_20", "US rule for class 1 and 2 e-bikes (20 mph)"},
+    {"ui_region_us_28", "US rule for class 3 e-bikes (28 mph)"},
+    {"ui_region_au", "Australian pedalec rule"},
+    {"ui_region_ca", "Canadian rule for power-assisted bicycles"},
+};
+} // namespace
+
+const char *shopEnglish(const char *key)
+{
+    for (const Row &row : Rows)
+        if (std::strcmp(row.key, key) == 0)
+            return row.english;
+    return nullptr;
+}
+
+} // namespace lang

@@ -1,0 +1,44 @@
+// File > "Backups...": every controller's backups, grouped by the controller's identity,
+// newest first, each with its note and what changed since the one before; one backup against
+// the pages or two side by side; a note to tell two bikes apart; restore through the choice
+// per value.
+#pragma once
+#include "core/files/history.h"
+#include <QDialog>
+
+class TForm1;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+class QTreeWidget;
+
+class HistoryWindow : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit HistoryWindow(TForm1 &form);
+
+    // Reads the folder again and shows the list.
+    void open();
+    void retranslate();
+
+private:
+    void refill();
+    QList<const history::Entry *> selected() const;
+    void compare();
+    void saveNote();
+    void restore();
+
+    TForm1 &form_;
+    QList<history::Controller> controllers_;
+    QLabel *intro_;
+    QTreeWidget *tree_;
+    QLabel *compared_;
+    QTableWidget *diff_;
+    QLabel *noteLabel_;
+    QLineEdit *note_;
+    QPushButton *saveNote_;
+    QPushButton *restore_;
+    QPushButton *close_;
+};

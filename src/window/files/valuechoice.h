@@ -1,0 +1,28 @@
+// A choice per value when a backup (or another set) would change the pages: how many values
+// would change, stay and are missing from it, a check box per value, the guards' warnings,
+// and a warning when it was saved from another controller than the one connected. The
+// chosen values go into the pages as one step that can be undone; nothing is written.
+#pragma once
+#include "core/params/parameterset.h"
+#include <QString>
+#include <optional>
+
+class TForm1;
+
+namespace valuechoice {
+
+struct Source {
+    QString name;        // shown in the heading
+    QString column;      // the column of its values ("In the backup")
+    params::ParameterSet values;
+    QList<std::uint8_t> blocks; // the blocks it holds; the others are "missing"
+    QString controller;  // the identity it names; empty: none
+};
+
+// The parameters the user chose; nothing when cancelled or when nothing would change (then
+// unchanged is set).
+std::optional<QList<int>> choose(TForm1 &form, const Source &source, bool *unchanged = nullptr);
+// The chosen values into the pages, one step; returns how many.
+int take(TForm1 &form, const params::ParameterSet &values, const QList<int> &chosen);
+
+} // namespace valuechoice

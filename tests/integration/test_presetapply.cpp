@@ -1,0 +1,240 @@
+// qrdctl presets and apply end to end, and the guards' warnings of write: the real program
+// against the virtual controller over a pseudo-terminal.
+#include "sampleblocks.h"
+#include "controllerthread.h"
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+struct Run {
+    int status = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+// qrdctl's data folder during the tests: never the real user's.
+struct DataHome {
+    QTemporaryDir dir;
+    QString backups() const { return dir.path() + QStringLiteral("/qrdcontroller/backups"); }
+    QString presets() const { return dir.path() + QStringLiteral("/qrdcontroller/presets"); }
+    QString put(const QString &path, const QByteArray &content) const
+    {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(content);
+        return path;
+    }
+    QString preset(const QString &name, const QByteArray &content) const
+    {
+        return put(presets() + QLatin1Char('/') + name + QStringLiteral(".qrdpreset"), content);
+    }
+    Run qrdctl(const QStringList &args) const
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_DATA_HOME"), dir.path());
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(QRDCTL_PATH), args);
+        Run r;
+        if (!p.waitForFinished(120000))
+            return r;
+        r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        r.out = p.readAllStandardOutput();
+        r.err = p.readAllStandardError();
+        return r;
+    }
+};
+
+struct Bench {
+    Bench(const VirtualControllerOptions &o = {})
+        : controller(o)
+    {
+        controller->setBlock(0x52, sample::Basic);
+        controller->setBlock(0x53, sample::Pedal);
+        controller->setBlock(0x54, sample::Throttle);
+    }
+    int writeFrames() const
+    {
+        int n = 0;
+        for (const QByteArray &req : controller->requests())
+            n += quint8(req[0]) == 0x16;
+        return n;
+    }
+    ControllerThread controller;
+};
+
+QList<QByteArray> rowsOf(const QByteArray &out)
+{
+    QList<QByteArray> r;
+    for (const QByteArray &line : out.split('\n'))
+        if (!line.isEmpty())
+            r << line.simplified();
+    return r;
+}
+
+const QByteArray Walk = "[Preset]\nTitle=Walk\nAuthor=Shop\n[Preset Throttle Handle]\nSL=1\nSC=20\n";
+} // namespace
+
+class TestPresetApply : public QObject
+{
+    Q_OBJECT
+private slots:
+    void applyChangesOnlyThePresetsKeys()
+    {
+        DataHome home;
+        home.preset(QStringLiteral("walk"), Walk);
+        Bench b;
+        const Run r = home.qrdctl({"apply", "-p", b.controller.path, "walk", "--region", "eu"});
+        QVERIFY2(r.status == 0, r.err.constData());
+        // Throttle: SL 15 km/h (byte 15), SC 20 %; every other byte as it was.
+        QCOMPARE(b.controller->block(0x54).toHex(), QByteArray("0b1300ff0f14"));
+        QCOMPARE(b.controller->block(0x52).toHex(), sample::Basic.toHex());
+        QCOMPARE(b.controller->block(0x53).toHex(), sample::Pedal.toHex());
+        QCOMPARE(b.writeFrames(), 1); // the throttle block only
+        QVERIFY(r.err.contains("Written and verified."));
+        QVERIFY(r.out.contains("Throttle Handle/SL"));
+        // The legal warning names the rule and its source, and does not stop the write.
+        QVERIFY2(r.err.contains("warning: Throttle Handle/SL (Speed Limited) is 15 km/h, above the EU pedelec rule: a throttle up to 6 km/h"),
+                 r.err.constData());
+        QVERIFY(r.err.contains("Regulation (EU) No 168/2013"));
+        // The controller's values went into a backup first.
+        const QStringList backups = QDir(home.backups()).entryList({"QR01_*.el"});
+        QCOMPARE(backups.size(), 1);
+    }
+
+    void aDryRunWritesNothing()
+    {
+        DataHome home;
+        Bench b;
+        const Run r = home.qrdctl({"apply", "-p", b.controller.path, home.preset("walk", Walk), "--dry-run"});
+        QCOMPARE(r.status, 0);
+        QVERIFY(r.out.contains("Throttle Handle/SC"));
+        QCOMPARE(b.writeFrames(), 0);
+        QVERIFY(!QDir(home.backups()).exists() || QDir(home.backups()).entryList(QDir::Files).isEmpty());
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QByteArray>("preset");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("says");
+        QTest::addColumn<bool>("portOpened");
+        QTest::newRow("another model") << QByteArray("[Preset]\nTitle=X\nModels=QR07\n[Preset Pedal Assist]\nSL=11\n") << 1
+                                       << QByteArray("does not fit this controller") << true;
+        QTest::newRow("above the controller's current") << QByteArray("[Preset]\nTitle=X\n[Preset Basic]\nLC=30\n") << 1
+                                                        << QByteArray("Basic/LC=30 A is above the controller's maximum current of 25 A") << true;
+        QTest::newRow("an unknown key") << QByteArray("[Preset]\nTitle=X\n[Preset Basic]\nXX=1\n") << 2 << QByteArray("unknown key XX")
+                                        << false;
+        QTest::newRow("a parameter file") << QByteArray("[Basic]\nLC=10\n") << 2 << QByteArray("not a preset") << false;
+    }
+    void refusals()
+    {
+        QFETCH(QByteArray, preset);
+        QFETCH(int, status);
+        QFETCH(QByteArray, says);
+        QFETCH(bool, portOpened);
+        DataHome home;
+        Bench b;
+        const Run r = home.qrdctl({"apply", "-p", b.controller.path, home.preset("p", preset)});
+        QCOMPARE(r.status, status);
+        QVERIFY2(r.err.contains(says), r.err.constData());
+        QCOMPARE(b.writeFrames(), 0);
+        QCOMPARE(!b.controller->requests().isEmpty(), portOpened);
+    }
+
+    void presetsAreListed()
+    {
+        DataHome home;
+        const QString file = home.preset("walk", Walk);
+        home.preset("broken", "[Preset]\nTitle=Broken\n");
+        const Run r = home.qrdctl({"presets", "--json"});
+        QCOMPARE(r.status, 0);
+        const QJsonArray all = QJsonDocument::fromJson(r.out).array();
+        QJsonObject walk;
+        for (const QJsonValue &v : all)
+            if (v.toObject().value("name").toString() == "walk")
+                walk = v.toObject();
+        QCOMPARE(walk.value("title").toString(), QStringLiteral("Walk"));
+        QCOMPARE(walk.value("file").toString(), file);
+        QCOMPARE(walk.value("keys").toArray().size(), 2);
+        QVERIFY(r.err.contains("broken.qrdpreset"));
+        const Run text = home.qrdctl({"presets"});
+        QVERIFY(text.out.contains("walk  Walk  (Throttle Handle/SL, Throttle Handle/SC)"));
+    }
+
+    // A bike's history from the shell: a note, no backup equal to the newest, the list with
+    // what changed, a diff against a backup by its name.
+    void backupsFromTheShell()
+    {
+        DataHome home;
+        Bench b;
+        const QString bike = home.dir.path() + "/bike.el";
+        QCOMPARE(home.qrdctl({"read", "-p", b.controller.path, "-o", bike}).status, 0);
+        QFile f(bike);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString shop = home.put(home.dir.path() + "/shop.el", f.readAll().replace("KC=40", "KC=50"));
+        Run r = home.qrdctl({"write", "-p", b.controller.path, shop, "--note", "Anna, red frame"});
+        QVERIFY2(r.status == 0, r.err.constData());
+        r = home.qrdctl({"write", "-p", b.controller.path, shop});
+        QVERIFY2(r.status == 0, r.err.constData());
+        QCOMPARE(QDir(home.backups()).entryList({"*.el"}).size(), 2);
+        // The controller now holds what its newest backup holds: no third one.
+        r = home.qrdctl({"write", "-p", b.controller.path, shop});
+        QVERIFY2(r.err.contains("are those of its newest backup"), r.err.constData());
+        QCOMPARE(QDir(home.backups()).entryList({"*.el"}).size(), 2);
+
+        r = home.qrdctl({"backups", "--json"});
+        QCOMPARE(r.status, 0);
+        const QJsonArray all = QJsonDocument::fromJson(r.out).array();
+        QCOMPARE(all.size(), 2);
+        const QJsonObject newest = all[0].toObject(), first = all[1].toObject();
+        QCOMPARE(newest.value("controller").toString(), QStringLiteral("OSTR QR01 hw 1.0 fw 1.0.2.5 48V 25A"));
+        QVERIFY(first.value("first").toBool());
+        QCOMPARE(first.value("note").toString(), QStringLiteral("Anna, red frame"));
+        QVERIFY(QFile::exists(first.value("file").toString()));
+        QVERIFY(QDateTime::fromString(first.value("time").toString(), Qt::ISODate).isValid());
+        const QJsonArray changed = newest.value("changed").toArray();
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed[0].toObject().value("key").toString(), QStringLiteral("Pedal Assist/KC"));
+        QCOMPARE(changed[0].toObject().value("before").toDouble(), 40.0);
+        QCOMPARE(changed[0].toObject().value("after").toDouble(), 50.0);
+        const Run text = home.qrdctl({"backups"});
+        QVERIFY(text.out.contains("\"Anna, red frame\"  (first: the values as they came)"));
+
+        // The first backup by its name against the controller: KC differs.
+        r = home.qrdctl({"diff", first.value("name").toString(), "port:" + b.controller.path});
+        QCOMPARE(r.status, 1);
+        QVERIFY2(rowsOf(r.out).contains("Pedal Assist/KC Keep Current 40 % 50 %"), r.out.constData());
+    }
+
+    // The plausibility guard speaks in write too, and never refuses.
+    void writeWarnsOfImplausibleValues()
+    {
+        DataHome home;
+        Bench b;
+        const QString bike = home.dir.path() + "/bike.el";
+        QCOMPARE(home.qrdctl({"read", "-p", b.controller.path, "-o", bike}).status, 0);
+        QFile f(bike);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QByteArray content = f.readAll();
+        f.close();
+        content.replace("LBP=38", "LBP=10").replace("SV=11", "SV=40");
+        home.put(bike, content);
+        const Run r = home.qrdctl({"write", "-p", b.controller.path, bike});
+        QVERIFY2(r.status == 0, r.err.constData());
+        QVERIFY2(r.err.contains("warning: Basic/LBP (Low Battery Protect) is 10 V; a 48V controller expects 38 to 43 V"), r.err.constData());
+        QVERIFY(r.err.contains("warning: Throttle Handle/SV (Start Voltage) is 40 (4.0 V), at or above Throttle Handle/EV (End Voltage) 19 (1.9 V)"));
+        QCOMPARE(quint8(b.controller->block(0x52)[0]), quint8(10));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPresetApply)
+#include "test_presetapply.moc"
