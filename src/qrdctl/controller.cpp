@@ -22,6 +22,7 @@ Controller::Controller(const QString &port, int timeoutMs, bool showProgress)
     session_.setAnswerTimeout(timeoutMs);
     const ProgramSettings settings = ProgramSettings::load(places::Places::decide(QCoreApplication::applicationDirPath()));
     session_.setCheckAnswers(settings.checkAnswers);
+    session_.setEndAtLastByte(settings.endAtLastByte);
     session_.setRecheckBeforeWrite(settings.recheckBeforeWrite);
     QObject::connect(&TermSignals::instance(), &TermSignals::received, &session_, [this](int s) {
         signal_ = s;

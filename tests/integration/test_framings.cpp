@@ -9,8 +9,10 @@ namespace {
 void english(FormFixture &f)
 {
     f.put("language.txt", "0\r\n");
-    // The checks of each write's answers: each block is read back after it is written.
-    f.put("settings.ini", QByteArray(FormFixture::SafetyQuestionsOff).replace("VerifyAfterWrite=0", "VerifyAfterWrite=1"));
+    // The checks of each write's answers: each block is read back after it is written; answers
+    // are taken at their last byte once the framing is known.
+    f.put("settings.ini",
+          QByteArray(FormFixture::SafetyQuestionsOff).replace("VerifyAfterWrite=0", "VerifyAfterWrite=1").replace("EndAtLastByte=0", "EndAtLastByte=1"));
 }
 
 QStringList hex(const QList<QByteArray> &frames)
@@ -75,6 +77,8 @@ private slots:
         QVERIFY(waitForMessage(c, "Read Flash successfully."));
         QCOMPARE(requestsSince(c, from), (QStringList{"1152", "1153", "1154"}));
         QCOMPARE(c.ui().Edit1->text(), QStringLiteral("17"));
+        // The first data frame taught the framing: the two after it were taken at their last byte.
+        QCOMPARE(c.form().session().answersAtLastByte(), 2);
 
         c.ui().Edit1->setText(QStringLiteral("20"));
         c.ui().Edit26->setText(QStringLiteral("5"));
@@ -122,6 +126,7 @@ private slots:
         QTest::newRow("an identity behind every answer") << "identity" << "Read Flash successfully." << "17";
         QTest::newRow("a pause of 150 ms in every answer") << "split" << "Read Flash successfully." << "17";
         QTest::newRow("LC raised after the sum was made") << "raise" << "The controller's answers for Basic follow none" << "10";
+        QTest::newRow("two bytes behind every answer") << "junk" << "Read Flash successfully." << "17";
     }
     void faultsNeverLetAValueThrough()
     {
@@ -129,13 +134,14 @@ private slots:
         QFETCH(QString, readEnds);
         QFETCH(QString, basicLC);
         VirtualControllerOptions o;
-        o.paced = false;
+        o.paced = fault == QLatin1String("junk"); // bytes one by one: the frame's last byte comes before the junk
         Connected c(o, english);
         QVERIFY(c.connect());
         o.repeatAfterMs = fault == QLatin1String("repeat") ? 400 : 0;
         o.identityAfterAnswer = fault == QLatin1String("identity");
         o.splitPauseMs = fault == QLatin1String("split") ? 150 : 0;
         o.raiseAfterSum = fault == QLatin1String("raise") ? 1 : -1;
+        o.junkAfter = fault == QLatin1String("junk") ? QByteArray::fromHex("a5a5") : QByteArray();
         c.controller->setOptions(o);
         c.ui().BitBtn2->click();
         QVERIFY(QTest::qWaitFor([&] { return !c.f.texts().isEmpty(); }, 10000));
@@ -149,6 +155,13 @@ private slots:
         QCOMPARE(c.f.texts().size(), 1);
         if (fault == QLatin1String("raise"))
             return;
+        // A controller that sends more than its frames is read by the silence again.
+        const QString log = c.form().parts().traffic().log().lines().join(QLatin1Char('\n'));
+        const bool fellBack = log.contains("answers end with the silence again");
+        if (fault == QLatin1String("junk"))
+            QVERIFY2(fellBack, qPrintable(log));
+        if (fault == QLatin1String("repeat") && c.form().session().answersAtLastByte() > 0)
+            QVERIFY2(fellBack, qPrintable(log));
 
         // Write Flash through the same fault: each frame once, each block read back.
         c.ui().Edit1->setText(QStringLiteral("20"));

@@ -53,7 +53,7 @@ public:
     }
 
     static constexpr const char *SafetyQuestionsOff =
-        "[Safety]\r\nConfirmUnreadWrite=0\r\nConfirmDiscard=0\r\nReviewBeforeWrite=0\r\nVerifyAfterWrite=0\r\nRecheckBeforeWrite=0\r\n";
+        "[Safety]\r\nConfirmUnreadWrite=0\r\nConfirmDiscard=0\r\nReviewBeforeWrite=0\r\nVerifyAfterWrite=0\r\nRecheckBeforeWrite=0\r\n[Line]\r\nEndAtLastByte=0\r\n";
 
     static void copyTree(const QString &from, const QString &to)
     {

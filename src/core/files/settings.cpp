@@ -35,6 +35,7 @@ ProgramSettings ProgramSettings::load(const places::Places &places)
     s.reviewBeforeWrite = flag("Safety", "ReviewBeforeWrite");
     s.verifyAfterWrite = flag("Safety", "VerifyAfterWrite");
     s.checkAnswers = flag("Line", "CheckAnswers");
+    s.endAtLastByte = flag("Line", "EndAtLastByte");
     s.recheckBeforeWrite = flag("Safety", "RecheckBeforeWrite");
     s.region = get("Safety", "Region", "").trimmed();
     s.extraPorts = get("System", "ExtraPorts", "").split(QLatin1Char(','), Qt::SkipEmptyParts);

@@ -23,6 +23,9 @@ struct ProgramSettings {
     bool verifyAfterWrite = true;
     // Hold every answer to the framing learned from this controller; 0 takes them unchecked.
     bool checkAnswers = true;
+    // Take an answer at its last byte once the controller's framing is known; 0 always waits
+    // for the 100 ms of silence that end a chunk.
+    bool endAtLastByte = true;
     // Read the blocks to write once more right before writing and write nothing when the
     // controller holds other values than the review compared against.
     bool recheckBeforeWrite = true;

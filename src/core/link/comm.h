@@ -64,11 +64,18 @@ public:
     bool isOpen() const;
     // Bytes have come that are not yet handed over as a chunk: the line is not quiet.
     bool receiving() const;
+    // The bytes come so far that are not yet handed over as a chunk; takePending() hands them
+    // over now (to the caller, not as a chunk) and starts the next chunk afresh. Where the
+    // system ends chunks itself, nothing is seen before the silence: both are empty.
+    QByteArray pendingBytes() const;
+    QByteArray takePending();
     // How often the port was opened: every restart counts.
     int openCount() const { return openCount_; }
 
 signals:
     void OnReceiveData(const QByteArray &chunk);
+    // New bytes have come into the chunk under way (pendingBytes()).
+    void bytesArrived();
     // The port went away under the program (adapter pulled, the other end of a
     // pseudo-terminal closed, a read or write error). It is closed already when this comes,
     // and it comes once per loss.

@@ -56,6 +56,7 @@ ControllerSession::ControllerSession(QObject *parent)
         noteBusy();
     });
     connect(&comm_, &TComm::OnReceiveData, this, &ControllerSession::dispatch);
+    connect(&comm_, &TComm::bytesArrived, this, &ControllerSession::checkLastByte);
     connect(&comm_, &TComm::lost, this, &ControllerSession::handleLost);
 }
 
@@ -99,9 +100,12 @@ bool ControllerSession::send(const QByteArray &frame, std::uint8_t awaited)
 {
     if (!comm_.isOpen())
         return false;
-    // What came before the request belongs to no answer of it.
+    // What came before the request belongs to no answer of it: after an answer taken at its last
+    // byte, that is more than the controller's frames.
     rx_.clear();
     pieces_ = false;
+    if (!comm_.takePending().isEmpty() && atLastByte_ > 0)
+        sendMoreThanFrames();
     const bool ok = comm_.WriteCommData(frame);
     if (ok)
         emit traffic(true, frame);
@@ -133,6 +137,8 @@ void ControllerSession::connectTo(const QString &port)
     rejected_ = 0;
     identified_ = false;
     identityFrame_.clear();
+    silenceOnly_ = false;
+    atLastByte_ = 0;
     connectsOwed_ = 0;
     connectOwed_.stop();
     sendConnectRequest();
@@ -393,6 +399,38 @@ void ControllerSession::dispatch(const QByteArray &chunk)
     noteBusy();
 }
 
+// An answer whose last byte has come, whole and sound under this controller's framing, is
+// taken now instead of after the silence. The first answers of each kind, answers in pieces
+// and anything that does not check out wait for the silence as always.
+void ControllerSession::checkLastByte()
+{
+    if (!endAtLastByte_ || silenceOnly_ || !framing_.checking() || !awaiting_ || pending_ == PendingRequest::Idle || !rx_.isEmpty()
+        || rejected_ > 0)
+        return;
+    const bool reading = verifying_ || rechecking_ || pending_ == PendingRequest::BlockRead || pending_ == PendingRequest::FlashRead;
+    if (reading ? !framing_.dataRule() : !framing_.ackRule())
+        return;
+    const QByteArray bytes = comm_.pendingBytes();
+    const int length = reading ? framing_.dataLength(awaited_) : framing_.ackLength();
+    if (bytes.size() != length || std::uint8_t(bytes[0]) != awaited_)
+        return;
+    framing::AnswerFraming trial = framing_;
+    const framing::Match m = reading ? trial.data(bytes, awaited_, false) : trial.ack(bytes, awaited_, false);
+    if (m.verdict != framing::Verdict::Taken || m.length != length)
+        return;
+    comm_.takePending();
+    ++atLastByte_;
+    dispatch(bytes);
+}
+
+void ControllerSession::sendMoreThanFrames()
+{
+    if (silenceOnly_)
+        return;
+    silenceOnly_ = true;
+    emit lineNote(QStringLiteral("the controller sends more than its frames: answers end with the silence again"));
+}
+
 void ControllerSession::handleChunk(const QByteArray &chunk)
 {
     if (chunk.isEmpty())
@@ -441,6 +479,8 @@ void ControllerSession::process()
         if (pending_ == PendingRequest::Idle || !awaiting_) {
             // Nothing is awaited: what comes changes nothing and sends nothing. The answer to
             // a request given up on frees the line.
+            if (atLastByte_ > 0 && !(pending_ == PendingRequest::Idle && awaiting_))
+                sendMoreThanFrames();
             if (pending_ == PendingRequest::Idle && awaiting_) {
                 awaiting_ = false;
                 answerTimer_.stop();
@@ -475,6 +515,8 @@ void ControllerSession::process()
         if (stray > 0) {
             rx_.remove(0, stray);
             emit lineNote(QStringLiteral("a late answer for another block, dropped"));
+            if (atLastByte_ > 0)
+                sendMoreThanFrames();
             continue;
         }
         const std::uint8_t block = awaited_;

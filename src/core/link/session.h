@@ -120,6 +120,12 @@ public:
     {
         return linkState_ == LinkState::Open && !identified_ && (retry_.isActive() || connectsOwed_ > 0 || !steps_.isEmpty());
     }
+    // Once this controller has shown how it frames an answer, an answer is taken as soon as
+    // its last byte has come and it checks out, not 100 ms of silence later. A controller that
+    // sends more than its frames goes back to the silence for the rest of the connection.
+    void setEndAtLastByte(bool on) { endAtLastByte_ = on; }
+    // Answers taken at their last byte on this connection.
+    int answersAtLastByte() const { return atLastByte_; }
     // Off, the protocol's pauses take no time: for driving the session without a clock.
     void setProtocolPauses(bool on) { pauses_ = on; }
     // Off: answers are taken by their fixed positions, unchecked.
@@ -218,6 +224,8 @@ private:
     void recheckData(std::uint8_t code, const QByteArray &data);
     void verifyWrite(std::uint8_t code, const QByteArray &held, bool flash);
     void handleChunk(const QByteArray &chunk);
+    void checkLastByte();
+    void sendMoreThanFrames();
     void handleLost(const QString &reason);
     void noteBusy();
 
@@ -249,6 +257,9 @@ private:
     QByteArray identityFrame_; // ...as it came
     bool settling_ = false;
     bool pauses_ = true;
+    bool endAtLastByte_ = false;
+    bool silenceOnly_ = false; // this controller sent more than its frames
+    int atLastByte_ = 0;
     bool recheck_ = false;
     bool rechecking_ = false; // the blocks of a write are read once more before it
     frames::BlockScope writeScope_ = frames::BlockScope::all();   // a doubtful acknowledgement is settled by reading the block back

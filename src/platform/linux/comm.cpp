@@ -13,6 +13,7 @@
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 // The port is a QSerialPort; a chunk ends with a single-shot timer restarted on every read.
 struct TComm::Line {
@@ -63,6 +64,17 @@ bool TComm::isOpen() const
 bool TComm::receiving() const
 {
     return !line_->pending_.isEmpty();
+}
+
+QByteArray TComm::pendingBytes() const
+{
+    return line_->pending_;
+}
+
+QByteArray TComm::takePending()
+{
+    line_->gap_.stop();
+    return std::exchange(line_->pending_, QByteArray());
 }
 
 void TComm::SetBaudRate(int baud)
@@ -247,8 +259,10 @@ void TComm::Line::readAvailable()
         if (!port_.isOpen())
             return;
     }
-    if (!pending_.isEmpty())
+    if (!pending_.isEmpty()) {
         gap_.start();
+        emit c.bytesArrived();
+    }
 }
 
 void TComm::Line::deliverPending()

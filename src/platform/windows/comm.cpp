@@ -259,6 +259,16 @@ bool TComm::receiving() const
     return false;
 }
 
+QByteArray TComm::pendingBytes() const
+{
+    return {};
+}
+
+QByteArray TComm::takePending()
+{
+    return {};
+}
+
 void TComm::SetBaudRate(int baud)
 {
     if (baud == baudRate_)

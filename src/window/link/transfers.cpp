@@ -59,6 +59,7 @@ Transfers::Transfers(TForm1 &form, const ProgramSettings &settings)
     confirmUnreadWrite_ = settings.confirmUnreadWrite;
     session_.setVerifyAfterWrite(settings.verifyAfterWrite);
     session_.setCheckAnswers(settings.checkAnswers);
+    session_.setEndAtLastByte(settings.endAtLastByte);
     session_.setRecheckBeforeWrite(settings.recheckBeforeWrite);
 
     ControllerSession &s = session_;
