@@ -2,7 +2,8 @@
 # Installs every Debian package that building, testing and running the program needs, and
 # clang with its sanitizer and libFuzzer runtimes for the fuzz targets (scripts/fuzz.sh), and
 # what packaging and its check need (scripts/package.sh, scripts/check-install.sh), man to
-# render the manual pages in their test, and pdftotext to read the printed sheet back in its test.
+# render the manual pages in their test, pdftotext to read the printed sheet back in its test,
+# and strace to kill a program at a chosen system call (the backups' crash tests).
 # Only packages that dpkg-query does not report as installed are fetched; when none is
 # missing, apt is not run at all.
 set -euo pipefail
@@ -17,7 +18,7 @@ packages=(
     xvfb xauth x11-apps imagemagick xdg-utils
     clang libclang-rt-14-dev llvm-14
     dpkg-dev file desktop-file-utils appstream xdotool lintian
-    man-db groff-base poppler-utils
+    man-db groff-base poppler-utils strace
 )
 missing=()
 for p in "${packages[@]}"; do

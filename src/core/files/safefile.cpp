@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTemporaryFile>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -35,7 +36,20 @@ QString replaceFile(const QString &path, const QByteArray &bytes)
     }
     if (!out.commit())
         return out.errorString();
-    return {};
+    // QSaveFile syncs the file before its rename; the rename itself is durable once the
+    // folder is synced too.
+    return syncFolder(info.absolutePath());
+}
+
+QString syncFolder(const QString &folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    const bool synced = ::fsync(fd) == 0 || errno == EINVAL; // EINVAL: a file system that cannot sync folders
+    const int error = errno;
+    ::close(fd);
+    return synced ? QString() : QString::fromLocal8Bit(std::strerror(error));
 }
 
 QString createNewFile(const QString &path, const QByteArray &bytes, bool *nameTaken)
@@ -55,7 +69,7 @@ QString createNewFile(const QString &path, const QByteArray &bytes, bool *nameTa
             *nameTaken = errno == EEXIST;
         return QString::fromLocal8Bit(std::strerror(errno));
     }
-    return {};
+    return syncFolder(info.absolutePath());
 }
 
 ReadResult readRegularFile(const QString &path, qint64 maxBytes)
@@ -84,7 +98,24 @@ ReadResult readRegularFile(const QString &path, qint64 maxBytes)
         r.error = f.errorString();
         return r;
     }
-    r.bytes = f.read(maxBytes);
+    // Read as it comes, in pieces, never more than one byte past the limit: no buffer of the
+    // limit's size is reserved for a small file, and a file that grows while it is read is
+    // still told apart from one that fits.
+    constexpr qint64 Piece = 64 * 1024;
+    QByteArray piece;
+    r.bytes.reserve(qsizetype(std::min<qint64>(std::max<qint64>(st.st_size, 0), maxBytes) + 1));
+    while (r.bytes.size() <= maxBytes) {
+        piece = f.read(std::min<qint64>(Piece, maxBytes + 1 - r.bytes.size()));
+        if (piece.isEmpty())
+            break;
+        r.bytes += piece;
+    }
+    if (r.bytes.size() > maxBytes) {
+        r.status = ReadStatus::TooLarge;
+        r.bytes = QByteArray();
+        return r;
+    }
+    r.bytes.squeeze();
     if (f.error() != QFileDevice::NoError) {
         r.status = ReadStatus::Unreadable;
         r.error = f.errorString();

@@ -42,9 +42,12 @@ void SessionBackup::backUp(std::uint8_t block)
         if (done_[b - frames::BasicCode])
             known.push_back(b);
     try {
+        // The first block makes the file, whole; the later ones replace it, whole again.
         if (file_.isEmpty())
-            file_ = backupstore::create(folder, session.identity() ? session.identity()->model : QString(), form_.env().now());
-        set_.save(file_, known);
+            file_ = backupstore::create(folder, session.identity() ? session.identity()->model : QString(), form_.env().now(),
+                                        set_.fileContent({}, known));
+        else
+            set_.save(file_, known);
     } catch (const InOutError &e) {
         form_.showMessage(MessageKind::Plain, form_.uiText("ui_backup_failed").arg(e.reason.isEmpty() ? errorText(e) : e.reason));
         return;
