@@ -8,6 +8,9 @@
 #include "core/params/wholenumber.h"
 #include "core/paths/places.h"
 #include "core/files/settings.h"
+#include "core/files/textexport.h"
+#include "core/lang/captiontable.h"
+#include "core/lang/langfiles.h"
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDateTime>
@@ -205,7 +208,29 @@ void printExport(const params::ParameterSet &set, const Options &o)
         printJson(rows);
         return;
     }
-    const QStringList lines = set.exportLines();
+    // The window's "Parameter als Text" in English: the pages' and labels' texts of the
+    // English language folder, the built-in ones where the pack has none.
+    const places::Places places = places::Places::decide(QCoreApplication::applicationDirPath());
+    const auto packText = [](const std::function<QString()> &read, const QString &builtIn) {
+        try {
+            const QString text = read();
+            return text.isEmpty() ? builtIn : text;
+        } catch (const InOutError &) {
+            return builtIn;
+        }
+    };
+    textexport::Source source;
+    source.page = [&](int page) {
+        return packText([&] { return lang::ReadKeyText(places, QStringLiteral("tab_%1").arg(page + 1), 0); },
+                        QString::fromLatin1(params::sectionName(Blocks[page])));
+    };
+    source.caption = [&](int parameter) {
+        const lang::ParameterCaption *row = lang::parameterCaption(parameter);
+        return packText([&] { return row ? lang::ReadLabelText(places, 0, row->label) : QString(); },
+                        QString::fromLatin1(lang::englishCaption(parameter)));
+    };
+    source.value = [&](int parameter) { return set.value(parameter).text; };
+    const QStringList lines = textexport::buildLines(source);
     out() << lines.join(QLatin1Char('\n')) << '\n';
     out().flush();
 }
@@ -406,10 +431,10 @@ int write(const Options &o)
             record.intoReport();
             report.insert("nothingToWrite", true);
             report.insert("exitStatus", Ok);
+            err() << "Nothing to write: the controller holds the file's values already.\n";
+            err().flush();
             if (o.json)
                 printJson(report);
-            else
-                err() << "Nothing to write: the controller holds the file's values already.\n";
             return Ok;
         }
         // The controller's values go into a backup first, beside the window's.
@@ -456,10 +481,10 @@ int write(const Options &o)
     record.intoReport();
     report.insert("verified", true);
     report.insert("exitStatus", Ok);
+    err() << "Written and verified.\n" << record.text() << "\n";
+    err().flush();
     if (o.json)
         printJson(report);
-    else
-        err() << "Written and verified.\n" << record.text() << "\n";
     return Ok;
 }
 

@@ -2,6 +2,7 @@
 #include "window/files/filewindow.h"
 #include "core/params/wholenumber.h"
 #include "formfixture.h"
+#include <QProcess>
 #include "ui_filewindow.h"
 
 namespace {
@@ -224,6 +225,29 @@ private slots:
                                             "Throttle Handle/DA: missing, now By Display's Command",
                                             "Throttle Handle/SL: missing, now By Display's Command", "Throttle Handle/SC: missing, now 10 %"}));
         QCOMPARE(f.ui().Edit1->text(), QStringLiteral("10"));
+    }
+
+    // "Parameter als Text" in English and qrdctl's export of the same set are the same text,
+    // line for line: the English pack's captions, lists by their entry, numbers as shown.
+    void theWindowsExportIsQrdctls()
+    {
+        Started s;
+        s.ui().cl_box->setCurrentIndex(0); // English
+        const QByteArray files[] = {
+            "[Basic]\r\nLC=17\r\n",
+            "[Basic]\r\nLBP=999999\r\nSMM=7\r\nWD=40\r\n[Pedal Assist]\r\nPT=9\r\nSL=77\r\nKC=4O\r\n[Throttle Handle]\r\nMODE=5\r\n",
+            "[Throttle Handle]\r\nSV=12\r\n",
+        };
+        for (const QByteArray &file : files) {
+            s.f.put("x.el", file);
+            s.form().parts().files().ReadParameterFile(s.f.P + "x.el");
+            s.form().speichern1Click();
+            QProcess qrdctl;
+            qrdctl.start(QStringLiteral(QRDCTL_PATH), {QStringLiteral("export"), s.f.P + "x.el"});
+            QVERIFY(qrdctl.waitForFinished(30000));
+            QCOMPARE(qrdctl.exitCode(), 0);
+            QCOMPARE(QString::fromUtf8(qrdctl.readAllStandardOutput()), s.ui().Memo1->toPlainText() + '\n');
+        }
     }
 
     void exportLinesAndSave()

@@ -82,6 +82,27 @@ private slots:
         QVERIFY(QFile::exists(folder + "QR01_2027-01-01_00-00-09.el"));
     }
 
+    // A writer killed before it named its backup leaves a temporary file: pruned once it is an
+    // hour old (no writer is at it then), never while it may still be written.
+    void temporariesOfKilledWritersArePruned()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.path() + '/';
+        const QString stale = folder + ".QR01_2026-12-16_12-00-00.el.AbC123", fresh = folder + ".QR01_2026-12-16_12-00-01.el.xYz789",
+                      mine = folder + ".notes.el.AbC123";
+        for (const QString &path : {stale, fresh, mine}) {
+            put(path, Whole);
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            if (path != fresh)
+                QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(-7200), QFileDevice::FileModificationTime));
+        }
+        backupstore::prune(folder, QString());
+        QVERIFY(!QFile::exists(stale));
+        QVERIFY(QFile::exists(fresh));
+        QVERIFY(QFile::exists(mine));
+    }
+
     void noFolderNoBackup()
     {
         // No home folder known: the places give no folder, and no backup lands anywhere else.

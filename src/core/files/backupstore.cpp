@@ -118,6 +118,17 @@ void prune(const QString &folder, const QString &keep)
     all.removeIf([&](const Backup &b) { return QFileInfo(b.path).absoluteFilePath() == QFileInfo(keep).absoluteFilePath(); });
     for (int i = Kept - 1; i < all.size(); ++i)
         QFile::remove(all[i].path);
+    // What a writer killed before it named its backup left: ".NAME.el.XXXXXX" beside the names.
+    // Its run wrote nothing to a controller; an hour old, no writer is still at it.
+    static const QRegularExpression orphan(
+        QStringLiteral("^\\.(.+)_\\d{4}-\\d\\d-\\d\\d_\\d\\d-\\d\\d-\\d\\d(_[1-9]\\d{0,2})?\\.el\\.[A-Za-z0-9]{6}$"));
+    const QDir dir(folder);
+    const QDateTime hourAgo = QDateTime::currentDateTime().addSecs(-3600);
+    for (const QFileInfo &file : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
+        const QRegularExpressionMatch m = orphan.match(file.fileName());
+        if (m.hasMatch() && fileModel(m.captured(1)) == m.captured(1) && file.lastModified() < hourAgo)
+            QFile::remove(file.absoluteFilePath());
+    }
 }
 
 } // namespace backupstore
