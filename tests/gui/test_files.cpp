@@ -2,6 +2,7 @@
 #include "window/files/filewindow.h"
 #include "core/params/wholenumber.h"
 #include "formfixture.h"
+#include "core/params/parameterset.h"
 #include <QProcess>
 #include "ui_filewindow.h"
 
@@ -34,10 +35,17 @@ private slots:
         Started s;
         s.form().parts().files().WriteParameterFile(s.f.P + "new.el");
         QCOMPARE(s.f.read("new.el"), DefaultFile);
-        // The "system.el" shipped beside the program is this same set.
+        // The "system.el" shipped beside the program is this same set, but for the one default
+        // that its own check refuses (Current Decay 10, allowed 1 to 8): it holds the highest
+        // allowed, and the whole file passes every check and encodes every block.
         QFile shipped(QStringLiteral(QRD_SOURCE_DIR "/defaults/system.el"));
         QVERIFY(shipped.open(QIODevice::ReadOnly));
-        QCOMPARE(shipped.readAll(), DefaultFile);
+        QCOMPARE(shipped.readAll(), QByteArray(DefaultFile).replace("CD=10\r\n", "CD=8\r\n"));
+        params::ParameterSet set;
+        QVERIFY(set.load(QStringLiteral(QRD_SOURCE_DIR "/defaults/system.el")).complete());
+        QCOMPARE(set.failedCheck(params::flashChecks(), 10), std::nullopt);
+        for (std::uint8_t b : {0x52, 0x53, 0x54})
+            QVERIFY(set.block(b).ok());
     }
 
     void saveKeepsForeignLinesAndFillsGaps()

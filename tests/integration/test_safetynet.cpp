@@ -39,7 +39,9 @@ private slots:
         Connected c({}, english);
         QVERIFY(c.connect());
         FormControls &u = c.ui();
-        QCOMPARE(c.form().parts().status().note(), QStringLiteral("Not read from the controller yet"));
+        // The set the program started with is system.el's, and the note says so.
+        QCOMPARE(c.form().parts().status().note(),
+                 QStringLiteral("Not read from the controller yet: these values come from system.el, not from this controller. Read Flash reads its own."));
         u.Edit1->setText("12");
         QTest::qWait(20);
         QVERIFY(u.Edit1->toolTip().isEmpty()); // never read: no marks
