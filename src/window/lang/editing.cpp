@@ -1,5 +1,6 @@
 // Editing help texts on the Help page, and the version box.
 #include "window/lang/language.h"
+#include "core/lang/shownname.h"
 #include "window/app/tform1.h"
 #include "core/lang/langfiles.h"
 #include "core/params/wholenumber.h"
@@ -40,7 +41,7 @@ void LanguageController::loadTranslation()
     const safefile::ReadResult read = safefile::readRegularFile(file, qint64(LimitMiB) * 1024 * 1024);
     if (read.status == safefile::ReadStatus::TooLarge) {
         translationLoaded_ = false; // Save must not put this text into another file
-        form_.showMessage(MessageKind::Plain, form_.uiText("ui_file_too_large").arg(file).arg(LimitMiB));
+        form_.showMessage(MessageKind::Plain, form_.uiText("ui_file_too_large").arg(lang::shownName(file)).arg(LimitMiB));
         return;
     }
     openDialogFileName_ = file;
