@@ -1,6 +1,6 @@
 // Program entry: the main window first, then the four secondary windows, then the message loop.
 #include "window/app/tform1.h"
-#include "core/system/termsignals.h"
+#include "window/files/recovery.h"
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
@@ -29,8 +29,10 @@ int main(int argc, char **argv)
     // Portable when the program's folder is writable, else installed: decided once, here.
     const places::Places places = places::Places::decide(QDir(QApplication::applicationDirPath()).absolutePath());
     TForm1 Form1(AppEnv::forProgram(places, cli.value(port)));
+    // Interrupted or told to end (a logout, a shutdown): the port closed, unsaved edits kept
+    // for the next start, and the program ends without a question nobody may be there to
+    // answer. exit(), unlike quit(), asks no window whether it may close.
+    recovery::endOnSignals(Form1, [](int status) { QCoreApplication::exit(status); });
     Form1.show();
-    // Interrupted or told to end: the window goes as after Bye, closing the port.
-    QObject::connect(&TermSignals::instance(), &TermSignals::received, &app, &QApplication::quit);
     return app.exec();
 }

@@ -1,6 +1,7 @@
 // What happens when the main window is first shown, and four seconds after it was created.
 #include "window/app/tform1.h"
 #include "window/files/files.h"
+#include "window/files/recovery.h"
 #include "window/lang/language.h"
 #include "window/link/connection.h"
 #include "window/link/statusview.h"
@@ -51,6 +52,8 @@ void TForm1::FormShow()
     u.Parameterbuttonsenable1->setChecked(true);
     Parameterbuttonsenable1Click();
     parts().marks().refreshSoon();
+    // Edits kept when a signal ended the last run are offered back.
+    recovery::offer(*this);
 }
 
 void TForm1::Timer2Timer()
