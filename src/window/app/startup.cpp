@@ -9,6 +9,7 @@
 #include "window/params/history.h"
 #include "core/lang/langfiles.h"
 #include "ui_tform1.h"
+#include <QTimer>
 
 void TForm1::FormShow()
 {
@@ -52,8 +53,8 @@ void TForm1::FormShow()
     u.Parameterbuttonsenable1->setChecked(true);
     Parameterbuttonsenable1Click();
     parts().marks().refreshSoon();
-    // Edits kept when a signal ended the last run are offered back.
-    recovery::offer(*this);
+    // Edits kept when a signal ended the last run are offered back, over the shown window.
+    QTimer::singleShot(0, this, [this] { guarded([this] { recovery::offer(*this); }); });
 }
 
 void TForm1::Timer2Timer()
