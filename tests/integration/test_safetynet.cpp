@@ -176,7 +176,8 @@ private slots:
         QCOMPARE(shownCaption(f.ui().RestoreBackup1->text()), QStringLiteral("Sicherung wiederherstellen..."));
         QCOMPARE(shownCaption(f.ui().ShowTraffic1->text()), QStringLiteral("Datenverkehr anzeigen"));
         f.ui().TabbedNotebook1->setCurrentIndex(0);
-        QTRY_COMPARE(f.form->parts().status().note(), QStringLiteral("Noch nicht vom Controller gelesen"));
+        QTRY_COMPARE(f.form->parts().status().note(),
+                     QStringLiteral("Noch nicht vom Controller gelesen: Diese Werte stammen aus system.el, nicht von diesem Controller. Read Flash liest seine eigenen."));
     }
 
     void unreadWriteAsksFirst_data()
