@@ -79,7 +79,7 @@ void PageMarks::refresh()
     bool anyRead = false;
     for (std::uint8_t b : frames::Blocks)
         anyRead = anyRead || session.snapshot(b).has_value();
-    const bool startSet = !anyRead && form_.parts().history().stack().count() == 0;
+    const bool startSet = !anyRead && form_.parts().history().stack().count() == 0 && !hasUnsavedChanges();
     status_.setNote(shown && !session.snapshot(shown) ? form_.uiText(startSet ? "ui_status_startset" : "ui_status_notread") : QString());
 }
 
