@@ -22,6 +22,9 @@ bool keepUnsavedEdits(TForm1 &form)
 {
     if (!form.parts().marks().hasUnsavedChanges())
         return false;
+    // Installed without a home folder there is no data folder of the user's: none elsewhere.
+    if (!form.env().places.portableMode() && form.env().places.backupDir.isEmpty())
+        return false;
     // The pages as they are, also a field that holds no number yet: the text is kept as typed.
     const params::ParameterSet pages = pagebinding::pageSet(form);
     QList<profile::Entry> entries;
