@@ -33,7 +33,7 @@ WM=0
 SC=10
 SDN=10
 TS=10
-CD=10
+CD=8
 SD=10
 KC=10
 [Throttle Handle]

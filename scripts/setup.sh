@@ -6,6 +6,7 @@
 # lrelease (qt6-l10n-tools) for the Qt catalogues the program brings itself, and MinGW-w64, Wine
 # and NSIS for the Windows build and its tests (scripts/windows/setup.sh adds the deb-src entry
 # that the Qt source for Windows comes from).
+# strace kills a program at a chosen system call (the backups' crash tests).
 # Only packages that dpkg-query does not report as installed are fetched; when none is
 # missing, apt is not run at all.
 set -euo pipefail
@@ -20,7 +21,7 @@ packages=(
     xvfb xauth x11-apps imagemagick xdg-utils
     clang libclang-rt-14-dev llvm-14
     dpkg-dev file desktop-file-utils appstream xdotool lintian
-    man-db groff-base poppler-utils
+    man-db groff-base poppler-utils strace
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
     mingw-w64-tools wine wine64 nsis
 )

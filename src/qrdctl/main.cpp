@@ -14,6 +14,9 @@
 #include "core/paths/places.h"
 #include "core/files/settings.h"
 #include "platform/console.h"
+#include "core/files/textexport.h"
+#include "core/lang/captiontable.h"
+#include "core/lang/langfiles.h"
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDateTime>
@@ -79,6 +82,15 @@ QTextStream &err()
 {
     static QTextStream s(stderr);
     return s;
+}
+
+// With --json a run prints exactly one document: a command's result, or, when it fails, one
+// object with the exit status, the reason and whatever the command had done (for a write:
+// the changes, the backup, the block lists, the mismatches). A write gathers its fields here.
+QJsonObject &runReport()
+{
+    static QJsonObject report;
+    return report;
 }
 
 void printJson(const QJsonValue &v)
@@ -163,18 +175,23 @@ QJsonValue typed(const params::ShownValue &v)
 
 // The changes between two sets, as the window shows values: list entries by their text,
 // numbers with their unit.
+QJsonArray diffJson(const params::ParameterSet &a, const params::ParameterSet &b, const char *aName = "a", const char *bName = "b")
+{
+    QJsonArray rows;
+    for (const params::Difference &d : params::ParameterSet::diff(a, b)) {
+        const params::Parameter &p = params::Parameters[d.parameter];
+        rows.append(QJsonObject{{"section", blockName(p.block)}, {"key", p.key},     {"name", p.name},
+                                {"unit", QLatin1String(p.unit ? p.unit : "")},      {aName, typed(a.shown(d.parameter))},
+                                {bName, typed(b.shown(d.parameter))}});
+    }
+    return rows;
+}
+
 void printDiff(const params::ParameterSet &a, const params::ParameterSet &b, const Options &o)
 {
     const QList<params::Difference> diff = params::ParameterSet::diff(a, b);
     if (o.json) {
-        QJsonArray rows;
-        for (const params::Difference &d : diff) {
-            const params::Parameter &p = params::Parameters[d.parameter];
-            rows.append(QJsonObject{{"section", blockName(p.block)}, {"key", p.key},     {"name", p.name},
-                                    {"unit", QLatin1String(p.unit ? p.unit : "")},      {"a", typed(a.shown(d.parameter))},
-                                    {"b", typed(b.shown(d.parameter))}});
-        }
-        printJson(rows);
+        printJson(diffJson(a, b));
         return;
     }
     QList<QStringList> rows;
@@ -193,11 +210,40 @@ void printDiff(const params::ParameterSet &a, const params::ParameterSet &b, con
 
 void printExport(const params::ParameterSet &set, const Options &o)
 {
-    const QStringList lines = set.exportLines();
     if (o.json) {
-        printJson(QJsonArray::fromStringList(lines));
+        // Every parameter as a value, not the text lines: section, key, name, value, unit.
+        QJsonArray rows;
+        for (int i = 0; i < int(params::Parameters.size()); ++i) {
+            const params::Parameter &p = params::Parameters[i];
+            rows.append(QJsonObject{{"section", blockName(p.block)}, {"key", p.key}, {"name", p.name},
+                                    {"unit", QLatin1String(p.unit ? p.unit : "")}, {"value", typed(set.shown(i))}});
+        }
+        printJson(rows);
         return;
     }
+    // The window's "Parameter als Text" in English: the pages' and labels' texts of the
+    // English language folder, the built-in ones where the pack has none.
+    const places::Places places = places::Places::decide(QCoreApplication::applicationDirPath());
+    const auto packText = [](const std::function<QString()> &read, const QString &builtIn) {
+        try {
+            const QString text = read();
+            return text.isEmpty() ? builtIn : text;
+        } catch (const InOutError &) {
+            return builtIn;
+        }
+    };
+    textexport::Source source;
+    source.page = [&](int page) {
+        return packText([&] { return lang::ReadKeyText(places, QStringLiteral("tab_%1").arg(page + 1), 0); },
+                        QString::fromLatin1(params::sectionName(Blocks[page])));
+    };
+    source.caption = [&](int parameter) {
+        const lang::ParameterCaption *row = lang::parameterCaption(parameter);
+        return packText([&] { return row ? lang::ReadLabelText(places, 0, row->label) : QString(); },
+                        QString::fromLatin1(lang::englishCaption(parameter)));
+    };
+    source.value = [&](int parameter) { return set.value(parameter).text; };
+    const QStringList lines = textexport::buildLines(source);
     out() << lines.join(QLatin1Char('\n')) << '\n';
     out().flush();
 }
@@ -325,29 +371,54 @@ void checkRanges(const params::ParameterSet &wanted, int maxCurrent)
     throw Failure(Refused, lines.join(QLatin1Char('\n')));
 }
 
-// What a write that stopped part-way has done to each block.
-Failure partialWrite(const Failure &f, const QList<std::uint8_t> &written, std::uint8_t failed, const QList<std::uint8_t> &toWrite,
-                     const Options &o)
-{
-    QStringList notSent;
-    for (std::uint8_t b : toWrite)
-        if (b != failed && !written.contains(b))
-            notSent << blockName(b);
-    QStringList done;
-    for (std::uint8_t b : written)
-        done << blockName(b);
-    const bool refused = f.status == Refused;
-    if (o.json) {
-        printJson(QJsonObject{{"error", QString::fromUtf8(f.what())},
-                              {"written", QJsonArray::fromStringList(done)},
-                              {refused ? "refused" : "unanswered", blockName(failed)},
-                              {"notSent", QJsonArray::fromStringList(notSent)}});
+// What a write has done to each block, said in every ending once writing could begin: the
+// blocks written, the one refused or left without a valid answer (it may or may not be
+// written), and those not sent. Text for stderr; the same into the run's JSON document.
+struct WriteRecord {
+    QList<std::uint8_t> toWrite; // every block, until the changed ones are known
+    QList<std::uint8_t> written;
+    std::uint8_t failed = 0;     // the block whose write did not end with an acknowledgement
+    bool refused = false;        // failed: refused (else no valid answer)
+
+    QString text() const
+    {
+        QStringList done, notSent;
+        for (std::uint8_t b : written)
+            done << blockName(b);
+        for (std::uint8_t b : toWrite)
+            if (b != failed && !written.contains(b))
+                notSent << blockName(b);
+        const auto list = [](const QStringList &l) { return l.isEmpty() ? QStringLiteral("none") : l.join(QStringLiteral(", ")); };
+        QString out = QStringLiteral("written: %1").arg(list(done));
+        if (failed)
+            out += QStringLiteral("; %1: %2").arg(refused ? QStringLiteral("refused") : QStringLiteral("no valid answer (may or may not be written)"),
+                                                  blockName(failed));
+        return out + QStringLiteral("; not sent: %1").arg(list(notSent));
     }
-    const auto list = [](const QStringList &l) { return l.isEmpty() ? QStringLiteral("none") : l.join(QStringLiteral(", ")); };
-    return Failure(f.status, QStringLiteral("%1\nwritten: %2; %3: %4; not sent: %5")
-                                 .arg(QString::fromUtf8(f.what()), list(done),
-                                      refused ? QStringLiteral("refused") : QStringLiteral("no valid answer (may or may not be written)"),
-                                      blockName(failed), list(notSent)));
+
+    void intoReport() const
+    {
+        QStringList done, notSent;
+        for (std::uint8_t b : written)
+            done << blockName(b);
+        for (std::uint8_t b : toWrite)
+            if (b != failed && !written.contains(b))
+                notSent << blockName(b);
+        QJsonObject &r = runReport();
+        r.insert("written", QJsonArray::fromStringList(done));
+        r.remove("refused");
+        r.remove("unanswered");
+        if (failed)
+            r.insert(refused ? "refused" : "unanswered", blockName(failed));
+        r.insert("notSent", QJsonArray::fromStringList(notSent));
+    }
+};
+
+// The failure as it ends the run: its own message, then what was written.
+Failure withRecord(const Failure &f, const WriteRecord &record)
+{
+    record.intoReport();
+    return Failure(f.status, QStringLiteral("%1\n%2").arg(QString::fromUtf8(f.what()), record.text()));
 }
 
 // The guards' warnings: they never refuse, a shop decides.
@@ -360,14 +431,118 @@ void warnGuards(const params::ParameterSet &wanted, const Options &o, const Cont
 
 // The write of a set made from the controller's values: checks, guards, review, backup,
 // the changed blocks, read-back.
-int writeChanges(Controller &c, const params::ParameterSet &before, const params::ParameterSet &wanted, const Options &o);
+int writeChanges(Controller &c, const params::ParameterSet *knownBefore, const params::ParameterSet &wanted, const Options &o);
 
 int write(const Options &o)
 {
     const params::ParameterSet wanted = loadFile(o.args[0], true);
     Controller c(requirePort(o), o.timeoutMs, o.progress);
+    QJsonObject &report = runReport();
+    report.insert("controller", identityJson(c.identity()));
     checkRanges(wanted, c.identity().maxCurrent);
-    return writeChanges(c, c.readAll(), wanted, o);
+    return writeChanges(c, nullptr, wanted, o);
+}
+
+int writeChanges(Controller &c, const params::ParameterSet *knownBefore, const params::ParameterSet &wanted, const Options &o)
+{
+    QJsonObject &report = runReport();
+    WriteRecord record;
+    record.toWrite = QList<std::uint8_t>(std::begin(Blocks), std::end(Blocks));
+    // From here on every ending says what was written, a signal's too.
+    try {
+        const params::ParameterSet before = knownBefore ? *knownBefore : c.readAll();
+        warnGuards(wanted, o, c.identity());
+        record.toWrite.clear();
+        for (std::uint8_t b : Blocks)
+            if (o.all || before.block(b).data != wanted.block(b).data)
+                record.toWrite << b;
+        const QList<params::Difference> changes = params::ParameterSet::diff(before, wanted);
+        report.insert("changes", diffJson(before, wanted, "controller", "file"));
+        if (!o.json) {
+            err() << (changes.isEmpty() ? "No parameter changes.\n" : "What will change (parameter, name, controller, file):\n");
+            err().flush();
+            printDiff(before, wanted, o);
+        }
+        if (o.dryRun) {
+            report.insert("dryRun", true);
+            record.toWrite.clear();
+            record.intoReport();
+            report.insert("exitStatus", Ok);
+            if (o.json)
+                printJson(report);
+            return Ok;
+        }
+        if (record.toWrite.isEmpty()) {
+            // Nothing differs: nothing is sent, nothing needs a backup.
+            record.intoReport();
+            report.insert("nothingToWrite", true);
+            report.insert("exitStatus", Ok);
+            err() << "Nothing to write: the controller holds the file's values already.\n";
+            err().flush();
+            if (o.json)
+                printJson(report);
+            return Ok;
+        }
+        // The controller's values go into a backup first, beside the window's.
+        const QString folder = o.places.backupDir;
+        try {
+            // A backup equal to this controller's newest adds nothing; the note goes onto that one.
+            if (const QString same = folder.isEmpty() ? QString() : history::sameAsNewest(folder, c.identity(), before, Blocks);
+                !same.isEmpty()) {
+                if (!o.note.isEmpty())
+                    history::setNote(same, o.note);
+                report.insert("backup", same);
+                err() << "The controller's values are those of its newest backup, " << same << "; no new backup was made\n";
+            } else {
+                const QString backup =
+                    backupstore::create(folder, c.identity().model, QDateTime::currentDateTime(), before.fileContent({}, Blocks));
+                history::stamp(backup, c.identity(), o.note);
+                report.insert("backup", backup);
+                err() << "The controller's values are backed up in " << backup << "\n";
+                history::prune(folder, backup);
+            }
+            err().flush();
+        } catch (const InOutError &e) {
+            const QString reason = e.reason.isEmpty() ? QString::fromUtf8(e.what()) : e.reason;
+            throw Failure(BadUse, folder.isEmpty() ? QStringLiteral("nothing written: no backup can be made: %1 (set HOME or XDG_DATA_HOME)").arg(reason)
+                                                   : QStringLiteral("nothing written: the backup could not be saved in %1: %2").arg(folder, reason));
+        }
+        for (std::uint8_t b : std::as_const(record.toWrite)) {
+            try {
+                c.write(wanted, b);
+            } catch (const Failure &f) {
+                record.failed = b;
+                record.refused = f.status == Refused;
+                throw;
+            }
+            record.written << b;
+        }
+        params::ParameterSet after;
+        try {
+            after = c.readAll();
+        } catch (const Failure &f) {
+            throw Failure(f.status, QStringLiteral("every block was sent, but not verified: %1").arg(QString::fromUtf8(f.what())));
+        }
+        const QList<params::Difference> mismatches = params::ParameterSet::diff(wanted, after);
+        if (!mismatches.isEmpty()) {
+            report.insert("mismatches", diffJson(wanted, after, "sent", "held"));
+            QStringList lines{QStringLiteral("verify failed: the controller holds other values than the file:")};
+            for (const params::Difference &d : mismatches)
+                lines << QStringLiteral("  %1: sent %2, the controller holds %3")
+                             .arg(parameterName(d.parameter), wanted.shown(d.parameter).display(), after.shown(d.parameter).display());
+            throw Failure(Refused, lines.join(QLatin1Char('\n')));
+        }
+    } catch (const Failure &f) {
+        throw withRecord(f, record);
+    }
+    record.intoReport();
+    report.insert("verified", true);
+    report.insert("exitStatus", Ok);
+    err() << "Written and verified.\n" << record.text() << "\n";
+    err().flush();
+    if (o.json)
+        printJson(report);
+    return Ok;
 }
 
 presets::Preset findPreset(const Options &o, const QString &what)
@@ -388,7 +563,7 @@ int apply(const Options &o)
     const params::ParameterSet wanted = presets::applied(preset, before);
     checkRanges(wanted, c.identity().maxCurrent);
     err() << "Preset " << preset.name << ": " << preset.title << "\n";
-    return writeChanges(c, before, wanted, o);
+    return writeChanges(c, &before, wanted, o);
 }
 
 int listBackups(const Options &o)
@@ -466,63 +641,6 @@ int listPresets(const Options &o)
     return Ok;
 }
 
-int writeChanges(Controller &c, const params::ParameterSet &before, const params::ParameterSet &wanted, const Options &o)
-{
-    warnGuards(wanted, o, c.identity());
-    const QList<params::Difference> changes = params::ParameterSet::diff(before, wanted);
-    err() << (changes.isEmpty() ? "No parameter changes.\n" : "What will change (parameter, name, controller, file):\n");
-    err().flush();
-    printDiff(before, wanted, o);
-    if (o.dryRun)
-        return Ok;
-    // The controller's values go into a backup first, beside the window's.
-    const QString folder = o.places.backupDir;
-    try {
-        // A backup equal to this controller's newest adds nothing; the note goes onto that one.
-        if (const QString same = history::sameAsNewest(folder, c.identity(), before, Blocks); !same.isEmpty()) {
-            if (!o.note.isEmpty())
-                history::setNote(same, o.note);
-            err() << "The controller's values are those of its newest backup, " << same << "; no new backup was made\n";
-        } else {
-            const QString backup = backupstore::create(folder, c.identity().model, QDateTime::currentDateTime());
-            before.save(backup);
-            history::stamp(backup, c.identity(), o.note);
-            err() << "The controller's values are backed up in " << backup << "\n";
-            history::prune(folder, backup);
-        }
-        err().flush();
-    } catch (const InOutError &e) {
-        throw Failure(BadUse, QStringLiteral("nothing written: the backup could not be saved in %1: %2")
-                                  .arg(folder, e.reason.isEmpty() ? QString::fromUtf8(e.what()) : e.reason));
-    }
-    QList<std::uint8_t> toWrite;
-    for (std::uint8_t b : Blocks)
-        if (o.all || before.block(b).data != wanted.block(b).data)
-            toWrite << b;
-    QList<std::uint8_t> written;
-    for (std::uint8_t b : toWrite) {
-        try {
-            c.write(wanted, b);
-        } catch (const Failure &f) {
-            if (f.status >= SignalExitBase)
-                throw;
-            throw partialWrite(f, written, b, toWrite, o);
-        }
-        written << b;
-    }
-    const params::ParameterSet after = c.readAll();
-    const QList<params::Difference> mismatches = params::ParameterSet::diff(wanted, after);
-    if (!mismatches.isEmpty()) {
-        QStringList lines{QStringLiteral("verify failed: the controller holds other values than the file:")};
-        for (const params::Difference &d : mismatches)
-            lines << QStringLiteral("  %1: sent %2, the controller holds %3")
-                         .arg(parameterName(d.parameter), wanted.shown(d.parameter).display(), after.shown(d.parameter).display());
-        throw Failure(Refused, lines.join(QLatin1Char('\n')));
-    }
-    err() << "Written and verified.\n";
-    return Ok;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -551,10 +669,21 @@ int main(int argc, char **argv)
     const QCommandLineOption note(QStringLiteral("note"), QStringLiteral("write, apply: a note for the backup (the bike, the customer)."),
                                   QStringLiteral("text"));
     cli.addOptions({port, output, json, timeout, all, dryRun, region, note});
-    if (!cli.parse(app.arguments())) {
-        err() << "qrdctl: " << cli.errorText() << "\n";
-        return BadUse;
-    }
+    // Asked for JSON: every ending prints one document, a refused command line's too.
+    const bool jsonAsked = app.arguments().mid(1).contains(QStringLiteral("--json"));
+    const auto failed = [jsonAsked](int status, const QString &message) {
+        err() << "qrdctl: " << message << "\n";
+        err().flush();
+        if (jsonAsked) {
+            QJsonObject report = runReport();
+            report.insert("error", message);
+            report.insert("exitStatus", status);
+            printJson(report);
+        }
+        return status;
+    };
+    if (!cli.parse(app.arguments()))
+        return failed(BadUse, cli.errorText());
     // Printed here rather than by the parser, which on Windows shows a message box instead
     // whenever it sees no console window of its own.
     if (cli.isSet(QStringLiteral("help"))) {
@@ -571,11 +700,9 @@ int main(int argc, char **argv)
     o.json = cli.isSet(json);
     bool ok = false;
     const double seconds = cli.value(timeout).toDouble(&ok);
-    if (!ok || !std::isfinite(seconds) || seconds < MinTimeout || seconds > MaxTimeout) {
-        err() << "qrdctl: --timeout takes seconds from " << MinTimeout << " to " << MaxTimeout << ", not \"" << cli.value(timeout)
-              << "\"\n";
-        return BadUse;
-    }
+    if (!ok || !std::isfinite(seconds) || seconds < MinTimeout || seconds > MaxTimeout)
+        return failed(BadUse, QStringLiteral("--timeout takes seconds from %1 to %2, not \"%3\"")
+                                  .arg(MinTimeout).arg(MaxTimeout).arg(cli.value(timeout)));
     o.timeoutMs = int(std::lround(seconds * 1000));
     // Not given: the answer time the window uses, from the same settings; one that waits for
     // ever (0) or lies outside the option's range leaves the 5 seconds.
@@ -625,9 +752,11 @@ int main(int argc, char **argv)
         }
         err() << "qrdctl: " << (command.isEmpty() ? QStringLiteral("no command") : QStringLiteral("unknown command ") + command)
               << "\n\n" << Usage << "\n";
+        if (jsonAsked)
+            printJson(QJsonObject{{"error", command.isEmpty() ? QStringLiteral("no command") : QStringLiteral("unknown command ") + command},
+                                  {"exitStatus", BadUse}});
         return BadUse;
     } catch (const Failure &f) {
-        err() << "qrdctl: " << QString::fromUtf8(f.what()) << "\n";
-        return f.status;
+        return failed(f.status, QString::fromUtf8(f.what()));
     }
 }

@@ -2,6 +2,8 @@
 #include "window/files/filewindow.h"
 #include "core/params/wholenumber.h"
 #include "formfixture.h"
+#include "core/params/parameterset.h"
+#include <QProcess>
 #include "ui_filewindow.h"
 
 namespace {
@@ -33,10 +35,17 @@ private slots:
         Started s;
         s.form().parts().files().WriteParameterFile(s.f.P + "new.el");
         QCOMPARE(s.f.read("new.el"), DefaultFile);
-        // The "system.el" shipped beside the program is this same set.
+        // The "system.el" shipped beside the program is this same set, but for the one default
+        // that its own check refuses (Current Decay 10, allowed 1 to 8): it holds the highest
+        // allowed, and the whole file passes every check and encodes every block.
         QFile shipped(QStringLiteral(QRD_SOURCE_DIR "/defaults/system.el"));
         QVERIFY(shipped.open(QIODevice::ReadOnly));
-        QCOMPARE(shipped.readAll(), DefaultFile);
+        QCOMPARE(shipped.readAll(), QByteArray(DefaultFile).replace("CD=10\r\n", "CD=8\r\n"));
+        params::ParameterSet set;
+        QVERIFY(set.load(QStringLiteral(QRD_SOURCE_DIR "/defaults/system.el")).complete());
+        QCOMPARE(set.failedCheck(params::flashChecks(), 10), std::nullopt);
+        for (std::uint8_t b : {0x52, 0x53, 0x54})
+            QVERIFY(set.block(b).ok());
     }
 
     void saveKeepsForeignLinesAndFillsGaps()
@@ -224,6 +233,29 @@ private slots:
                                             "Throttle Handle/DA: missing; set to By Display's Command",
                                             "Throttle Handle/SL: missing; set to By Display's Command", "Throttle Handle/SC: missing; set to 10 %"}));
         QCOMPARE(f.ui().Edit1->text(), QStringLiteral("10"));
+    }
+
+    // "Parameter als Text" in English and qrdctl's export of the same set are the same text,
+    // line for line: the English pack's captions, lists by their entry, numbers as shown.
+    void theWindowsExportIsQrdctls()
+    {
+        Started s;
+        s.ui().cl_box->setCurrentIndex(0); // English
+        const QByteArray files[] = {
+            "[Basic]\r\nLC=17\r\n",
+            "[Basic]\r\nLBP=999999\r\nSMM=7\r\nWD=40\r\n[Pedal Assist]\r\nPT=9\r\nSL=77\r\nKC=4O\r\n[Throttle Handle]\r\nMODE=5\r\n",
+            "[Throttle Handle]\r\nSV=12\r\n",
+        };
+        for (const QByteArray &file : files) {
+            s.f.put("x.el", file);
+            s.form().parts().files().ReadParameterFile(s.f.P + "x.el");
+            s.form().speichern1Click();
+            QProcess qrdctl;
+            qrdctl.start(QStringLiteral(QRDCTL_PATH), {QStringLiteral("export"), s.f.P + "x.el"});
+            QVERIFY(qrdctl.waitForFinished(30000));
+            QCOMPARE(qrdctl.exitCode(), 0);
+            QCOMPARE(QString::fromUtf8(qrdctl.readAllStandardOutput()), s.ui().Memo1->toPlainText() + '\n');
+        }
     }
 
     void exportLinesAndSave()

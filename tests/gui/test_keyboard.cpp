@@ -24,6 +24,7 @@
 #include <QStandardPaths>
 #include <QRegularExpression>
 #include <QDir>
+#include <QTimer>
 
 namespace {
 // The main window shown, active, in the given language, on the given page.
@@ -578,6 +579,42 @@ private slots:
         QTest::keyClick(a.focus(), Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(a.ui().TabbedNotebook1->currentIndex(), 3);
         QCOMPARE(a.focus(), static_cast<QWidget *>(memo));
+    }
+
+    // The questions that can lead to a write or a loss (the unread-write question, the review,
+    // "Discard changes?") take the harmless last button on Enter and on Escape alike.
+    void enterAndEscapeChooseTheHarmlessAnswer_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("Escape") << int(Qt::Key_Escape);
+    }
+    void enterAndEscapeChooseTheHarmlessAnswer()
+    {
+        QFETCH(int, key);
+        const auto pressLater = [key] {
+            QTimer::singleShot(200, [key] {
+                if (QWidget *w = QApplication::activeModalWidget())
+                    QTest::keyClick(w->focusWidget() ? w->focusWidget() : w, Qt::Key(key));
+            });
+        };
+        const AppEnv env = AppEnv::forProgram(places::Places::portable(QDir::tempPath()));
+        QWidget parent;
+        parent.show();
+        pressLater();
+        QCOMPARE(env.ask(&parent, QStringLiteral("Discard changes?"), {QStringLiteral("Yes"), QStringLiteral("No")}), 1);
+        pressLater();
+        QCOMPARE(env.ask(&parent, QStringLiteral("Read first?"), {QStringLiteral("Read, back up and write"), QStringLiteral("Write"),
+                                                                  QStringLiteral("Cancel")}),
+                 2);
+        ChangesRequest review;
+        review.title = review.heading = QStringLiteral("31 values will change:");
+        review.columns = {QStringLiteral("Parameter"), QStringLiteral("New")};
+        review.rows = {{QStringLiteral("Limited Current(A)"), QStringLiteral("10 A")}};
+        review.buttons = {QStringLiteral("Write"), QStringLiteral("Cancel")};
+        pressLater();
+        const int answer = env.showChanges(&parent, review).button;
+        QVERIFY2(answer == 1 || answer == -1, qPrintable(QString::number(answer))); // Cancel, or closed: never Write
     }
 };
 

@@ -312,6 +312,33 @@ private slots:
         QVERIFY(!s.form().parts().language().faqText(1).isEmpty());
     }
 
+    // A help file above the limit is refused with a message, never loaded cut: neither it nor
+    // the file loaded before can be overwritten by a save afterwards.
+    void aHelpFileAboveTheLimitIsRefusedWhole()
+    {
+        Started s;
+        FormControls &u = s.ui();
+        s.choose(0);
+        s.form().Editmode1Click();
+        s.f.put("language/eng/small.txt", "small\r\n");
+        s.f.openFile = s.f.P + "language/eng/small.txt";
+        u.Button6->click();
+        QVERIFY(s.form().parts().language().translationLoaded());
+        QByteArray big;
+        const QByteArray line = "A help text line that goes on and on.\r\n";
+        while (big.size() <= 16 * 1024 * 1024)
+            big += line;
+        s.f.put("language/eng/big.txt", big);
+        s.f.openFile = s.f.P + "language/eng/big.txt";
+        s.f.messages.clear();
+        u.Button6->click();
+        QCOMPARE(s.f.texts(), QStringList{s.f.openFile + " is larger than 16 MiB. It is not loaded, so that saving can never cut it short."});
+        QVERIFY(!s.form().parts().language().translationLoaded());
+        u.Button7->click();
+        QCOMPARE(s.f.read("language/eng/big.txt"), big);
+        QCOMPARE(s.f.read("language/eng/small.txt"), QByteArray("small\r\n"));
+    }
+
     // Loaded and saved: the file's lines and each line's own end come back, with the
     // byte-order mark in front that every saved translation file starts with.
     void translationFileKeepsItsLinesAndLineEnds_data()

@@ -112,13 +112,17 @@ private slots:
         QCOMPARE(f.ui().ComboBox1->currentText(), QString());
     }
 
-    // A stored index that names no language starts like a first start: German, no raw names.
+    // A stored index that names no language, or a file that holds no number at all, starts
+    // like a first start: German, no raw names, no error, and every step of the start runs.
     void storedIndexOutsideTheLanguages_data()
     {
         QTest::addColumn<QByteArray>("stored");
         QTest::newRow("-1") << QByteArray("-1\r\n");
         QTest::newRow("9") << QByteArray("9\r\n");
         QTest::newRow("12") << QByteArray("12");
+        QTest::newRow("a word") << QByteArray("drei");
+        QTest::newRow("letters") << QByteArray("abc\r\n");
+        QTest::newRow("binary") << QByteArray("\x00\xff\x7f\x01\xfe", 5);
     }
     void storedIndexOutsideTheLanguages()
     {
@@ -133,6 +137,9 @@ private slots:
         QCOMPARE(f.ui().Label46->text(), QStringLiteral("Sprache"));
         QVERIFY(f.ui().Memo1->toPlainText().startsWith(QStringLiteral("Viel Erfolg mit diesem Programm.")));
         QCOMPARE(f.read("language.txt"), QByteArray("1\r\n"));
+        // The steps after the language ran: the status text, the help icons switched off.
+        QVERIFY(!form.statusBar()->currentMessage().isEmpty() || !form.parts().status().text().isEmpty());
+        QVERIFY(!iconsShown(f));
     }
 
     void rightsMessageInEnglish()
@@ -154,20 +161,6 @@ private slots:
         QCOMPARE(f.ui().ComboBox1->count(), 0);
         QCOMPARE(f.ui().ComboBox1->currentIndex(), -1);
         QCOMPARE(f.ui().ComboBox1->currentText(), QString());
-    }
-
-    void storedLanguageThatIsNoNumberStopsTheStart()
-    {
-        FormFixture f;
-        f.put("language.txt", "drei");
-        TForm1 &form = f.start();
-        form.Timer2.stop();
-        QCOMPARE(f.messages.size(), 1);
-        QCOMPARE(f.messages[0].kind, MessageKind::Error);
-        QCOMPARE(f.messages[0].text, QStringLiteral("'drei' ist kein gültiger Integerwert"));
-        // The steps after it did not run: designed captions, icons still visible.
-        QCOMPARE(f.ui().TabbedNotebook1->tabText(0), QStringLiteral("Basic"));
-        QVERIFY(iconsShown(f));
     }
 
     void systemElIsLoadedAtStart()

@@ -213,6 +213,25 @@ private slots:
     // focus is back on the button (it was off during the transfer); F5 in a field reads again
     // and the focus returns to the field. The sheet then names the controller and shows its
     // value beside the page's where they differ.
+    // The history keeps its newest 100 steps, so that a long session stays flat in memory;
+    // undo walks back through those and stops at the oldest kept.
+    void undoHistoryIsBounded()
+    {
+        FormFixture f;
+        f.start().Timer2.stop();
+        PageHistory &history = f.form->parts().history();
+        for (int i = 1; i <= 150; ++i) {
+            f.ui().Edit1->setText(QString::number(i % 90 + 1));
+            history.record();
+        }
+        QCOMPARE(history.stack().count(), 100);
+        for (int i = 0; i < 120; ++i)
+            history.undo();
+        QCOMPARE(f.ui().Edit1->text(), QString::number(50 % 90 + 1)); // the state before the oldest step kept
+        history.redo();
+        QCOMPARE(f.ui().Edit1->text(), QString::number(51 % 90 + 1));
+    }
+
     void keyboardOnlyAndTheSheet()
     {
         Connected c({}, [](FormFixture &f) { englishWith(f, "ReviewBeforeWrite=0\r\nVerifyAfterWrite=0\r\nConfirmDiscard=0\r\n"); });

@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
 
 namespace {
 using sample::Basic;
@@ -346,6 +347,229 @@ private slots:
         QCOMPARE(r.status, 1);
         const QByteArray json = r.out.simplified();
         QVERIFY2(json.contains("\"notSent\": [ \"Throttle Handle\" ]") && json.contains("\"refused\": \"Pedal Assist\""), json);
+    }
+
+    // Every ending of a write says which blocks were written, refused or not sent, and with
+    // --json prints exactly one document holding the exit status, the reason and those lists.
+    void everyWriteEndingSaysWhatWasWritten_data()
+    {
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("text");    // in stderr
+        QTest::addColumn<QStringList>("written"); // the JSON lists
+        QTest::addColumn<QStringList>("notSent");
+        QTest::addColumn<QByteArray>("field");   // a further JSON field that must be there
+        QTest::newRow("written and verified") << 0 << 0 << QByteArray("Written and verified.\nwritten: Basic, Pedal Assist, Throttle Handle; not sent: none")
+                                              << QStringList{"Basic", "Pedal Assist", "Throttle Handle"} << QStringList{} << QByteArray("verified");
+        QTest::newRow("refused") << 1 << 1 << QByteArray("written: Basic; refused: Pedal Assist; not sent: Throttle Handle")
+                                 << QStringList{"Basic"} << QStringList{"Throttle Handle"} << QByteArray("refused");
+        QTest::newRow("verify mismatch") << 2 << 1 << QByteArray("Basic/LC: sent 19 A, the controller holds 20 A")
+                                         << QStringList{"Basic", "Pedal Assist", "Throttle Handle"} << QStringList{} << QByteArray("mismatches");
+        QTest::newRow("read-back lost") << 3 << 3 << QByteArray("every block was sent, but not verified")
+                                        << QStringList{"Basic", "Pedal Assist", "Throttle Handle"} << QStringList{} << QByteArray("error");
+    }
+    void everyWriteEndingSaysWhatWasWritten()
+    {
+        QFETCH(int, fault);
+        QFETCH(int, status);
+        QFETCH(QByteArray, text);
+        QFETCH(QStringList, written);
+        QFETCH(QStringList, notSent);
+        QFETCH(QByteArray, field);
+        const QList<QPair<QByteArray, QByteArray>> changes{{"LC=17", "LC=19"}, {"KC=40", "KC=41"}, {"SV=11", "SV=12"}};
+        // The requests of a run up to its writes: the handshake and three reads, counted on a dry run.
+        int beforeWrites = 0;
+        {
+            Bench counted;
+            const QString path = counted.fullFile("c.el", changes);
+            const int from = int(counted.controller->requests().size());
+            QCOMPARE(qrdctl({"write", "-p", counted.controller.path, path, "--dry-run"}).status, 0);
+            beforeWrites = int(counted.controller->requests().size()) - from;
+        }
+        VirtualControllerOptions o;
+        if (fault == 1)
+            o.refuse.insert(0x53, 3);
+        if (fault == 2)
+            o.storeOther.insert(0x52, 1); // LC kept one higher
+        for (const bool json : {false, true}) {
+            Bench b(o);
+            const QString path = b.fullFile("c.el", changes);
+            if (fault == 3) {
+                VirtualControllerOptions vanish = o;
+                vanish.vanishAfter = int(b.controller->requests().size()) + beforeWrites + 4; // the first read-back
+                b.controller->setOptions(vanish);
+            }
+            QStringList args{"write", "-p", b.controller.path, path};
+            if (json)
+                args << "--json";
+            const Run r = qrdctl(args);
+            QCOMPARE(r.status, status);
+            QVERIFY2(r.err.contains(text), r.err);
+            QCOMPARE(b.writeFrames(), 3 - (fault == 1 ? 1 : 0));
+            if (!json)
+                continue;
+            QJsonParseError error;
+            const QJsonDocument doc = QJsonDocument::fromJson(r.out, &error);
+            QVERIFY2(error.error == QJsonParseError::NoError, r.out); // one document, nothing after it
+            const QJsonObject report = doc.object();
+            QCOMPARE(report.value("exitStatus").toInt(-1), status);
+            QCOMPARE(report.value("written").toVariant().toStringList(), written);
+            QCOMPARE(report.value("notSent").toVariant().toStringList(), notSent);
+            QVERIFY2(report.contains(QString::fromLatin1(field)), r.out);
+            QVERIFY2(status == 0 || report.value("error").toString().size() > 0, r.out);
+            QCOMPARE(report.value("changes").toArray().size(), 3);
+        }
+    }
+
+    // A file that changes nothing is not written, needs no backup, and says so.
+    void nothingToWrite()
+    {
+        Bench b;
+        const QString path = b.fullFile("same.el");
+        QDir(backupDir()).removeRecursively();
+        Run r = qrdctl({"write", "-p", b.controller.path, path});
+        QCOMPARE(r.status, 0);
+        QVERIFY2(r.err.contains("Nothing to write"), r.err);
+        QVERIFY2(!r.err.contains("Written and verified"), r.err);
+        QCOMPARE(b.writeFrames(), 0);
+        QVERIFY(QDir(backupDir()).entryList({"*.el"}).isEmpty());
+        r = qrdctl({"write", "-p", b.controller.path, path, "--json"});
+        QCOMPARE(QJsonDocument::fromJson(r.out).object().value("nothingToWrite").toBool(), true);
+    }
+
+    // A failure of any command is one JSON document too, never English on stderr alone.
+    void failuresAreOneJsonDocument_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("status");
+        QTest::newRow("no such port") << QStringList{"info", "-p", "/nonexistent/ttyQRD9"} << 3;
+        QTest::newRow("unknown option") << QStringList{"info", "--bogus"} << 2;
+        QTest::newRow("unknown command") << QStringList{"frobnicate"} << 2;
+        QTest::newRow("no parameter file") << QStringList{"export", "/nonexistent/a.el"} << 2;
+        QTest::newRow("bad timeout") << QStringList{"ports", "--timeout", "0"} << 2;
+    }
+    void failuresAreOneJsonDocument()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, status);
+        const Run r = qrdctl(args << "--json");
+        QCOMPARE(r.status, status);
+        QJsonParseError error;
+        const QJsonObject report = QJsonDocument::fromJson(r.out, &error).object();
+        QVERIFY2(error.error == QJsonParseError::NoError, r.out);
+        QCOMPARE(report.value("exitStatus").toInt(-1), status);
+        QVERIFY2(!report.value("error").toString().isEmpty(), r.out);
+    }
+
+    // Told to end mid-chain, qrdctl closes the port and says what it had written.
+    void aSignalMidChainSaysWhatWasWritten()
+    {
+        for (const bool json : {false, true}) {
+            Bench b;
+            const QString path = b.fullFile("c.el", {{"LC=17", "LC=19"}, {"KC=40", "KC=41"}, {"SV=11", "SV=12"}});
+            QProcess p;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome());
+            p.setProcessEnvironment(env);
+            QStringList args{"write", "-p", b.controller.path, path};
+            if (json)
+                args << "--json";
+            p.start(QStringLiteral(QRDCTL_PATH), args);
+            QVERIFY(p.waitForStarted());
+            // The signal comes once the first block has gone out.
+            QVERIFY(QTest::qWaitFor([&] { return b.writeFrames() >= 1; }, 60000));
+            ::kill(pid_t(p.processId()), SIGTERM);
+            QVERIFY(p.waitForFinished(60000));
+            QCOMPARE(p.exitCode(), 128 + SIGTERM);
+            const QByteArray err = p.readAllStandardError(), out = p.readAllStandardOutput();
+            QVERIFY2(err.contains("interrupted; the port is closed\nwritten: "), err);
+            QVERIFY2(err.contains("not sent: "), err);
+            if (json) {
+                QJsonParseError error;
+                const QJsonObject report = QJsonDocument::fromJson(out, &error).object();
+                QVERIFY2(error.error == QJsonParseError::NoError, out);
+                QCOMPARE(report.value("exitStatus").toInt(), 128 + SIGTERM);
+                const QStringList done = report.value("written").toVariant().toStringList();
+                const QStringList notSent = report.value("notSent").toVariant().toStringList();
+                const int unanswered = report.contains("unanswered") ? 1 : 0;
+                QCOMPARE(int(done.size() + notSent.size()) + unanswered, 3); // every block accounted for
+                QCOMPARE(int(done.size()), b.writeFrames() - unanswered);
+            }
+        }
+    }
+
+    // The backup is whole on the disk, its folder synced, before the first frame goes out; a
+    // kill at the moment its name is made leaves no backup, no empty file, and nothing written.
+    void theBackupIsDurableBeforeTheFirstFrame()
+    {
+        Bench b;
+        const QString path = b.fullFile("c.el", {{"LC=17", "LC=19"}});
+        QDir(backupDir()).removeRecursively();
+        const QString trace = b.dir.path() + "/trace.txt";
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome());
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral("strace"), {"-f", "-qq", "-e", "trace=openat,link,fsync,write", "-e", "signal=none", "-o", trace,
+                                            QStringLiteral(QRDCTL_PATH), "write", "-p", b.controller.path, path});
+        QVERIFY(p.waitForFinished(120000));
+        if (p.error() == QProcess::FailedToStart)
+            QSKIP("strace is not installed");
+        QCOMPARE(p.exitCode(), 0);
+        QFile f(trace);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = f.readAll().split('\n');
+        // The folder's descriptor, from its openat(..., O_DIRECTORY) after the backup's link.
+        int linked = -1, folderSynced = -1, firstWrite = -1;
+        QByteArray folderFd;
+        for (int i = 0; i < lines.size(); ++i) {
+            const QByteArray &l = lines[i];
+            if (linked < 0 && l.contains(" link(") && l.contains("/qrdcontroller/backups/QR01_"))
+                linked = i;
+            if (linked >= 0 && folderFd.isEmpty() && l.contains("openat(") && l.contains("qrdcontroller/backups\"") && l.contains("O_DIRECTORY"))
+                folderFd = l.mid(l.lastIndexOf('=') + 1).trimmed();
+            if (!folderFd.isEmpty() && folderSynced < 0 && l.contains("fsync(" + folderFd + ")") && l.contains("= 0"))
+                folderSynced = i;
+            if (firstWrite < 0 && l.contains(" write(") && l.contains("\"\\26"))
+                firstWrite = i;
+        }
+        QVERIFY2(linked >= 0 && folderSynced > linked, "no synced folder after the backup's name was made");
+        QVERIFY2(firstWrite > folderSynced, "a frame went out before the backup was durable");
+
+        // Killed right at the link that gives the backup its name.
+        const QString other = b.file("d.el", QByteArray(b.read("c.el")).replace("LC=19", "LC=21"));
+        const int before = b.writeFrames();
+        QDir(backupDir()).removeRecursively();
+        p.start(QStringLiteral("strace"), {"-f", "-e", "trace=link", "-e", "inject=link:signal=KILL", "-o", trace,
+                                            QStringLiteral(QRDCTL_PATH), "write", "-p", b.controller.path, other});
+        QVERIFY(p.waitForFinished(120000));
+        QFile killed(trace);
+        QVERIFY(killed.open(QIODevice::ReadOnly));
+        QVERIFY2(killed.readAll().contains("killed by SIGKILL"), "the kill was not injected");
+        QCOMPARE(b.writeFrames(), before); // nothing written
+        const QStringList left = QDir(backupDir()).entryList({"QR01_*.el"}, QDir::Files);
+        QVERIFY2(left.isEmpty(), qPrintable(left.join(' ')));
+    }
+
+    // No home folder: no backup, a clear message, nothing written.
+    void noHomeNoBackupNoWrite()
+    {
+        Bench b;
+        const QString path = b.fullFile("c.el", {{"LC=17", "LC=19"}});
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("HOME"));
+        env.remove(QStringLiteral("XDG_DATA_HOME"));
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(b.dir.path());
+        p.start(QStringLiteral(QRDCTL_PATH), {"write", "-p", b.controller.path, path});
+        QVERIFY(p.waitForFinished(120000));
+        QCOMPARE(p.exitCode(), 2);
+        const QByteArray err = p.readAllStandardError();
+        QVERIFY2(err.contains("nothing written: no backup can be made: no home folder is known (HOME is not set)"), err);
+        QCOMPARE(b.writeFrames(), 0);
+        QVERIFY(!QFile::exists("/qrdcontroller"));
+        QVERIFY(!QFile::exists("/.local/share/qrdcontroller"));
     }
 
     // Answers are checked before they are believed; a late identity is waited for.

@@ -6,6 +6,9 @@
 #include "core/link/comm.h"
 #include "core/params/parameterset.h"
 #include "window/link/trafficwindow.h"
+#include "window/files/recovery.h"
+#include "window/params/history.h"
+#include <csignal>
 #include <QPlainTextEdit>
 #include <pty.h>
 #include <sys/stat.h>
@@ -39,7 +42,9 @@ private slots:
         Connected c({}, english);
         QVERIFY(c.connect());
         FormControls &u = c.ui();
-        QCOMPARE(c.form().parts().status().note(), QStringLiteral("Not read from the controller yet"));
+        // The set the program started with is system.el's, and the note says so.
+        QCOMPARE(c.form().parts().status().note(),
+                 QStringLiteral("Not read from the controller yet: these values come from system.el, not from this controller. Read Flash reads its own."));
         u.Edit1->setText("12");
         QTest::qWait(20);
         QVERIFY(u.Edit1->toolTip().isEmpty()); // never read: no marks
@@ -174,7 +179,8 @@ private slots:
         QCOMPARE(shownCaption(f.ui().RestoreBackup1->text()), QStringLiteral("Sicherung wiederherstellen..."));
         QCOMPARE(shownCaption(f.ui().ShowTraffic1->text()), QStringLiteral("Datenverkehr anzeigen"));
         f.ui().TabbedNotebook1->setCurrentIndex(0);
-        QTRY_COMPARE(f.form->parts().status().note(), QStringLiteral("Noch nicht vom Controller gelesen"));
+        QTRY_COMPARE(f.form->parts().status().note(),
+                     QStringLiteral("Noch nicht vom Controller gelesen: Diese Werte stammen aus system.el, nicht von diesem Controller. Read Flash liest seine eigenen."));
     }
 
     void unreadWriteAsksFirst_data()
@@ -550,6 +556,69 @@ private slots:
         } catch (const CommError &e) {
             QCOMPARE(int(e.reason), int(CommError::Reason::Busy));
         }
+    }
+
+    // Told to end with unsaved edits (a logout, a shutdown), the window asks nothing: the port
+    // is closed, the program ends, and the edits wait in a recovery file, which the next start
+    // offers back and removes once answered.
+    void aSignalEndsAtOnceAndTheEditsComeBack_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::addColumn<int>("answer"); // to the offer at the next start: 1 Yes, 0 No, -1 closed
+        QTest::addColumn<QString>("lcAfter");
+        QTest::newRow("SIGTERM, put back") << int(SIGTERM) << 1 << "22";
+        QTest::newRow("SIGHUP, not put back") << int(SIGHUP) << 0 << "10";
+        QTest::newRow("SIGTERM, question closed") << int(SIGTERM) << -1 << "22";
+    }
+    void aSignalEndsAtOnceAndTheEditsComeBack()
+    {
+        QFETCH(int, signal);
+        QFETCH(int, answer);
+        QFETCH(QString, lcAfter);
+        Connected c({}, englishWithQuestions);
+        QVERIFY(c.connect());
+        int ended = -1;
+        recovery::endOnSignals(c.form(), [&](int status) { ended = status; });
+        c.ui().Edit1->setText("22");
+        c.ui().Edit23->setText("7");
+        ::raise(signal);
+        QTRY_COMPARE(ended, 128 + signal);
+        QCOMPARE(c.f.questions, QStringList{}); // no "Discard changes?"
+        QCOMPARE(c.form().session().linkState(), LinkState::Closed);
+        const QString kept = recovery::filePath(c.form());
+        QCOMPARE(kept, c.f.P + "recovery.el");
+        const QByteArray file = c.f.read("recovery.el");
+        QVERIFY2(file.contains("LC=22\r\n") && file.contains("[Pedal Assist]\r\nPT=0\r\nDA=0\r\nSL=0\r\nSSM=0\r\nWM=0\r\nSC=7\r\n"), file);
+
+        // The next start in the same folder.
+        c.f.answer = [answer](const QString &, const QStringList &) { return answer; };
+        c.f.form.reset();
+        c.f.start().Timer2.stop();
+        QCOMPARE(c.f.questions.size(), 1);
+        QVERIFY2(c.f.questions[0].startsWith("The program was ended with changes that were neither saved nor written"), qPrintable(c.f.questions[0]));
+        QCOMPARE(c.ui().Edit1->text(), lcAfter);
+        QVERIFY(!QFile::exists(kept));
+        // Put back, they are edits like any other: undo takes them out again, closing asks.
+        if (lcAfter == "22") {
+            c.form().parts().history().undo();
+            QCOMPARE(c.ui().Edit1->text(), QStringLiteral("10"));
+        }
+        // Nothing left to offer at the start after that.
+        c.f.questions.clear();
+        c.f.form.reset();
+        c.f.start().Timer2.stop();
+        QCOMPARE(c.f.questions, QStringList{});
+    }
+
+    // Without unsaved edits a signal leaves no recovery file.
+    void aSignalWithoutEditsKeepsNothing()
+    {
+        Connected c({}, englishWithQuestions);
+        int ended = -1;
+        recovery::endOnSignals(c.form(), [&](int status) { ended = status; });
+        ::raise(SIGTERM);
+        QTRY_COMPARE(ended, 128 + SIGTERM);
+        QVERIFY(!QFile::exists(c.f.P + "recovery.el"));
     }
 };
 

@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include "core/lang/shownname.h"
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -251,6 +252,10 @@ private slots:
         QTest::newRow("brltty") << QByteArray("brltty") << "brltty-claims" << QStringList{"PID 4242"}
                                 << QStringList{"sudo apt remove brltty"};
         QTest::newRow("a terminal program") << QByteArray("minicom") << "held-by" << QStringList{"minicom", "4242"} << QStringList{"kill 4242"};
+        // Another user's process name is shown, never obeyed: no line of its own, no escape
+        // sequence for the terminal.
+        QTest::newRow("a hostile name") << QByteArray("x\nrm -rf ~ #\x1b[2J") << "held-by"
+                                        << QStringList{"x\\nrm -rf ~ #\\e[2J", "4242"} << QStringList{"kill 4242"};
     }
     void holders()
     {
@@ -269,6 +274,20 @@ private slots:
         QCOMPARE(r.conclusion().fixArgs, fixArgs);
         QCOMPARE(r.modemManagerRunning, comm == "ModemManager");
         QCOMPARE(r.brlttyRunning, comm == "brltty");
+        const QString text = r.text();
+        QVERIFY2(!text.contains(QLatin1Char('\x1b')) && !text.contains(QStringLiteral("\nrm -rf")), qPrintable(text));
+        if (code == "held-by") // the busy message names it as the report does
+            QCOMPARE(diag::portHolders(t.path("dev/ttyUSB0"), t.path("proc")), QStringList{args[0] + " (PID 4242)"});
+    }
+
+    void namesFromOutsideAreShownEscaped()
+    {
+        QCOMPARE(lang::shownName(QStringLiteral("minicom")), QStringLiteral("minicom"));
+        QCOMPARE(lang::shownName(QStringLiteral("Grüße 日本")), QStringLiteral("Grüße 日本"));
+        QCOMPARE(lang::shownName(QStringLiteral("a\nb\r\tc\x1b[2J")), QStringLiteral("a\\nb\\r\\tc\\e[2J"));
+        QCOMPARE(lang::shownName(QStringLiteral("\x01\x7f") + QChar(0x9b)), QStringLiteral("\\x01\\x7f\\x9b"));
+        QCOMPARE(lang::shownName(QStringLiteral("a") + QChar(0x202e) + QStringLiteral("b")), QStringLiteral("a\\u{202e}b"));
+        QCOMPARE(lang::shownName(QStringLiteral("back\\slash")), QStringLiteral("back\\\\slash"));
     }
 
     // A real process holding a real pseudo-terminal, seen through the real /proc.

@@ -84,10 +84,11 @@ private slots:
         QCOMPARE(lang::ReadLanguageIndex(at(P)), 1);
         put(P + "language.txt", "\r\n");
         QCOMPARE(lang::ReadLanguageIndex(at(P)), 1);
-        put(P + "language.txt", "$3"); // decimal only
-        QVERIFY_THROWS_EXCEPTION(ConvertError, lang::ReadLanguageIndex(at(P)));
-        put(P + "language.txt", "zwei");
-        QVERIFY_THROWS_EXCEPTION(ConvertError, lang::ReadLanguageIndex(at(P)));
+        // No number at all (decimal only): no stored choice either, never an error at start.
+        for (const QByteArray &noNumber : {QByteArray("$3"), QByteArray("zwei"), QByteArray("abc"), QByteArray("\x00\xff\x01", 3)}) {
+            put(P + "language.txt", noNumber);
+            QCOMPARE(lang::ReadLanguageIndex(at(P)), 1);
+        }
     }
 
     // Every start stores its language: a file that already holds it is not written again (the

@@ -96,6 +96,28 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(ConvertError, set.save(dir.path() + "/a.el"));
         QVERIFY(!QFile::exists(dir.path() + "/a.el"));
     }
+
+    // A value longer than any number is refused with its key named, not read as the number it
+    // starts or ends with; one of the longest length that is read still counts.
+    void overLongValueIsRefusedWithItsKey()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/long.el";
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[Basic]\r\nLC=" + QByteArray(5000, '0') + "25\r\nLBP=" + QByteArray(2045, '0') + "19\r\n");
+        f.close();
+        params::ParameterSet set;
+        const int lc = params::ParameterSet::indexOf(0x52, "LC");
+        set.set(lc, {QStringLiteral("25"), -1});
+        const params::LoadReport report = set.loadPresent(path);
+        bool named = false;
+        for (const params::FileProblem &p : report.problems)
+            named = named || (p.parameter == lc && p.kind == params::FileProblem::Unreadable && p.text.contains("longer than 2047"));
+        QVERIFY(named);
+        QCOMPARE(set.value(lc).text, QStringLiteral("25")); // kept, not 0
+        QCOMPARE(set.value(params::ParameterSet::indexOf(0x52, "LBP")).text, QStringLiteral("19"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestParameterSet)

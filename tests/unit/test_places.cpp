@@ -53,6 +53,23 @@ private slots:
         QCOMPARE(p.backupDir, H + ".local/share/qrdcontroller/backups/");
     }
 
+    // Without a home folder Qt names "/": no backup folder at all then, in both modes; an
+    // absolute XDG_DATA_HOME still gives one.
+    void noHomeNoBackupFolder()
+    {
+        const QByteArray home = qgetenv("HOME"), data = qgetenv("XDG_DATA_HOME");
+        qunsetenv("HOME");
+        qunsetenv("XDG_DATA_HOME");
+        const QString portable = places::Places::portable(QStringLiteral("/opt/qrd")).backupDir;
+        const QString installed = places::Places::installed(QStringLiteral("/usr/bin"), QStringLiteral("/usr/share/qrdcontroller")).backupDir;
+        qputenv("XDG_DATA_HOME", data);
+        const QString fromXdg = places::Places::portable(QStringLiteral("/opt/qrd")).backupDir;
+        qputenv("HOME", home);
+        QCOMPARE(portable, QString());
+        QCOMPARE(installed, QString());
+        QCOMPARE(fromXdg, H + ".local/share/qrdcontroller/backups/");
+    }
+
     void installedReadsTheInstallAndWritesTheUsersFolders()
     {
         QTemporaryDir prefix;

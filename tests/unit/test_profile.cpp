@@ -88,11 +88,27 @@ private slots:
         QVERIFY(!ini.value("Basic", "LC"));
     }
 
-    void valuesAreCutAndUnquoted()
+    void longValuesAreToldApartAndUnquoted()
     {
-        const Index ini("[S]\r\nlong=" + QByteArray(5000, '7') + "\r\nq=\"12\"\r\n");
-        QCOMPARE(ini.value("S", "long")->size(), profile::MaxValueLength);
+        // The longest value is read whole; a longer one is known as too long, never taken
+        // for its first 2047 characters.
+        const Index ini("[S]\r\nlong=" + QByteArray(5000, '7') + "\r\nfits=" + QByteArray(2047, '7') + "\r\nq=\"12\"\r\n");
+        QVERIFY(profile::isOverLong(*ini.value("S", "long")));
+        QCOMPARE(*ini.value("S", "fits"), QByteArray(2047, '7'));
+        QVERIFY(!profile::isOverLong(*ini.value("S", "fits")));
         QCOMPARE(*ini.value("S", "q"), QByteArray("12"));
+    }
+
+    void byteOrderMarkBeforeTheFirstSection()
+    {
+        // As some editors save: the mark is no part of the section's name, and an update
+        // keeps it and every byte where they were, with no second section added.
+        const QByteArray file = "\xEF\xBB\xBF[Basic]\r\nLC=17\r\n";
+        QCOMPARE(Index(file).value("Basic", "LC"), std::optional<QByteArray>("17"));
+        Document doc(file);
+        doc.setValue("Basic", "LC", "19");
+        QCOMPARE(doc.content(), QByteArray("\xEF\xBB\xBF[Basic]\r\nLC=19\r\n"));
+        QCOMPARE(Document(file).content(), file);
     }
 
     void nonsenseNeverBreaksReading()

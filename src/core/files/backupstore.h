@@ -2,6 +2,7 @@
 // (with _N when the name is taken) in the user's backup folder. The window and qrdctl share
 // the folder and the names.
 #pragma once
+#include <QByteArray>
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -20,16 +21,20 @@ struct Backup {
 // becomes '_'; "controller" when nothing is left.
 QString fileModel(const QString &model);
 
-// The backups in the folder, newest first: only names this program makes (a model as
-// fileModel writes it, a real date and time), so that nothing else is ever listed or pruned.
+// The backups in the folder, newest first: only whole ones under names this program makes (a
+// model as fileModel writes it, a real date and time; a parameter file, not an empty or a cut
+// one), so that nothing else is ever listed, counted or pruned.
 QList<Backup> list(const QString &folder);
 
-// Creates a new empty backup file for the model at that time, never replacing a file, and
-// returns its path; InOutError with the system's reason when it cannot (folder included).
-QString create(const QString &folder, const QString &model, const QDateTime &time);
+// Creates a new backup file for the model at that time holding content, never replacing a
+// file, and returns its path. The name appears only with the whole content behind it, file
+// and folder synced to the disk: a full disk, a kill or a power cut leaves a whole backup or
+// none. InOutError with the system's reason when it cannot (folder included; an empty folder
+// name, as when no home folder is known, makes no backup anywhere else).
+QString create(const QString &folder, const QString &model, const QDateTime &time, const QByteArray &content);
 
-// Removes all but the newest Kept backups; keep is never removed (a session's own file,
-// whatever its time).
+// Removes all but the newest Kept whole backups (as list() finds them); keep is never removed
+// (a session's own file, whatever its time). Files that are no whole backup are left alone.
 void prune(const QString &folder, const QString &keep);
 
 } // namespace backupstore

@@ -6,6 +6,13 @@ namespace profile {
 
 namespace {
 
+constexpr QByteArrayView Bom("\xEF\xBB\xBF");
+
+QByteArrayView withoutBom(QByteArrayView content)
+{
+    return content.startsWith(Bom) ? content.sliced(Bom.size()) : content;
+}
+
 QByteArray sectionNameOf(const QByteArray &trimmedLine)
 {
     if (!trimmedLine.startsWith('['))
@@ -40,7 +47,7 @@ QByteArray unquoted(QByteArray v)
 Index::Index(const QByteArray &content)
 {
     QHash<QByteArray, QByteArray> *current = nullptr;
-    forEachLine(content, [&](QByteArrayView view, QByteArrayView) {
+    forEachLine(withoutBom(content), [&](QByteArrayView view, QByteArrayView) {
         const QByteArray line = view.toByteArray();
         const QByteArray t = line.trimmed();
         if (isSectionLine(t)) {
@@ -56,7 +63,7 @@ Index::Index(const QByteArray &content)
             return;
         const QByteArray key = t.left(eq).trimmed().toLower();
         if (!current->contains(key))
-            current->insert(key, unquoted(t.mid(eq + 1).trimmed()).left(MaxValueLength));
+            current->insert(key, unquoted(t.mid(eq + 1).trimmed()).left(MaxValueLength + 1));
     });
 }
 
@@ -73,7 +80,9 @@ std::optional<QByteArray> Index::value(const QByteArray &section, const QByteArr
 
 Document::Document(const QByteArray &content)
 {
-    forEachLine(content, [&](QByteArrayView line, QByteArrayView ending) {
+    if (content.startsWith(Bom))
+        bom_ = Bom.toByteArray();
+    forEachLine(withoutBom(content), [&](QByteArrayView line, QByteArrayView ending) {
         lines_.append(line.toByteArray());
         endings_.append(ending.toByteArray());
     });
@@ -180,7 +189,7 @@ void Document::setValues(const QList<Entry> &entries)
 
 QByteArray Document::content() const
 {
-    QByteArray out;
+    QByteArray out = bom_;
     for (int i = 0; i < lines_.size(); ++i)
         out += lines_[i] + endings_[i];
     return out;

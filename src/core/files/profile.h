@@ -9,8 +9,10 @@
 
 namespace profile {
 
-// A value is cut to this many characters when read.
+// The longest value read. A longer one is kept as its first MaxValueLength + 1 characters, so
+// that it can be told apart (isOverLong) and refused, never taken for the number it starts with.
 constexpr int MaxValueLength = 2047;
+inline bool isOverLong(const QByteArray &value) { return value.size() > MaxValueLength; }
 // Files are read up to this size; anything beyond is not looked at.
 constexpr qint64 MaxFileSize = 16 * 1024 * 1024;
 
@@ -48,11 +50,13 @@ public:
     QByteArray content() const;
 
 private:
+    QByteArray bom_;            // a byte-order mark in front of the first line, kept as it was
     QList<QByteArray> lines_;   // without line ends
     QList<QByteArray> endings_; // "\r\n", "\n" or "" for a last line without one
 };
 
-// Reads a file for the Index, at most MaxFileSize bytes; a missing file reads as empty.
+// Reads a file for the Index; a missing file, or one larger than MaxFileSize, reads as empty.
+// A UTF-8 byte-order mark in front (as some editors save) is no part of the first line.
 QByteArray readFileForIndex(const QString &path);
 
 } // namespace profile

@@ -4,6 +4,7 @@
 #include <QSaveFile>
 #include <QTemporaryFile>
 #include "platform/files.h"
+#include <algorithm>
 
 namespace safefile {
 
@@ -31,7 +32,14 @@ QString replaceFile(const QString &path, const QByteArray &bytes)
     }
     if (!out.commit())
         return out.errorString();
-    return {};
+    // QSaveFile syncs the file before its rename; the rename itself is durable once the
+    // folder is synced too.
+    return syncFolder(info.absolutePath());
+}
+
+QString syncFolder(const QString &folder)
+{
+    return platform::syncFolder(folder);
 }
 
 QString createNewFile(const QString &path, const QByteArray &bytes, bool *nameTaken)
@@ -48,7 +56,9 @@ QString createNewFile(const QString &path, const QByteArray &bytes, bool *nameTa
         return tmp.errorString();
     if (const QString failed = platform::syncToDisk(tmp); !failed.isEmpty())
         return failed;
-    return platform::linkIfFree(tmp.fileName(), path, nameTaken);
+    if (const QString failed = platform::linkIfFree(tmp.fileName(), path, nameTaken); !failed.isEmpty())
+        return failed;
+    return syncFolder(info.absolutePath());
 }
 
 ReadResult readRegularFile(const QString &path, qint64 maxBytes)
@@ -70,7 +80,24 @@ ReadResult readRegularFile(const QString &path, qint64 maxBytes)
         r.error = error;
         return r;
     }
-    r.bytes = f.read(maxBytes);
+    // Read as it comes, in pieces, never more than one byte past the limit: no buffer of the
+    // limit's size is reserved for a small file, and a file that grows while it is read is
+    // still told apart from one that fits.
+    constexpr qint64 Piece = 64 * 1024;
+    QByteArray piece;
+    r.bytes.reserve(qsizetype(std::min<qint64>(std::max<qint64>(st.st_size, 0), maxBytes) + 1));
+    while (r.bytes.size() <= maxBytes) {
+        piece = f.read(std::min<qint64>(Piece, maxBytes + 1 - r.bytes.size()));
+        if (piece.isEmpty())
+            break;
+        r.bytes += piece;
+    }
+    if (r.bytes.size() > maxBytes) {
+        r.status = ReadStatus::TooLarge;
+        r.bytes = QByteArray();
+        return r;
+    }
+    r.bytes.squeeze();
     if (f.error() != QFileDevice::NoError) {
         r.status = ReadStatus::Unreadable;
         r.error = f.errorString();

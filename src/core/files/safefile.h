@@ -17,7 +17,13 @@ QString replaceFile(const QString &path, const QByteArray &bytes);
 // nameTaken, when given, tells whether it failed only because the name was taken.
 QString createNewFile(const QString &path, const QByteArray &bytes, bool *nameTaken = nullptr);
 
-enum class ReadStatus { Ok, Missing, Unreadable };
+// Makes a folder's entries (a file just created or renamed in it) durable: fsync of the folder.
+// Empty string on success, else the system's reason.
+QString syncFolder(const QString &folder);
+
+// TooLarge: the file holds more than the reader takes; nothing of it is returned, so that
+// no caller can ever take a cut file for the whole one.
+enum class ReadStatus { Ok, Missing, Unreadable, TooLarge };
 
 struct ReadResult {
     ReadStatus status = ReadStatus::Missing;
@@ -25,7 +31,7 @@ struct ReadResult {
     QString error; // the system's reason when Unreadable
 };
 
-// Reads at most maxBytes of a regular file. Anything that is not a regular file (a FIFO,
+// Reads a regular file of at most maxBytes (TooLarge above), without reserving maxBytes. Anything that is not a regular file (a FIFO,
 // a device, a socket, a folder) reads as Missing, so that it can never block the program.
 ReadResult readRegularFile(const QString &path, qint64 maxBytes);
 

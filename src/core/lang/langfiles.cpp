@@ -113,14 +113,13 @@ QByteArray readTextFile(const QString &path)
 
 int ReadLanguageIndex(const places::Places &places)
 {
-    // A missing, unreadable or empty file (a write that never finished) means the default.
+    // A missing, unreadable or empty file (a write that never finished) means the default, and
+    // so does one that holds no number ("abc", binary): no stored choice at all, no error.
     const safefile::ReadResult read = safefile::readRegularFile(places.languageIndexFile(), MaxLanguageFileSize);
-    QString text = read.status == safefile::ReadStatus::Ok ? oneLineText(read.bytes) : QString();
-    if (text.isEmpty())
-        text = QStringLiteral("1");
-    const int index = toWholeNumber(text, false); // a decimal number only
+    const QString text = read.status == safefile::ReadStatus::Ok ? oneLineText(read.bytes) : QString();
+    const std::optional<qint32> index = parseWholeNumber(text, false); // a decimal number only
     // An index that names no language is taken as no stored choice at all.
-    return index >= 0 && index <= 8 ? index : 1;
+    return index && *index >= 0 && *index <= 8 ? *index : 1;
 }
 
 void WriteLanguageIndex(const places::Places &places, int index)

@@ -5,7 +5,8 @@
 
 void TrafficLog::add(const QTime &time, bool sent, const QByteArray &bytes)
 {
-    entries_.push_back({time, sent, bytes, {}});
+    // Kept at its own size, never sharing a larger buffer it came in.
+    entries_.push_back({time, sent, QByteArray(bytes.constData(), bytes.size()), {}});
     while (int(entries_.size()) > capacity_)
         entries_.pop_front();
 }

@@ -78,11 +78,15 @@ LoadReport ParameterSet::loadFile(const QString &path, bool keepMissing)
         const Parameter &p = Parameters[i];
         std::optional<qint32> value;
         const auto text = ini.value(sectionName(p.block), p.key);
-        if (text)
+        // A value longer than any number is refused, never read as the number it starts with.
+        const bool overLong = text && profile::isOverLong(*text);
+        if (text && !overLong)
             value = parseWholeNumber(QString::fromLatin1(*text));
         if (!value)
             report.problems.append({i, text ? FileProblem::Unreadable : FileProblem::Missing,
-                                    text ? QString::fromLatin1(*text) : QString()});
+                                    !text      ? QString()
+                                    : overLong ? QString::fromLatin1(text->left(16)) + QStringLiteral("... (longer than %1 characters)").arg(profile::MaxValueLength)
+                                               : QString::fromLatin1(*text)});
         if (!value && keepMissing)
             continue;
         const int v = value.value_or(p.fileDefault);
@@ -108,13 +112,22 @@ void ParameterSet::save(const QString &path) const
     save(path, frames::Blocks);
 }
 
-void ParameterSet::save(const QString &path, std::span<const std::uint8_t> blocks) const
+QByteArray ParameterSet::fileContent(const QByteArray &original, std::span<const std::uint8_t> blocks) const
 {
     const auto wanted = [&](const Parameter &p) { return std::find(blocks.begin(), blocks.end(), p.block) != blocks.end(); };
-    // Every value is checked before the file is touched.
-    QList<QByteArray> values;
+    QList<profile::Entry> entries;
     for (int i = 0; i < int(Parameters.size()); ++i)
-        values << (wanted(Parameters[i]) ? QByteArray::number(stored(i)) : QByteArray());
+        if (wanted(Parameters[i]))
+            entries.append({sectionName(Parameters[i].block), Parameters[i].key, QByteArray::number(stored(i))});
+    profile::Document doc(original);
+    doc.setValues(entries); // one pass over the lines, however long the file
+    return doc.content();
+}
+
+void ParameterSet::save(const QString &path, std::span<const std::uint8_t> blocks) const
+{
+    // Every value is checked before the file is touched.
+    (void)fileContent({}, blocks);
     const auto cannotWrite = [&](const QString &reason) {
         return InOutError(InOutError::Action::Write, path, reason);
     };
@@ -128,21 +141,14 @@ void ParameterSet::save(const QString &path, std::span<const std::uint8_t> block
     QByteArray original;
     if (info.exists()) {
         // A file larger than any parameter file is something else: it is left alone.
-        const safefile::ReadResult read = safefile::readRegularFile(path, profile::MaxFileSize + 1);
+        const safefile::ReadResult read = safefile::readRegularFile(path, profile::MaxFileSize);
+        if (read.status == safefile::ReadStatus::TooLarge)
+            throw cannotWrite(QStringLiteral("larger than any parameter file"));
         if (read.status != safefile::ReadStatus::Ok)
             throw cannotWrite(read.error.isEmpty() ? QStringLiteral("the file cannot be read") : read.error);
-        if (read.bytes.size() > profile::MaxFileSize)
-            throw cannotWrite(QStringLiteral("larger than any parameter file"));
         original = read.bytes;
     }
-    QList<profile::Entry> entries;
-    entries.reserve(values.size());
-    for (int i = 0; i < int(Parameters.size()); ++i)
-        if (wanted(Parameters[i]))
-            entries.append({sectionName(Parameters[i].block), Parameters[i].key, values[i]});
-    profile::Document doc(original);
-    doc.setValues(entries); // one pass over the lines, however long the file
-    if (const QString failure = safefile::replaceFile(path, doc.content()); !failure.isEmpty())
+    if (const QString failure = safefile::replaceFile(path, fileContent(original, blocks)); !failure.isEmpty())
         throw cannotWrite(failure);
 }
 

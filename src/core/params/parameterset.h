@@ -62,6 +62,9 @@ public:
     void save(const QString &path) const;
     // The same for the keys of the given blocks only.
     void save(const QString &path, std::span<const std::uint8_t> blocks) const;
+    // A parameter file's bytes: original with the keys of the given blocks set to these values
+    // (every other line kept); ConvertError for a value that is no number.
+    QByteArray fileContent(const QByteArray &original, std::span<const std::uint8_t> blocks) const;
     // The value as a file stores it: a list's position, anything else its number.
     // Throws ConvertError for text that is no number.
     qint64 stored(int parameter) const;

@@ -31,8 +31,14 @@ QString userFolder(QStandardPaths::StandardLocation location)
     return base + QLatin1String(ProgramName) + QLatin1Char('/');
 }
 
+// The backups' folder; empty when no home folder is known (HOME unset, and no absolute
+// XDG_DATA_HOME), where Qt would offer "/": no backup is made rather than one in a shared place.
 QString defaultBackupDir()
 {
+    const QString home = qEnvironmentVariable("HOME");
+    const QString data = qEnvironmentVariable("XDG_DATA_HOME");
+    if (!QDir::isAbsolutePath(data) && (home.isEmpty() || !QDir::isAbsolutePath(home)))
+        return {};
     return userFolder(QStandardPaths::GenericDataLocation) + QStringLiteral("backups/");
 }
 
@@ -62,7 +68,7 @@ Places Places::installed(const QString &programDir, const QString &dataDir)
     p.configDir = userFolder(QStandardPaths::GenericConfigLocation);
     p.userDataDir = userFolder(QStandardPaths::GenericDataLocation);
     p.screenshotDir = userFolder(QStandardPaths::PicturesLocation);
-    p.backupDir = p.userDataDir + QStringLiteral("backups/");
+    p.backupDir = defaultBackupDir();
     p.homeDir = withSlash(QDir::homePath());
     return p;
 }

@@ -20,7 +20,7 @@ struct Places {
     QString configDir;   // the user's language.txt, system.el and settings.ini
     QString userDataDir; // the user's edited help texts (language/...)
     QString screenshotDir;
-    QString backupDir;
+    QString backupDir; // empty when no home folder is known: no backups then
     QString homeDir;     // where the Save and Load windows start when installed
 
     // Everything beside the program.

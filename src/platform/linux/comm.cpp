@@ -269,7 +269,9 @@ void TComm::Line::deliverPending()
 {
     if (pending_.isEmpty())
         return;
-    const QByteArray chunk = pending_;
+    // A copy of its own size: pending_ may share the read's whole buffer (64 KiB), which
+    // every keeper of the chunk (the traffic log, the session) would hold on to.
+    const QByteArray chunk(pending_.constData(), pending_.size());
     pending_.clear();
     emit c.OnReceiveData(chunk);
 }

@@ -1,4 +1,5 @@
 #include "core/diag/doctor.h"
+#include "core/lang/shownname.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -111,6 +112,16 @@ QByteArray readSmall(const QString &path, qint64 max = 64 * 1024)
 QString readWord(const QString &path)
 {
     return QString::fromUtf8(readSmall(path, 4096)).trimmed();
+}
+
+// A process's name (its comm), as a person may read it: any user can name a process, a line
+// feed or a terminal's escape sequence included.
+QString processName(const QString &commPath)
+{
+    QByteArray bytes = readSmall(commPath, 4096);
+    if (bytes.endsWith('\n'))
+        bytes.chop(1); // the line end the kernel adds
+    return lang::shownName(QString::fromUtf8(bytes));
 }
 
 QString baseName(const QString &path)
@@ -227,7 +238,7 @@ QList<std::pair<qint64, QString>> processes(const QString &procDir)
 {
     QList<std::pair<qint64, QString>> out;
     for (const QString &pid : numericEntries(procDir))
-        out.append({pid.toLongLong(), readWord(procDir + QLatin1Char('/') + pid + QStringLiteral("/comm"))});
+        out.append({pid.toLongLong(), processName(procDir + QLatin1Char('/') + pid + QStringLiteral("/comm"))});
     return out;
 }
 
@@ -261,9 +272,9 @@ UsbDevice describeUsb(const QString &usbDir)
     UsbDevice d;
     d.vendorId = readWord(usbDir + QStringLiteral("/idVendor")).toLower();
     d.productId = readWord(usbDir + QStringLiteral("/idProduct")).toLower();
-    d.manufacturer = readWord(usbDir + QStringLiteral("/manufacturer"));
-    d.product = readWord(usbDir + QStringLiteral("/product"));
-    d.serial = readWord(usbDir + QStringLiteral("/serial"));
+    d.manufacturer = lang::shownName(readWord(usbDir + QStringLiteral("/manufacturer")));
+    d.product = lang::shownName(readWord(usbDir + QStringLiteral("/product")));
+    d.serial = lang::shownName(readWord(usbDir + QStringLiteral("/serial")));
     d.busId = baseName(usbDir);
     if (const Chip *c = knownChip(d.vendorId, d.productId)) {
         d.chip = QLatin1String(c->name);
@@ -405,7 +416,7 @@ public:
         return std::any_of(processes_.begin(), processes_.end(), [&](const auto &p) { return p.second == command; });
     }
     bool alive(qint64 pid) const { return pid > 0 && QFileInfo::exists(roots_.proc + QLatin1Char('/') + pidText(pid)); }
-    QString command(qint64 pid) const { return readWord(roots_.proc + QLatin1Char('/') + pidText(pid) + QStringLiteral("/comm")); }
+    QString command(qint64 pid) const { return processName(roots_.proc + QLatin1Char('/') + pidText(pid) + QStringLiteral("/comm")); }
     QString sys(const QString &relative) const { return roots_.sysfs + QLatin1Char('/') + relative; }
 
     // The device path of a port name: "ttyUSB0" is in the device folder; a name with a slash is
@@ -719,14 +730,15 @@ QList<gid_t> databaseGroupIds(const QList<GroupEntry> &groups, const QString &us
     return out;
 }
 
+// As a person reads it: a group name is anyone's to choose, control characters included.
 QString groupName(const QList<GroupEntry> &groups, gid_t gid)
 {
     for (const GroupEntry &g : groups)
         if (g.gid == gid)
-            return g.name;
+            return lang::shownName(g.name);
     std::vector<char> buffer;
     if (const auto g = lookUp<struct group>(::getgrgid_r, gid, buffer))
-        return QString::fromLocal8Bit(g->gr_name);
+        return lang::shownName(QString::fromLocal8Bit(g->gr_name));
     return QString::number(gid);
 }
 
@@ -784,7 +796,7 @@ QList<Holder> scanHolders(const QString &devicePath, const QString &procDir)
             continue;
         Holder h;
         h.pid = pid.toLongLong();
-        h.command = readWord(dir + QStringLiteral("/comm"));
+        h.command = processName(dir + QStringLiteral("/comm"));
         h.self = h.pid == ::getpid();
         h.otherEnd = master;
         h.locked = locking.contains(h.pid);

@@ -50,6 +50,17 @@ OpenStatus openRegularFile(const QString &path, QFile &f, QString *error)
     return OpenStatus::Ok;
 }
 
+QString syncFolder(const QString &folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return systemReason();
+    const bool synced = ::fsync(fd) == 0 || errno == EINVAL; // EINVAL: a file system that cannot sync folders
+    const int error = errno;
+    ::close(fd);
+    return synced ? QString() : QString::fromLocal8Bit(std::strerror(error));
+}
+
 QString makePrivateFolder(const QString &path)
 {
     const QByteArray p = QFile::encodeName(path);

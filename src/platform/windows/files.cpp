@@ -22,6 +22,13 @@ QString syncToDisk(QFileDevice &file)
     return ::FlushFileBuffers(h) ? QString() : winerror::text(::GetLastError());
 }
 
+// NTFS journals its folder entries itself; a folder cannot be flushed without rights ordinary
+// users lack, so there is nothing to do here.
+QString syncFolder(const QString &)
+{
+    return {};
+}
+
 QString linkIfFree(const QString &from, const QString &to, bool *nameTaken)
 {
     // A hard link, as on Linux: the name is taken in one step or not at all, never replaced.

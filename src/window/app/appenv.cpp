@@ -67,8 +67,12 @@ AppEnv AppEnv::forProgram(const places::Places &places, const QString &extraPort
         for (int i = 0; i < buttons.size(); ++i)
             shown << box.addButton(buttons[i], i == buttons.size() - 1 ? QMessageBox::RejectRole
                                                                        : QMessageBox::AcceptRole);
-        if (!shown.isEmpty())
-            box.setDefaultButton(qobject_cast<QPushButton *>(shown.first()));
+        // Enter and Escape both choose the last button, the harmless one (No, Cancel): a
+        // question that can lead to a write or a loss is never answered by a stray key.
+        if (!shown.isEmpty()) {
+            box.setDefaultButton(qobject_cast<QPushButton *>(shown.last()));
+            box.setEscapeButton(shown.last());
+        }
         box.exec();
         return int(shown.indexOf(box.clickedButton()));
     };

@@ -1,8 +1,8 @@
 // Program entry: the main window first, then the four secondary windows, then the message loop.
 #include "window/app/tform1.h"
-#include "core/system/termsignals.h"
 #include "window/files/files.h"
 #include "window/app/parts.h"
+#include "window/files/recovery.h"
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
@@ -35,6 +35,10 @@ int main(int argc, char **argv)
     // Portable when the program's folder is writable, else installed: decided once, here.
     const places::Places places = places::Places::decide(QDir(QApplication::applicationDirPath()).absolutePath());
     TForm1 Form1(AppEnv::forProgram(places, cli.value(port)));
+    // Interrupted or told to end (a logout, a shutdown): the port closed, unsaved edits kept
+    // for the next start, and the program ends without a question nobody may be there to
+    // answer. exit(), unlike quit(), asks no window whether it may close.
+    recovery::endOnSignals(Form1, [](int status) { QCoreApplication::exit(status); });
     Form1.show();
     // A file opened with the program (its icon, "Open with"): loaded as File > Load loads it,
     // the user choosing its pages; nothing of it goes to the controller by itself.
@@ -42,7 +46,5 @@ int main(int argc, char **argv)
         const QString file = QFileInfo(cli.positionalArguments().constFirst()).absoluteFilePath();
         QTimer::singleShot(0, &Form1, [&Form1, file] { Form1.parts().files().LoadParameterFile(file); });
     }
-    // Interrupted or told to end: the window goes as after Bye, closing the port.
-    QObject::connect(&TermSignals::instance(), &TermSignals::received, &app, &QApplication::quit);
     return app.exec();
 }

@@ -2,6 +2,7 @@
 #include "window/app/tform1.h"
 #include "window/app/appearance.h"
 #include "window/files/files.h"
+#include "window/files/recovery.h"
 #include "window/lang/language.h"
 #include "window/link/connection.h"
 #include "window/link/statusview.h"
@@ -9,6 +10,7 @@
 #include "window/params/history.h"
 #include "core/lang/langfiles.h"
 #include "ui_tform1.h"
+#include <QTimer>
 
 void TForm1::FormShow()
 {
@@ -54,6 +56,8 @@ void TForm1::FormShow()
     parts().marks().refreshSoon();
     if (env().screenArea)
         parts().appearance().scrollIfTooLarge(env().screenArea());
+    // Edits kept when a signal ended the last run are offered back, over the shown window.
+    QTimer::singleShot(0, this, [this] { guarded([this] { recovery::offer(*this); }); });
 }
 
 void TForm1::Timer2Timer()

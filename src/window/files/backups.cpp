@@ -46,9 +46,10 @@ void SessionBackup::backUp(std::uint8_t block)
         // No backup that equals this controller's newest: that one already holds these values.
         if (session.identity() && file_.isEmpty() && !history::sameAsNewest(folder, *session.identity(), set_, known).isEmpty())
             return;
+        // The first block makes the file, whole; the later ones replace it, whole again.
         if (file_.isEmpty()) {
-            file_ = backupstore::create(folder, session.identity() ? session.identity()->model : QString(), form_.env().now());
-            set_.save(file_, known);
+            file_ = backupstore::create(folder, session.identity() ? session.identity()->model : QString(), form_.env().now(),
+                                        set_.fileContent({}, known));
             if (session.identity())
                 history::stamp(file_, *session.identity(), QString());
         } else {

@@ -1,5 +1,6 @@
 // Parameter sets in ".el" files: the pages as a parameter set, and back.
 #include "window/files/files.h"
+#include "core/lang/shownname.h"
 #include "window/app/tform1.h"
 #include "window/params/marks.h"
 #include "window/params/history.h"
@@ -33,12 +34,12 @@ void FilesController::LoadParameterFile(const QString &path)
     params::ParameterSet set;
     const params::LoadReport report = set.load(path);
     if (!report.parameterFile) {
-        form_.showMessage(MessageKind::Plain, form_.uiText("ui_not_parameter_file").arg(QFileInfo(path).fileName()));
+        form_.showMessage(MessageKind::Plain, form_.uiText("ui_not_parameter_file").arg(lang::shownName(QFileInfo(path).fileName())));
         return;
     }
     QList<int> unticked;
-    const std::optional<QList<std::uint8_t>> blocks =
-        form_.parts().review().chooseBlocks(QFileInfo(path).fileName(), set, &unticked, missingValues(report), history::controllerOf(path));
+    const std::optional<QList<std::uint8_t>> blocks = form_.parts().review().chooseBlocks(
+        lang::shownName(QFileInfo(path).fileName()), set, &unticked, missingValues(report), history::controllerOf(path));
     if (!blocks)
         return;
     takeBlocks(set, *blocks, unticked);
@@ -70,7 +71,7 @@ void FilesController::reportProblems(const QString &path, const params::LoadRepo
 {
     if (report.problems.isEmpty())
         return;
-    QStringList lines{form_.uiText("ui_file_problems").arg(QFileInfo(path).fileName())};
+    QStringList lines{form_.uiText("ui_file_problems").arg(lang::shownName(QFileInfo(path).fileName()))};
     for (const params::FileProblem &problem : report.problems) {
         const params::Parameter &p = params::Parameters[problem.parameter];
         const QString name = QStringLiteral("%1/%2").arg(QLatin1String(params::sectionName(p.block)), QLatin1String(p.key));

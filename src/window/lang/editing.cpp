@@ -1,5 +1,6 @@
 // Editing help texts on the Help page, and the version box.
 #include "window/lang/language.h"
+#include "core/lang/shownname.h"
 #include "window/app/tform1.h"
 #include "core/lang/langfiles.h"
 #include "core/params/wholenumber.h"
@@ -34,10 +35,17 @@ void LanguageController::loadTranslation()
         return;
     // A file of the installed pack reads as the user's edited copy when there is one.
     const QString file = chosen.startsWith(folder) ? form_.env().places.languageFile(chosen.mid(folder.size())) : chosen;
+    // Help texts are small; anything that is no regular file cannot be one. One above the limit
+    // is refused whole: loaded cut, a save would cut the file itself.
+    constexpr int LimitMiB = 16;
+    const safefile::ReadResult read = safefile::readRegularFile(file, qint64(LimitMiB) * 1024 * 1024);
+    if (read.status == safefile::ReadStatus::TooLarge) {
+        translationLoaded_ = false; // Save must not put this text into another file
+        form_.showMessage(MessageKind::Plain, form_.uiText("ui_file_too_large").arg(lang::shownName(file)).arg(LimitMiB));
+        return;
+    }
     openDialogFileName_ = file;
     form_.setWindowTitle(file);
-    // Help texts are small; anything that is no regular file cannot be one.
-    const safefile::ReadResult read = safefile::readRegularFile(file, 16 * 1024 * 1024);
     if (read.status != safefile::ReadStatus::Ok)
         throw InOutError(QStringLiteral("E/A-Fehler: %1 kann nicht gelesen werden (%2)")
                              .arg(file, read.status == safefile::ReadStatus::Missing ? QStringLiteral("no regular file")

@@ -72,7 +72,10 @@ ChangesDialog::ChangesDialog(QWidget *parent, const ChangesRequest &request)
     for (int i = 0; i < request.buttons.size(); ++i) {
         const bool last = i == request.buttons.size() - 1;
         QPushButton *b = buttons->addButton(request.buttons[i], last ? QDialogButtonBox::RejectRole : QDialogButtonBox::AcceptRole);
-        if (i == 0)
+        // Enter chooses the last button (Cancel), as Escape does: a write or a take needs a
+        // deliberate press of its own button.
+        b->setAutoDefault(false);
+        if (last)
             b->setDefault(true);
         connect(b, &QPushButton::clicked, this, [this, i, last] {
             pressed_ = i;

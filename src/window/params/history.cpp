@@ -52,6 +52,8 @@ PageHistory::PageHistory(TForm1 &form)
     : QObject(&form)
     , form_(form)
 {
+    // Bounded: a long session of reads and writes keeps the newest steps, not every one.
+    stack_.setUndoLimit(UndoLimit);
 }
 
 // A list's entry longer than its field ("By Display's Command") shows its start, as a list

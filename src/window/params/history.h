@@ -14,6 +14,8 @@ class PageHistory : public QObject
 {
     Q_OBJECT
 public:
+    // The steps kept; older ones are forgotten, so that memory stays flat however long a session.
+    static constexpr int UndoLimit = 100;
     explicit PageHistory(TForm1 &form);
 
     // Watches every field and wires Undo, Redo and "Revert page to controller values".

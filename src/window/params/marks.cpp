@@ -2,6 +2,7 @@
 #include "window/params/controlmap.h"
 #include "window/app/tform1.h"
 #include "window/params/pagebinding.h"
+#include "window/params/history.h"
 #include "window/link/statusview.h"
 #include "core/link/frames.h"
 #include "ui_tform1.h"
@@ -76,7 +77,13 @@ void PageMarks::refresh()
         }
     }
     const std::uint8_t shown = blockOfPage(form_.ui()->TabbedNotebook1->currentIndex());
-    status_.setNote(shown && !session.snapshot(shown) ? form_.uiText("ui_status_notread") : QString());
+    // While the pages still hold the set the program started with (nothing read, loaded or
+    // edited since), the note says whose values they are: system.el's, not this controller's.
+    bool anyRead = false;
+    for (std::uint8_t b : frames::Blocks)
+        anyRead = anyRead || session.snapshot(b).has_value();
+    const bool startSet = !anyRead && form_.parts().history().stack().count() == 0 && !hasUnsavedChanges();
+    status_.setNote(shown && !session.snapshot(shown) ? form_.uiText(startSet ? "ui_status_startset" : "ui_status_notread") : QString());
 }
 
 void PageMarks::noteBaseline(frames::BlockScope scope)
