@@ -85,7 +85,7 @@ ReadResult readRegularFile(const QString &path, qint64 maxBytes)
     // still told apart from one that fits.
     constexpr qint64 Piece = 64 * 1024;
     QByteArray piece;
-    r.bytes.reserve(qsizetype(std::min<qint64>(std::max<qint64>(st.st_size, 0), maxBytes) + 1));
+    r.bytes.reserve(qsizetype(std::min<qint64>(std::max<qint64>(f.size(), 0), maxBytes) + 1));
     while (r.bytes.size() <= maxBytes) {
         piece = f.read(std::min<qint64>(Piece, maxBytes + 1 - r.bytes.size()));
         if (piece.isEmpty())
