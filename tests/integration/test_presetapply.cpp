@@ -183,11 +183,20 @@ private slots:
         const QString shop = home.put(home.dir.path() + "/shop.el", f.readAll().replace("KC=40", "KC=50"));
         Run r = home.qrdctl({"write", "-p", b.controller.path, shop, "--note", "Anna, red frame"});
         QVERIFY2(r.status == 0, r.err.constData());
+        // The same file again: nothing to write, so nothing to back up either.
         r = home.qrdctl({"write", "-p", b.controller.path, shop});
+        QVERIFY2(r.status == 0 && r.err.contains("Nothing to write"), r.err.constData());
+        QCOMPARE(QDir(home.backups()).entryList({"*.el"}).size(), 1);
+        // The values as they came, written back: the shop's values are backed up first.
+        r = home.qrdctl({"write", "-p", b.controller.path, bike});
         QVERIFY2(r.status == 0, r.err.constData());
         QCOMPARE(QDir(home.backups()).entryList({"*.el"}).size(), 2);
-        // The controller now holds what its newest backup holds: no third one.
-        r = home.qrdctl({"write", "-p", b.controller.path, shop});
+        // Put back to the shop's values by another hand: the controller holds what its newest
+        // backup holds, and writing makes no third one.
+        QByteArray pedal = sample::Pedal;
+        pedal[10] = char(50); // KC
+        b.controller->setBlock(0x53, pedal);
+        r = home.qrdctl({"write", "-p", b.controller.path, bike});
         QVERIFY2(r.err.contains("are those of its newest backup"), r.err.constData());
         QCOMPARE(QDir(home.backups()).entryList({"*.el"}).size(), 2);
 
@@ -209,10 +218,11 @@ private slots:
         const Run text = home.qrdctl({"backups"});
         QVERIFY(text.out.contains("\"Anna, red frame\"  (first: the values as they came)"));
 
-        // The first backup by its name against the controller: KC differs.
-        r = home.qrdctl({"diff", first.value("name").toString(), "port:" + b.controller.path});
+        // The newest backup by its name against the controller, which holds the values as they
+        // came again: KC differs.
+        r = home.qrdctl({"diff", newest.value("name").toString(), "port:" + b.controller.path});
         QCOMPARE(r.status, 1);
-        QVERIFY2(rowsOf(r.out).contains("Pedal Assist/KC Keep Current 40 % 50 %"), r.out.constData());
+        QVERIFY2(rowsOf(r.out).contains("Pedal Assist/KC Keep Current 50 % 40 %"), r.out.constData());
     }
 
     // The plausibility guard speaks in write too, and never refuses.

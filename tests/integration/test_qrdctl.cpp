@@ -396,7 +396,8 @@ private slots:
             const QString path = b.fullFile("c.el", changes);
             if (fault == 3) {
                 VirtualControllerOptions vanish = o;
-                vanish.vanishAfter = int(b.controller->requests().size()) + beforeWrites + 4; // the first read-back
+                // Each block read once more and written, then the first read-back.
+                vanish.vanishAfter = int(b.controller->requests().size()) + beforeWrites + 7;
                 b.controller->setOptions(vanish);
             }
             QStringList args{"write", "-p", b.controller.path, path};

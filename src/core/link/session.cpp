@@ -100,12 +100,15 @@ bool ControllerSession::send(const QByteArray &frame, std::uint8_t awaited)
 {
     if (!comm_.isOpen())
         return false;
-    // What came before the request belongs to no answer of it: after an answer taken at its last
-    // byte, that is more than the controller's frames.
-    rx_.clear();
-    pieces_ = false;
-    if (!comm_.takePending().isEmpty() && atLastByte_ > 0)
-        sendMoreThanFrames();
+    // What came before a block's request belongs to no answer of it: after an answer taken at
+    // its last byte, that is more than the controller's frames. A connect request's repeat
+    // leaves alone an identity that may be coming in for the one before.
+    if (awaited) {
+        rx_.clear();
+        pieces_ = false;
+        if (!comm_.takePending().isEmpty() && atLastByte_ > 0)
+            sendMoreThanFrames();
+    }
     const bool ok = comm_.WriteCommData(frame);
     if (ok)
         emit traffic(true, frame);
