@@ -1,24 +1,35 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, testing and running the program needs, and
-# clang with its sanitizer and libFuzzer runtimes for the fuzz targets (scripts/fuzz.sh), and
-# what packaging and its check need (scripts/package.sh, scripts/check-install.sh), man to
-# render the manual pages in their test, and pdftotext to read the printed sheet back in its test.
+# Installs the Debian packages this project needs. With --run only what building and running the
+# program and the virtual controller needs (scripts/run.sh); without it everything: also what the
+# tests need (xvfb-run with xauth, screenshots, man to render the manual pages, pdftotext to read
+# the printed sheet back), clang with its sanitizer and libFuzzer runtimes for the fuzz targets
+# (scripts/fuzz.sh), and what packaging and its check need (scripts/package.sh,
+# scripts/check-install.sh).
 # Only packages that dpkg-query does not report as installed are fetched; when none is
 # missing, apt is not run at all.
 set -euo pipefail
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
-packages=(
+run_packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libqt6serialport6 qt6-translations-l10n
     libgl-dev libjpeg62-turbo
     fonts-liberation fonts-dejavu-core
-    xvfb xauth x11-apps imagemagick xdg-utils
+    xvfb xdg-utils
+)
+other_packages=(
+    xauth x11-apps imagemagick
     clang libclang-rt-14-dev llvm-14
     dpkg-dev file desktop-file-utils appstream xdotool lintian
     man-db groff-base poppler-utils
 )
+packages=("${run_packages[@]}")
+case "${1:-}" in
+    --run) ;;
+    "") packages+=("${other_packages[@]}") ;;
+    *) echo "usage: $0 [--run]" >&2; exit 2 ;;
+esac
 missing=()
 for p in "${packages[@]}"; do
     status=$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null || true)
