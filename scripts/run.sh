@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds, starts the virtual controller and the program, which offers
-# the controller's port first. Without a display it starts its own (Xvfb :99).
+# Installs what running needs, builds the program and the virtual controller only (the tests
+# are scripts/test.sh's), starts the virtual controller and the program, which offers the
+# controller's port first. Without a display it starts its own (Xvfb :99).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
-bash scripts/build.sh
+bash scripts/setup.sh --run
+bash scripts/build.sh qrdcontroller virtualcontroller
 cd build
 # The port's link lives in a folder of this user's own, where nobody else can plant a fake one.
 portdir=$(mktemp -d)

@@ -1,30 +1,40 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, testing and running the program needs, and
-# clang with its sanitizer and libFuzzer runtimes for the fuzz targets (scripts/fuzz.sh), and
-# what packaging and its check need (scripts/package.sh, scripts/check-install.sh), man to
-# render the manual pages in their test, pdftotext to read the printed sheet back in its test,
-# lrelease (qt6-l10n-tools) for the Qt catalogues the program brings itself, and MinGW-w64, Wine
-# and NSIS for the Windows build and its tests (scripts/windows/setup.sh adds the deb-src entry
-# that the Qt source for Windows comes from).
-# strace kills a program at a chosen system call (the backups' crash tests).
+# Installs the Debian packages this project needs. With --run only what building and running the
+# program and the virtual controller needs (scripts/run.sh); without it everything: also what the
+# tests need (xvfb-run with xauth, screenshots, man to render the manual pages, pdftotext to read
+# the printed sheet back, strace to kill a program at a chosen system call in the backups' crash
+# tests), lrelease (qt6-l10n-tools) for the Qt catalogues the program brings itself, clang with
+# its sanitizer and libFuzzer runtimes for the fuzz targets (scripts/fuzz.sh), what packaging and
+# its check need (scripts/package.sh, scripts/check-install.sh), and MinGW-w64, Wine and NSIS for
+# the Windows build and its tests (scripts/windows/setup.sh adds the deb-src entry that the Qt
+# source for Windows comes from).
 # Only packages that dpkg-query does not report as installed are fetched; when none is
 # missing, apt is not run at all.
 set -euo pipefail
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
-packages=(
+run_packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libqt6serialport6 qt6-translations-l10n qt6-l10n-tools
     libgl-dev libjpeg62-turbo
     fonts-liberation fonts-dejavu-core
-    xvfb xauth x11-apps imagemagick xdg-utils
+    xvfb xdg-utils
+)
+other_packages=(
+    xauth x11-apps imagemagick
     clang libclang-rt-14-dev llvm-14
     dpkg-dev file desktop-file-utils appstream xdotool lintian
     man-db groff-base poppler-utils strace
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
     mingw-w64-tools wine wine64 nsis
 )
+packages=("${run_packages[@]}")
+case "${1:-}" in
+    --run) ;;
+    "") packages+=("${other_packages[@]}") ;;
+    *) echo "usage: $0 [--run]" >&2; exit 2 ;;
+esac
 missing=()
 for p in "${packages[@]}"; do
     status=$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null || true)

@@ -114,8 +114,10 @@ private slots:
     {
         FormFixture f;
         for (const char *name : {"system.el", "settings.ini", "language/ger/label_1.txt", "language/ger/tab_1.txt",
-                                 "language/vers.txt"})
+                                 "language/vers.txt"}) {
+            f.own(name);
             makeFifo(f.P + name);
+        }
         f.start(); // returns at all: nothing waited for a writer
         QVERIFY(f.form->isVisible());
         QCOMPARE(f.ui().Edit1->text(), QStringLiteral("10")); // system.el read as missing: the defaults

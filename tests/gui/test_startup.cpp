@@ -70,7 +70,8 @@ private slots:
         TForm1 &form = f.start();
         f.ui().Parameterbuttonsenable1->trigger(); // F2
         QVERIFY(iconsShown(f));
-        form.Timer2.start();
+        // What the timer's job undoes, not its four seconds (bannerStepAfterFourSeconds).
+        form.Timer2.start(1);
         QTRY_COMPARE_WITH_TIMEOUT(form.windowTitle(), Banner, 60000);
         QVERIFY(!iconsShown(f));
         QVERIFY(!f.ui().Parameterbuttonsenable1->isChecked());
@@ -82,7 +83,7 @@ private slots:
         f.rights = false;
         // The user reads the message until the timer's job has run meanwhile.
         f.onMessage = [&f](const ShownMessage &) {
-            f.form->Timer2.start();
+            f.form->Timer2.start(1);
             QTRY_COMPARE_WITH_TIMEOUT(f.form->windowTitle(), Banner, 60000);
         };
         TForm1 &form = f.start();

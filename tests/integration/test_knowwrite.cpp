@@ -64,7 +64,7 @@ private slots:
         QFETCH(bool, flash);
         QFETCH(QString, heading);
         QFETCH(QList<QStringList>, rows);
-        Connected c({}, [](FormFixture &f) { englishWith(f, "ReviewBeforeWrite=1\r\nVerifyAfterWrite=0\r\nConfirmDiscard=0\r\n"); });
+        Connected c(unpaced(), [](FormFixture &f) { englishWith(f, "ReviewBeforeWrite=1\r\nVerifyAfterWrite=0\r\nConfirmDiscard=0\r\n"); });
         QVERIFY(readAll(c));
         FormControls &u = c.ui();
         u.Edit26->setText("4"); // Current Decay as read: within its range for Write Flash
@@ -117,9 +117,9 @@ private slots:
         QFETCH(int, ackWithoutStore);
         QFETCH(int, storeOther);
         QFETCH(QString, message);
-        Connected c({}, [](FormFixture &f) { englishWith(f, "ReviewBeforeWrite=0\r\nVerifyAfterWrite=1\r\nConfirmDiscard=0\r\n"); });
+        Connected c(unpaced(), [](FormFixture &f) { englishWith(f, "ReviewBeforeWrite=0\r\nVerifyAfterWrite=1\r\nConfirmDiscard=0\r\n"); });
         QVERIFY(readAll(c));
-        VirtualControllerOptions o;
+        VirtualControllerOptions o = unpaced();
         if (ackWithoutStore)
             o.ackWithoutStore << std::uint8_t(ackWithoutStore);
         if (storeOther)
@@ -147,7 +147,7 @@ private slots:
     // question on closing follow.
     void undoAndRedo()
     {
-        Connected c({}, [](FormFixture &f) {
+        Connected c(unpaced(), [](FormFixture &f) {
             englishWith(f, "ReviewBeforeWrite=0\r\nVerifyAfterWrite=0\r\nConfirmDiscard=1\r\n");
             f.put("shop.el", "[Basic]\r\nLC=21\r\n[Pedal Assist]\r\nKC=33\r\n[Throttle Handle]\r\nSV=9\r\n");
         });
@@ -234,7 +234,7 @@ private slots:
 
     void keyboardOnlyAndTheSheet()
     {
-        Connected c({}, [](FormFixture &f) { englishWith(f, "ReviewBeforeWrite=0\r\nVerifyAfterWrite=0\r\nConfirmDiscard=0\r\n"); });
+        Connected c(unpaced(), [](FormFixture &f) { englishWith(f, "ReviewBeforeWrite=0\r\nVerifyAfterWrite=0\r\nConfirmDiscard=0\r\n"); });
         FormControls &u = c.ui();
         c.form().activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&c.form()));

@@ -57,7 +57,7 @@ Run qrdctl(const QStringList &args, const QString &workingDir = {})
 }
 
 struct Bench {
-    explicit Bench(const VirtualControllerOptions &o = {})
+    explicit Bench(const VirtualControllerOptions &o = unpaced())
         : controller(o)
     {
         controller->setBlock(0x52, Basic);
@@ -246,7 +246,7 @@ private slots:
 
     void refusedByteNamesTheParameter()
     {
-        VirtualControllerOptions o;
+        VirtualControllerOptions o = unpaced();
         o.refuse.insert(0x53, 9);
         Bench b(o);
         QCOMPARE(qrdctl({"read", "-p", b.controller.path, "-o", b.file("a.el")}).status, 0);
@@ -280,7 +280,14 @@ private slots:
         QFETCH(QByteArray, named);
         QFETCH(bool, parameterFile);
         Bench b;
-        const QString path = from.isEmpty() ? b.file("bad.el", to) : b.fullFile("bad.el", {{from, to}});
+        // Every row changes the same complete file: the controller's values, read once.
+        static QByteArray complete;
+        if (!from.isEmpty() && complete.isEmpty()) {
+            QVERIFY(!b.fullFile("full.el").isEmpty());
+            complete = b.read("full.el");
+        }
+        QVERIFY(from.isEmpty() || complete.contains(from));
+        const QString path = b.file("bad.el", from.isEmpty() ? to : QByteArray(complete).replace(from, to));
         const int before = int(b.controller->requests().size());
         Run r = qrdctl({"write", "-p", b.controller.path, path});
         QCOMPARE(r.status, 2);
@@ -326,7 +333,7 @@ private slots:
     {
         QFETCH(int, status);
         QFETCH(QByteArray, message);
-        VirtualControllerOptions o;
+        VirtualControllerOptions o = unpaced();
         o.refuse.insert(0x53, std::uint8_t(status));
         Bench b(o);
         const QString path = b.fullFile("c.el", {{"LC=17", "LC=19"}, {"KC=40", "KC=41"}, {"SV=11", "SV=12"}});
@@ -593,7 +600,7 @@ private slots:
         QFETCH(int, vanishAfter);
         QFETCH(int, status);
         QFETCH(QByteArray, message);
-        VirtualControllerOptions o;
+        VirtualControllerOptions o = unpaced();
         o.corruptAnswers = corrupt;
         o.identityDelayMs = identityDelay;
         o.vanishAfter = vanishAfter;
@@ -673,7 +680,7 @@ private slots:
     // Ended by a signal, qrdctl closes the port first: nothing of it is left behind.
     void aSignalClosesThePort()
     {
-        VirtualControllerOptions o;
+        VirtualControllerOptions o = unpaced();
         o.silent = true;
         Bench b(o);
         QProcess p;
@@ -721,7 +728,7 @@ private slots:
 
     void failuresAndTheirStatus()
     {
-        VirtualControllerOptions o;
+        VirtualControllerOptions o = unpaced();
         o.silent = true;
         Bench b(o);
         Run r = qrdctl({"info", "-p", b.controller.path, "--timeout", "1"});

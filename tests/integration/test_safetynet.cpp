@@ -39,7 +39,7 @@ class TestSafetyNet : public QObject
 private slots:
     void marksShowWhatAWriteWouldChange()
     {
-        Connected c({}, english);
+        Connected c(unpaced(), english);
         QVERIFY(c.connect());
         FormControls &u = c.ui();
         // The set the program started with is system.el's, and the note says so.
@@ -82,7 +82,7 @@ private slots:
     // them into the pages and sends nothing.
     void backupHoldsTheControllersValuesAndRestores()
     {
-        Connected c({}, english);
+        Connected c(unpaced(), english);
         QVERIFY(c.connect());
         FormControls &u = c.ui();
         u.BitBtn5->click();
@@ -125,7 +125,7 @@ private slots:
     void onlyTheNewestHundredBackupsAreKept()
     {
         QFETCH(int, year);
-        Connected c({}, [year](FormFixture &f) {
+        Connected c(unpaced(), [year](FormFixture &f) {
             english(f);
             f.now = QDateTime(QDate(year, 3, 5), QTime(14, 7, 9));
         });
@@ -159,7 +159,7 @@ private slots:
 
     void restoreWithoutBackupsSaysSo()
     {
-        Connected c({}, english);
+        Connected c(unpaced(), english);
         c.ui().RestoreBackup1->trigger();
         QCOMPARE(c.f.texts(), QStringList{"There are no backups yet. One is saved each time the values of a controller are "
                                           "first read."});
@@ -198,7 +198,7 @@ private slots:
     {
         QFETCH(int, answer);
         QFETCH(bool, flash);
-        Connected c({}, englishWithQuestions);
+        Connected c(unpaced(), englishWithQuestions);
         QVERIFY(c.connect());
         FormControls &u = c.ui();
         QStringList offered;
@@ -245,7 +245,7 @@ private slots:
     // status bar tells what runs.
     void oneTransferAtATime()
     {
-        Connected c({}, english);
+        Connected c(unpaced(), english);
         QVERIFY(c.connect());
         FormControls &u = c.ui();
         const int before = c.requests();
@@ -273,7 +273,7 @@ private slots:
     // its answer has come (and is dropped), or until its time-out, which says nothing.
     void tabClickKeepsTheLineUntilTheAnswer()
     {
-        Connected c({}, [](FormFixture &f) {
+        Connected c(unpaced(), [](FormFixture &f) {
             english(f);
             f.put("settings.ini", QByteArray(FormFixture::SafetyQuestionsOff) + "[Link]\r\nAnswerTimeoutMs=600\r\n");
         });
@@ -293,7 +293,7 @@ private slots:
         QVERIFY(c.f.messages.isEmpty());
 
         // A controller that has gone quiet: the time-out frees the line without a message.
-        VirtualControllerOptions quiet;
+        VirtualControllerOptions quiet = unpaced();
         quiet.silent = true;
         c.controller->setOptions(quiet);
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
@@ -309,7 +309,7 @@ private slots:
     // and if it is never answered its time-out frees the line all the same.
     void tabClickInThePauseBeforeTheNextRequest()
     {
-        Connected c({}, [](FormFixture &f) {
+        Connected c(unpaced(), [](FormFixture &f) {
             english(f);
             f.put("settings.ini", QByteArray(FormFixture::SafetyQuestionsOff) + "[Link]\r\nAnswerTimeoutMs=600\r\n");
         });
@@ -322,7 +322,7 @@ private slots:
             if (clicked)
                 return;
             clicked = true;
-            VirtualControllerOptions quiet;
+            VirtualControllerOptions quiet = unpaced();
             quiet.silent = true;
             c.controller->setOptions(quiet);
             // Once the first answer is handled, the next request waits for its pause.
@@ -338,7 +338,7 @@ private slots:
     // A refused byte ends the transfer too: the buttons come back.
     void refusalGivesTheButtonsBack()
     {
-        VirtualControllerOptions o;
+        VirtualControllerOptions o = unpaced();
         o.refuse[0x53] = 3;
         Connected c(o, english);
         QVERIFY(c.connect());
@@ -374,9 +374,9 @@ private slots:
         QFETCH(int, corrupt);
         QFETCH(bool, flash);
         QFETCH(QString, message);
-        Connected c({}, english);
+        Connected c(unpaced(), english);
         QVERIFY(c.connect());
-        VirtualControllerOptions o;
+        VirtualControllerOptions o = unpaced();
         if (refuseBlock)
             o.refuse.insert(std::uint8_t(refuseBlock), std::uint8_t(status));
         o.corruptAnswers = corrupt;
@@ -394,9 +394,9 @@ private slots:
     // A damaged answer is never shown: the page keeps what it had.
     void aDamagedReadFillsNothing()
     {
-        VirtualControllerOptions o;
+        VirtualControllerOptions o = unpaced();
         o.corruptAnswers = 2;
-        Connected c({}, english);
+        Connected c(unpaced(), english);
         QVERIFY(c.connect());
         c.controller->setOptions(o);
         const QString before = c.ui().Edit1->text();
@@ -410,7 +410,7 @@ private slots:
     // first identity and pressed at once, still reads everything.
     void aSlowIdentityDoesNotEatTheRead()
     {
-        VirtualControllerOptions o;
+        VirtualControllerOptions o; // paced: the second identity is owed while the first is on the line
         o.identityDelayMs = 500;
         Connected c(o, english);
         c.ui().BitBtn1->click();
@@ -423,7 +423,7 @@ private slots:
 
     void trafficLogListsEveryFrame()
     {
-        Connected c({}, english);
+        Connected c(unpaced(), english);
         QVERIFY(c.connect());
         c.ui().BitBtn5->click();
         QTRY_COMPARE_WITH_TIMEOUT(c.ui().Edit1->text(), QStringLiteral("17"), 5000);

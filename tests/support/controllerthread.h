@@ -4,6 +4,14 @@
 #include <QThread>
 #include <memory>
 
+// The controller without its 1200-baud pacing: each answer is written at once. For the tests
+// whose subject is not the line's timing; the program's own pauses and waits stay as they are.
+inline VirtualControllerOptions unpaced(VirtualControllerOptions o = {})
+{
+    o.paced = false;
+    return o;
+}
+
 class ControllerThread
 {
 public:

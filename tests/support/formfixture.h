@@ -1,5 +1,9 @@
-// A main window for tests: its own program folder (with a copy of the language pack),
-// its own ports, rights result, clock and dialogs, and the message boxes it showed.
+// A main window for tests: its own program folder, its own ports, rights result, clock and
+// dialogs, and the message boxes it showed.
+// The folder's language pack is the tests' shared one, read in place: language/ is a link to
+// it (QRD_TEST_PACK, laid by the build and afresh by ctest, which checks after the tests that
+// none wrote into it). What a test changes in the pack, with put() or own(), it changes in a
+// copy of that language's folder of its own.
 #pragma once
 #include "window/app/tform1.h"
 #include "window/app/auxwindows.h"
@@ -45,8 +49,14 @@ public:
     explicit FormFixture(bool withLanguagePack = true)
     {
         P = dir.path() + QLatin1Char('/');
-        if (withLanguagePack)
-            copyTree(QStringLiteral(QRD_SOURCE_DIR "/data/language"), P + QStringLiteral("language"));
+        if (withLanguagePack) {
+#ifdef Q_OS_WIN
+            // QFile::link makes a shortcut there, not a link that paths go through.
+            copyTree(QStringLiteral(QRD_TEST_PACK), P + QStringLiteral("language"));
+#else
+            QFile::link(QStringLiteral(QRD_TEST_PACK), P + QStringLiteral("language"));
+#endif
+        }
         QDir(P).mkdir(QStringLiteral("screenshots"));
         // The questions of the safety net are off: tests of the plain sequences need none.
         put(QStringLiteral("settings.ini"), SafetyQuestionsOff);
@@ -58,16 +68,63 @@ public:
     static void copyTree(const QString &from, const QString &to)
     {
         QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+        QString made;
         while (it.hasNext()) {
             const QString file = it.next();
             const QString target = to + file.mid(from.size());
-            QDir().mkpath(QFileInfo(target).absolutePath());
-            QFile::copy(file, target);
+            const QString folder = QFileInfo(target).absolutePath();
+            if (folder != made && QDir().mkpath(folder))
+                made = folder;
+            copyFile(file, target);
+        }
+    }
+
+    // A plain copy. Not QFile::copy: it flushes every file to the disk, which a folder thrown
+    // away after the test does not need, and which took most of the time of building a window
+    // when the fixture copied the whole pack.
+    static bool copyFile(const QString &from, const QString &to)
+    {
+        QFile in(from);
+        QFile out(to);
+        if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return false;
+        const QByteArray bytes = in.readAll();
+        return out.write(bytes) == bytes.size();
+    }
+
+    // Makes the part of the language pack that a path under language/ lies in (a language's
+    // folder, or a file at the top such as vers.txt) this window's own copy, so that the test
+    // may change it; other paths are this window's own already.
+    void own(const QString &relative)
+    {
+        const QString prefix = QStringLiteral("language/");
+        if (!relative.startsWith(prefix))
+            return;
+        const QString pack = QStringLiteral(QRD_TEST_PACK "/");
+        const QString root = P + prefix;
+        if (QFileInfo(P + QStringLiteral("language")).isSymLink()) {
+            // language/ becomes a folder of links to the pack's entries.
+            QFile::remove(P + QStringLiteral("language"));
+            QDir().mkpath(root);
+            const QStringList entries = QDir(pack).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+            for (const QString &e : entries)
+                QFile::link(pack + e, root + e);
+        }
+        const QString entry = relative.mid(prefix.size()).section(QLatin1Char('/'), 0, 0);
+        if (entry.isEmpty() || !QFileInfo(root + entry).isSymLink())
+            return;
+        QFile::remove(root + entry);
+        if (QFileInfo(pack + entry).isDir()) {
+            QDir().mkpath(root + entry);
+            copyTree(pack + entry, root + entry);
+        } else {
+            copyFile(pack + entry, root + entry);
         }
     }
 
     void put(const QString &relative, const QByteArray &bytes)
     {
+        own(relative);
         QDir().mkpath(QFileInfo(P + relative).absolutePath());
         QFile f(P + relative);
         if (f.open(QIODevice::WriteOnly))

@@ -1,0 +1,38 @@
+# The tests' language pack (see tests/CMakeLists.txt).
+#   cmake -DSRC=<data/language> -DDST=<pack> -DMODE=lay   -P languagepack.cmake: DST becomes a fresh copy of SRC
+#   cmake -DSRC=<data/language> -DDST=<pack> -DMODE=check -P languagepack.cmake: fails, naming
+#     them, when files of DST were changed, added or removed
+if(MODE STREQUAL "lay")
+  file(REMOVE_RECURSE "${DST}")
+  file(COPY "${SRC}/" DESTINATION "${DST}")
+  return()
+endif()
+file(GLOB_RECURSE want RELATIVE "${SRC}" LIST_DIRECTORIES false "${SRC}/*")
+file(GLOB_RECURSE have RELATIVE "${DST}" LIST_DIRECTORIES false "${DST}/*")
+set(faults "")
+foreach(f IN LISTS have)
+  if(NOT EXISTS "${SRC}/${f}")
+    list(APPEND faults "added: ${f}")
+  endif()
+endforeach()
+foreach(f IN LISTS want)
+  if(NOT EXISTS "${DST}/${f}")
+    list(APPEND faults "removed: ${f}")
+  else()
+    # Sizes first: a FIFO put in place of a file has none, and reading it would wait for ever.
+    file(SIZE "${SRC}/${f}" a)
+    file(SIZE "${DST}/${f}" b)
+    if(a GREATER 0 AND a EQUAL b)
+      file(SHA1 "${SRC}/${f}" a)
+      file(SHA1 "${DST}/${f}" b)
+    endif()
+    if(NOT a STREQUAL b)
+      list(APPEND faults "changed: ${f}")
+    endif()
+  endif()
+endforeach()
+if(faults)
+  list(JOIN faults "\n  " text)
+  message(FATAL_ERROR "A test wrote into the shared language pack ${DST}:\n  ${text}\n"
+    "A test changes the pack in a window's own copy only (FormFixture::own).")
+endif()
