@@ -143,9 +143,12 @@ int main(int argc, char **argv)
         std::sort(times.begin(), times.end());
         return times[times.size() / 2];
     };
+    // Against the floor with the silences that end answers, and without them (bytes and pauses).
     auto line = [](const char *what, double ms, double wire, int steps, double freeze, int requests) {
-        std::printf("  %-22s %7.1f ms   wire %6.1f ms (x%.2f)   protocol floor %6.1f ms (x%.3f)   %d requests   longest freeze %5.1f ms\n",
-                    what, ms, wire, ms / wire, floorOf(wire, steps), ms / floorOf(wire, steps), requests, freeze);
+        const double bare = wire + steps * PauseMs;
+        std::printf("  %-22s %7.1f ms   wire %6.1f ms   floor %6.1f ms (x%.3f)   without silences %6.1f ms (x%.3f)   %d requests   "
+                    "longest freeze %5.1f ms\n",
+                    what, ms, wire, floorOf(wire, steps), ms / floorOf(wire, steps), bare, ms / bare, requests, freeze);
     };
 
     // Every usual framing; each is learned anew by a new connection, from its first answers.
@@ -180,16 +183,22 @@ int main(int argc, char **argv)
         }
         double freeze = 0;
         int requests = 0;
-        std::printf("%s\n", f.name);
-        const double read = measure(form.ui()->BitBtn2, &freeze, &requests);
-        line("Read Flash", read, readWireMs(f), 3, freeze, requests);
-        const double verified = measure(form.ui()->BitBtn3, &freeze, &requests);
-        // Verified after each block: three writes and three read-backs, each with its pause and silence.
-        line("Write Flash, verified", verified, writeWireMs(f) + readWireMs(f), 6, freeze, requests);
-        form.session().setVerifyAfterWrite(false);
-        const double plain = measure(form.ui()->BitBtn3, &freeze, &requests);
-        line("Write Flash", plain, writeWireMs(f), 3, freeze, requests);
-        form.session().setVerifyAfterWrite(true);
+        for (const bool atLastByte : {false, true}) {
+            form.session().setEndAtLastByte(atLastByte);
+            std::printf("%s, answers end %s\n", f.name, atLastByte ? "at their last byte" : "with the silence after them");
+            const double read = measure(form.ui()->BitBtn2, &freeze, &requests);
+            line("Read Flash", read, readWireMs(f), 3, freeze, requests);
+            const double verified = measure(form.ui()->BitBtn3, &freeze, &requests);
+            // Verified after each block: three writes and three read-backs, each with its pause and silence.
+            line("Write Flash, verified", verified, writeWireMs(f) + readWireMs(f), 6, freeze, requests);
+            form.session().setVerifyAfterWrite(false);
+            const double plain = measure(form.ui()->BitBtn3, &freeze, &requests);
+            line("Write Flash", plain, writeWireMs(f), 3, freeze, requests);
+            // The Basic page's write: its frame and acknowledgement.
+            const double page = measure(form.ui()->BitBtn4, &freeze, &requests);
+            line("Basic page's Write", page, (24 + 4 + f.ackBytes()) * ByteMs, 1, freeze, requests);
+            form.session().setVerifyAfterWrite(true);
+        }
     }
 
     // What reading the blocks once more right before a write costs it.
@@ -197,7 +206,8 @@ int main(int argc, char **argv)
         double freeze = 0;
         int requests = 0;
         form.session().setRecheckBeforeWrite(true);
-        std::printf("%s, each block read once more right before the write\n", framings[4].name);
+        form.session().setEndAtLastByte(false);
+        std::printf("%s, answers end with the silence, each block read once more right before the write\n", framings[4].name);
         const double rechecked = measure(form.ui()->BitBtn3, &freeze, &requests);
         const Framing &f = framings[4];
         line("Write Flash, verified", rechecked, writeWireMs(f) + 2 * readWireMs(f), 9, freeze, requests);

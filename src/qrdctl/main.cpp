@@ -380,7 +380,8 @@ struct WriteRecord {
     std::uint8_t failed = 0;     // the block whose write did not end with an acknowledgement
     bool refused = false;        // failed: refused (else no valid answer)
 
-    QString text() const
+    // The names of the blocks written, and of those not sent.
+    std::pair<QStringList, QStringList> names() const
     {
         QStringList done, notSent;
         for (std::uint8_t b : written)
@@ -388,6 +389,12 @@ struct WriteRecord {
         for (std::uint8_t b : toWrite)
             if (b != failed && !written.contains(b))
                 notSent << blockName(b);
+        return {done, notSent};
+    }
+
+    QString text() const
+    {
+        const auto [done, notSent] = names();
         const auto list = [](const QStringList &l) { return l.isEmpty() ? QStringLiteral("none") : l.join(QStringLiteral(", ")); };
         QString out = QStringLiteral("written: %1").arg(list(done));
         if (failed)
@@ -398,12 +405,7 @@ struct WriteRecord {
 
     void intoReport() const
     {
-        QStringList done, notSent;
-        for (std::uint8_t b : written)
-            done << blockName(b);
-        for (std::uint8_t b : toWrite)
-            if (b != failed && !written.contains(b))
-                notSent << blockName(b);
+        const auto [done, notSent] = names();
         QJsonObject &r = runReport();
         r.insert("written", QJsonArray::fromStringList(done));
         r.remove("refused");
