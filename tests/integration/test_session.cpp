@@ -12,10 +12,11 @@ using sample::Basic;
 using sample::Pedal;
 using sample::Throttle;
 
-// A session with a controller beside it; what it writes comes from `toWrite`.
+// A session with a controller beside it; what it writes comes from `toWrite`. The line is
+// unpaced: the program's own pauses and silences are what these tests look at.
 struct Line {
     explicit Line(const VirtualControllerOptions &o = {})
-        : controller(o)
+        : controller(unpaced(o))
     {
         controller->setBlock(0x52, Basic);
         controller->setBlock(0x53, Pedal);
@@ -209,7 +210,7 @@ private slots:
         QVERIFY(l.connect());
         o.splitPauseMs = 200;
         o.splitAt = at;
-        l.controller->setOptions(o);
+        l.controller->setOptions(unpaced(o));
         l.session.setAnswerTimeout(2000);
         QSignalSpy blocks(&l.session, &ControllerSession::blockReceived);
         QSignalSpy notes(&l.session, &ControllerSession::lineNote);
@@ -295,7 +296,7 @@ private slots:
         VirtualControllerOptions o;
         o.corruptAnswers = corrupt;
         o.raiseAfterSum = raise;
-        l.controller->setOptions(o);
+        l.controller->setOptions(unpaced(o));
         QSignalSpy rejected(&l.session, &ControllerSession::answerRejected);
         QSignalSpy damaged(&l.session, &ControllerSession::answerDamaged);
         QSignalSpy unframed(&l.session, &ControllerSession::answerFramingUnknown);
@@ -381,7 +382,7 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return l.controller->connectRequests() == 1; }, 3000));
         o.maxCurrent = 10;
         o.model = "QR02";
-        l.controller->setOptions(o); // the next request is answered by another controller
+        l.controller->setOptions(unpaced(o)); // the next request is answered by another controller
         QVERIFY(identity.wait(8000));
         QCOMPARE(l.session.identity()->model, QStringLiteral("QR01"));
         QVERIFY(changed.wait(5000));
@@ -431,7 +432,7 @@ private slots:
         QVERIFY(l.connect());
         VirtualControllerOptions o;
         o.silent = true;
-        l.controller->setOptions(o);
+        l.controller->setOptions(unpaced(o));
         l.session.setAnswerTimeout(300);
         QSignalSpy timedOut(&l.session, &ControllerSession::answerTimedOut);
         l.session.readFlash();
