@@ -517,6 +517,8 @@ private slots:
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome());
+        // A leak check cannot run under a tracer (sanitizer builds): it is left to the other tests.
+        env.insert(QStringLiteral("ASAN_OPTIONS"), env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
         p.setProcessEnvironment(env);
         p.start(QStringLiteral("strace"), {"-f", "-qq", "-e", "trace=openat,link,fsync,write", "-e", "signal=none", "-o", trace,
                                             QStringLiteral(QRDCTL_PATH), "write", "-p", b.controller.path, path});
