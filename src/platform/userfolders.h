@@ -13,4 +13,8 @@ enum class UserFolder {
 // The folder that holds every program's folder of that kind, ending with '/'.
 QString userFolderBase(UserFolder kind);
 
+// Whether the user's data folder is known for certain: where it is not (no home folder), the
+// system would offer a shared place instead, and nothing of the user's is put there.
+bool userDataFolderKnown();
+
 } // namespace platform

@@ -31,13 +31,11 @@ QString userFolder(QStandardPaths::StandardLocation location)
     return base + QLatin1String(ProgramName) + QLatin1Char('/');
 }
 
-// The backups' folder; empty when no home folder is known (HOME unset, and no absolute
-// XDG_DATA_HOME), where Qt would offer "/": no backup is made rather than one in a shared place.
+// The backups' folder; empty when the user's data folder is not known (no home folder), where
+// the system would offer a shared place: no backup is made rather than one there.
 QString defaultBackupDir()
 {
-    const QString home = qEnvironmentVariable("HOME");
-    const QString data = qEnvironmentVariable("XDG_DATA_HOME");
-    if (!QDir::isAbsolutePath(data) && (home.isEmpty() || !QDir::isAbsolutePath(home)))
+    if (!platform::userDataFolderKnown())
         return {};
     return userFolder(QStandardPaths::GenericDataLocation) + QStringLiteral("backups/");
 }

@@ -20,3 +20,10 @@ QString platform::userFolderBase(UserFolder kind)
 {
     return kind == UserFolder::Config ? xdgHome("XDG_CONFIG_HOME", ".config/") : xdgHome("XDG_DATA_HOME", ".local/share/");
 }
+
+// HOME unset (and no absolute XDG_DATA_HOME): Qt would offer "/".
+bool platform::userDataFolderKnown()
+{
+    const QString home = qEnvironmentVariable("HOME");
+    return QDir::isAbsolutePath(qEnvironmentVariable("XDG_DATA_HOME")) || (!home.isEmpty() && QDir::isAbsolutePath(home));
+}

@@ -12,3 +12,9 @@ QString platform::userFolderBase(UserFolder kind)
     base = QDir::fromNativeSeparators(base);
     return base.endsWith(QLatin1Char('/')) ? base : base + QLatin1Char('/');
 }
+
+// The system names every user's application data folder itself.
+bool platform::userDataFolderKnown()
+{
+    return true;
+}
