@@ -410,7 +410,7 @@ void ControllerSession::checkLastByte()
     if (!endAtLastByte_ || silenceOnly_ || !framing_.checking() || !awaiting_ || pending_ == PendingRequest::Idle || !rx_.isEmpty()
         || rejected_ > 0)
         return;
-    const bool reading = verifying_ || rechecking_ || pending_ == PendingRequest::BlockRead || pending_ == PendingRequest::FlashRead;
+    const bool reading = awaitsData();
     if (reading ? !framing_.dataRule() : !framing_.ackRule())
         return;
     const QByteArray bytes = comm_.pendingBytes();
@@ -432,6 +432,13 @@ void ControllerSession::sendMoreThanFrames()
         return;
     silenceOnly_ = true;
     emit lineNote(QStringLiteral("the controller sends more than its frames: answers end with the silence again"));
+}
+
+// The awaited answer is a data frame (a read, a read-back, the read before a write), not an
+// acknowledgement.
+bool ControllerSession::awaitsData() const
+{
+    return verifying_ || rechecking_ || pending_ == PendingRequest::BlockRead || pending_ == PendingRequest::FlashRead;
 }
 
 void ControllerSession::handleChunk(const QByteArray &chunk)
@@ -491,8 +498,7 @@ void ControllerSession::process()
             rx_.clear();
             return;
         }
-        const bool reading =
-            verifying_ || rechecking_ || pending_ == PendingRequest::BlockRead || pending_ == PendingRequest::FlashRead;
+        const bool reading = awaitsData();
         if (first == awaited_) {
             const framing::Match m = reading ? framing_.data(rx_, awaited_, true) : framing_.ack(rx_, awaited_, true);
             if (m.learned)

@@ -225,6 +225,7 @@ private:
     void verifyWrite(std::uint8_t code, const QByteArray &held, bool flash);
     void handleChunk(const QByteArray &chunk);
     void checkLastByte();
+    bool awaitsData() const;
     void sendMoreThanFrames();
     void handleLost(const QString &reason);
     void noteBusy();
