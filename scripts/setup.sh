@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian packages this project needs. With --run only what building and running the
-# program and the virtual controller needs (scripts/run.sh); without it everything: also what the
-# tests need (xvfb-run with xauth, screenshots, man to render the manual pages, pdftotext to read
-# the printed sheet back, strace to kill a program at a chosen system call in the backups' crash
-# tests), lrelease (qt6-l10n-tools) for the Qt catalogues the program brings itself, clang with
-# its sanitizer and libFuzzer runtimes for the fuzz targets (scripts/fuzz.sh), what packaging and
-# its check need (scripts/package.sh, scripts/check-install.sh), and MinGW-w64, Wine and NSIS for
-# the Windows build and its tests (scripts/windows/setup.sh adds the deb-src entry that the Qt
-# source for Windows comes from).
+# program and the virtual controller needs (scripts/run.sh); with --format only clang-format for
+# the format check (scripts/format-check.sh, CI's first stage); without either everything: also
+# what the tests need (xvfb-run with xauth, screenshots, man to render the manual pages, pdftotext
+# to read the printed sheet back, strace to kill a program at a chosen system call in the
+# backups' crash tests), clang-format, lrelease (qt6-l10n-tools) for the Qt catalogues the
+# program brings itself, clang with its sanitizer and libFuzzer runtimes for the fuzz targets
+# (scripts/fuzz.sh), what packaging and its check need (scripts/package.sh,
+# scripts/check-install.sh), and MinGW-w64, Wine and NSIS for the Windows build and its tests
+# (scripts/windows/setup.sh adds the deb-src entry that the Qt source for Windows comes from).
 # Only packages that dpkg-query does not report as installed are fetched; when none is
 # missing, apt is not run at all.
 set -euo pipefail
@@ -23,6 +24,7 @@ run_packages=(
 )
 other_packages=(
     xauth x11-apps imagemagick
+    clang-format
     clang libclang-rt-14-dev llvm-14
     dpkg-dev file desktop-file-utils appstream xdotool lintian
     man-db groff-base poppler-utils strace
@@ -32,8 +34,9 @@ other_packages=(
 packages=("${run_packages[@]}")
 case "${1:-}" in
     --run) ;;
+    --format) packages=(clang-format) ;;
     "") packages+=("${other_packages[@]}") ;;
-    *) echo "usage: $0 [--run]" >&2; exit 2 ;;
+    *) echo "usage: $0 [--run | --format]" >&2; exit 2 ;;
 esac
 missing=()
 for p in "${packages[@]}"; do
