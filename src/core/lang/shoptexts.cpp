@@ -46,7 +46,14 @@ constexpr Row Rows[] = {
     {"ui_history_restored_one", "1 value of %1 is in the pages. Nothing has been written to the controller yet."},
     {"ui_history_restore_title", "Restore values"},
     {"ui_history_restore_heading", "%1 would change these values in the pages. Tick the values to take:"},
-    {"ui_choice_counts", "%1 will change, %2 unchanged, %3 missing from the file."},
+    // What a choice per value counts: "%1, %2, %3." of the three, each in its singular or plural.
+    {"ui_choice_counts", "%1, %2, %3."},
+    {"ui_choice_change", "%1 will change"},
+    {"ui_choice_change_one", "1 will change"},
+    {"ui_choice_unchanged", "%1 unchanged"},
+    {"ui_choice_unchanged_one", "1 unchanged"},
+    {"ui_choice_missing", "%1 missing from the file"},
+    {"ui_choice_missing_one", "1 missing from the file"},
     {"ui_choice_other_controller", "This was saved from another controller (%1) than the one connected (%2)."},
     // Help > "Save support bundle...".
     {"ui_bundle_menu", "Save support bundle..."},
