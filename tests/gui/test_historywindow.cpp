@@ -6,6 +6,7 @@
 #include "window/files/files.h"
 #include "window/files/historywindow.h"
 #include "window/params/history.h"
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -77,13 +78,17 @@ private slots:
         QCOMPARE(tree->topLevelItem(0)->childCount(), 2);
         QCOMPARE(entry(tree, 0, 0)->text(0), QStringLiteral("2026-03-15 10:00:00"));
         QCOMPARE(entry(tree, 0, 0)->text(1), QStringLiteral("Anna"));
-        QCOMPARE(entry(tree, 0, 0)->text(2), QStringLiteral("1 values changed"));
+        QCOMPARE(entry(tree, 0, 0)->text(2), QStringLiteral("1 value changed"));
+        QCOMPARE(tree->topLevelItem(0)->text(2), QStringLiteral("2 backups"));
+        QCOMPARE(tree->topLevelItem(1)->text(2), QStringLiteral("1 backup"));
         QCOMPARE(entry(tree, 0, 1)->text(2), QStringLiteral("the first: its values as they came"));
         QCOMPARE(tree->topLevelItem(1)->text(1), QStringLiteral("Ben"));
 
         // Two side by side, the older on the left.
         choose(tree, {entry(tree, 0, 0), entry(tree, 0, 1)});
         QCOMPARE(diff->rowCount(), 1);
+        QVERIFY2(w->findChild<QLabel *>("BackupsCompared")->text().endsWith(": 1 value differs."),
+                 qPrintable(w->findChild<QLabel *>("BackupsCompared")->text()));
         QCOMPARE(diff->item(0, 0)->text(), QStringLiteral("Keep Current(%)"));
         QCOMPARE(diff->item(0, 2)->text(), QStringLiteral("40 %"));
         QCOMPARE(diff->item(0, 3)->text(), QStringLiteral("55 %"));

@@ -46,8 +46,7 @@ constexpr Row Rows[] = {
     {"ui_history_restored_one", "1 value of %1 is in the pages. Nothing has been written to the controller yet."},
     {"ui_history_restore_title", "Restore values"},
     {"ui_history_restore_heading", "%1 would change these values in the pages. Tick the values to take:"},
-    // What a choice per value counts: "%1, %2, %3." of the three, each in its singular or plural.
-    {"ui_choice_counts", "%1, %2, %3."},
+    // What a choice per value counts, each in its singular or plural: "3 will change, 1 unchanged, ...".
     {"ui_choice_change", "%1 will change"},
     {"ui_choice_change_one", "1 will change"},
     {"ui_choice_unchanged", "%1 unchanged"},

@@ -14,9 +14,10 @@ namespace valuechoice {
 QString countsText(const TForm1 &form, int change, int unchanged, int missing)
 {
     const auto count = [&form](const char *one, const char *many, int n) { return n == 1 ? form.uiText(one) : form.uiText(many).arg(n); };
-    return form.uiText("ui_choice_counts")
-        .arg(count("ui_choice_change_one", "ui_choice_change", change), count("ui_choice_unchanged_one", "ui_choice_unchanged", unchanged),
-             count("ui_choice_missing_one", "ui_choice_missing", missing));
+    return QStringList{count("ui_choice_change_one", "ui_choice_change", change), count("ui_choice_unchanged_one", "ui_choice_unchanged", unchanged),
+                       count("ui_choice_missing_one", "ui_choice_missing", missing)}
+               .join(QStringLiteral(", "))
+           + QLatin1Char('.');
 }
 
 std::optional<QList<int>> choose(TForm1 &form, const Source &source, bool *unchanged)
