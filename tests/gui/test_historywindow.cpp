@@ -5,6 +5,7 @@
 #include "core/link/session.h"
 #include "window/files/files.h"
 #include "window/files/historywindow.h"
+#include "window/files/valuechoice.h"
 #include "window/params/history.h"
 #include <QLabel>
 #include <QLineEdit>
@@ -162,6 +163,28 @@ private slots:
         QCOMPARE(c.f.changes.size(), 2);
         QVERIFY2(c.f.changes[1].warnings.value(0).startsWith("This was saved from another controller (OSTR QR01 hw 1.0 fw 2.0.0.0 48V 25A)"),
                  qPrintable(c.f.changes[1].warnings.join('\n')));
+    }
+
+    // A count of one in its singular, in the words of each language.
+    void choiceCounts_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QList<int>>("counts");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("English") << 0 << QList<int>{1, 40, 1} << "1 will change, 40 unchanged, 1 missing from the file.";
+        QTest::newRow("German") << 1 << QList<int>{1, 2, 1} << "1 ändert sich, 2 bleiben gleich, 1 fehlt in der Datei.";
+        QTest::newRow("Spanish") << 2 << QList<int>{1, 1, 2} << "Cambiará 1, 1 no cambia, faltan 2 en el archivo.";
+        QTest::newRow("French") << 3 << QList<int>{2, 1, 0} << "2 vont changer, 1 reste identique, 0 manquent dans le fichier.";
+    }
+    void choiceCounts()
+    {
+        QFETCH(int, language);
+        QFETCH(QList<int>, counts);
+        QFETCH(QString, text);
+        FormFixture f;
+        f.put("language.txt", QByteArray::number(language) + "\r\n");
+        f.start();
+        QCOMPARE(valuechoice::countsText(*f.form, counts[0], counts[1], counts[2]), text);
     }
 };
 

@@ -126,7 +126,7 @@ QList<ziparchive::Entry> entries(const Sources &s)
             QStringLiteral("the values in the window's pages (maybe edited, not written), as a parameter file"));
     if (s.controller && !s.controllerBlocks.isEmpty())
         add(QStringLiteral("controller.el"), setFile(*s.controller, s.controllerBlocks),
-            QStringLiteral("the controller's values as last read, the blocks read only, as a parameter file"));
+            QStringLiteral("the controller's values as last read (or written and acknowledged) since Connect, those blocks only, as a parameter file"));
     else
         missing << QStringLiteral("no values were read from a controller");
     const QList<history::Entry> backups = newestBackups(s.places.backupDir, s.identity);
