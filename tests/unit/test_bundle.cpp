@@ -229,6 +229,17 @@ private slots:
             QVERIFY2(!entry(f.zip(), name).contains(f.home.toUtf8()), qPrintable(name));
     }
 
+    // A page's field left empty is no number: the pages still go in, that field as it is.
+    void pagesWithAnEmptyField()
+    {
+        Fixture f;
+        f.sources.pages->set(params::ParameterSet::indexOf(0x52, "LC"), {"", -1});
+        QCOMPARE(supportbundle::save(f.zip(), f.sources), QString());
+        const QByteArray pages = entry(f.zip(), "pages.el");
+        QVERIFY2(pages.startsWith("[Basic]\r\nLBP=38\r\nLC=\r\nALC0=10\r\n"), pages);
+        QVERIFY(pages.contains("[Pedal Assist]\r\n") && pages.contains("KC=6\r\n"));
+    }
+
     void withoutAControllerTheProgramsOwnOnly()
     {
         Fixture f;

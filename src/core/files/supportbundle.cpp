@@ -46,7 +46,7 @@ QByteArray setFile(const params::ParameterSet &set, std::span<const std::uint8_t
             if (params::Parameters[i].block == b)
                 l << QStringLiteral("%1=%2").arg(QLatin1String(params::Parameters[i].key), set.storedText(i));
     }
-    return lines(l);
+    return (l.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8(); // as a ".el" file ends its lines
 }
 
 QList<history::Entry> newestBackups(const QString &folder, const std::optional<ControllerIdentity> &identity)
