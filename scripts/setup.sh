@@ -3,7 +3,7 @@
 # program and the virtual controller needs (scripts/run.sh); with --format only clang-format for
 # the format check (scripts/format-check.sh, CI's first stage); without either everything: also
 # what the tests need (xvfb-run with xauth, screenshots, man to render the manual pages, pdftotext
-# to read the printed sheet back, strace to kill a program at a chosen system call in the
+# to read the printed sheet back, unzip to read the support bundle back, strace to kill a program at a chosen system call in the
 # backups' crash tests), clang-format, lrelease (qt6-l10n-tools) for the Qt catalogues the
 # program brings itself, clang with its sanitizer and libFuzzer runtimes for the fuzz targets
 # (scripts/fuzz.sh), what packaging and its check need (scripts/package.sh,
@@ -27,7 +27,7 @@ other_packages=(
     clang-format
     clang libclang-rt-14-dev llvm-14
     dpkg-dev file desktop-file-utils appstream xdotool lintian
-    man-db groff-base poppler-utils strace
+    man-db groff-base poppler-utils strace unzip
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
     mingw-w64-tools wine wine64 nsis
 )

@@ -17,7 +17,7 @@ mkdir -p "$tmp/dev" "$tmp/sys/ttyS0" "$tmp/sys/ttyS1" "$tmp/work/sets"
 touch "$tmp/dev/ttyUSB0" "$tmp/dev/ttyACM1" "$tmp/dev/ttyS0" "$tmp/dev/ttyS1" "$tmp/dev/tty1"
 echo 4 > "$tmp/sys/ttyS0/type"
 echo 0 > "$tmp/sys/ttyS1/type"
-touch "$tmp/work/bike.el" "$tmp/work/notes.txt" "$tmp/work/shop.qrdpreset"
+touch "$tmp/work/bike.el" "$tmp/work/notes.txt" "$tmp/work/shop.qrdpreset" "$tmp/work/old.zip"
 mkdir -p "$tmp/presets" "$tmp/data/qrdcontroller/presets"
 touch "$tmp/presets/gentle.qrdpreset"
 export XDG_DATA_HOME=$tmp/data
@@ -53,7 +53,10 @@ check() {
     else fail "$about: 'qrdctl ${*:2}<Tab>' offers '$got', not '$want'"; fi
 }
 
-check "the commands" "apply backups diff doctor export info ports presets read write" qrdctl ""
+check "the commands" "apply backups bundle diff doctor export info ports presets read write" qrdctl ""
+check "bundle's options" "--json --output --port --timeout" qrdctl bundle --
+check "the archive bundle writes" "old.zip sets" qrdctl bundle -o ""
+check "the archive glued with =" "old.zip sets" qrdctl bundle --output = ""
 check "doctor's options" "--json --port" qrdctl doctor --
 check "a command begun" "write" qrdctl w
 check "options with values before the command" "read" qrdctl -p ttyUSB0 --timeout 9 r

@@ -4,7 +4,7 @@
 # Installed as share/bash-completion/completions/qrdctl, where the bash-completion package
 # loads it on first use; it needs none of that package's helpers, so it also works sourced
 # from ~/.bashrc. It completes the commands, the options each command takes, parameter files
-# (*.el and folders) for write, export, diff and -o, port:PORT for diff, and serial ports for
+# (*.el and folders) for write, export, diff and -o, zip archives for bundle's -o, port:PORT for diff, and serial ports for
 # -p: ttyUSB*, ttyACM* and ttyS* in /dev by name (a ttyS without hardware behind it is left
 # out, as `qrdctl ports` does), or any path once the word holds a slash.
 
@@ -31,11 +31,11 @@ _qrdctl_ports()
     COMPREPLY+=("${found[@]}")
 }
 
-# Parameter files (*.el) and folders beginning with $1, added to COMPREPLY.
+# Parameter files (*.el; with $2, *.$2) and folders beginning with $1, added to COMPREPLY.
 _qrdctl_files()
 {
     local -a found=()
-    mapfile -t found < <(compgen -d -- "$1"; compgen -f -X '!*.el' -- "$1")
+    mapfile -t found < <(compgen -d -- "$1"; compgen -f -X "!*.${2:-el}" -- "$1")
     COMPREPLY+=("${found[@]}")
     compopt -o filenames 2>/dev/null
 }
@@ -92,7 +92,7 @@ _qrdctl()
         return
         ;;
     -o | --output)
-        _qrdctl_files "$cur"
+        _qrdctl_files "$cur" "$([[ $command == bundle ]] && echo zip)"
         return
         ;;
     --timeout | --note)
@@ -113,7 +113,7 @@ _qrdctl()
         ;;
     --output=*)
         glued=--output=
-        _qrdctl_files "${cur#*=}"
+        _qrdctl_files "${cur#*=}" "$([[ $command == bundle ]] && echo zip)"
         ;;
     --timeout=*)
         return
@@ -141,6 +141,7 @@ _qrdctl()
     diff) options="--json --timeout" ;;
     export) options="--json" ;;
     doctor) options="--port --json" ;;
+    bundle) options="--output --port --json --timeout" ;;
     *) options="--port --output --json --timeout --all --dry-run --note --region --help --help-all --version" ;;
     esac
     if [[ $cur == -* ]]; then
@@ -150,7 +151,7 @@ _qrdctl()
 
     case $command in
     "")
-        mapfile -t COMPREPLY < <(compgen -W "ports info read write diff export doctor presets apply backups" -- "$cur")
+        mapfile -t COMPREPLY < <(compgen -W "ports info read write diff export doctor presets apply backups bundle" -- "$cur")
         ;;
     write | export)
         ((arguments < 1)) && _qrdctl_files "$cur"

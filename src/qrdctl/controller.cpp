@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTextStream>
+#include <QTime>
 #include <QTimer>
 
 namespace {
@@ -20,6 +21,8 @@ Controller::Controller(const QString &port, int timeoutMs, bool showProgress)
     , progress_(showProgress)
 {
     session_.setAnswerTimeout(timeoutMs);
+    QObject::connect(&session_, &ControllerSession::traffic, &session_,
+                     [this](bool sent, const QByteArray &bytes) { traffic_.add(QTime::currentTime(), sent, bytes); });
     const ProgramSettings settings = ProgramSettings::load(places::Places::decide(QCoreApplication::applicationDirPath()));
     session_.setCheckAnswers(settings.checkAnswers);
     session_.setEndAtLastByte(settings.endAtLastByte);

@@ -1,6 +1,7 @@
 // The controller as the command line uses it: one call, one answer, each wait bounded.
 #pragma once
 #include "core/link/session.h"
+#include "core/link/trafficlog.h"
 #include "core/params/parameterset.h"
 #include <QString>
 #include <stdexcept>
@@ -29,6 +30,8 @@ public:
     ~Controller();
 
     const ControllerIdentity &identity() const { return *session_.identity(); }
+    // Every frame of this connection, as the window's traffic log keeps them.
+    const TrafficLog &traffic() const { return traffic_; }
     // Reads all three blocks into a set.
     params::ParameterSet readAll();
     // Writes one block of the set; Refused with the controller's message when it refuses a byte.
@@ -43,6 +46,7 @@ private:
     void waitUntilFree();
     [[noreturn]] void fail(Outcome o, std::uint8_t block);
 
+    TrafficLog traffic_; // before the session, which may still send while it closes
     ControllerSession session_;
     QString port_;
     int timeoutMs_;

@@ -3,6 +3,7 @@
 #include "qrdctl/controller.h"
 #include "core/files/backupstore.h"
 #include "core/files/history.h"
+#include "core/files/supportbundle.h"
 #include "core/link/frames.h"
 #include "core/link/ports.h"
 #include "core/diag/doctor.h"
@@ -48,6 +49,9 @@ const char *const Usage = R"(Commands:
   apply -p PORT NAME|FILE     applies a preset to the controller as write does (--dry-run: stop after
                               showing the changes); only the preset's keys change
   backups                     the backups of every controller, newest first, with what changed
+  bundle -o FILE.zip [-p PORT] a support bundle to send to whoever helps: version, settings, the
+                              connection check, the newest backups; with -p it reads the controller
+                              and adds its identity, its values and the traffic; home paths as ~
   doctor [-p PORT]            why the port (or, without -p, every USB serial adapter) cannot be
                               used, and the command that helps; it changes nothing
 Exit status: 0 done (diff: the sets are equal; doctor: the port can be used); 1 refused, checks
@@ -611,6 +615,68 @@ int listBackups(const Options &o)
     return Ok;
 }
 
+// The support bundle: what the program has (settings, backups, the connection check) and,
+// with a port, what the controller says. A line that fails still leaves a bundle with the
+// rest, for that is when help is wanted most; the exit status then says the line failed.
+int bundle(const Options &o)
+{
+    if (o.output.isEmpty() || o.output == QLatin1String("-"))
+        throw Failure(BadUse, QStringLiteral("bundle needs -o FILE.zip"));
+    supportbundle::Sources s;
+    s.program = QStringLiteral("qrdctl");
+    s.version = QStringLiteral(QRD_VERSION);
+    s.time = QDateTime::currentDateTime();
+    s.places = o.places;
+    s.home = QDir::homePath();
+    // The check first, while the port is free.
+    s.check = diag::diagnose(o.port);
+    std::optional<Failure> lineFailure;
+    if (!o.port.isEmpty()) {
+        try {
+            Controller c(o.port, o.timeoutMs, o.progress);
+            s.identity = c.identity();
+            s.port = o.port;
+            try {
+                s.controller = c.readAll();
+                s.controllerBlocks = QList<std::uint8_t>(std::begin(Blocks), std::end(Blocks));
+            } catch (const Failure &) {
+                s.traffic = c.traffic().lines();
+                throw;
+            }
+            s.traffic = c.traffic().lines();
+        } catch (const Failure &f) {
+            if (f.status >= SignalExitBase)
+                throw;
+            lineFailure = f;
+        }
+    }
+    const QString failure = supportbundle::save(o.output, s);
+    if (!failure.isEmpty())
+        throw Failure(BadUse, QStringLiteral("cannot write %1: %2").arg(o.output, failure));
+    QStringList names;
+    for (const ziparchive::Entry &e : supportbundle::entries(s))
+        names << e.name;
+    QJsonObject &report = runReport();
+    report.insert("file", o.output);
+    report.insert("entries", QJsonArray::fromStringList(names));
+    if (s.identity)
+        report.insert("controller", identityJson(*s.identity));
+    if (lineFailure)
+        throw Failure(lineFailure->status, QStringLiteral("%1\nthe support bundle %2 is saved without the controller's values")
+                                               .arg(QString::fromUtf8(lineFailure->what()), o.output));
+    report.insert("exitStatus", Ok);
+    if (o.json) {
+        printJson(report);
+        return Ok;
+    }
+    for (const QString &n : std::as_const(names))
+        out() << n << '\n';
+    out().flush();
+    err() << "The support bundle is saved in " << o.output << "\n";
+    err().flush();
+    return Ok;
+}
+
 int listPresets(const Options &o)
 {
     QStringList refused;
@@ -654,7 +720,7 @@ int main(int argc, char **argv)
     cli.setApplicationDescription(QStringLiteral("The motor controller from the command line.\n\n") + QLatin1String(Usage));
     cli.addHelpOption();
     cli.addVersionOption();
-    cli.addPositionalArgument(QStringLiteral("command"), QStringLiteral("ports, info, read, write, diff, export, doctor, presets, apply or backups"));
+    cli.addPositionalArgument(QStringLiteral("command"), QStringLiteral("ports, info, read, write, diff, export, doctor, presets, apply, backups or bundle"));
     const QCommandLineOption port({QStringLiteral("p"), QStringLiteral("port")},
                                   QStringLiteral("Serial port: ttyUSB0, or a path (relative to the working folder unless it starts with /)."),
                                   QStringLiteral("port"));
@@ -743,6 +809,7 @@ int main(int argc, char **argv)
                                      {"doctor", 0, "doctor [-p PORT]", doctor},
                                      {"presets", 0, "presets", listPresets},
                                      {"backups", 0, "backups", listBackups},
+                                     {"bundle", 0, "bundle -o FILE.zip [-p PORT]", bundle},
                                      {"apply", 1, "apply -p PORT NAME|FILE", apply}};
     try {
         for (const Verb &v : Verbs) {

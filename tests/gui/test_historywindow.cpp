@@ -5,7 +5,9 @@
 #include "core/link/session.h"
 #include "window/files/files.h"
 #include "window/files/historywindow.h"
+#include "window/files/valuechoice.h"
 #include "window/params/history.h"
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -77,13 +79,17 @@ private slots:
         QCOMPARE(tree->topLevelItem(0)->childCount(), 2);
         QCOMPARE(entry(tree, 0, 0)->text(0), QStringLiteral("2026-03-15 10:00:00"));
         QCOMPARE(entry(tree, 0, 0)->text(1), QStringLiteral("Anna"));
-        QCOMPARE(entry(tree, 0, 0)->text(2), QStringLiteral("1 values changed"));
+        QCOMPARE(entry(tree, 0, 0)->text(2), QStringLiteral("1 value changed"));
+        QCOMPARE(tree->topLevelItem(0)->text(2), QStringLiteral("2 backups"));
+        QCOMPARE(tree->topLevelItem(1)->text(2), QStringLiteral("1 backup"));
         QCOMPARE(entry(tree, 0, 1)->text(2), QStringLiteral("the first: its values as they came"));
         QCOMPARE(tree->topLevelItem(1)->text(1), QStringLiteral("Ben"));
 
         // Two side by side, the older on the left.
         choose(tree, {entry(tree, 0, 0), entry(tree, 0, 1)});
         QCOMPARE(diff->rowCount(), 1);
+        QVERIFY2(w->findChild<QLabel *>("BackupsCompared")->text().endsWith(": 1 value differs."),
+                 qPrintable(w->findChild<QLabel *>("BackupsCompared")->text()));
         QCOMPARE(diff->item(0, 0)->text(), QStringLiteral("Keep Current(%)"));
         QCOMPARE(diff->item(0, 2)->text(), QStringLiteral("40 %"));
         QCOMPARE(diff->item(0, 3)->text(), QStringLiteral("55 %"));
@@ -157,6 +163,28 @@ private slots:
         QCOMPARE(c.f.changes.size(), 2);
         QVERIFY2(c.f.changes[1].warnings.value(0).startsWith("This was saved from another controller (OSTR QR01 hw 1.0 fw 2.0.0.0 48V 25A)"),
                  qPrintable(c.f.changes[1].warnings.join('\n')));
+    }
+
+    // A count of one in its singular, in the words of each language.
+    void choiceCounts_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QList<int>>("counts");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("English") << 0 << QList<int>{1, 40, 1} << "1 will change, 40 unchanged, 1 missing from the file.";
+        QTest::newRow("German") << 1 << QList<int>{1, 2, 1} << "1 ändert sich, 2 bleiben gleich, 1 fehlt in der Datei.";
+        QTest::newRow("Spanish") << 2 << QList<int>{1, 1, 2} << "Cambiará 1, 1 no cambia, faltan 2 en el archivo.";
+        QTest::newRow("French") << 3 << QList<int>{2, 1, 0} << "2 vont changer, 1 reste identique, 0 manquent dans le fichier.";
+    }
+    void choiceCounts()
+    {
+        QFETCH(int, language);
+        QFETCH(QList<int>, counts);
+        QFETCH(QString, text);
+        FormFixture f;
+        f.put("language.txt", QByteArray::number(language) + "\r\n");
+        f.start();
+        QCOMPARE(valuechoice::countsText(*f.form, counts[0], counts[1], counts[2]), text);
     }
 };
 

@@ -360,7 +360,7 @@ private slots:
         // File: the five designed, a separator, Undo, Redo, Revert, a separator, Print, Export PDF,
         // a separator, Apply preset, Backups;
         // Help: the eight, then Check connection, Search, Keyboard shortcuts.
-        const QList<int> sizes = {15, 4, 11, 4};
+        const QList<int> sizes = {15, 4, 12, 4};
         const QList<QAction *> top = bar->actions();
         QCOMPARE(int(top.size()), 4);
         for (int i = 0; i < 4; ++i) {
@@ -406,8 +406,9 @@ private slots:
         row("Help1", 6, "Editmode1", "Edit mode");
         row("Help1", 7, "ShowTraffic1", "Show traffic");
         row("Help1", 8, "CheckConnection1", "Check connection...");
-        row("Help1", 9, "Search1", "Search...");
-        row("Help1", 10, "KeyboardShortcuts1", "Keyboard shortcuts");
+        row("Help1", 9, "SaveBundle1", "Save support bundle...");
+        row("Help1", 10, "Search1", "Search...");
+        row("Help1", 11, "KeyboardShortcuts1", "Keyboard shortcuts");
         row("Internethelptopics1", 0, "InternetLink1", "*");
         row("Internethelptopics1", 1, "InternetLink2", "*");
         row("Internethelptopics1", 2, "InternetLink3", "*");

@@ -728,6 +728,58 @@ private slots:
         QVERIFY2(r.err.contains("Pedal Assist/KC (Keep Current) is 0; allowed 1 to 100") && !r.err.contains("Please input"), r.err);
     }
 
+    // The support bundle: with a port the controller's identity, values and traffic too; a
+    // port that fails still leaves a bundle of the rest, and the status says the line failed.
+    void bundleWithAndWithoutTheController()
+    {
+        Bench b;
+        const auto entries = [](const QString &zip) {
+            QProcess p;
+            p.start(QStringLiteral("unzip"), {QStringLiteral("-Z1"), zip});
+            p.waitForFinished();
+            return QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        };
+        const auto entry = [](const QString &zip, const QString &name) {
+            QProcess p;
+            p.start(QStringLiteral("unzip"), {QStringLiteral("-p"), zip, name});
+            p.waitForFinished();
+            return p.readAllStandardOutput();
+        };
+        QCOMPARE(qrdctl({"read", "-p", b.controller.path, "-o", b.file("bike.el")}).status, 0);
+        Run r = qrdctl({"bundle", "-p", b.controller.path, "-o", b.file("with.zip"), "--json"});
+        QCOMPARE(r.status, 0);
+        const QJsonObject report = QJsonDocument::fromJson(r.out).object();
+        QCOMPARE(report.value("file").toString(), b.file("with.zip"));
+        QCOMPARE(report.value("controller").toObject().value("model").toString(), QStringLiteral("QR01"));
+        QStringList listed = entries(b.file("with.zip"));
+        QCOMPARE(report.value("entries").toVariant().toStringList(), listed);
+        QCOMPARE(listed.mid(0, 4), (QStringList{"README.txt", "version.txt", "controller.txt", "controller.el"}));
+        QVERIFY(listed.contains("traffic.txt") && listed.contains("check.txt") && listed.contains("settings.ini"));
+        QVERIFY(!listed.contains("pages.el")); // qrdctl has no pages
+        QVERIFY(entry(b.file("with.zip"), "version.txt").startsWith("Program: qrdctl "));
+        QVERIFY(entry(b.file("with.zip"), "controller.txt").contains("Firmware: V1.0.2.5\n"));
+        QCOMPARE(entry(b.file("with.zip"), "controller.el"), b.read("bike.el"));
+        const QByteArray traffic = entry(b.file("with.zip"), "traffic.txt");
+        QVERIFY2(traffic.contains("sent") && traffic.contains("received"), traffic);
+
+        r = qrdctl({"bundle", "-o", b.file("without.zip")});
+        QCOMPARE(r.status, 0);
+        listed = entries(b.file("without.zip"));
+        QVERIFY(listed.contains("check.txt") && listed.contains("settings.ini"));
+        QVERIFY(!listed.contains("controller.txt") && !listed.contains("controller.el") && !listed.contains("traffic.txt"));
+        QVERIFY(entry(b.file("without.zip"), "README.txt").contains("no controller was connected"));
+
+        r = qrdctl({"bundle", "-p", b.dir.path() + "/no-such-port", "-o", b.file("lost.zip")});
+        QCOMPARE(r.status, 3);
+        QVERIFY2(r.err.contains("saved without the controller's values"), r.err);
+        QVERIFY(entry(b.file("lost.zip"), "check.txt").contains("no-such-port"));
+        QVERIFY(!entries(b.file("lost.zip")).contains("controller.txt"));
+
+        QCOMPARE(qrdctl({"bundle"}).status, 2);
+        QCOMPARE(qrdctl({"bundle", "-o", b.dir.path() + "/no-folder/b.zip"}).status, 2);
+        QVERIFY(!QFileInfo::exists(b.dir.path() + "/no-folder"));
+    }
+
     void failuresAndTheirStatus()
     {
         VirtualControllerOptions o = unpaced();

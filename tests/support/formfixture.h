@@ -175,6 +175,10 @@ public:
             suggestedPdf = suggested;
             return saveFile;
         };
+        e.saveBundleName = [this](QWidget *, const QString &suggested) {
+            suggestedBundle = suggested;
+            return saveFile;
+        };
         // The printer prints into a PDF file, or the dialog is cancelled when no file is set.
         e.choosePrinter = [this](QWidget *, QPrinter &printer) {
             if (printFile.isEmpty())
@@ -253,6 +257,7 @@ public:
     QString openDialogDirectory;
     QString saveFile;
     QString suggestedPdf;
+    QString suggestedBundle; // the path the support bundle's dialog started at
     QString printFile;
     QList<QUrl> opened;
     QList<ShownMessage> messages;

@@ -54,6 +54,8 @@ struct AppEnv {
     std::function<QString(QWidget *parent)> saveFileName;
     // The save dialog of "Export PDF...", starting with the suggested name (empty: cancelled).
     std::function<QString(QWidget *parent, const QString &suggested)> savePdfName;
+    // The save dialog of "Save support bundle...", starting at the suggested path (empty: cancelled).
+    std::function<QString(QWidget *parent, const QString &suggested)> saveBundleName;
     // The print dialog: sets up the printer; false when cancelled.
     std::function<bool(QWidget *parent, QPrinter &printer)> choosePrinter;
     // Asks a question with the given buttons; returns the index of the one pressed, -1 when

@@ -13,6 +13,7 @@ class PageHistory;
 class PageMarks;
 class ParameterSearch;
 class PresetApplier;
+class BundleSaver;
 class HistoryWindow;
 class SecondaryWindows;
 class SessionBackup;
@@ -41,6 +42,7 @@ public:
     ParameterSearch *search() const { return search_; }         // null until first opened
     PresetApplier *presets() const { return presets_; }         // File > "Apply preset...", null until first used
     HistoryWindow *backups() const { return backups_; }         // File > "Backups...", null until first opened
+    BundleSaver *bundle() const { return bundle_; }             // Help > "Save support bundle...", null until first used
 
 private:
     friend class TForm1;
@@ -61,6 +63,7 @@ private:
     ParameterSearch *search_ = nullptr;
     PresetApplier *presets_ = nullptr;
     HistoryWindow *backups_ = nullptr;
+    BundleSaver *bundle_ = nullptr;
 };
 
 // What the user starts from a control or a menu notes where the focus was, for its return

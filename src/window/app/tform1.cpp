@@ -8,6 +8,9 @@
 #include "window/files/files.h"
 #include "window/files/presetwindow.h"
 #include "window/files/historywindow.h"
+#include "window/files/bundlesaver.h"
+#include "window/link/doctorwindow.h"
+#include "window/params/pagebinding.h"
 #include "window/files/sessionbackup.h"
 #include "window/files/sheet.h"
 #include "window/lang/language.h"
@@ -155,6 +158,19 @@ void TForm1::wireHandlers()
         if (!parts_.backups_)
             parts_.backups_ = new HistoryWindow(*this); // made at the first use
         parts_.backups_->open();
+    });
+    bind(u.SaveBundle1, &QAction::triggered, [this] {
+        if (!parts_.bundle_) // made at the first use, with what it reads
+            parts_.bundle_ = new BundleSaver(
+                *this, {env_, session_, parts_.traffic().log(), [this] { return pagebinding::pageSet(*this); },
+                        [this] { return parts_.connection().port(); },
+                        [this]() -> std::optional<diag::Report> {
+                            const ConnectionDoctor *doctor = parts_.connection().doctor();
+                            return doctor && doctor->window() ? doctor->window()->report() : std::nullopt;
+                        },
+                        [this](const char *key) { return uiText(key); },
+                        [this](MessageKind kind, const QString &text) { showMessage(kind, text); }});
+        parts_.bundle_->save();
     });
     bind(u.KeyboardShortcuts1, &QAction::triggered, [this] { parts_.keyboard().showList(); });
 

@@ -105,13 +105,16 @@ void HistoryWindow::refill()
             if (!e.note.isEmpty() && !notes.contains(e.note))
                 notes << e.note;
         auto *top = new QTreeWidgetItem(tree_, {controller.identity, notes.join(QStringLiteral(", ")),
-                                                form_.uiText("ui_history_count").arg(controller.entries.size())});
+                                                controller.entries.size() == 1 ? form_.uiText("ui_history_count_one")
+                                                                                : form_.uiText("ui_history_count").arg(controller.entries.size())});
         top->setData(0, ControllerRole, c);
         top->setData(0, EntryRole, -1);
         top->setFlags(top->flags() & ~Qt::ItemIsSelectable);
         for (int i = 0; i < controller.entries.size(); ++i) {
             const history::Entry &e = controller.entries[i];
-            QString changes = e.first ? form_.uiText("ui_history_first") : form_.uiText("ui_history_changed").arg(e.sinceBefore.size());
+            QString changes = e.first                     ? form_.uiText("ui_history_first")
+                              : e.sinceBefore.size() == 1 ? form_.uiText("ui_history_changed_one")
+                                                          : form_.uiText("ui_history_changed").arg(e.sinceBefore.size());
             QStringList names;
             for (const params::Difference &d : e.sinceBefore)
                 names << controlmap::caption(form_, d.parameter);
@@ -169,7 +172,8 @@ void HistoryWindow::compare()
         if (a.blocks.contains(block) && (chosen.size() == 1 || chosen[1]->blocks.contains(block)))
             rows << d;
     }
-    compared_->setText(form_.uiText("ui_history_compared").arg(leftName, rightName).arg(rows.size()));
+    compared_->setText(rows.size() == 1 ? form_.uiText("ui_history_compared_one").arg(leftName, rightName)
+                                        : form_.uiText("ui_history_compared").arg(leftName, rightName).arg(rows.size()));
     diff_->setColumnCount(4);
     diff_->setHorizontalHeaderLabels({form_.uiText("ui_col_parameter"), form_.uiText("ui_col_page"), leftName, rightName});
     diff_->setRowCount(int(rows.size()));
@@ -229,6 +233,7 @@ void HistoryWindow::restore()
     if (!values || values->isEmpty())
         return;
     const int taken = valuechoice::take(form_, e.values, *values);
-    form_.showMessage(MessageKind::Plain, form_.uiText("ui_history_restored").arg(taken).arg(source.name));
+    form_.showMessage(MessageKind::Plain, taken == 1 ? form_.uiText("ui_history_restored_one").arg(source.name)
+                                                     : form_.uiText("ui_history_restored").arg(taken).arg(source.name));
     compare();
 }

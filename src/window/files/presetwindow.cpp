@@ -84,5 +84,6 @@ void PresetApplier::apply(const presets::Preset &preset)
     pagebinding::showSet(form_, result);
     form_.parts().history().record();
     form_.parts().marks().refresh();
-    form_.showMessage(MessageKind::Plain, form_.uiText("ui_preset_applied").arg(taken).arg(preset.title));
+    form_.showMessage(MessageKind::Plain, taken == 1 ? form_.uiText("ui_preset_applied_one").arg(preset.title)
+                                                     : form_.uiText("ui_preset_applied").arg(taken).arg(preset.title));
 }

@@ -11,6 +11,15 @@
 
 namespace valuechoice {
 
+QString countsText(const TForm1 &form, int change, int unchanged, int missing)
+{
+    const auto count = [&form](const char *one, const char *many, int n) { return n == 1 ? form.uiText(one) : form.uiText(many).arg(n); };
+    return QStringList{count("ui_choice_change_one", "ui_choice_change", change), count("ui_choice_unchanged_one", "ui_choice_unchanged", unchanged),
+                       count("ui_choice_missing_one", "ui_choice_missing", missing)}
+               .join(QStringLiteral(", "))
+           + QLatin1Char('.');
+}
+
 std::optional<QList<int>> choose(TForm1 &form, const Source &source, bool *unchanged)
 {
     const params::ParameterSet pages = pagebinding::pageSet(form);
@@ -30,7 +39,7 @@ std::optional<QList<int>> choose(TForm1 &form, const Source &source, bool *uncha
     ChangesRequest request;
     request.title = form.uiText("ui_history_restore_title");
     request.heading = form.uiText("ui_history_restore_heading").arg(source.name);
-    request.counts = form.uiText("ui_choice_counts").arg(diff.size()).arg(int(params::Parameters.size()) - missing - int(diff.size())).arg(missing);
+    request.counts = countsText(form, int(diff.size()), int(params::Parameters.size()) - missing - int(diff.size()), missing);
     request.columns = {form.uiText("ui_col_parameter"), form.uiText("ui_col_page"), form.uiText("ui_col_pages"), source.column};
     for (const params::Difference &d : diff) {
         const params::Parameter &p = params::Parameters[d.parameter];

@@ -22,6 +22,9 @@ struct Source {
 // The parameters the user chose; nothing when cancelled or when nothing would change (then
 // unchanged is set).
 std::optional<QList<int>> choose(TForm1 &form, const Source &source, bool *unchanged = nullptr);
+// "3 will change, 38 unchanged, 1 missing from the file." in the current language, each
+// count in its singular or plural.
+QString countsText(const TForm1 &form, int change, int unchanged, int missing);
 // The chosen values into the pages, one step; returns how many.
 int take(TForm1 &form, const params::ParameterSet &values, const QList<int> &chosen);
 

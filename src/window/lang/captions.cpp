@@ -291,6 +291,7 @@ void LanguageController::change()
     form_.ui()->RestoreBackup1->setText(text("ui_restore_menu"));
     form_.ui()->ShowTraffic1->setText(text("ui_traffic_menu"));
     form_.ui()->CheckConnection1->setText(text("ui_doctor_menu"));
+    form_.ui()->SaveBundle1->setText(text("ui_bundle_menu"));
     form_.parts().connection().retranslate();
     form_.ui()->Undo1->setText(text("ui_undo"));
     form_.ui()->Redo1->setText(text("ui_redo"));

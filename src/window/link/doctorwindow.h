@@ -31,6 +31,8 @@ public:
     // The texts again, in the language chosen now.
     void retranslate();
     bool running() const { return !report_; }
+    // The report on show; none while the check runs.
+    const std::optional<diag::Report> &report() const { return report_; }
 
     QString conclusionText() const;
     QString fixText() const;

@@ -7,6 +7,7 @@
 #include "core/files/history.h"
 #include "core/link/session.h"
 #include "window/params/pagebinding.h"
+#include "window/files/valuechoice.h"
 
 #include <QRegularExpression>
 
@@ -125,7 +126,7 @@ std::optional<QList<std::uint8_t>> WriteReview::chooseBlocks(const QString &sour
     for (const params::Difference &d : params::ParameterSet::diff(pages, incoming))
         differing << d.parameter;
     request.rowChoices = true;
-    request.counts = form_.uiText("ui_choice_counts").arg(differing.size()).arg(int(params::Parameters.size()) - missing - int(differing.size())).arg(missing);
+    request.counts = valuechoice::countsText(form_, int(differing.size()), int(params::Parameters.size()) - missing - int(differing.size()), missing);
     const auto &identity = form_.session().identity();
     if (identity && !sourceController.isEmpty() && sourceController != history::identityKey(*identity))
         request.warnings << form_.uiText("ui_choice_other_controller").arg(sourceController, history::identityKey(*identity));
