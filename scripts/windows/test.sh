@@ -2,7 +2,7 @@
 # The Windows tests, under Wine in a private prefix:
 #  1. the core's unit tests and the platform layer's, built for Windows (build-win/tests);
 #  2. the installer, built by package.sh, installed silently (/S /D=...);
-#  3. the installed qrdctl.exe: info, read, write, doctor against the virtual controller on
+#  3. the installed qrdctl.exe: info, read, write, doctor, bundle against the virtual controller on
 #     COM7 (a pseudo-terminal mapped in the prefix), info on COM12, doctor on a missing port
 #     and on a line where nothing answers, a second program on a port in use;
 #  4. the installed window under Xvfb: started on COM7, connected (Ctrl+L), read (F5); a
@@ -90,6 +90,9 @@ qrdctl read -p COM7 -o 'Z:'"${work//\//\\}"'\after.el' || true
 check "the value written is the controller's now" grep -q '^LC=12' "$work/after.el"
 qrdctl doctor -p COM7 >"$work/doctor.txt" || true
 check "qrdctl doctor on COM7: usable" grep -q 'The port COM7 can be used.' "$work/doctor.txt"
+qrdctl bundle -o 'Z:'"${work//\//\\}"'\bundle.zip' -p COM7 >/dev/null || true
+check "qrdctl bundle on COM7: the controller's values in the archive" \
+    bash -c 'unzip -p "$1" controller.el | grep -q "^LC=12"' _ "$work/bundle.zip"
 rc=0; qrdctl doctor -p COM9 >"$work/doctor9.txt" || rc=$?
 check "qrdctl doctor on a missing port: exit 3, says so" test "$rc" = 3 -a -n "$(grep 'The port COM9 does not exist.' "$work/doctor9.txt")"
 stop_vc
