@@ -8,7 +8,7 @@
 #include "core/diag/doctor.h"
 #include "core/diag/listen.h"
 #include "core/link/comm.h"
-#include "core/params/wholenumber.h"
+#include "core/errors.h"
 #include "core/params/guards.h"
 #include "core/params/presets.h"
 #include "core/paths/places.h"

@@ -1,5 +1,5 @@
 #include "core/lang/langfiles.h"
-#include "core/params/wholenumber.h"
+#include "core/errors.h"
 #include "putfile.h"
 #include <QDir>
 #include <QFile>

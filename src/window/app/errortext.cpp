@@ -1,5 +1,5 @@
 #include "window/app/errortext.h"
-#include "core/params/wholenumber.h"
+#include "core/errors.h"
 #include <iterator>
 
 namespace {

@@ -7,7 +7,7 @@
 #include "window/params/review.h"
 #include "core/link/frames.h"
 #include "core/params/parameterset.h"
-#include "core/params/wholenumber.h"
+#include "core/errors.h"
 #include "core/files/backupstore.h"
 #include "core/files/history.h"
 #include "ui_tform1.h"

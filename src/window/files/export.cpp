@@ -5,7 +5,7 @@
 #include "window/params/controlmap.h"
 #include "core/files/safefile.h"
 #include "core/files/textexport.h"
-#include "core/params/wholenumber.h"
+#include "core/errors.h"
 #include "ui_tform1.h"
 #include <QDir>
 #include <QFileInfo>

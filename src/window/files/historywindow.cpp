@@ -1,6 +1,6 @@
 #include "window/files/historywindow.h"
 #include "window/app/tform1.h"
-#include "core/params/wholenumber.h"
+#include "core/errors.h"
 #include "window/files/valuechoice.h"
 #include "window/lang/language.h"
 #include "window/params/controlmap.h"

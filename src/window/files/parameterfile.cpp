@@ -7,7 +7,7 @@
 #include "window/params/pagebinding.h"
 #include "window/params/review.h"
 #include "core/params/parameterset.h"
-#include "core/params/wholenumber.h"
+#include "core/errors.h"
 #include "core/files/history.h"
 #include <QDir>
 #include <QFileInfo>

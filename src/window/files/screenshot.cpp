@@ -4,7 +4,7 @@
 #include "window/app/tform1.h"
 #include "window/lang/language.h"
 #include "core/files/screenshotname.h"
-#include "core/params/wholenumber.h"
+#include "core/errors.h"
 #include "ui_tform1.h"
 #include "core/files/safefile.h"
 #include <QApplication>

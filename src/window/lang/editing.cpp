@@ -3,7 +3,7 @@
 #include "core/lang/shownname.h"
 #include "window/app/tform1.h"
 #include "core/lang/langfiles.h"
-#include "core/params/wholenumber.h"
+#include "core/errors.h"
 #include "ui_tform1.h"
 #include <QDir>
 #include "core/files/safefile.h"

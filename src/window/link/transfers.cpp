@@ -16,7 +16,7 @@
 #include "window/params/pagebinding.h"
 #include "window/params/review.h"
 #include "core/files/settings.h"
-#include "core/params/wholenumber.h"
+#include "core/errors.h"
 #include "ui_tform1.h"
 
 namespace {
