@@ -5,6 +5,8 @@
 #include "window/app/auxwindows.h"
 #include "window/app/clickableimage.h"
 #include "window/app/keyboard.h"
+#include "window/app/notebook.h"
+#include "window/lang/helparea.h"
 #include "window/files/files.h"
 #include "window/files/presetwindow.h"
 #include "window/files/historywindow.h"
@@ -31,19 +33,27 @@ TForm1::TForm1(AppEnv env, QWidget *parent)
     : QMainWindow(parent)
     , env_(std::move(env))
     , ui_(std::make_unique<Ui::TForm1>())
+    , messages_(this, env_.message)
 {
     Appearance::prepareFonts();
     // Before any control exists: an interface made for a control is kept for its life.
     accessibility::installFactory();
     ui_->setupUi(this);
-    parts_.appearance_ = new Appearance(*this);
+    // After a message box the focus goes back to where the action began.
+    messages_.setAfterMessage([this] {
+        if (parts_.keyboard_)
+            parts_.keyboard_->returnFocus();
+    });
+    parts_.notebook_ = std::make_unique<Notebook>(ui_->TabbedNotebook1, this);
+    parts_.helpArea_ = std::make_unique<HelpArea>(ui_->Memo1, ui_->Button5, this);
+    parts_.appearance_ = std::make_unique<Appearance>(*this);
 
     // The separator of the File menu carries its name too.
     const auto fileActions = ui_->File1->actions();
     for (QAction *a : fileActions)
         if (a->isSeparator())
             a->setObjectName(QStringLiteral("N1"));
-    parts_.controls_ = new ControlIndex(*this);
+    parts_.controls_ = std::make_unique<ControlIndex>(*this);
 
     Timer2.setInterval(4000);
     if (env_.bannerTimerRuns)
@@ -58,27 +68,14 @@ TForm1::~TForm1()
 {
     // Fields losing the focus while the window goes are no edits.
     parts_.history_->stop();
-    // The parts go before the session and the controls they use, the last made first.
-    QObject *const made[] = {parts_.backups_, parts_.presets_, parts_.search_,  parts_.files_,   parts_.review_,     parts_.history_,
-                             parts_.marks_,   parts_.backup_,  parts_.traffic_,    parts_.transfers_,
-                             parts_.connection_, parts_.windows_, parts_.language_, parts_.keyboard_};
-    for (QObject *part : made)
-        delete part;
 }
+
+WindowParts::WindowParts() = default;
+WindowParts::~WindowParts() = default;
 
 QString TForm1::uiText(const char *key) const
 {
     return parts_.language_->text(key);
-}
-
-void TForm1::showMessage(MessageKind kind, const QString &text)
-{
-    const QString title = kind == MessageKind::Information ? QStringLiteral("prompt message")
-                          : kind == MessageKind::Error     ? QStringLiteral("Error")
-                                                           : QStringLiteral("Ostrel QRDxx Controller System");
-    env_.message(this, kind, title, text);
-    if (parts_.keyboard_)
-        parts_.keyboard_->returnFocus();
 }
 
 void noteActionOrigin(const WindowParts &parts)
@@ -92,19 +89,21 @@ void TForm1::wireHandlers()
     const ProgramSettings settings = ProgramSettings::load(env_.places);
     session_.setAnswerTimeout(settings.answerTimeoutMs);
     WindowParts &p = parts_;
-    p.keyboard_ = new KeyboardReach(*this);
-    p.language_ = new LanguageController(*this);
-    p.windows_ = new SecondaryWindows(*this);
-    p.status_ = new StatusView(u.StatusBar1);
-    p.review_ = new WriteReview(*this, settings.reviewBeforeWrite);
-    p.connection_ = new Connection(*this, settings);
-    p.transfers_ = new Transfers(*this, settings);
-    p.traffic_ = new TrafficRecord(*this);
+    const UiText text = [this](const char *key) { return uiText(key); };
+    p.status_ = std::make_unique<StatusView>(u.StatusBar1);
+    p.keyboard_ = std::make_unique<KeyboardReach>(*this);
+    p.language_ = std::make_unique<LanguageController>(*this);
+    p.windows_ = std::make_unique<SecondaryWindows>(*this);
+    p.traffic_ = std::make_unique<TrafficRecord>(session_, env_, messages_, text, u.ShowTraffic1, this);
+    p.review_ = std::make_unique<WriteReview>(*this, settings.reviewBeforeWrite);
     // The marks follow every edit; one pass after a burst of changes.
-    p.marks_ = new PageMarks(*this, *p.status_, settings.confirmDiscard);
-    p.backup_ = new SessionBackup(*this);
-    p.history_ = new PageHistory(*this);
-    p.files_ = new FilesController(*this);
+    p.marks_ = std::make_unique<PageMarks>(*this, *p.status_, settings.confirmDiscard);
+    p.backup_ = std::make_unique<SessionBackup>(session_, env_, messages_, text, this);
+    p.history_ = std::make_unique<PageHistory>(*this);
+    p.connection_ = std::make_unique<Connection>(session_, u, env_, messages_, text, *p.status_, *p.helpArea_, settings, this);
+    p.transfers_ = std::make_unique<Transfers>(*this, settings);
+    p.files_ = std::make_unique<FilesController>(*this);
+    wireParts();
     bind(&Timer2, &QTimer::timeout, [this] { Timer2Timer(); });
 
     bind(u.TabbedNotebook1, &QTabWidget::currentChanged, [this] { TabbedNotebook1Change(); });
@@ -143,17 +142,17 @@ void TForm1::wireHandlers()
     bind(u.ExportPdf1, &QAction::triggered, [this] { sheet::exportPdf(*this); });
     bind(u.Search1, &QAction::triggered, [this] {
         if (!parts_.search_)
-            parts_.search_ = new ParameterSearch(*this); // made at the first search
+            parts_.search_ = std::make_unique<ParameterSearch>(*this); // made at the first search
         parts_.search_->open();
     });
     bind(u.ApplyPreset1, &QAction::triggered, [this] {
         if (!parts_.presets_)
-            parts_.presets_ = new PresetApplier(*this); // made at the first use
+            parts_.presets_ = std::make_unique<PresetApplier>(*this); // made at the first use
         parts_.presets_->choose();
     });
     bind(u.Backups1, &QAction::triggered, [this] {
         if (!parts_.backups_)
-            parts_.backups_ = new HistoryWindow(*this); // made at the first use
+            parts_.backups_ = std::make_unique<HistoryWindow>(*this); // made at the first use
         parts_.backups_->open();
     });
     bind(u.KeyboardShortcuts1, &QAction::triggered, [this] { parts_.keyboard().showList(); });
@@ -204,6 +203,52 @@ void TForm1::wireHandlers()
     p.history_->wire();
 }
 
+// Who follows what changed: the one place that says how the parts hang together.
+void TForm1::wireParts()
+{
+    WindowParts &p = parts_;
+    Connection *connection = p.connection_.get();
+    Transfers *transfers = p.transfers_.get();
+    // The line: the transfer buttons follow the connection; a new session starts its own
+    // backup with nothing waiting; a lost line ends the transfer it broke.
+    connect(connection, &Connection::connectedChanged, transfers, &Transfers::connectionChanged);
+    connect(connection, &Connection::sessionStarted, p.backup_.get(), &SessionBackup::startSession);
+    connect(connection, &Connection::sessionStarted, transfers, &Transfers::forgetQueuedWrite);
+    connect(connection, &Connection::sessionStarted, p.marks_.get(), &PageMarks::refreshSoon);
+    connect(connection, &Connection::lineLost, transfers,
+            [transfers](const QString &text, std::uint8_t during) { transfers->reportUnfinished(text, during); });
+    connect(connection, &Connection::panelChanged, p.appearance_.get(), &Appearance::fitLabels);
+
+    // The language: each part sets its own texts, then what works on the finished captions.
+    LanguageController *language = p.language_.get();
+    auto retranslate = [this, language](auto *part) {
+        connect(language, &LanguageController::languageChanged, part, [this, part] { guarded([part] { part->retranslate(); }); });
+    };
+    retranslate(p.files_.get());
+    retranslate(p.traffic_.get());
+    retranslate(connection);
+    retranslate(p.history_.get());
+    retranslate(p.keyboard_.get());
+    connect(language, &LanguageController::languageChanged, this, [this] { guarded([this] { retranslateEntries(); }); });
+    auto afterCaptions = [this, language](auto *part, auto member) {
+        connect(language, &LanguageController::captionsChanged, part, [this, part, member] { guarded([part, member] { (part->*member)(); }); });
+    };
+    afterCaptions(p.keyboard_.get(), &KeyboardReach::markMenus);
+    connect(language, &LanguageController::captionsChanged, this, [this] { guarded([this] { accessibility::nameControls(*this); }); });
+    afterCaptions(p.marks_.get(), &PageMarks::refresh);
+    afterCaptions(p.appearance_.get(), &Appearance::fitLabels);
+}
+
+// The entries whose windows are made at their first use.
+void TForm1::retranslateEntries()
+{
+    ui_->Print1->setText(uiText("ui_print_menu"));
+    ui_->ExportPdf1->setText(uiText("ui_pdf_menu"));
+    ui_->ApplyPreset1->setText(uiText("ui_preset_menu"));
+    ui_->Backups1->setText(uiText("ui_history_menu"));
+    ui_->Search1->setText(uiText("ui_search_menu"));
+}
+
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
     // The user's own page changes: a left click on a tab, the arrow keys on the tab strip
@@ -249,16 +294,7 @@ void TForm1::closeEvent(QCloseEvent *e)
     QMainWindow::closeEvent(e);
 }
 
-bool TForm1::activatePage(const QString &caption)
-{
-    for (int i = 0; i < ui_->TabbedNotebook1->count(); ++i) {
-        if (ui_->TabbedNotebook1->tabText(i).compare(caption, Qt::CaseInsensitive) == 0) {
-            ui_->TabbedNotebook1->setCurrentIndex(i);
-            return true;
-        }
-    }
-    return false;
-}
+bool TForm1::activatePage(const QString &caption) { return parts_.notebook_->activatePage(caption); }
 
 // The specified handlers: each forwards to the object that owns its concern.
 
@@ -267,8 +303,8 @@ void TForm1::TabbedNotebook1Change() { parts_.language().forgetTranslation(); }
 void TForm1::TabbedNotebook1Click()
 {
     session_.setPending(PendingRequest::Idle);
-    ui_->Memo1->setVisible(true);
-    ui_->Button5->setVisible(false);
+    parts_.helpArea().show();
+    parts_.helpArea().offerSave(false);
 }
 
 void TForm1::Showscrollbars1Click() { parts_.appearance().toggleScrollbars(); }

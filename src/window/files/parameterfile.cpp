@@ -24,7 +24,7 @@ void FilesController::ReadParameterFile(const QString &path)
 {
     params::ParameterSet set;
     set.load(path);
-    pagebinding::showSet(form_, set);
+    pagebinding::showSet(form_.parts().controls(), set);
     form_.parts().marks().noteBaseline();
 }
 
@@ -58,11 +58,11 @@ int FilesController::missingValues(const params::LoadReport &report)
 
 void FilesController::takeBlocks(const params::ParameterSet &set, const QList<std::uint8_t> &blocks, const QList<int> &unticked)
 {
-    params::ParameterSet pages = pagebinding::pageSet(form_);
+    params::ParameterSet pages = pagebinding::pageSet(form_.parts().controls());
     for (int i = 0; i < int(params::Parameters.size()); ++i)
         if (blocks.contains(params::Parameters[i].block) && !unticked.contains(i))
             pages.set(i, set.value(i));
-    pagebinding::showSet(form_, pages);
+    pagebinding::showSet(form_.parts().controls(), pages);
     form_.parts().history().record();
     form_.parts().marks().refresh();
 }
@@ -91,7 +91,7 @@ void FilesController::WriteParameterFile(const QString &path)
     if (target != path)
         QDir().mkpath(form_.env().places.configDir);
     try {
-        pagebinding::pageSet(form_).save(target);
+        pagebinding::pageSet(form_.parts().controls()).save(target);
     } catch (const InOutError &e) {
         throw InOutError(QStringLiteral("In %1 kann nicht geschrieben werden").arg(target), e.reason);
     }

@@ -1,6 +1,7 @@
 // Screenshots of the main window into the screenshot folder ("screenshots" beside the
 // program, or the user's pictures folder when installed).
 #include "window/files/files.h"
+#include "window/lang/helparea.h"
 #include "window/app/tform1.h"
 #include "window/lang/language.h"
 #include "core/files/screenshotname.h"
@@ -41,7 +42,7 @@ void FilesController::screenshot(int page, bool hideIconsFirst, const QString &s
         QDir().mkpath(folder); // the user's pictures folder is made on first use
     if (!QDir(folder).exists()) {
         form_.activatePage(QStringLiteral("Help"));
-        form_.ui()->Memo1->setPlainText(QStringLiteral("Error no screenshots directory found"));
+        form_.parts().helpArea().setText(QStringLiteral("Error no screenshots directory found"));
         return;
     }
     if (!hideIconsFirst)
@@ -77,8 +78,8 @@ void FilesController::screenshot(int page, bool hideIconsFirst, const QString &s
             throw InOutError(QStringLiteral("Datei \"%1\" kann nicht erstellt werden. %2").arg(fullPath(name), failure));
         name = QString(first).insert(first.size() - 4, QStringLiteral("_%1").arg(n));
     }
-    form_.ui()->Memo1->setPlainText(statusPrefix + name);
-    form_.ui()->Memo1->setVisible(true);
+    form_.parts().helpArea().setText(statusPrefix + name);
+    form_.parts().helpArea().show();
     form_.activatePage(QStringLiteral("Help"));
 }
 

@@ -13,7 +13,7 @@ namespace valuechoice {
 
 std::optional<QList<int>> choose(TForm1 &form, const Source &source, bool *unchanged)
 {
-    const params::ParameterSet pages = pagebinding::pageSet(form);
+    const params::ParameterSet pages = pagebinding::pageSet(form.parts().controls());
     params::ParameterSet incoming = pages;
     int missing = 0;
     for (int i = 0; i < int(params::Parameters.size()); ++i) {
@@ -34,7 +34,7 @@ std::optional<QList<int>> choose(TForm1 &form, const Source &source, bool *uncha
     request.columns = {form.uiText("ui_col_parameter"), form.uiText("ui_col_page"), form.uiText("ui_col_pages"), source.column};
     for (const params::Difference &d : diff) {
         const params::Parameter &p = params::Parameters[d.parameter];
-        request.rows << QStringList{controlmap::caption(form, d.parameter), form.parts().language().pageCaption(p.block),
+        request.rows << QStringList{controlmap::caption(form.parts().controls(), d.parameter), form.parts().language().pageCaption(p.block),
                                     pages.shown(d.parameter).display(), incoming.shown(d.parameter).display()};
     }
     request.rowChoices = true;
@@ -57,10 +57,10 @@ int take(TForm1 &form, const params::ParameterSet &values, const QList<int> &cho
 {
     if (chosen.isEmpty())
         return 0;
-    params::ParameterSet pages = pagebinding::pageSet(form);
+    params::ParameterSet pages = pagebinding::pageSet(form.parts().controls());
     for (int i : chosen)
         pages.set(i, values.value(i));
-    pagebinding::showSet(form, pages);
+    pagebinding::showSet(form.parts().controls(), pages);
     form.parts().history().record();
     form.parts().marks().refresh();
     return int(chosen.size());

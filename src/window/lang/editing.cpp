@@ -1,5 +1,6 @@
 // Editing help texts on the Help page, and the version box.
 #include "window/lang/language.h"
+#include "window/lang/helparea.h"
 #include "core/lang/shownname.h"
 #include "window/app/tform1.h"
 #include "core/lang/langfiles.h"
@@ -12,17 +13,18 @@
 void LanguageController::editMode()
 {
     Ui::TForm1 &u = *form_.ui();
+    HelpArea &help = form_.parts().helpArea();
     form_.activatePage(QStringLiteral("Help"));
     u.Button6->setVisible(u.Button6->isHidden());
     u.Button7->setVisible(u.Button7->isHidden());
     if (index() == 1) {
-        u.Memo1->setPlainText(QStringLiteral("Du kannst hier direkt die die Beschreibungs und Hilfsparameter bearbeiten und mit anderen teilen."));
-        u.Memo1->appendPlainText(QString());
-        u.Memo1->appendPlainText(QStringLiteral("Die Sprachdateien findest du im Verzeichnis Language->Länderordner."));
-        u.Memo1->appendPlainText(QStringLiteral("Alle Textdateien sind UTF8 codiert nicht alle Windowseditoren können die Sprachdateien direkt ändern, deshalb diese Möglichkeit hier."));
+        help.setText(QStringLiteral("Du kannst hier direkt die die Beschreibungs und Hilfsparameter bearbeiten und mit anderen teilen."));
+        help.appendLine(QString());
+        help.appendLine(QStringLiteral("Die Sprachdateien findest du im Verzeichnis Language->Länderordner."));
+        help.appendLine(QStringLiteral("Alle Textdateien sind UTF8 codiert nicht alle Windowseditoren können die Sprachdateien direkt ändern, deshalb diese Möglichkeit hier."));
     } else {
-        u.Memo1->setPlainText(QStringLiteral("You can edit the language files directly here."));
-        u.Memo1->appendPlainText(QString());
+        help.setText(QStringLiteral("You can edit the language files directly here."));
+        help.appendLine(QString());
     }
 }
 
@@ -52,7 +54,7 @@ void LanguageController::loadTranslation()
                                                                                      : read.error));
     const lang::EditableText loaded = lang::editableText(read.bytes);
     lineEnds_ = loaded.lineEnds;
-    form_.ui()->Memo1->setPlainText(loaded.text);
+    form_.parts().helpArea().setText(loaded.text);
     translationLoaded_ = true;
 }
 
@@ -63,7 +65,7 @@ void LanguageController::saveTranslation()
         return;
     }
     // The raw text: the plain-text view would turn no-break spaces into blanks.
-    QString text = form_.ui()->Memo1->document()->toRawText();
+    QString text = form_.parts().helpArea().rawText();
     text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     // Installed, an edited text of the pack is saved as the user's own copy.
     const QString target = form_.env().places.languageFileForWriting(openDialogFileName_);

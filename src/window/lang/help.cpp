@@ -1,5 +1,7 @@
 // Help icons, F2, the FAQ entries and the "==>" button.
 #include "window/lang/language.h"
+#include "window/lang/helparea.h"
+#include "window/app/notebook.h"
 #include "window/app/tform1.h"
 #include "core/lang/langfiles.h"
 #include "core/params/paramtable.h"
@@ -13,19 +15,14 @@ int helpIconNumber(int image)
     return image <= 6 ? basicPage[image] : image;
 }
 
-static void setMemoText(QPlainTextEdit *memo, const QString &text)
-{
-    QString t = text;
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    memo->setPlainText(t);
-    memo->setVisible(true); // asked for: shown, even after a transfer hid the area
-}
-
 LanguageController::LanguageController(TForm1 &form)
     : QObject(&form)
     , form_(form)
 {
 }
+
+const QString &LanguageController::helpText(int number) const { return form_.parts().helpArea().helpText(number); }
+const QString &LanguageController::faqText(int k) const { return form_.parts().helpArea().faqText(k); }
 
 int LanguageController::index() const
 {
@@ -34,9 +31,7 @@ int LanguageController::index() const
 
 QString LanguageController::pageCaption(std::uint8_t block) const
 {
-    // The page's caption in the current language; a language file may leave it blank.
-    const QString page = form_.ui()->TabbedNotebook1->tabText(params::pageIndex(block));
-    return page.trimmed().isEmpty() ? QString::fromLatin1(params::sectionName(block)) : page;
+    return form_.parts().notebook().blockCaption(block);
 }
 
 void LanguageController::toggleHelpIcons()
@@ -45,7 +40,7 @@ void LanguageController::toggleHelpIcons()
     const bool hide = !u.Image1->isHidden();
     u.Parameterbuttonsenable1->setChecked(!hide);
     if (!hide)
-        u.Memo1->setVisible(true);
+        form_.parts().helpArea().show();
     for (int i = 1; i <= 23; ++i)
         form_.findChild<QWidget *>(QStringLiteral("Image%1").arg(i))->setVisible(!hide);
     u.Image27->setVisible(!hide);
@@ -56,18 +51,18 @@ void LanguageController::toggleHelpIcons()
 void LanguageController::showHelp(int number)
 {
     form_.activatePage(QStringLiteral("Help"));
-    setMemoText(form_.ui()->Memo1, help_[number]);
+    form_.parts().helpArea().showText(helpText(number));
 }
 
 void LanguageController::showFaq(int k)
 {
     form_.activatePage(QStringLiteral("Help"));
-    setMemoText(form_.ui()->Memo1, faq_[k]);
+    form_.parts().helpArea().showText(faqText(k));
 }
 
 void LanguageController::nextHelp()
 {
     helpCursor_ = helpCursor_ + 1 == 23 ? 0 : helpCursor_ + 1;
-    setMemoText(form_.ui()->Memo1, help_[helpCursor_ + 1]);
+    form_.parts().helpArea().showText(helpText(helpCursor_ + 1));
     translationLoaded_ = false;
 }

@@ -36,16 +36,20 @@ public:
     // Anything else shown in the help area ends the editing of a loaded file.
     void forgetTranslation() { translationLoaded_ = false; }
 
-    const QString &helpText(int number) const { return help_[number]; }
-    const QString &faqText(int k) const { return faq_[k]; }
+    const QString &helpText(int number) const;
+    const QString &faqText(int k) const;
     int helpCursor() const { return helpCursor_; }
     bool translationLoaded() const { return translationLoaded_; }
+
+signals:
+    // Another language: each part sets its own texts now (its menu entries, its windows).
+    void languageChanged();
+    // After every text of the language is set (the menus' captions complete).
+    void captionsChanged();
 
 private:
     TForm1 &form_;
     bool translationLoaded_ = false;
-    std::array<QString, 24> help_; // by help number 1..23
-    std::array<QString, 5> faq_;   // 1..4
     int helpCursor_ = -1;
     QString openDialogFileName_; // the file "Save transl. file" writes
     QList<QByteArray> lineEnds_; // of the loaded file's lines, kept when it is saved

@@ -3,6 +3,8 @@
 // writing unread values, and each answer's verdict. The session decides what an answer is;
 // this only shows it.
 #include "window/link/transfers.h"
+#include "window/lang/helparea.h"
+#include "window/app/notebook.h"
 #include "window/app/tform1.h"
 #include "window/app/keyboard.h"
 #include "window/files/sessionbackup.h"
@@ -137,7 +139,7 @@ void Transfers::read(frames::BlockScope scope)
         session_.readFlash();
         return;
     }
-    form_.ui()->Memo1->setVisible(false);
+    form_.parts().helpArea().hide();
     session_.readBlock(scope.block());
 }
 
@@ -150,7 +152,7 @@ void Transfers::write(frames::BlockScope scope)
     if (session_.busy())
         return;
     if (!scope.isAll())
-        form_.ui()->Memo1->setVisible(false);
+        form_.parts().helpArea().hide();
     if (!runChecks(checksFor(scope)))
         return;
     for (std::uint8_t b : frames::Blocks)
@@ -172,7 +174,7 @@ void Transfers::send(frames::BlockScope scope)
 bool Transfers::runChecks(std::span<const params::RangeCheck> checks)
 {
     // The pages' values against the same checks qrdctl runs; the first that fails is said.
-    if (const std::optional<QString> failed = pagebinding::pageSet(form_).failedCheck(checks, session_.maxCurrent())) {
+    if (const std::optional<QString> failed = pagebinding::pageSet(form_.parts().controls()).failedCheck(checks, session_.maxCurrent())) {
         form_.promptMessage(*failed);
         return false;
     }
@@ -181,14 +183,14 @@ bool Transfers::runChecks(std::span<const params::RangeCheck> checks)
 
 bool Transfers::validatePage(std::uint8_t block)
 {
-    const params::EncodedBlock encoded = pagebinding::encodePage(form_, block);
+    const params::EncodedBlock encoded = pagebinding::encodePage(form_.parts().controls(), block);
     if (encoded.ok())
         return true;
     if (encoded.error == params::EncodeError::NotANumber)
         throw ConvertError(encoded.failedText);
     form_.promptMessage(params::encodeErrorMessage(encoded));
-    form_.ui()->TabbedNotebook1->setCurrentIndex(params::pageIndex(block));
-    controlmap::field(form_, int(encoded.failed - params::Parameters.data()))->setFocus();
+    form_.parts().notebook().showBlock(block);
+    controlmap::field(form_.parts().controls(), int(encoded.failed - params::Parameters.data()))->setFocus();
     form_.parts().keyboard().focusTaken();
     return false;
 }
@@ -200,7 +202,7 @@ std::optional<QByteArray> Transfers::pageForSending(std::uint8_t block)
     std::optional<QByteArray> data;
     form_.guarded([&] {
         if (validatePage(block))
-            data = pagebinding::encodePage(form_, block).data;
+            data = pagebinding::encodePage(form_.parts().controls(), block).data;
     });
     return data;
 }
@@ -235,11 +237,17 @@ bool Transfers::readBeforeUnreadWrite(frames::BlockScope scope)
 
 void Transfers::updateControls()
 {
-    Ui::TForm1 &u = *form_.ui();
     const bool free = form_.parts().connection().connected() && !session_.busy();
-    for (QPushButton *b : {u.BitBtn9, u.BitBtn8, u.BitBtn7, u.BitBtn6, u.BitBtn5, u.BitBtn4, u.BitBtn3, u.BitBtn2})
+    for (QPushButton *b : controlmap::transferButtons(form_.parts().controls()))
         b->setEnabled(free);
     form_.parts().keyboard().controlsChanged();
+}
+
+void Transfers::connectionChanged(bool connected)
+{
+    if (!connected)
+        forgetQueuedWrite();
+    updateControls();
 }
 
 void Transfers::busyChanged(bool busy)
@@ -293,7 +301,7 @@ void Transfers::blockReceived(std::uint8_t block, const QByteArray &data)
 {
     // A read the user asked for before a write fills the snapshot and the backup only.
     if (!queued_) {
-        pagebinding::decodePage(form_, block, data);
+        pagebinding::decodePage(form_.parts().controls(), block, data);
         form_.parts().marks().noteBaseline(frames::BlockScope::one(block));
         form_.parts().history().record();
     }
@@ -338,9 +346,9 @@ void Transfers::reportRefused(std::uint8_t block, int status)
     if (chained)
         text += QStringLiteral("\n\n") + chainReport(block, "ui_chain_refused").join(QLatin1Char('\n'));
     form_.promptMessage(text);
-    form_.ui()->TabbedNotebook1->setCurrentIndex(params::pageIndex(block));
+    form_.parts().notebook().showBlock(block);
     if (status < int(acks.size())) {
-        controlmap::field(form_, params::ParameterSet::indexOf(block, acks[status].focus))->setFocus();
+        controlmap::field(form_.parts().controls(), params::ParameterSet::indexOf(block, acks[status].focus))->setFocus();
         form_.parts().keyboard().focusTaken();
     }
 }

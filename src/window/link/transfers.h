@@ -23,6 +23,9 @@ public:
     void write(frames::BlockScope scope); // a page's Write, or Write Flash
     // The transfer buttons work only while connected and no transfer is outstanding.
     void updateControls();
+    // The controller answered, or the line went: the buttons follow; a write that waited for
+    // its read does not go after the line went.
+    void connectionChanged(bool connected);
     // Connect, Close or a lost line: a write that waited for its read does not go.
     void forgetQueuedWrite() { queued_.reset(); }
     void sendQueuedWrite();

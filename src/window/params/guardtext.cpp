@@ -11,7 +11,7 @@ namespace guardtext {
 namespace {
 QString named(const TForm1 &form, int parameter)
 {
-    QString caption = controlmap::caption(form, parameter).trimmed();
+    QString caption = controlmap::caption(form.parts().controls(), parameter).trimmed();
     if (caption.endsWith(QLatin1Char(':')))
         caption.chop(1);
     return QStringLiteral("%1 (%2)").arg(caption.trimmed(),

@@ -1,4 +1,5 @@
 #include "window/params/controlmap.h"
+#include "window/app/notebook.h"
 #include "window/params/history.h"
 #include "core/link/frames.h"
 #include "ui_tform1.h"
@@ -103,14 +104,14 @@ void PageHistory::wire()
 void PageHistory::reset()
 {
     stack_.clear();
-    state_ = pagebinding::pageSet(form_);
+    state_ = pagebinding::pageSet(form_.parts().controls());
 }
 
 void PageHistory::record()
 {
     if (applying_ || stopped_)
         return;
-    const params::ParameterSet now = pagebinding::pageSet(form_);
+    const params::ParameterSet now = pagebinding::pageSet(form_.parts().controls());
     if (params::ParameterSet::diff(state_, now).isEmpty())
         return;
     const params::ParameterSet before = state_;
@@ -132,7 +133,7 @@ void PageHistory::redo()
 void PageHistory::apply(const params::ParameterSet &set)
 {
     applying_ = true;
-    pagebinding::showSet(form_, set);
+    pagebinding::showSet(form_.parts().controls(), set);
     applying_ = false;
     state_ = set;
     form_.parts().marks().refresh();
@@ -140,7 +141,7 @@ void PageHistory::apply(const params::ParameterSet &set)
 
 void PageHistory::revertPage()
 {
-    const int page = form_.ui()->TabbedNotebook1->currentIndex();
+    const int page = form_.parts().notebook().current();
     if (page < 0 || page > 2)
         return;
     const std::uint8_t block = std::uint8_t(frames::BasicCode + page);
@@ -148,7 +149,7 @@ void PageHistory::revertPage()
     if (!held)
         return;
     record();
-    pagebinding::decodePage(form_, block, *held);
+    pagebinding::decodePage(form_.parts().controls(), block, *held);
     record();
     form_.parts().marks().refresh();
 }
@@ -160,7 +161,7 @@ bool PageHistory::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::FocusIn) {
         const int i = parameterOf(form_, watched);
         if (i >= 0)
-            atFocus_.insert(qobject_cast<QWidget *>(watched), pagebinding::readField(form_, params::Parameters[i]));
+            atFocus_.insert(qobject_cast<QWidget *>(watched), pagebinding::readField(form_.parts().controls(), params::Parameters[i]));
         return false;
     }
     if (event->type() != QEvent::KeyPress)
@@ -185,8 +186,15 @@ bool PageHistory::eventFilter(QObject *watched, QEvent *event)
         const int i = parameterOf(form_, watched);
         if (i < 0 || !atFocus_.contains(widget))
             return false;
-        pagebinding::writeField(form_, params::Parameters[i], atFocus_.value(widget));
+        pagebinding::writeField(form_.parts().controls(), params::Parameters[i], atFocus_.value(widget));
         return true;
     }
     return false;
+}
+
+void PageHistory::retranslate()
+{
+    form_.ui()->Undo1->setText(form_.uiText("ui_undo"));
+    form_.ui()->Redo1->setText(form_.uiText("ui_redo"));
+    form_.ui()->RevertPage1->setText(form_.uiText("ui_revert"));
 }

@@ -30,6 +30,7 @@ public:
     void redo();
     // The shown page back to the controller's values, when they are known.
     void revertPage();
+    void retranslate(); // its menu entries in the language now
     QUndoStack &stack() { return stack_; }
 
 protected:

@@ -1,4 +1,5 @@
 #include "window/params/marks.h"
+#include "window/app/notebook.h"
 #include "window/params/controlmap.h"
 #include "window/app/tform1.h"
 #include "window/params/pagebinding.h"
@@ -38,13 +39,13 @@ PageMarks::PageMarks(TForm1 &form, StatusView &status, bool confirmDiscard)
         else if (QComboBox *c = form.parts().controls().combo(controlmap::fieldName(i)))
             connect(c, &QComboBox::currentTextChanged, &soon_, qOverload<>(&QTimer::start));
     }
-    connect(form.ui()->TabbedNotebook1, &QTabWidget::currentChanged, &soon_, qOverload<>(&QTimer::start));
+    connect(&form.parts().notebook(), &Notebook::pageChanged, &soon_, qOverload<>(&QTimer::start));
 }
 
 void PageMarks::refresh()
 {
     const ControllerSession &session = form_.session();
-    const params::ParameterSet page = pagebinding::pageSet(form_);
+    const params::ParameterSet page = pagebinding::pageSet(form_.parts().controls());
     std::array<std::optional<params::ParameterSet>, 3> held;
     for (std::uint8_t b : frames::Blocks) {
         if (const std::optional<QByteArray> data = session.snapshot(b)) {
@@ -54,7 +55,7 @@ void PageMarks::refresh()
     }
     for (int i = 0; i < int(params::Parameters.size()); ++i) {
         const params::Parameter &p = params::Parameters[i];
-        QWidget *field = controlmap::field(form_, i);
+        QWidget *field = controlmap::field(form_.parts().controls(), i);
         if (!field)
             continue;
         const std::optional<params::ParameterSet> &controller = held[p.block - frames::BasicCode];
@@ -76,7 +77,7 @@ void PageMarks::refresh()
             field->setToolTip(QString());
         }
     }
-    const std::uint8_t shown = blockOfPage(form_.ui()->TabbedNotebook1->currentIndex());
+    const std::uint8_t shown = blockOfPage(form_.parts().notebook().current());
     // While the pages still hold the set the program started with (nothing read, loaded or
     // edited since), the note says whose values they are: system.el's, not this controller's.
     bool anyRead = false;
@@ -88,7 +89,7 @@ void PageMarks::refresh()
 
 void PageMarks::noteBaseline(frames::BlockScope scope)
 {
-    const params::ParameterSet page = pagebinding::pageSet(form_);
+    const params::ParameterSet page = pagebinding::pageSet(form_.parts().controls());
     for (int i = 0; i < int(params::Parameters.size()); ++i)
         if (scope.covers(params::Parameters[i].block))
             baseline_.set(i, page.value(i));
@@ -96,7 +97,7 @@ void PageMarks::noteBaseline(frames::BlockScope scope)
 
 bool PageMarks::hasUnsavedChanges() const
 {
-    return !params::ParameterSet::diff(baseline_, pagebinding::pageSet(form_)).isEmpty();
+    return !params::ParameterSet::diff(baseline_, pagebinding::pageSet(form_.parts().controls())).isEmpty();
 }
 
 bool PageMarks::mayDiscard()

@@ -57,7 +57,7 @@ QList<QStringList> WriteReview::rows(const params::ParameterSet &from, const par
         if (!scope.covers(p.block))
             continue;
         const int language = form_.parts().language().index();
-        QStringList row{controlmap::caption(form_, d.parameter), form_.parts().language().pageCaption(p.block),
+        QStringList row{controlmap::caption(form_.parts().controls(), d.parameter), form_.parts().language().pageCaption(p.block),
                         inLanguage(from.shown(d.parameter).display(), language), inLanguage(to.shown(d.parameter).display(), language)};
         if (third)
             row << inLanguage(third->shown(d.parameter).display(), language);
@@ -75,14 +75,14 @@ bool WriteReview::confirmWrite(BlockScope scope)
         return true; // nothing to compare with: the question about unread values came first
     ChangesRequest request;
     request.title = form_.uiText("ui_review_title");
-    request.rows = rows(*controller, pagebinding::pageSet(form_), scope);
+    request.rows = rows(*controller, pagebinding::pageSet(form_.parts().controls()), scope);
     request.heading = request.rows.isEmpty()          ? form_.uiText("ui_review_none")
                       : request.rows.size() == 1      ? form_.uiText("ui_review_one")
                                                       : form_.uiText("ui_review_many").arg(request.rows.size());
     request.columns = {form_.uiText("ui_col_parameter"), form_.uiText("ui_col_page"), form_.uiText("ui_col_controller"),
                        form_.uiText("ui_col_new")};
     request.buttons = {form_.uiText("ui_review_write"), form_.uiText("ui_cancel")};
-    request.warnings = guardtext::warnings(form_, pagebinding::pageSet(form_));
+    request.warnings = guardtext::warnings(form_, pagebinding::pageSet(form_.parts().controls()));
     return form_.env().showChanges(&form_, request).button == 0;
 }
 
@@ -96,7 +96,7 @@ QString WriteReview::mismatchText(std::uint8_t block, const QByteArray &sent, co
         if (params::Parameters[d.parameter].block != block)
             continue;
         lines << form_.uiText("ui_verify_line")
-                     .arg(controlmap::caption(form_, d.parameter), inLanguage(wanted.shown(d.parameter).display(), form_.parts().language().index()),
+                     .arg(controlmap::caption(form_.parts().controls(), d.parameter), inLanguage(wanted.shown(d.parameter).display(), form_.parts().language().index()),
                           inLanguage(kept.shown(d.parameter).display(), form_.parts().language().index()));
     }
     return lines.join(QLatin1Char('\n'));
@@ -105,7 +105,7 @@ QString WriteReview::mismatchText(std::uint8_t block, const QByteArray &sent, co
 std::optional<QList<std::uint8_t>> WriteReview::chooseBlocks(const QString &source, const params::ParameterSet &incoming, QList<int> *unticked,
                                                              int missing, const QString &sourceController)
 {
-    const params::ParameterSet pages = pagebinding::pageSet(form_);
+    const params::ParameterSet pages = pagebinding::pageSet(form_.parts().controls());
     const std::optional<params::ParameterSet> controller = controllerSet(BlockScope::all());
     ChangesRequest request;
     request.title = form_.uiText("ui_load_title");
