@@ -12,18 +12,6 @@
 #include <QTreeWidget>
 
 namespace {
-ControllerIdentity identity(const QString &firmware)
-{
-    ControllerIdentity id;
-    id.manufacturer = "OSTR";
-    id.model = "QR01";
-    id.hardware = "1.0";
-    id.firmware = firmware;
-    id.voltageClass = 2;
-    id.maxCurrent = 25;
-    return id;
-}
-
 void backup(FormFixture &f, const QString &name, const QString &firmware, const char *kc, const QString &note = {})
 {
     params::ParameterSet set;
@@ -34,7 +22,7 @@ void backup(FormFixture &f, const QString &name, const QString &firmware, const 
     QDir().mkpath(f.P + "backups");
     const QString file = f.P + "backups/" + name + ".el";
     set.save(file);
-    history::stamp(file, identity(firmware), note);
+    history::stamp(file, sample::identity(firmware), note);
 }
 
 void prepare(FormFixture &f)

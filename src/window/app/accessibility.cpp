@@ -234,7 +234,7 @@ void nameControls(TForm1 &form)
             label->setBuddy(field);
     }
     // The help icons by the parameter they explain, the cameras by what they do.
-    for (int image = 1; image <= 23; ++image) {
+    for (int image = 1; image <= controlmap::HelpIcons; ++image) {
         auto *icon = qobject_cast<ClickableImage *>(form.parts().controls().widget(QStringLiteral("Image%1").arg(image)));
         if (!icon)
             continue;

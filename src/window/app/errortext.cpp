@@ -27,6 +27,16 @@ const char *lineReasonKey(const QString &reason)
     return nullptr;
 }
 
+QString createFailedText(const QString &path, const QString &reason)
+{
+    return QStringLiteral("Datei \"%1\" kann nicht erstellt werden. %2").arg(path, reason);
+}
+
+QString writeIntoFailedText(const QString &path)
+{
+    return QStringLiteral("In %1 kann nicht geschrieben werden").arg(path);
+}
+
 QString errorText(const std::exception &e)
 {
     if (const auto *convert = dynamic_cast<const ConvertError *>(&e))

@@ -236,7 +236,7 @@ void KeyboardReach::fieldHelp()
     // On a help icon: its help, as Enter would show it.
     const QString name = focus ? focus->objectName() : QString();
     if (qobject_cast<ClickableImage *>(focus) && name.startsWith(QLatin1String("Image")) && name.mid(5).toInt() >= 1
-        && name.mid(5).toInt() <= 23 && press(focus))
+        && name.mid(5).toInt() <= controlmap::HelpIcons && press(focus))
         return;
     form_.activatePage(QStringLiteral("Help"));
     form_.parts().helpArea().show();

@@ -37,7 +37,7 @@ void TForm1::FormShow()
     // No transfer before a controller has answered.
     for (QPushButton *b : controlmap::transferButtons(parts().controls()))
         b->setEnabled(false);
-    session_.close(); // no retry, link state 0
+    session_.close(); // no retry: the line closed
     parts().files().ReadParameterFile(env().places.systemSetToRead());
     parts().history().reset(); // the values the program starts with are where undo ends
     u.BitBtn11->setEnabled(false);

@@ -85,9 +85,22 @@ void noteActionOrigin(const WindowParts &parts)
 
 void TForm1::wireHandlers()
 {
-    Ui::TForm1 &u = *ui_;
     const ProgramSettings settings = ProgramSettings::load(env_.places);
     session_.setAnswerTimeout(settings.answerTimeoutMs);
+    makeParts(settings);
+    wireParts();
+    bind(&Timer2, &QTimer::timeout, [this] { Timer2Timer(); });
+    wireMenus(settings);
+    wireButtons();
+    wireFields();
+    // Watched after the number filter, so that undo and Escape are seen first.
+    parts_.history_->wire();
+}
+
+// The parts, each after what it is handed.
+void TForm1::makeParts(const ProgramSettings &settings)
+{
+    Ui::TForm1 &u = *ui_;
     WindowParts &p = parts_;
     const UiText text = [this](const char *key) { return uiText(key); };
     p.status_ = std::make_unique<StatusView>(u.StatusBar1);
@@ -101,11 +114,16 @@ void TForm1::wireHandlers()
     p.backup_ = std::make_unique<SessionBackup>(session_, env_, messages_, text, this);
     p.history_ = std::make_unique<PageHistory>(*this);
     p.connection_ = std::make_unique<Connection>(session_, u, env_, messages_, text, *p.status_, *p.helpArea_, settings, this);
-    p.transfers_ = std::make_unique<Transfers>(*this, settings);
+    p.transfers_ = std::make_unique<Transfers>(
+        Transfers::Collaborators{session_, *p.controls_, env_, messages_, text, *p.status_, *p.notebook_, *p.helpArea_, *p.connection_,
+                                 *p.backup_, *p.marks_, *p.history_, *p.review_, *p.traffic_, *p.keyboard_},
+        settings, this);
     p.files_ = std::make_unique<FilesController>(*this);
-    wireParts();
-    bind(&Timer2, &QTimer::timeout, [this] { Timer2Timer(); });
+}
 
+void TForm1::wireMenus(const ProgramSettings &settings)
+{
+    Ui::TForm1 &u = *ui_;
     bind(u.TabbedNotebook1, &QTabWidget::currentChanged, [this] { TabbedNotebook1Change(); });
     u.TabbedNotebook1->tabBar()->installEventFilter(this);
     u.TabbedNotebook1->installEventFilter(this);
@@ -157,7 +175,12 @@ void TForm1::wireHandlers()
     });
     bind(u.KeyboardShortcuts1, &QAction::triggered, [this] { parts_.keyboard().showList(); });
 
-    // Right-hand panel and pages
+}
+
+// The right-hand panel and the pages.
+void TForm1::wireButtons()
+{
+    Ui::TForm1 &u = *ui_;
     bind(u.BitBtn1, &QPushButton::clicked, [this] { BitBtn1Click(); });
     bind(u.BitBtn11, &QPushButton::clicked, [this] { BitBtn11Click(); });
     bind(u.BitBtn2, &QPushButton::clicked, [this] { BitBtn2Click(); });
@@ -179,14 +202,18 @@ void TForm1::wireHandlers()
     bind(u.Image25, &ClickableImage::clicked, [this] { Image25Click(); });
     bind(u.Image26, &ClickableImage::clicked, [this] { Image26Click(); });
     bind(u.Image27, &ClickableImage::clicked, [this] { Image27Click(); });
-    for (int i = 1; i <= 23; ++i) {
+    for (int i = 1; i <= controlmap::HelpIcons; ++i) {
         auto *icon = findChild<ClickableImage *>(QStringLiteral("Image%1").arg(i));
         const int help = helpIconNumber(i);
         bind(icon, &ClickableImage::clicked, [this, help] { HelpIconClick(help); });
     }
 
+}
+
+void TForm1::wireFields()
+{
     auto *filter = new NumericEntryFilter(this);
-    for (int i = 1; i <= 31; ++i) {
+    for (int i = 1; i <= controlmap::NumberFields; ++i) {
         QLineEdit *field = findChild<QLineEdit *>(QStringLiteral("Edit%1").arg(i));
         field->installEventFilter(filter);
         // The other ways in (the context menu's Paste, the middle button's selection, a drop)
@@ -199,8 +226,6 @@ void TForm1::wireHandlers()
     const auto lists = findChildren<QComboBox *>();
     for (QComboBox *list : lists)
         list->setInsertPolicy(QComboBox::NoInsert);
-    // Watched after the number filter, so that undo and Escape are seen first.
-    p.history_->wire();
 }
 
 // Who follows what changed: the one place that says how the parts hang together.

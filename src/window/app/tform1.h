@@ -14,6 +14,7 @@ namespace Ui { class TForm1; }
 class QComboBox;
 class QFont;
 class QLineEdit;
+struct ProgramSettings;
 
 // Help number shown by the help icon ImageN (N = 1..23).
 int helpIconNumber(int image);
@@ -100,7 +101,11 @@ protected:
 private:
     template <typename Signal, typename Sender, typename Fn> void bind(Sender *sender, Signal signal, Fn fn);
     void wireHandlers();
+    void makeParts(const ProgramSettings &settings);
     void wireParts();
+    void wireMenus(const ProgramSettings &settings);
+    void wireButtons();
+    void wireFields();
     void retranslateEntries();
 
     // In the order they depend on each other: the parts are handed the session, the controls

@@ -1,4 +1,5 @@
 // "Parameter als Text" and its "Save" button.
+#include "window/app/errortext.h"
 #include "window/files/files.h"
 #include "window/lang/helparea.h"
 #include "window/app/notebook.h"
@@ -49,7 +50,7 @@ void FilesController::saveText()
         QDir::setCurrent(QFileInfo(fileName).absolutePath());
         const QString failure = safefile::replaceFile(fileName, textexport::fileBytes(form_.parts().helpArea().text()));
         if (!failure.isEmpty())
-            throw InOutError(QStringLiteral("Datei \"%1\" kann nicht erstellt werden. %2").arg(fileName, failure));
+            throw InOutError(createFailedText(fileName, failure));
     }
     form_.parts().language().forgetTranslation();
 }

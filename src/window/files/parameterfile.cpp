@@ -1,4 +1,5 @@
 // Parameter sets in ".el" files: the pages as a parameter set, and back.
+#include "window/app/errortext.h"
 #include "window/files/files.h"
 #include "core/lang/shownname.h"
 #include "window/app/tform1.h"
@@ -93,7 +94,7 @@ void FilesController::WriteParameterFile(const QString &path)
     try {
         pagebinding::pageSet(form_.parts().controls()).save(target);
     } catch (const InOutError &e) {
-        throw InOutError(QStringLiteral("In %1 kann nicht geschrieben werden").arg(target), e.reason);
+        throw InOutError(writeIntoFailedText(target), e.reason);
     }
     form_.parts().marks().noteBaseline();
 }

@@ -1,5 +1,6 @@
 // Screenshots of the main window into the screenshot folder ("screenshots" beside the
 // program, or the user's pictures folder when installed).
+#include "window/app/errortext.h"
 #include "window/files/files.h"
 #include "window/lang/helparea.h"
 #include "window/app/tform1.h"
@@ -65,8 +66,7 @@ void FilesController::screenshot(int page, bool hideIconsFirst, const QString &s
     const QString first = shownFolder + relative.mid(relative.indexOf(QLatin1Char('/')) + 1);
     auto fullPath = [&](const QString &shown) { return folder + shown.mid(shownFolder.size()); };
     if (!writer.write(shot.toImage().convertToFormat(QImage::Format_RGB32)))
-        throw InOutError(QStringLiteral("Datei \"%1\" kann nicht erstellt werden. %2")
-                             .arg(fullPath(first), writer.errorString()));
+        throw InOutError(createFailedText(fullPath(first), writer.errorString()));
     // A second picture within the same second gets "_2", "_3", ... instead of replacing the first.
     QString name = first;
     for (int n = 2;; ++n) {
@@ -75,7 +75,7 @@ void FilesController::screenshot(int page, bool hideIconsFirst, const QString &s
         if (failure.isEmpty())
             break;
         if (!taken || n > 999)
-            throw InOutError(QStringLiteral("Datei \"%1\" kann nicht erstellt werden. %2").arg(fullPath(name), failure));
+            throw InOutError(createFailedText(fullPath(name), failure));
         name = QString(first).insert(first.size() - 4, QStringLiteral("_%1").arg(n));
     }
     form_.parts().helpArea().setText(statusPrefix + name);

@@ -49,9 +49,8 @@ void LanguageController::loadTranslation()
     openDialogFileName_ = file;
     form_.setWindowTitle(file);
     if (read.status != safefile::ReadStatus::Ok)
-        throw InOutError(QStringLiteral("E/A-Fehler: %1 kann nicht gelesen werden (%2)")
-                             .arg(file, read.status == safefile::ReadStatus::Missing ? QStringLiteral("no regular file")
-                                                                                     : read.error));
+        throw InOutError(InOutError::Action::Read, file,
+                         read.status == safefile::ReadStatus::Missing ? QStringLiteral("no regular file") : read.error);
     const lang::EditableText loaded = lang::editableText(read.bytes);
     lineEnds_ = loaded.lineEnds;
     form_.parts().helpArea().setText(loaded.text);
@@ -74,7 +73,7 @@ void LanguageController::saveTranslation()
     const QString failure = safefile::replaceFile(target, lang::savedTranslationFile(text, lineEnds_));
     lang::forgetTexts();
     if (!failure.isEmpty())
-        throw InOutError(QStringLiteral("E/A-Fehler: %1 kann nicht geschrieben werden (%2)").arg(target, failure));
+        throw InOutError(InOutError::Action::Write, target, failure);
 }
 
 void LanguageController::showVersion()

@@ -1,5 +1,6 @@
 // Help icons, F2, the FAQ entries and the "==>" button.
 #include "window/lang/language.h"
+#include "window/params/controlmap.h"
 #include "window/lang/helparea.h"
 #include "window/app/notebook.h"
 #include "window/app/tform1.h"
@@ -41,7 +42,7 @@ void LanguageController::toggleHelpIcons()
     u.Parameterbuttonsenable1->setChecked(!hide);
     if (!hide)
         form_.parts().helpArea().show();
-    for (int i = 1; i <= 23; ++i)
+    for (int i = 1; i <= controlmap::HelpIcons; ++i)
         form_.findChild<QWidget *>(QStringLiteral("Image%1").arg(i))->setVisible(!hide);
     u.Image27->setVisible(!hide);
     u.StaticText1->setVisible(!hide);
@@ -62,7 +63,7 @@ void LanguageController::showFaq(int k)
 
 void LanguageController::nextHelp()
 {
-    helpCursor_ = helpCursor_ + 1 == 23 ? 0 : helpCursor_ + 1;
+    helpCursor_ = helpCursor_ + 1 == HelpArea::HelpTexts ? 0 : helpCursor_ + 1;
     form_.parts().helpArea().showText(helpText(helpCursor_ + 1));
     translationLoaded_ = false;
 }

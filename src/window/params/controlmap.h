@@ -30,6 +30,10 @@ private:
 
 namespace controlmap {
 
+// The designed help icons Image1..Image23 and number fields Edit1..Edit31.
+inline constexpr int HelpIcons = 23;
+inline constexpr int NumberFields = 31;
+
 // The designer's name of the parameter's field ("Edit1", "ComboBox3").
 const char *fieldName(int parameter);
 inline const char *fieldName(const params::Parameter &p) { return fieldName(int(&p - params::Parameters.data())); }
