@@ -43,9 +43,9 @@ public:
     SecondaryWindows &windows() const { return *windows_; }     // About, summary, Save, Load
     TrafficRecord &traffic() const { return *traffic_; }        // the traffic log and its window
     WriteReview &review() const { return *review_; }            // the changes before a write, verify
+    PageHistory &history() const { return *history_; }          // undo and redo
     PageMarks &marks() const { return *marks_; }                // tints, unsaved edits
     SessionBackup &backup() const { return *backup_; }          // the session's backup file
-    PageHistory &history() const { return *history_; }          // undo and redo
     Connection &connection() const { return *connection_; }     // ports, rights, Connect, Close, identity
     Transfers &transfers() const { return *transfers_; }        // reads, writes, their checks and verdicts
     FilesController &files() const { return *files_; }          // ".el", restore, text, screenshots
@@ -65,9 +65,9 @@ private:
     std::unique_ptr<SecondaryWindows> windows_;
     std::unique_ptr<TrafficRecord> traffic_;
     std::unique_ptr<WriteReview> review_;
+    std::unique_ptr<PageHistory> history_;
     std::unique_ptr<PageMarks> marks_;
     std::unique_ptr<SessionBackup> backup_;
-    std::unique_ptr<PageHistory> history_;
     std::unique_ptr<Connection> connection_;
     std::unique_ptr<Transfers> transfers_;
     std::unique_ptr<FilesController> files_;

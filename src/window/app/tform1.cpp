@@ -109,10 +109,12 @@ void TForm1::makeParts(const ProgramSettings &settings)
     p.windows_ = std::make_unique<SecondaryWindows>(*this);
     p.traffic_ = std::make_unique<TrafficRecord>(session_, env_, messages_, text, u.ShowTraffic1, this);
     p.review_ = std::make_unique<WriteReview>(*this, settings.reviewBeforeWrite);
-    // The marks follow every edit; one pass after a burst of changes.
-    p.marks_ = std::make_unique<PageMarks>(*this, *p.status_, settings.confirmDiscard);
-    p.backup_ = std::make_unique<SessionBackup>(session_, env_, messages_, text, this);
     p.history_ = std::make_unique<PageHistory>(*this);
+    // The marks follow every edit; one pass after a burst of changes.
+    p.marks_ = std::make_unique<PageMarks>(
+        PageMarks::Collaborators{session_, *p.controls_, *p.notebook_, p.history_->stack(), *p.status_, env_, messages_, text},
+        settings.confirmDiscard, this);
+    p.backup_ = std::make_unique<SessionBackup>(session_, env_, messages_, text, this);
     p.connection_ = std::make_unique<Connection>(session_, u, env_, messages_, text, *p.status_, *p.helpArea_, settings, this);
     p.transfers_ = std::make_unique<Transfers>(
         Transfers::Collaborators{session_, *p.controls_, env_, messages_, text, *p.status_, *p.notebook_, *p.helpArea_, *p.connection_,
@@ -243,6 +245,8 @@ void TForm1::wireParts()
     connect(connection, &Connection::lineLost, transfers,
             [transfers](const QString &text, std::uint8_t during) { transfers->reportUnfinished(text, during); });
     connect(connection, &Connection::panelChanged, p.appearance_.get(), &Appearance::fitLabels);
+    // Undo, redo and revert: the marks follow what the pages hold.
+    connect(p.history_.get(), &PageHistory::pagesChanged, p.marks_.get(), &PageMarks::refresh);
 
     // The language: each part sets its own texts, then what works on the finished captions.
     LanguageController *language = p.language_.get();

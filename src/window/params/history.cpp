@@ -5,7 +5,6 @@
 #include "ui_tform1.h"
 #include "window/app/tform1.h"
 #include "window/params/pagebinding.h"
-#include "window/params/marks.h"
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -136,7 +135,7 @@ void PageHistory::apply(const params::ParameterSet &set)
     pagebinding::showSet(form_.parts().controls(), set);
     applying_ = false;
     state_ = set;
-    form_.parts().marks().refresh();
+    emit pagesChanged();
 }
 
 void PageHistory::revertPage()
@@ -151,7 +150,7 @@ void PageHistory::revertPage()
     record();
     pagebinding::decodePage(form_.parts().controls(), block, *held);
     record();
-    form_.parts().marks().refresh();
+    emit pagesChanged();
 }
 
 bool PageHistory::eventFilter(QObject *watched, QEvent *event)

@@ -33,6 +33,10 @@ public:
     void retranslate(); // its menu entries in the language now
     QUndoStack &stack() { return stack_; }
 
+signals:
+    // An undo, a redo or a revert changed what the pages hold.
+    void pagesChanged();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
