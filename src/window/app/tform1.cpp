@@ -105,7 +105,8 @@ void TForm1::makeParts(const ProgramSettings &settings)
     const UiText text = [this](const char *key) { return uiText(key); };
     p.status_ = std::make_unique<StatusView>(u.StatusBar1);
     p.keyboard_ = std::make_unique<KeyboardReach>(*this);
-    p.language_ = std::make_unique<LanguageController>(*this);
+    p.language_ = std::make_unique<LanguageController>(
+        LanguageController::Collaborators{*this, u, *p.controls_, env_, messages_, *p.status_, *p.notebook_, *p.helpArea_}, this);
     p.windows_ = std::make_unique<SecondaryWindows>(*this);
     p.traffic_ = std::make_unique<TrafficRecord>(session_, env_, messages_, text, u.ShowTraffic1, this);
     p.review_ = std::make_unique<WriteReview>(*this, settings.reviewBeforeWrite);

@@ -16,9 +16,6 @@ class QFont;
 class QLineEdit;
 struct ProgramSettings;
 
-// Help number shown by the help icon ImageN (N = 1..23).
-int helpIconNumber(int image);
-
 // The sans font every window of the program is drawn with, at a size in pixels.
 QFont sansFont(int pixelSize);
 

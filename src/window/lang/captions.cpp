@@ -2,7 +2,7 @@
 #include "window/lang/language.h"
 #include "window/lang/helparea.h"
 #include "window/app/notebook.h"
-#include "window/app/tform1.h"
+#include "window/app/appenv.h"
 #include "window/app/errortext.h"
 #include "core/lang/captiontable.h"
 #include "core/lang/langfiles.h"
@@ -200,13 +200,13 @@ static void useQtTranslation(QObject *owner, QTranslator *&installed, int langua
 }
 
 // Sets the caption of a control, menu, menu item or page by its name.
-static void setCaption(TForm1 &form, const QString &name, const QString &text)
+static void setCaption(const ControlIndex &controls, Notebook &notebook, const QString &name, const QString &text)
 {
     if (name.startsWith(QLatin1String("page:"))) {
-        form.parts().notebook().setCaption(name.mid(5).toInt(), text);
+        notebook.setCaption(name.mid(5).toInt(), text);
         return;
     }
-    QObject *target = form.parts().controls().object(name);
+    QObject *target = controls.object(name);
     if (auto *menu = qobject_cast<QMenu *>(target))
         menu->setTitle(text);
     else if (auto *action = qobject_cast<QAction *>(target))
@@ -222,15 +222,15 @@ static void setCaption(TForm1 &form, const QString &name, const QString &text)
 void LanguageController::change()
 {
     const int L = index();
-    const places::Places &P = form_.env().places;
+    const places::Places &P = p_.env.places;
     // A switch reads the pack afresh: its files may have been edited meanwhile.
     lang::forgetTexts();
     // Only a language is stored: text typed into the box that names none is not one.
-    if (L >= 0 && L < form_.ui()->cl_box->count())
+    if (L >= 0 && L < p_.ui.cl_box->count())
         lang::WriteLanguageIndex(P, L);
-    form_.activatePage(QStringLiteral("Help"));
-    HelpArea &help = form_.parts().helpArea();
-    const QStringList oldPages = form_.parts().notebook().blockCaptions();
+    p_.notebook.activatePage(QStringLiteral("Help"));
+    HelpArea &help = p_.help;
+    const QStringList oldPages = p_.notebook.blockCaptions();
 
     if (L >= 0 && L <= 7) {
         static const QStringList *const intro[8] = {&IntroA, &IntroB, &IntroC, &IntroA, &IntroA, &IntroA, &IntroA, &IntroD};
@@ -245,13 +245,13 @@ void LanguageController::change()
         }
         for (const FixedRow &row : FixedTexts)
             if (row.text[L])
-                setCaption(form_, QLatin1String(row.control), QString::fromUtf8(row.text[L]));
+                setCaption(p_.controls, p_.notebook, QLatin1String(row.control), QString::fromUtf8(row.text[L]));
         for (const ControlCaption &row : ControlCaptions) {
             const QString text = row.key ? lang::ReadKeyText(P, QLatin1String(row.key), L) : lang::ReadLabelText(P, L, row.label);
-            setCaption(form_, QLatin1String(row.control), text);
+            setCaption(p_.controls, p_.notebook, QLatin1String(row.control), text);
         }
         for (const lang::ParameterCaption &row : lang::ParameterCaptions)
-            if (QLabel *label = controlmap::captionLabel(form_.parts().controls(), params::ParameterSet::indexOf(row.block, row.key)))
+            if (QLabel *label = controlmap::captionLabel(p_.controls, params::ParameterSet::indexOf(row.block, row.key)))
                 label->setText(lang::ReadLabelText(P, L, row.label));
         for (int n = 1; n <= HelpArea::HelpTexts; ++n)
             help.setHelpText(n, lang::ReadHelpText(P, L, n));
@@ -260,12 +260,12 @@ void LanguageController::change()
     } else if (L == OrgEnglish) {
         help.setLines(IntroA);
         for (const FixedRow &row : FixedTexts)
-            setCaption(form_, QLatin1String(row.control), QString::fromUtf8(row.text[0]));
+            setCaption(p_.controls, p_.notebook, QLatin1String(row.control), QString::fromUtf8(row.text[0]));
         for (const ControlCaption &row : ControlCaptions)
             if (row.english)
-                setCaption(form_, QLatin1String(row.control), QString::fromUtf8(row.english));
+                setCaption(p_.controls, p_.notebook, QLatin1String(row.control), QString::fromUtf8(row.english));
         for (const lang::ParameterCaption &row : lang::ParameterCaptions)
-            if (QLabel *label = controlmap::captionLabel(form_.parts().controls(), params::ParameterSet::indexOf(row.block, row.key)))
+            if (QLabel *label = controlmap::captionLabel(p_.controls, params::ParameterSet::indexOf(row.block, row.key)))
                 label->setText(QString::fromUtf8(row.english));
         // "org. English" has no help texts of its own: those of the English folder serve.
         for (int n = 1; n <= HelpArea::HelpTexts; ++n)
@@ -277,9 +277,9 @@ void LanguageController::change()
     emit languageChanged();
     useQtTranslation(this, qtTranslation_, L);
     // The status bar in the new language, now rather than at the next event.
-    StatusView &status = form_.parts().status();
+    StatusView &status = p_.status;
     if (!status.text().isEmpty())
-        status.show(statusIn(P, status.text(), status.language(), L, oldPages, form_.parts().notebook().blockCaptions()));
+        status.show(statusIn(P, status.text(), status.language(), L, oldPages, p_.notebook.blockCaptions()));
     status.setLanguage(L);
     // Every caption is set: the menus' accelerators, the names screen readers say, the labels'
     // room and the marks' tooltips follow.
@@ -288,5 +288,5 @@ void LanguageController::change()
 
 QString LanguageController::text(const char *key) const
 {
-    return lang::uiText(form_.env().places, key, index());
+    return lang::uiText(p_.env.places, key, index());
 }

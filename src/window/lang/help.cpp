@@ -3,7 +3,7 @@
 #include "window/params/controlmap.h"
 #include "window/lang/helparea.h"
 #include "window/app/notebook.h"
-#include "window/app/tform1.h"
+#include "window/app/appenv.h"
 #include "core/lang/langfiles.h"
 #include "core/params/paramtable.h"
 #include "window/params/pagebinding.h"
@@ -16,54 +16,54 @@ int helpIconNumber(int image)
     return image <= 6 ? basicPage[image] : image;
 }
 
-LanguageController::LanguageController(TForm1 &form)
-    : QObject(&form)
-    , form_(form)
+LanguageController::LanguageController(const Collaborators &parts, QObject *parent)
+    : QObject(parent)
+    , p_(parts)
 {
 }
 
-const QString &LanguageController::helpText(int number) const { return form_.parts().helpArea().helpText(number); }
-const QString &LanguageController::faqText(int k) const { return form_.parts().helpArea().faqText(k); }
+const QString &LanguageController::helpText(int number) const { return p_.help.helpText(number); }
+const QString &LanguageController::faqText(int k) const { return p_.help.faqText(k); }
 
 int LanguageController::index() const
 {
-    return pagebinding::selectedIndex(form_.ui()->cl_box);
+    return pagebinding::selectedIndex(p_.ui.cl_box);
 }
 
 QString LanguageController::pageCaption(std::uint8_t block) const
 {
-    return form_.parts().notebook().blockCaption(block);
+    return p_.notebook.blockCaption(block);
 }
 
 void LanguageController::toggleHelpIcons()
 {
-    Ui::TForm1 &u = *form_.ui();
+    Ui::TForm1 &u = p_.ui;
     const bool hide = !u.Image1->isHidden();
     u.Parameterbuttonsenable1->setChecked(!hide);
     if (!hide)
-        form_.parts().helpArea().show();
+        p_.help.show();
     for (int i = 1; i <= controlmap::HelpIcons; ++i)
-        form_.findChild<QWidget *>(QStringLiteral("Image%1").arg(i))->setVisible(!hide);
+        p_.controls.widget(QStringLiteral("Image%1").arg(i))->setVisible(!hide);
     u.Image27->setVisible(!hide);
     u.StaticText1->setVisible(!hide);
-    form_.activatePage(lang::ReadKeyText(form_.env().places, QStringLiteral("tab_1"), index()));
+    p_.notebook.activatePage(lang::ReadKeyText(p_.env.places, QStringLiteral("tab_1"), index()));
 }
 
 void LanguageController::showHelp(int number)
 {
-    form_.activatePage(QStringLiteral("Help"));
-    form_.parts().helpArea().showText(helpText(number));
+    p_.notebook.activatePage(QStringLiteral("Help"));
+    p_.help.showText(helpText(number));
 }
 
 void LanguageController::showFaq(int k)
 {
-    form_.activatePage(QStringLiteral("Help"));
-    form_.parts().helpArea().showText(faqText(k));
+    p_.notebook.activatePage(QStringLiteral("Help"));
+    p_.help.showText(faqText(k));
 }
 
 void LanguageController::nextHelp()
 {
     helpCursor_ = helpCursor_ + 1 == HelpArea::HelpTexts ? 0 : helpCursor_ + 1;
-    form_.parts().helpArea().showText(helpText(helpCursor_ + 1));
+    p_.help.showText(helpText(helpCursor_ + 1));
     translationLoaded_ = false;
 }

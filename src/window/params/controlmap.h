@@ -34,6 +34,13 @@ namespace controlmap {
 inline constexpr int HelpIcons = 23;
 inline constexpr int NumberFields = 31;
 
+} // namespace controlmap
+
+// Help number shown by the help icon ImageN (N = 1..HelpIcons).
+int helpIconNumber(int image);
+
+namespace controlmap {
+
 // The designer's name of the parameter's field ("Edit1", "ComboBox3").
 const char *fieldName(int parameter);
 inline const char *fieldName(const params::Parameter &p) { return fieldName(int(&p - params::Parameters.data())); }
