@@ -110,7 +110,7 @@ void TForm1::makeParts(const ProgramSettings &settings)
     p.windows_ = std::make_unique<SecondaryWindows>(*this);
     p.traffic_ = std::make_unique<TrafficRecord>(session_, env_, messages_, text, u.ShowTraffic1, this);
     p.review_ = std::make_unique<WriteReview>(*this, settings.reviewBeforeWrite);
-    p.history_ = std::make_unique<PageHistory>(*this);
+    p.history_ = std::make_unique<PageHistory>(session_, u, *p.controls_, *p.notebook_, text, this);
     // The marks follow every edit; one pass after a burst of changes.
     p.marks_ = std::make_unique<PageMarks>(
         PageMarks::Collaborators{session_, *p.controls_, *p.notebook_, p.history_->stack(), *p.status_, env_, messages_, text},
