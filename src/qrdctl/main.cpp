@@ -9,7 +9,7 @@
 #include "core/diag/doctor.h"
 #include "core/diag/listen.h"
 #include "core/link/comm.h"
-#include "core/params/wholenumber.h"
+#include "core/errors.h"
 #include "core/params/guards.h"
 #include "core/params/presets.h"
 #include "core/paths/places.h"
@@ -711,6 +711,59 @@ int listPresets(const Options &o)
 
 } // namespace
 
+// A refused command line or a failed command: said on stderr, and with --json as the one document.
+static int failedWith(bool jsonAsked, int status, const QString &message)
+{
+    err() << "qrdctl: " << message << "\n";
+    err().flush();
+    if (jsonAsked) {
+        QJsonObject report = runReport();
+        report.insert("error", message);
+        report.insert("exitStatus", status);
+        printJson(report);
+    }
+    return status;
+}
+
+// The verb named on the command line, with its arguments checked.
+static int runCommand(const QString &command, const Options &o, bool jsonAsked)
+{
+    struct Verb {
+        const char *name;
+        int arguments; // how many the verb takes after its name
+        const char *use;
+        int (*run)(const Options &);
+    };
+    static constexpr Verb Verbs[] = {{"ports", 0, "ports", ports},
+                                     {"info", 0, "info -p PORT", info},
+                                     {"read", 0, "read -p PORT -o FILE.el", read},
+                                     {"write", 1, "write -p PORT FILE.el", write},
+                                     {"diff", 2, "diff A B (files or port:PORT)", diff},
+                                     {"export", 1, "export FILE.el", exportFile},
+                                     {"doctor", 0, "doctor [-p PORT]", doctor},
+                                     {"presets", 0, "presets", listPresets},
+                                     {"backups", 0, "backups", listBackups},
+                                     {"bundle", 0, "bundle -o FILE.zip [-p PORT]", bundle},
+                                     {"apply", 1, "apply -p PORT NAME|FILE", apply}};
+    try {
+        for (const Verb &v : Verbs) {
+            if (command != QLatin1String(v.name))
+                continue;
+            if (o.args.size() != v.arguments)
+                throw Failure(BadUse, QStringLiteral("usage: qrdctl %1").arg(QLatin1String(v.use)));
+            return v.run(o);
+        }
+        err() << "qrdctl: " << (command.isEmpty() ? QStringLiteral("no command") : QStringLiteral("unknown command ") + command)
+              << "\n\n" << Usage << "\n";
+        if (jsonAsked)
+            printJson(QJsonObject{{"error", command.isEmpty() ? QStringLiteral("no command") : QStringLiteral("unknown command ") + command},
+                                  {"exitStatus", BadUse}});
+        return BadUse;
+    } catch (const Failure &f) {
+        return failedWith(jsonAsked, f.status, QString::fromUtf8(f.what()));
+    }
+}
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
@@ -739,17 +792,7 @@ int main(int argc, char **argv)
     cli.addOptions({port, output, json, timeout, all, dryRun, region, note});
     // Asked for JSON: every ending prints one document, a refused command line's too.
     const bool jsonAsked = app.arguments().mid(1).contains(QStringLiteral("--json"));
-    const auto failed = [jsonAsked](int status, const QString &message) {
-        err() << "qrdctl: " << message << "\n";
-        err().flush();
-        if (jsonAsked) {
-            QJsonObject report = runReport();
-            report.insert("error", message);
-            report.insert("exitStatus", status);
-            printJson(report);
-        }
-        return status;
-    };
+    const auto failed = [jsonAsked](int status, const QString &message) { return failedWith(jsonAsked, status, message); };
     if (!cli.parse(app.arguments()))
         return failed(BadUse, cli.errorText());
     // Printed here rather than by the parser, which on Windows shows a message box instead
@@ -794,38 +837,5 @@ int main(int argc, char **argv)
     QStringList args = cli.positionalArguments();
     const QString command = args.isEmpty() ? QString() : args.takeFirst();
     o.args = args;
-    struct Verb {
-        const char *name;
-        int arguments; // how many the verb takes after its name
-        const char *use;
-        int (*run)(const Options &);
-    };
-    static constexpr Verb Verbs[] = {{"ports", 0, "ports", ports},
-                                     {"info", 0, "info -p PORT", info},
-                                     {"read", 0, "read -p PORT -o FILE.el", read},
-                                     {"write", 1, "write -p PORT FILE.el", write},
-                                     {"diff", 2, "diff A B (files or port:PORT)", diff},
-                                     {"export", 1, "export FILE.el", exportFile},
-                                     {"doctor", 0, "doctor [-p PORT]", doctor},
-                                     {"presets", 0, "presets", listPresets},
-                                     {"backups", 0, "backups", listBackups},
-                                     {"bundle", 0, "bundle -o FILE.zip [-p PORT]", bundle},
-                                     {"apply", 1, "apply -p PORT NAME|FILE", apply}};
-    try {
-        for (const Verb &v : Verbs) {
-            if (command != QLatin1String(v.name))
-                continue;
-            if (o.args.size() != v.arguments)
-                throw Failure(BadUse, QStringLiteral("usage: qrdctl %1").arg(QLatin1String(v.use)));
-            return v.run(o);
-        }
-        err() << "qrdctl: " << (command.isEmpty() ? QStringLiteral("no command") : QStringLiteral("unknown command ") + command)
-              << "\n\n" << Usage << "\n";
-        if (jsonAsked)
-            printJson(QJsonObject{{"error", command.isEmpty() ? QStringLiteral("no command") : QStringLiteral("unknown command ") + command},
-                                  {"exitStatus", BadUse}});
-        return BadUse;
-    } catch (const Failure &f) {
-        return failed(f.status, QString::fromUtf8(f.what()));
-    }
+    return runCommand(command, o, jsonAsked);
 }

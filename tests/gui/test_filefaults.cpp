@@ -5,7 +5,7 @@
 #include "window/files/filewindow.h"
 #include "core/files/safefile.h"
 #include "core/lang/langfiles.h"
-#include "core/params/wholenumber.h"
+#include "core/errors.h"
 #include "ui_filewindow.h"
 #include <QCryptographicHash>
 #include <sys/stat.h>

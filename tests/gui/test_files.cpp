@@ -1,6 +1,6 @@
 // Parameter files, the Save and Load windows and the text export.
 #include "window/files/filewindow.h"
-#include "core/params/wholenumber.h"
+#include "core/errors.h"
 #include "formfixture.h"
 #include "core/params/parameterset.h"
 #include <QProcess>

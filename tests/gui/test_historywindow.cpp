@@ -14,18 +14,6 @@
 #include <QTreeWidget>
 
 namespace {
-ControllerIdentity identity(const QString &firmware)
-{
-    ControllerIdentity id;
-    id.manufacturer = "OSTR";
-    id.model = "QR01";
-    id.hardware = "1.0";
-    id.firmware = firmware;
-    id.voltageClass = 2;
-    id.maxCurrent = 25;
-    return id;
-}
-
 void backup(FormFixture &f, const QString &name, const QString &firmware, const char *kc, const QString &note = {})
 {
     params::ParameterSet set;
@@ -36,7 +24,7 @@ void backup(FormFixture &f, const QString &name, const QString &firmware, const 
     QDir().mkpath(f.P + "backups");
     const QString file = f.P + "backups/" + name + ".el";
     set.save(file);
-    history::stamp(file, identity(firmware), note);
+    history::stamp(file, sample::identity(firmware), note);
 }
 
 void prepare(FormFixture &f)
@@ -184,7 +172,7 @@ private slots:
         FormFixture f;
         f.put("language.txt", QByteArray::number(language) + "\r\n");
         f.start();
-        QCOMPARE(valuechoice::countsText(*f.form, counts[0], counts[1], counts[2]), text);
+        QCOMPARE(valuechoice::countsText([&f](const char *key) { return f.form->uiText(key); }, counts[0], counts[1], counts[2]), text);
     }
 };
 

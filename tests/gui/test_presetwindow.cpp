@@ -16,24 +16,6 @@ void prepare(FormFixture &f, const QByteArray &region)
     f.put("presets/walk.qrdpreset", "[Preset]\nTitle=Walk\nAuthor=Shop\n[Preset Throttle Handle]\nMODE=1\nSL=1\nSC=20\n");
 }
 
-int writeFrames(const Connected &c)
-{
-    int n = 0;
-    for (const QByteArray &r : c.controller->requests())
-        n += quint8(r[0]) == 0x16;
-    return n;
-}
-
-bool readAll(Connected &c)
-{
-    if (!c.connect())
-        return false;
-    c.ui().BitBtn2->click();
-    if (!QTest::qWaitFor([&] { return c.f.texts().contains("Read Flash successfully."); }, 8000))
-        return false;
-    c.f.messages.clear();
-    return c.waitIdle();
-}
 } // namespace
 
 class TestPresetWindow : public QObject

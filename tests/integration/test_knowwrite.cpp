@@ -15,25 +15,6 @@ void englishWith(FormFixture &f, const QByteArray &safety)
     f.put("settings.ini", "[Safety]\r\nConfirmUnreadWrite=0\r\nRecheckBeforeWrite=0\r\n" + safety);
 }
 
-int writeFrames(const Connected &c, int from = 0)
-{
-    int n = 0;
-    for (const QByteArray &r : c.controller->requests().mid(from))
-        n += quint8(r[0]) == 0x16;
-    return n;
-}
-
-// Connected, every block read, the messages so far forgotten.
-bool readAll(Connected &c)
-{
-    if (!c.connect())
-        return false;
-    c.ui().BitBtn2->click();
-    if (!QTest::qWaitFor([&] { return c.f.texts().contains("Read Flash successfully."); }, 8000))
-        return false;
-    c.f.messages.clear();
-    return c.waitIdle();
-}
 } // namespace
 
 class TestKnowWrite : public QObject

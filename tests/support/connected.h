@@ -35,3 +35,24 @@ struct Connected {
     ControllerThread controller;
     FormFixture f;
 };
+
+// How many write requests the controller has been sent (from the request numbered from on).
+inline int writeFrames(const Connected &c, int from = 0)
+{
+    int n = 0;
+    for (const QByteArray &r : c.controller->requests().mid(from))
+        n += quint8(r[0]) == 0x16;
+    return n;
+}
+
+// Connected, every block read, the messages so far forgotten.
+inline bool readAll(Connected &c)
+{
+    if (!c.connect())
+        return false;
+    c.ui().BitBtn2->click();
+    if (!QTest::qWaitFor([&] { return c.f.texts().contains("Read Flash successfully."); }, 8000))
+        return false;
+    c.f.messages.clear();
+    return c.waitIdle();
+}

@@ -3,7 +3,7 @@
 #include "fulldisk.h"
 #include "core/files/backupstore.h"
 #include "core/files/safefile.h"
-#include "core/params/wholenumber.h"
+#include "core/errors.h"
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>

@@ -9,18 +9,6 @@
 #include <QTest>
 
 namespace {
-ControllerIdentity controller(const QString &firmware)
-{
-    ControllerIdentity id;
-    id.manufacturer = "OSTR";
-    id.model = "QR01";
-    id.hardware = "1.0";
-    id.firmware = firmware;
-    id.voltageClass = 2;
-    id.maxCurrent = 25;
-    return id;
-}
-
 params::ParameterSet sampleSet(const char *kc = nullptr)
 {
     params::ParameterSet set;
@@ -53,7 +41,7 @@ private slots:
     void backupsAreGroupedByControllerWithTheirChanges()
     {
         Folder f;
-        const ControllerIdentity a = controller("1.0.2.5"), b = controller("2.0.0.0");
+        const ControllerIdentity a = sample::identity("1.0.2.5"), b = sample::identity("2.0.0.0");
         f.backup("QR01_2026-03-01_10-00-00", sampleSet(), &a);
         f.backup("QR01_2026-03-02_10-00-00", sampleSet(), &b, "Ben's bike");
         f.backup("QR01_2026-03-15_09-30-00", sampleSet("55"), &a, "Anna's bike");
@@ -81,7 +69,7 @@ private slots:
     void aStampedBackupStaysAParameterFile()
     {
         Folder f;
-        const ControllerIdentity a = controller("1.0.2.5");
+        const ControllerIdentity a = sample::identity("1.0.2.5");
         const QString file = f.backup("QR01_2026-03-01_10-00-00", sampleSet(), &a, "line\nbreak");
         history::setNote(file, "Carla, blue frame");
         params::ParameterSet back;
@@ -93,7 +81,7 @@ private slots:
     void noBackupEqualToTheControllersNewest()
     {
         Folder f;
-        const ControllerIdentity a = controller("1.0.2.5"), b = controller("2.0.0.0");
+        const ControllerIdentity a = sample::identity("1.0.2.5"), b = sample::identity("2.0.0.0");
         const std::uint8_t all[] = {0x52, 0x53, 0x54}, pedal[] = {0x53};
         const QString older = f.backup("QR01_2026-03-01_10-00-00", sampleSet("50"), &a);
         const QString newest = f.backup("QR01_2026-03-02_10-00-00", sampleSet(), &a);
@@ -110,7 +98,7 @@ private slots:
     void theFirstBackupOfEachControllerIsNeverPruned()
     {
         Folder f;
-        const ControllerIdentity a = controller("1.0.2.5"), b = controller("2.0.0.0");
+        const ControllerIdentity a = sample::identity("1.0.2.5"), b = sample::identity("2.0.0.0");
         const QString firstA = f.backup("QR01_2025-01-01_00-00-00", sampleSet("1"), &a);
         const QString firstB = f.backup("QR01_2025-01-02_00-00-00", sampleSet("2"), &b);
         QString keep;

@@ -1,5 +1,5 @@
 #include "core/lang/langfiles.h"
-#include "core/params/wholenumber.h"
+#include "core/errors.h"
 #include "putfile.h"
 #include <QDir>
 #include <QFile>
@@ -151,6 +151,18 @@ private slots:
         lang::forgetTexts();
         QCOMPARE(lang::uiText(at(P), "ui_undo", 1), QString::fromUtf8("Zurück"));
         QCOMPARE(lang::uiText(at(P), "ui_undo", 8), QStringLiteral("Undo")); // org. English: built in
+    }
+
+    // A text the program asks for that it does not know shows as its key, in every language,
+    // even where a file of that name lies in the pack, and says so in the log.
+    void unknownWindowTextShowsItsKey()
+    {
+        lang::forgetTexts();
+        put(P + "language/ger/ui_no_such_text.txt", "Etwas\n");
+        for (int language : {-1, 0, 1, 8}) {
+            QTest::ignoreMessage(QtWarningMsg, "unknown text ui_no_such_text");
+            QCOMPARE(lang::uiText(at(P), "ui_no_such_text", language), QStringLiteral("ui_no_such_text"));
+        }
     }
 
     void hugeFileIsReadOnlyInPart()

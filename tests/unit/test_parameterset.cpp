@@ -1,7 +1,7 @@
 // The parameter set apart from any window: blocks, files, checks, export and diff.
 #include "sampleblocks.h"
 #include "core/params/parameterset.h"
-#include "core/params/wholenumber.h"
+#include "core/errors.h"
 #include <QTemporaryDir>
 #include <QTest>
 

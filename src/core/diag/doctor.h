@@ -6,27 +6,11 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include "core/diag/roots.h"
 #include "platform/systypes.h"
 #include <vector>
 
 namespace diag {
-
-// Where the check reads the machine. The defaults are the machine's own; a test points them
-// at a fixture tree.
-struct Roots {
-    QString sysfs = QStringLiteral("/sys");
-    QString proc = QStringLiteral("/proc");
-    QString dev = QStringLiteral("/dev");
-    QString groupFile = QStringLiteral("/etc/group");
-    QStringList lockDirs{QStringLiteral("/var/lock"), QStringLiteral("/run/lock")};
-    QStringList udevRuleDirs{QStringLiteral("/usr/lib/udev/rules.d"), QStringLiteral("/lib/udev/rules.d"),
-                             QStringLiteral("/etc/udev/rules.d")};
-    QStringList programDirs{QStringLiteral("/usr/bin"), QStringLiteral("/bin"), QStringLiteral("/usr/sbin"),
-                            QStringLiteral("/sbin")};
-
-    // The same folders below `top`, as a fixture tree lays them out (top + "/sys", ...).
-    static Roots under(const QString &top);
-};
 
 // The name the program's udev rule is installed under.
 inline const QString UdevRuleName = QStringLiteral("60-qrdcontroller.rules");

@@ -3,7 +3,7 @@
 #include "core/files/safefile.h"
 #include "core/link/frames.h"
 #include "core/params/paramtable.h"
-#include "core/params/wholenumber.h"
+#include "core/errors.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>

@@ -3,7 +3,7 @@
 #include "core/files/safefile.h"
 #include "core/link/frames.h"
 #include "core/link/session.h"
-#include "core/params/wholenumber.h"
+#include "core/errors.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>

@@ -93,54 +93,65 @@ void Document::setValue(const QByteArray &section, const QByteArray &key, const 
     setValues({{section, key, value}});
 }
 
-void Document::setValues(const QList<Entry> &entries)
-{
-    struct Section {
-        QByteArray name;              // as given, for a section that is added
-        int lastEntry = -1;           // the line that added keys follow; -1: an added section
-        QHash<QByteArray, int> keys;  // lower-case key -> its line (the first of that name)
-        QList<QByteArray> added;      // key lines added to the section, in order
-        QHash<QByteArray, int> addedKeys;
-    };
-    QList<Section> sections;
-    QHash<QByteArray, int> byName; // lower-case name -> sections
+namespace {
+// What setValues knows of a section while it sets values.
+struct Section {
+    QByteArray name;              // as given, for a section that is added
+    int lastEntry = -1;           // the line that added keys follow; -1: an added section
+    QHash<QByteArray, int> keys;  // lower-case key -> its line (the first of that name)
+    QList<QByteArray> added;      // key lines added to the section, in order
+    QHash<QByteArray, int> addedKeys;
+};
 
-    // One pass over the lines: the first section of each name, its keys, its last entry.
+struct Sections {
+    QList<Section> list;
+    QHash<QByteArray, int> byName; // lower-case name -> list
+};
+
+// One pass over the lines: the first section of each name, its keys, its last entry.
+Sections indexSections(const QList<QByteArray> &lines)
+{
+    Sections out;
     int current = -1;
-    for (int i = 0; i < lines_.size(); ++i) {
-        const QByteArray t = lines_[i].trimmed();
+    for (int i = 0; i < lines.size(); ++i) {
+        const QByteArray t = lines[i].trimmed();
         if (isSectionLine(t)) {
             const QByteArray name = sectionNameOf(t).toLower();
             current = -1;
-            if (!byName.contains(name)) {
-                current = int(sections.size());
-                byName.insert(name, current);
-                sections.append(Section{{}, i, {}, {}, {}});
+            if (!out.byName.contains(name)) {
+                current = int(out.list.size());
+                out.byName.insert(name, current);
+                out.list.append(Section{{}, i, {}, {}, {}});
             }
             continue;
         }
         if (current < 0 || t.isEmpty())
             continue;
-        Section &sec = sections[current];
+        Section &sec = out.list[current];
         sec.lastEntry = i;
         const QByteArray key = keyOf(t).toLower();
         if (!key.isEmpty() && !sec.keys.contains(key))
             sec.keys.insert(key, i);
     }
+    return out;
+}
 
+// Each value into its key's line, or among the keys its section gets added.
+void placeEntries(const QList<Entry> &entries, Sections &sections, QList<QByteArray> &lines)
+{
     for (const Entry &e : entries) {
         const QByteArray name = e.section.toLower();
-        int s = byName.value(name, -1);
+        int s = sections.byName.value(name, -1);
         if (s < 0) {
-            s = int(sections.size());
-            byName.insert(name, s);
-            sections.append(Section{e.section, -1, {}, {}, {}});
+            s = int(sections.list.size());
+            sections.byName.insert(name, s);
+            sections.list.append(Section{e.section, -1, {}, {}, {}});
         }
-        Section &sec = sections[s];
+        Section &sec = sections.list[s];
         const QByteArray key = e.key.toLower();
         if (const auto line = sec.keys.constFind(key); line != sec.keys.constEnd()) {
             // The key keeps the name the file gives it.
-            lines_[*line] = keyOf(lines_[*line].trimmed()) + '=' + e.value;
+            lines[*line] = keyOf(lines[*line].trimmed()) + '=' + e.value;
         } else if (const auto a = sec.addedKeys.constFind(key); a != sec.addedKeys.constEnd()) {
             sec.added[*a] = keyOf(sec.added[*a]) + '=' + e.value;
         } else {
@@ -148,7 +159,11 @@ void Document::setValues(const QList<Entry> &entries)
             sec.added.append(e.key + '=' + e.value);
         }
     }
+}
 
+// The added keys after their section's last entry, new sections at the end.
+void insertAdded(const QList<Section> &sections, QList<QByteArray> &lines_, QList<QByteArray> &endings_, qsizetype entries)
+{
     QHash<int, int> insertAfter; // line -> section whose added keys follow it
     bool newSections = false;
     for (int s = 0; s < sections.size(); ++s) {
@@ -163,7 +178,7 @@ void Document::setValues(const QList<Entry> &entries)
         return;
 
     QList<QByteArray> lines, endings;
-    lines.reserve(lines_.size() + entries.size() + sections.size());
+    lines.reserve(lines_.size() + entries + sections.size());
     endings.reserve(lines.capacity());
     const auto appendLines = [&](const QList<QByteArray> &added) {
         // A last line without a line end gets one before anything follows it.
@@ -180,11 +195,19 @@ void Document::setValues(const QList<Entry> &entries)
         if (const auto s = insertAfter.constFind(i); s != insertAfter.constEnd())
             appendLines(sections[*s].added);
     }
-    for (const Section &sec : std::as_const(sections))
+    for (const Section &sec : sections)
         if (sec.lastEntry < 0 && !sec.added.isEmpty())
             appendLines(QList<QByteArray>{'[' + sec.name + ']'} + sec.added);
     lines_ = std::move(lines);
     endings_ = std::move(endings);
+}
+} // namespace
+
+void Document::setValues(const QList<Entry> &entries)
+{
+    Sections sections = indexSections(lines_);
+    placeEntries(entries, sections, lines_);
+    insertAdded(sections.list, lines_, endings_, entries.size());
 }
 
 QByteArray Document::content() const

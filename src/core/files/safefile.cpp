@@ -1,4 +1,5 @@
 #include "core/files/safefile.h"
+#include "core/logging.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -17,7 +18,7 @@ bool writeAll(QFileDevice &out, const QByteArray &bytes)
 }
 } // namespace
 
-QString replaceFile(const QString &path, const QByteArray &bytes)
+static QString replaceUnlogged(const QString &path, const QByteArray &bytes)
 {
     const QFileInfo info(path);
     if (info.exists() && !info.isFile())
@@ -42,7 +43,7 @@ QString syncFolder(const QString &folder)
     return platform::syncFolder(folder);
 }
 
-QString createNewFile(const QString &path, const QByteArray &bytes, bool *nameTaken)
+static QString createUnlogged(const QString &path, const QByteArray &bytes, bool *nameTaken)
 {
     if (nameTaken)
         *nameTaken = false;
@@ -61,7 +62,7 @@ QString createNewFile(const QString &path, const QByteArray &bytes, bool *nameTa
     return syncFolder(info.absolutePath());
 }
 
-ReadResult readRegularFile(const QString &path, qint64 maxBytes)
+static ReadResult readUnlogged(const QString &path, qint64 maxBytes)
 {
     ReadResult r;
     const QFileInfo info(path);
@@ -105,6 +106,27 @@ ReadResult readRegularFile(const QString &path, qint64 maxBytes)
         return r;
     }
     r.status = ReadStatus::Ok;
+    return r;
+}
+
+QString replaceFile(const QString &path, const QByteArray &bytes)
+{
+    const QString failure = replaceUnlogged(path, bytes);
+    qCDebug(logging::files) << "replace" << path << bytes.size() << "bytes:" << (failure.isEmpty() ? QStringLiteral("done") : failure);
+    return failure;
+}
+
+QString createNewFile(const QString &path, const QByteArray &bytes, bool *nameTaken)
+{
+    const QString failure = createUnlogged(path, bytes, nameTaken);
+    qCDebug(logging::files) << "create" << path << bytes.size() << "bytes:" << (failure.isEmpty() ? QStringLiteral("done") : failure);
+    return failure;
+}
+
+ReadResult readRegularFile(const QString &path, qint64 maxBytes)
+{
+    ReadResult r = readUnlogged(path, maxBytes);
+    qCDebug(logging::files) << "read" << path << r.bytes.size() << "bytes, status" << int(r.status) << r.error;
     return r;
 }
 

@@ -1,4 +1,5 @@
 #include "core/lang/langfiles.h"
+#include "core/logging.h"
 #include "core/files/textlines.h"
 #include "core/lang/captiontable.h"
 #include "core/params/wholenumber.h"
@@ -169,7 +170,13 @@ void forgetTexts()
 
 QString uiText(const places::Places &places, const char *key, int languageIndex)
 {
-    const QString english = QString::fromUtf8(uiEnglish(key));
+    const char *builtIn = uiEnglish(key);
+    if (!builtIn) {
+        // A key the program does not know is its own fault: shown as it is, so that it is seen.
+        qCWarning(logging::lang) << "unknown text" << key;
+        return QString::fromUtf8(key);
+    }
+    const QString english = QString::fromUtf8(builtIn);
     if (languageIndex < 0 || languageIndex > 7)
         return english;
     const QString id = places.userLanguageRoot() + QLatin1Char('|') + places.languageRoot() + QLatin1Char('|')

@@ -6,6 +6,8 @@
 
 namespace frames {
 
+// The line's one speed: the controller talks at 1200 baud, ten bits a byte.
+constexpr int BaudRate = 1200;
 constexpr std::uint8_t RequestMark = 0x11;
 constexpr std::uint8_t WriteMark = 0x16;
 constexpr std::uint8_t IdentityCode = 0x51;

@@ -1,6 +1,6 @@
 // The machine's serial ports, as the window and the command line offer them.
 #pragma once
-#include "core/diag/doctor.h"
+#include "core/diag/roots.h"
 #include <QStringList>
 
 // The machine's serial ports by name ("ttyUSB0"), in numeric order.

@@ -1,4 +1,5 @@
 #include "core/link/session.h"
+#include "core/logging.h"
 #include <algorithm>
 #include "core/link/frames.h"
 
@@ -110,6 +111,7 @@ bool ControllerSession::send(const QByteArray &frame, std::uint8_t awaited)
             sendMoreThanFrames();
     }
     const bool ok = comm_.WriteCommData(frame);
+    qCDebug(logging::line) << (ok ? "sent" : "not sent") << frame.toHex(' ');
     if (ok)
         emit traffic(true, frame);
     if (ok && awaited) {
@@ -129,8 +131,9 @@ void ControllerSession::connectTo(const QString &port)
     if (linkState_ == LinkState::Open)
         comm_.StopComm();
     comm_.CommName = port;
-    comm_.SetBaudRate(1200);
+    comm_.SetBaudRate(frames::BaudRate);
     comm_.StartComm();
+    qCDebug(logging::line) << "opened" << port;
     linkState_ = LinkState::Open;
     retry_.stop();
     dropSteps();
@@ -161,7 +164,7 @@ void ControllerSession::sendConnectRequest()
         connectOwed_.start(answerTimeoutMs_ > 0 ? answerTimeoutMs_ : DefaultConnectAnswerMs);
     });
     schedule(ConnectPauseMs, [this] {
-        comm_.SetBaudRate(1200);
+        comm_.SetBaudRate(frames::BaudRate);
         retry_.start();
     });
 }
@@ -179,6 +182,7 @@ void ControllerSession::close()
     connectOwed_.stop();
     comm_.StopComm();
     linkState_ = LinkState::Closed;
+    qCDebug(logging::line) << "closed";
     noteBusy();
 }
 
@@ -191,6 +195,7 @@ void ControllerSession::handleLost(const QString &reason)
     connectsOwed_ = 0;
     connectOwed_.stop();
     endTransfer();
+    qCDebug(logging::line) << "lost:" << reason;
     emit linkLost(reason);
     noteBusy();
 }
@@ -397,6 +402,7 @@ void ControllerSession::takeIdentity(const QByteArray &frame)
 
 void ControllerSession::dispatch(const QByteArray &chunk)
 {
+    qCDebug(logging::line) << "received" << chunk.toHex(' ');
     emit traffic(false, chunk);
     handleChunk(chunk);
     noteBusy();

@@ -94,7 +94,7 @@ public:
 
 private:
     LoadReport loadFile(const QString &path, bool keepMissing);
-    std::array<FieldValue, 42> values_;
+    std::array<FieldValue, ParameterCount> values_;
 };
 
 } // namespace params

@@ -10,7 +10,7 @@ using K = Kind;
 using C = Coding;
 } // namespace
 
-const std::array<Parameter, 42> Parameters = {{
+const std::array<Parameter, ParameterCount> Parameters = {{
     {"LBP", B, 0, K::ListByText, C::Plain, 1, 0, 10, "Low Battery Protect", "V"},
     {"LC", B, 1, K::Number, C::Plain, 2, 0, 10, "Limited Current", "A"},
     {"ALC0", B, 2, K::Number, C::Plain, 3, 0, 10, "Limit Current0", "%"},

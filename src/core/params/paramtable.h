@@ -43,8 +43,9 @@ struct Parameter {
     const char *unit = nullptr; // of a number, as the caption gives it
 };
 
-// All 42 parameters, in the order of the parameter file.
-extern const std::array<Parameter, 42> Parameters;
+// All the controller's parameters, in the order of the parameter file.
+inline constexpr int ParameterCount = 42;
+extern const std::array<Parameter, ParameterCount> Parameters;
 
 // The row for a parameter (an index into Parameters) in a table of rows with `block` and
 // `key`; nullptr when the table has none.

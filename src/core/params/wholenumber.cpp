@@ -51,28 +51,6 @@ std::optional<qint32> parseWholeNumber(const QString &text, bool allowHex)
     return qint32(value);
 }
 
-ConvertError::ConvertError(const QString &text)
-    : std::runtime_error(QStringLiteral("'%1' is not a whole number").arg(text).toStdString())
-    , text(text)
-{
-}
-
-InOutError::InOutError(Action action, const QString &path, const QString &reason)
-    : std::runtime_error((action == Action::Read ? QStringLiteral("cannot read %1 (%2)") : QStringLiteral("cannot write %1 (%2)"))
-                             .arg(path, reason.isEmpty() ? QStringLiteral("unknown reason") : reason)
-                             .toStdString())
-    , action(action)
-    , path(path)
-    , reason(reason)
-{
-}
-
-InOutError::InOutError(const QString &message, const QString &reason)
-    : std::runtime_error(message.toStdString())
-    , reason(reason)
-{
-}
-
 qint32 toWholeNumber(const QString &text, bool allowHex)
 {
     const auto v = parseWholeNumber(text, allowHex);

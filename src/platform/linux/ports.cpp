@@ -1,4 +1,5 @@
 #include "core/link/ports.h"
+#include "core/diag/doctor.h"
 #include <QCollator>
 #include <QDir>
 #include <QFile>

@@ -223,18 +223,18 @@ void nameControls(TForm1 &form)
 {
     form.setAccessibleName(QStringLiteral("Ostrel QRDxx Controller System"));
     for (int i = 0; i < int(params::Parameters.size()); ++i) {
-        QWidget *field = controlmap::field(form, i);
+        QWidget *field = controlmap::field(form.parts().controls(), i);
         if (!field)
             continue;
-        const QString caption = controlmap::caption(form, i);
+        const QString caption = controlmap::caption(form.parts().controls(), i);
         field->setAccessibleName(caption);
         if (auto *list = qobject_cast<QComboBox *>(field); list && list->lineEdit())
             list->lineEdit()->setAccessibleName(caption);
-        if (QLabel *label = controlmap::captionLabel(form, i))
+        if (QLabel *label = controlmap::captionLabel(form.parts().controls(), i))
             label->setBuddy(field);
     }
     // The help icons by the parameter they explain, the cameras by what they do.
-    for (int image = 1; image <= 23; ++image) {
+    for (int image = 1; image <= controlmap::HelpIcons; ++image) {
         auto *icon = qobject_cast<ClickableImage *>(form.parts().controls().widget(QStringLiteral("Image%1").arg(image)));
         if (!icon)
             continue;
@@ -242,7 +242,7 @@ void nameControls(TForm1 &form)
         QString about;
         for (int i = 0; i < int(params::Parameters.size()) && about.isEmpty(); ++i)
             if (params::Parameters[i].help == help)
-                about = controlmap::caption(form, i);
+                about = controlmap::caption(form.parts().controls(), i);
         if (help == 3) // the assist levels: both columns
             about = form.uiText("ui_assist_levels");
         icon->setFocusPolicy(Qt::StrongFocus);

@@ -120,7 +120,7 @@ void Appearance::apply()
 void Appearance::loadPictures()
 {
     const QString dir = form_.env().places.dataDir + QStringLiteral("pictures/");
-    for (int i = 1; i <= 23; ++i) {
+    for (int i = 1; i <= controlmap::HelpIcons; ++i) {
         auto *image = form_.findChild<ClickableImage *>(QStringLiteral("Image%1").arg(i));
         const int help = helpIconNumber(i);
         image->setPictureFile(dir + QStringLiteral("help_%1.png").arg(help, 2, 10, QLatin1Char('0')));

@@ -4,6 +4,7 @@
 #include "core/link/ports.h"
 #include "core/paths/places.h"
 #include "core/files/settings.h"
+#include "window/app/messages.h"
 #include <QDateTime>
 #include <QRect>
 #include <QString>
@@ -13,12 +14,6 @@
 
 class QPrinter;
 class QWidget;
-
-enum class MessageKind {
-    Plain,       // text and OK
-    Information, // the "prompt message" box
-    Error,       // the standard error report
-};
 
 // A list of changes to confirm: a heading, a table, optionally a check box per block, buttons.
 struct ChangesRequest {
@@ -47,7 +42,7 @@ struct AppEnv {
     diag::Roots machine;
     std::function<QDateTime()> now;
     // Shows a modal message box; returns when the user has confirmed it.
-    std::function<void(QWidget *parent, MessageKind kind, const QString &title, const QString &text)> message;
+    Messages::Show message;
     // The open dialog of "Load transl. file" (empty: cancelled).
     std::function<QString(QWidget *parent, const QString &directory)> openFileName;
     // The save dialog of the text export (empty: cancelled).

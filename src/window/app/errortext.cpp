@@ -1,5 +1,5 @@
 #include "window/app/errortext.h"
-#include "core/params/wholenumber.h"
+#include "core/errors.h"
 #include <iterator>
 
 namespace {
@@ -25,6 +25,16 @@ const char *lineReasonKey(const QString &reason)
         if (reason == QLatin1String(r.line))
             return r.key;
     return nullptr;
+}
+
+QString createFailedText(const QString &path, const QString &reason)
+{
+    return QStringLiteral("Datei \"%1\" kann nicht erstellt werden. %2").arg(path, reason);
+}
+
+QString writeIntoFailedText(const QString &path)
+{
+    return QStringLiteral("In %1 kann nicht geschrieben werden").arg(path);
 }
 
 QString errorText(const std::exception &e)

@@ -1,4 +1,6 @@
 #include "window/app/keyboard.h"
+#include "window/lang/helparea.h"
+#include "window/app/notebook.h"
 #include "core/params/paramtable.h"
 #include "window/app/clickableimage.h"
 #include "window/app/tform1.h"
@@ -105,10 +107,16 @@ KeyboardReach::KeyboardReach(TForm1 &form)
     // every question its button asks.
     pressing("KeyConnect", QKeySequence(Qt::CTRL | Qt::Key_L), {u.BitBtn1});
     pressing("KeyClose", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L), {u.BitBtn11});
-    pressing("KeyReadFlash", QKeySequence(Qt::Key_F5), {u.BitBtn2});
-    pressing("KeyWriteFlash", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), {u.BitBtn3});
-    pressing("KeyPageRead", QKeySequence(Qt::CTRL | Qt::Key_R), {u.BitBtn5, u.BitBtn6, u.BitBtn8});
-    pressing("KeyPageWrite", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W), {u.BitBtn4, u.BitBtn7, u.BitBtn9});
+    const ControlIndex &controls = form_.parts().controls();
+    QList<QWidget *> reads, writes;
+    for (const controlmap::BlockControls &row : controlmap::BlockButtons) {
+        reads << controls.widget(QLatin1String(row.read));
+        writes << controls.widget(QLatin1String(row.write));
+    }
+    pressing("KeyReadFlash", QKeySequence(Qt::Key_F5), {controls.widget(QLatin1String(controlmap::ReadFlashButton))});
+    pressing("KeyWriteFlash", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), {controls.widget(QLatin1String(controlmap::WriteFlashButton))});
+    pressing("KeyPageRead", QKeySequence(Qt::CTRL | Qt::Key_R), reads);
+    pressing("KeyPageWrite", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W), writes);
     pressing("KeyScreenshot", QKeySequence(Qt::Key_F12), {u.Image24, u.Image25, u.Image26});
     auto *help = new QAction(&form);
     help->setObjectName(QStringLiteral("KeyFieldHelp"));
@@ -130,9 +138,9 @@ KeyboardReach::KeyboardReach(TForm1 &form)
 
 void KeyboardReach::turnPage(int step)
 {
-    QTabWidget *notebook = form_.ui()->TabbedNotebook1;
+    QTabWidget *notebook = form_.parts().notebook().widget();
     const int n = notebook->count();
-    notebook->setCurrentIndex((notebook->currentIndex() + step + n) % n);
+    form_.parts().notebook().showPage((notebook->currentIndex() + step + n) % n);
     form_.TabbedNotebook1Click();
     // The focus goes to the page turned to: its first control in the Tab order.
     QWidget *page = notebook->currentWidget();
@@ -220,19 +228,24 @@ void KeyboardReach::markMenus()
 void KeyboardReach::fieldHelp()
 {
     QWidget *focus = QApplication::focusWidget();
-    if (const int parameter = controlmap::parameterOf(form_, focus); parameter >= 0) {
+    if (const int parameter = controlmap::parameterOf(form_.parts().controls(), focus); parameter >= 0) {
         form_.HelpIconClick(params::Parameters[parameter].help);
-        form_.ui()->Memo1->setFocus(Qt::ShortcutFocusReason);
+        form_.parts().helpArea().takeFocus();
         return;
     }
     // On a help icon: its help, as Enter would show it.
     const QString name = focus ? focus->objectName() : QString();
     if (qobject_cast<ClickableImage *>(focus) && name.startsWith(QLatin1String("Image")) && name.mid(5).toInt() >= 1
-        && name.mid(5).toInt() <= 23 && press(focus))
+        && name.mid(5).toInt() <= controlmap::HelpIcons && press(focus))
         return;
     form_.activatePage(QStringLiteral("Help"));
-    form_.ui()->Memo1->setVisible(true);
-    form_.ui()->Memo1->setFocus(Qt::ShortcutFocusReason);
+    form_.parts().helpArea().show();
+    form_.parts().helpArea().takeFocus();
+}
+
+void KeyboardReach::retranslate()
+{
+    form_.ui()->KeyboardShortcuts1->setText(form_.uiText("ui_keys_menu"));
 }
 
 void KeyboardReach::noteOrigin()

@@ -28,6 +28,7 @@ public:
     void showList();
     // Accelerator letters for the menu bar and every menu, after the captions changed.
     void markMenus();
+    void retranslate(); // its menu entry ("Keyboard shortcuts") in the language now
     // F1: the help of the parameter whose field has the focus; elsewhere the Help page.
     void fieldHelp();
 

@@ -1,5 +1,7 @@
 // What happens when the main window is first shown, and four seconds after it was created.
 #include "window/app/tform1.h"
+#include "window/lang/helparea.h"
+#include "window/app/notebook.h"
 #include "window/app/appearance.h"
 #include "window/files/files.h"
 #include "window/files/recovery.h"
@@ -8,6 +10,7 @@
 #include "window/link/statusview.h"
 #include "window/params/marks.h"
 #include "window/params/history.h"
+#include "window/params/controlmap.h"
 #include "core/lang/langfiles.h"
 #include "ui_tform1.h"
 #include <QTimer>
@@ -18,7 +21,7 @@ void TForm1::FormShow()
     parts().language().forgetTranslation();
     if (env().bannerTimerRuns && !Timer2.isActive())
         Timer2.start();
-    u.TabbedNotebook1->setCurrentIndex(0);
+    parts().notebook().showPage(0);
     parts().connection().fillPortList();
     u.ComboBox1->setCurrentIndex(0);
     u.ComboBox2->setCurrentIndex(0);
@@ -31,13 +34,13 @@ void TForm1::FormShow()
     u.ComboBox5->addItems({QStringLiteral("External,Wheel Meter"), QStringLiteral("Internal,Motor Meter"),
                            QStringLiteral("By Motor Phase")});
 
-    for (QPushButton *b : {u.BitBtn5, u.BitBtn4, u.BitBtn3, u.BitBtn2})
+    // No transfer before a controller has answered.
+    for (QPushButton *b : controlmap::transferButtons(parts().controls()))
         b->setEnabled(false);
-    session_.close(); // no retry, link state 0
+    session_.close(); // no retry: the line closed
     parts().files().ReadParameterFile(env().places.systemSetToRead());
     parts().history().reset(); // the values the program starts with are where undo ends
-    for (QPushButton *b : {u.BitBtn7, u.BitBtn6, u.BitBtn8, u.BitBtn9, u.BitBtn11})
-        b->setEnabled(false);
+    u.BitBtn11->setEnabled(false);
 
     const int index = lang::ReadLanguageIndex(env().places);
     {
@@ -65,7 +68,7 @@ void TForm1::Timer2Timer()
     Parameterbuttonsenable1Click();
     setWindowTitle(QStringLiteral("Biker against racism -Sag nein zu Rassismus  -Di no al racismo - Diga não ao "
                                   "racismo - Non au racisme "));
-    ui()->Memo1->setVisible(true);
+    parts().helpArea().show();
     activatePage(lang::ReadKeyText(env().places, QStringLiteral("tab_1"), parts().language().index()));
     Timer2.stop();
 }

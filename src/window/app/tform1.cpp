@@ -5,6 +5,8 @@
 #include "window/app/auxwindows.h"
 #include "window/app/clickableimage.h"
 #include "window/app/keyboard.h"
+#include "window/app/notebook.h"
+#include "window/lang/helparea.h"
 #include "window/files/files.h"
 #include "window/files/presetwindow.h"
 #include "window/files/historywindow.h"
@@ -34,19 +36,27 @@ TForm1::TForm1(AppEnv env, QWidget *parent)
     : QMainWindow(parent)
     , env_(std::move(env))
     , ui_(std::make_unique<Ui::TForm1>())
+    , messages_(this, env_.message)
 {
     Appearance::prepareFonts();
     // Before any control exists: an interface made for a control is kept for its life.
     accessibility::installFactory();
     ui_->setupUi(this);
-    parts_.appearance_ = new Appearance(*this);
+    // After a message box the focus goes back to where the action began.
+    messages_.setAfterMessage([this] {
+        if (parts_.keyboard_)
+            parts_.keyboard_->returnFocus();
+    });
+    parts_.notebook_ = std::make_unique<Notebook>(ui_->TabbedNotebook1, this);
+    parts_.helpArea_ = std::make_unique<HelpArea>(ui_->Memo1, ui_->Button5, this);
+    parts_.appearance_ = std::make_unique<Appearance>(*this);
 
     // The separator of the File menu carries its name too.
     const auto fileActions = ui_->File1->actions();
     for (QAction *a : fileActions)
         if (a->isSeparator())
             a->setObjectName(QStringLiteral("N1"));
-    parts_.controls_ = new ControlIndex(*this);
+    parts_.controls_ = std::make_unique<ControlIndex>(*this);
 
     Timer2.setInterval(4000);
     if (env_.bannerTimerRuns)
@@ -61,27 +71,14 @@ TForm1::~TForm1()
 {
     // Fields losing the focus while the window goes are no edits.
     parts_.history_->stop();
-    // The parts go before the session and the controls they use, the last made first.
-    QObject *const made[] = {parts_.backups_, parts_.presets_, parts_.search_,  parts_.files_,   parts_.review_,     parts_.history_,
-                             parts_.marks_,   parts_.backup_,  parts_.traffic_,    parts_.transfers_,
-                             parts_.connection_, parts_.windows_, parts_.language_, parts_.keyboard_};
-    for (QObject *part : made)
-        delete part;
 }
+
+WindowParts::WindowParts() = default;
+WindowParts::~WindowParts() = default;
 
 QString TForm1::uiText(const char *key) const
 {
     return parts_.language_->text(key);
-}
-
-void TForm1::showMessage(MessageKind kind, const QString &text)
-{
-    const QString title = kind == MessageKind::Information ? QStringLiteral("prompt message")
-                          : kind == MessageKind::Error     ? QStringLiteral("Error")
-                                                           : QStringLiteral("Ostrel QRDxx Controller System");
-    env_.message(this, kind, title, text);
-    if (parts_.keyboard_)
-        parts_.keyboard_->returnFocus();
 }
 
 void noteActionOrigin(const WindowParts &parts)
@@ -91,25 +88,49 @@ void noteActionOrigin(const WindowParts &parts)
 
 void TForm1::wireHandlers()
 {
-    Ui::TForm1 &u = *ui_;
     const ProgramSettings settings = ProgramSettings::load(env_.places);
     session_.setAnswerTimeout(settings.answerTimeoutMs);
-    WindowParts &p = parts_;
-    p.keyboard_ = new KeyboardReach(*this);
-    p.language_ = new LanguageController(*this);
-    p.windows_ = new SecondaryWindows(*this);
-    p.status_ = new StatusView(u.StatusBar1);
-    p.review_ = new WriteReview(*this, settings.reviewBeforeWrite);
-    p.connection_ = new Connection(*this, settings);
-    p.transfers_ = new Transfers(*this, settings);
-    p.traffic_ = new TrafficRecord(*this);
-    // The marks follow every edit; one pass after a burst of changes.
-    p.marks_ = new PageMarks(*this, *p.status_, settings.confirmDiscard);
-    p.backup_ = new SessionBackup(*this);
-    p.history_ = new PageHistory(*this);
-    p.files_ = new FilesController(*this);
+    makeParts(settings);
+    wireParts();
     bind(&Timer2, &QTimer::timeout, [this] { Timer2Timer(); });
+    wireMenus(settings);
+    wireButtons();
+    wireFields();
+    // Watched after the number filter, so that undo and Escape are seen first.
+    parts_.history_->wire();
+}
 
+// The parts, each after what it is handed.
+void TForm1::makeParts(const ProgramSettings &settings)
+{
+    Ui::TForm1 &u = *ui_;
+    WindowParts &p = parts_;
+    const UiText text = [this](const char *key) { return uiText(key); };
+    p.status_ = std::make_unique<StatusView>(u.StatusBar1);
+    p.keyboard_ = std::make_unique<KeyboardReach>(*this);
+    p.language_ = std::make_unique<LanguageController>(
+        LanguageController::Collaborators{*this, u, *p.controls_, env_, messages_, *p.status_, *p.notebook_, *p.helpArea_}, this);
+    p.windows_ = std::make_unique<SecondaryWindows>(*this);
+    p.traffic_ = std::make_unique<TrafficRecord>(session_, env_, messages_, text, u.ShowTraffic1, this);
+    p.review_ = std::make_unique<WriteReview>(
+        WriteReview::Collaborators{*this, session_, *p.controls_, *p.notebook_, *p.language_, env_, text}, settings.reviewBeforeWrite, this);
+    p.history_ = std::make_unique<PageHistory>(session_, u, *p.controls_, *p.notebook_, text, this);
+    // The marks follow every edit; one pass after a burst of changes.
+    p.marks_ = std::make_unique<PageMarks>(
+        PageMarks::Collaborators{session_, *p.controls_, *p.notebook_, p.history_->stack(), *p.status_, env_, messages_, text},
+        settings.confirmDiscard, this);
+    p.backup_ = std::make_unique<SessionBackup>(session_, env_, messages_, text, this);
+    p.connection_ = std::make_unique<Connection>(session_, u, env_, messages_, text, *p.status_, *p.helpArea_, settings, this);
+    p.transfers_ = std::make_unique<Transfers>(
+        Transfers::Collaborators{session_, *p.controls_, env_, messages_, text, *p.status_, *p.notebook_, *p.helpArea_, *p.connection_,
+                                 *p.backup_, *p.marks_, *p.history_, *p.review_, *p.traffic_, *p.keyboard_},
+        settings, this);
+    p.files_ = std::make_unique<FilesController>(*this);
+}
+
+void TForm1::wireMenus(const ProgramSettings &settings)
+{
+    Ui::TForm1 &u = *ui_;
     bind(u.TabbedNotebook1, &QTabWidget::currentChanged, [this] { TabbedNotebook1Change(); });
     u.TabbedNotebook1->tabBar()->installEventFilter(this);
     u.TabbedNotebook1->installEventFilter(this);
@@ -146,23 +167,23 @@ void TForm1::wireHandlers()
     bind(u.ExportPdf1, &QAction::triggered, [this] { sheet::exportPdf(*this); });
     bind(u.Search1, &QAction::triggered, [this] {
         if (!parts_.search_)
-            parts_.search_ = new ParameterSearch(*this); // made at the first search
+            parts_.search_ = std::make_unique<ParameterSearch>(*this); // made at the first search
         parts_.search_->open();
     });
     bind(u.ApplyPreset1, &QAction::triggered, [this] {
         if (!parts_.presets_)
-            parts_.presets_ = new PresetApplier(*this); // made at the first use
+            parts_.presets_ = std::make_unique<PresetApplier>(*this); // made at the first use
         parts_.presets_->choose();
     });
     bind(u.Backups1, &QAction::triggered, [this] {
         if (!parts_.backups_)
-            parts_.backups_ = new HistoryWindow(*this); // made at the first use
+            parts_.backups_ = std::make_unique<HistoryWindow>(*this); // made at the first use
         parts_.backups_->open();
     });
     bind(u.SaveBundle1, &QAction::triggered, [this] {
         if (!parts_.bundle_) // made at the first use, with what it reads
-            parts_.bundle_ = new BundleSaver(
-                *this, {env_, session_, parts_.traffic().log(), [this] { return pagebinding::pageSet(*this); },
+            parts_.bundle_ = std::make_unique<BundleSaver>(
+                *this, BundleSaver::Inputs{env_, session_, parts_.traffic().log(), [this] { return pagebinding::pageSet(parts_.controls()); },
                         [this] { return parts_.connection().port(); },
                         [this]() -> std::optional<diag::Report> {
                             const ConnectionDoctor *doctor = parts_.connection().doctor();
@@ -174,7 +195,12 @@ void TForm1::wireHandlers()
     });
     bind(u.KeyboardShortcuts1, &QAction::triggered, [this] { parts_.keyboard().showList(); });
 
-    // Right-hand panel and pages
+}
+
+// The right-hand panel and the pages.
+void TForm1::wireButtons()
+{
+    Ui::TForm1 &u = *ui_;
     bind(u.BitBtn1, &QPushButton::clicked, [this] { BitBtn1Click(); });
     bind(u.BitBtn11, &QPushButton::clicked, [this] { BitBtn11Click(); });
     bind(u.BitBtn2, &QPushButton::clicked, [this] { BitBtn2Click(); });
@@ -196,14 +222,18 @@ void TForm1::wireHandlers()
     bind(u.Image25, &ClickableImage::clicked, [this] { Image25Click(); });
     bind(u.Image26, &ClickableImage::clicked, [this] { Image26Click(); });
     bind(u.Image27, &ClickableImage::clicked, [this] { Image27Click(); });
-    for (int i = 1; i <= 23; ++i) {
+    for (int i = 1; i <= controlmap::HelpIcons; ++i) {
         auto *icon = findChild<ClickableImage *>(QStringLiteral("Image%1").arg(i));
         const int help = helpIconNumber(i);
         bind(icon, &ClickableImage::clicked, [this, help] { HelpIconClick(help); });
     }
 
+}
+
+void TForm1::wireFields()
+{
     auto *filter = new NumericEntryFilter(this);
-    for (int i = 1; i <= 31; ++i) {
+    for (int i = 1; i <= controlmap::NumberFields; ++i) {
         QLineEdit *field = findChild<QLineEdit *>(QStringLiteral("Edit%1").arg(i));
         field->installEventFilter(filter);
         // The other ways in (the context menu's Paste, the middle button's selection, a drop)
@@ -216,8 +246,55 @@ void TForm1::wireHandlers()
     const auto lists = findChildren<QComboBox *>();
     for (QComboBox *list : lists)
         list->setInsertPolicy(QComboBox::NoInsert);
-    // Watched after the number filter, so that undo and Escape are seen first.
-    p.history_->wire();
+}
+
+// Who follows what changed: the one place that says how the parts hang together.
+void TForm1::wireParts()
+{
+    WindowParts &p = parts_;
+    Connection *connection = p.connection_.get();
+    Transfers *transfers = p.transfers_.get();
+    // The line: the transfer buttons follow the connection; a new session starts its own
+    // backup with nothing waiting; a lost line ends the transfer it broke.
+    connect(connection, &Connection::connectedChanged, transfers, &Transfers::connectionChanged);
+    connect(connection, &Connection::sessionStarted, p.backup_.get(), &SessionBackup::startSession);
+    connect(connection, &Connection::sessionStarted, transfers, &Transfers::forgetQueuedWrite);
+    connect(connection, &Connection::sessionStarted, p.marks_.get(), &PageMarks::refreshSoon);
+    connect(connection, &Connection::lineLost, transfers,
+            [transfers](const QString &text, std::uint8_t during) { transfers->reportUnfinished(text, during); });
+    connect(connection, &Connection::panelChanged, p.appearance_.get(), &Appearance::fitLabels);
+    // Undo, redo and revert: the marks follow what the pages hold.
+    connect(p.history_.get(), &PageHistory::pagesChanged, p.marks_.get(), &PageMarks::refresh);
+
+    // The language: each part sets its own texts, then what works on the finished captions.
+    LanguageController *language = p.language_.get();
+    auto retranslate = [this, language](auto *part) {
+        connect(language, &LanguageController::languageChanged, part, [this, part] { guarded([part] { part->retranslate(); }); });
+    };
+    retranslate(p.files_.get());
+    retranslate(p.traffic_.get());
+    retranslate(connection);
+    retranslate(p.history_.get());
+    retranslate(p.keyboard_.get());
+    connect(language, &LanguageController::languageChanged, this, [this] { guarded([this] { retranslateEntries(); }); });
+    auto afterCaptions = [this, language](auto *part, auto member) {
+        connect(language, &LanguageController::captionsChanged, part, [this, part, member] { guarded([part, member] { (part->*member)(); }); });
+    };
+    afterCaptions(p.keyboard_.get(), &KeyboardReach::markMenus);
+    connect(language, &LanguageController::captionsChanged, this, [this] { guarded([this] { accessibility::nameControls(*this); }); });
+    afterCaptions(p.marks_.get(), &PageMarks::refresh);
+    afterCaptions(p.appearance_.get(), &Appearance::fitLabels);
+}
+
+// The entries whose windows are made at their first use.
+void TForm1::retranslateEntries()
+{
+    ui_->Print1->setText(uiText("ui_print_menu"));
+    ui_->ExportPdf1->setText(uiText("ui_pdf_menu"));
+    ui_->ApplyPreset1->setText(uiText("ui_preset_menu"));
+    ui_->Backups1->setText(uiText("ui_history_menu"));
+    ui_->SaveBundle1->setText(uiText("ui_bundle_menu"));
+    ui_->Search1->setText(uiText("ui_search_menu"));
 }
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
@@ -265,16 +342,7 @@ void TForm1::closeEvent(QCloseEvent *e)
     QMainWindow::closeEvent(e);
 }
 
-bool TForm1::activatePage(const QString &caption)
-{
-    for (int i = 0; i < ui_->TabbedNotebook1->count(); ++i) {
-        if (ui_->TabbedNotebook1->tabText(i).compare(caption, Qt::CaseInsensitive) == 0) {
-            ui_->TabbedNotebook1->setCurrentIndex(i);
-            return true;
-        }
-    }
-    return false;
-}
+bool TForm1::activatePage(const QString &caption) { return parts_.notebook_->activatePage(caption); }
 
 // The specified handlers: each forwards to the object that owns its concern.
 
@@ -283,8 +351,8 @@ void TForm1::TabbedNotebook1Change() { parts_.language().forgetTranslation(); }
 void TForm1::TabbedNotebook1Click()
 {
     session_.setPending(PendingRequest::Idle);
-    ui_->Memo1->setVisible(true);
-    ui_->Button5->setVisible(false);
+    parts_.helpArea().show();
+    parts_.helpArea().offerSave(false);
 }
 
 void TForm1::Showscrollbars1Click() { parts_.appearance().toggleScrollbars(); }

@@ -14,9 +14,7 @@ namespace Ui { class TForm1; }
 class QComboBox;
 class QFont;
 class QLineEdit;
-
-// Help number shown by the help icon ImageN (N = 1..23).
-int helpIconNumber(int image);
+struct ProgramSettings;
 
 // The sans font every window of the program is drawn with, at a size in pixels.
 QFont sansFont(int pixelSize);
@@ -37,9 +35,11 @@ public:
     const WindowParts &parts() const { return parts_; }
 
     // Runs a handler; an error it raises ends it and is shown as the standard error report.
-    template <typename Fn> void guarded(Fn &&fn);
-    void showMessage(MessageKind kind, const QString &text);
-    void promptMessage(const QString &text) { showMessage(MessageKind::Information, text); }
+    template <typename Fn> void guarded(Fn &&fn) { messages_.guarded(std::forward<Fn>(fn)); }
+    void showMessage(MessageKind kind, const QString &text) { messages_.show(kind, text); }
+    void promptMessage(const QString &text) { messages_.prompt(text); }
+    // The message boxes, for the parts that tell the user something.
+    Messages &messages() { return messages_; }
     bool activatePage(const QString &caption);
     // A text of the window's additions in the current language.
     QString uiText(const char *key) const;
@@ -98,22 +98,22 @@ protected:
 private:
     template <typename Signal, typename Sender, typename Fn> void bind(Sender *sender, Signal signal, Fn fn);
     void wireHandlers();
+    void makeParts(const ProgramSettings &settings);
+    void wireParts();
+    void wireMenus(const ProgramSettings &settings);
+    void wireButtons();
+    void wireFields();
+    void retranslateEntries();
 
+    // In the order they depend on each other: the parts are handed the session, the controls
+    // and the message boxes, and go before them.
     AppEnv env_;
     ControllerSession session_;
     std::unique_ptr<Ui::TForm1> ui_;
+    Messages messages_;
     WindowParts parts_;
     bool shown_ = false;
 };
-
-template <typename Fn> void TForm1::guarded(Fn &&fn)
-{
-    try {
-        fn();
-    } catch (const std::exception &e) {
-        showMessage(MessageKind::Error, errorText(e));
-    }
-}
 
 template <typename Signal, typename Sender, typename Fn> void TForm1::bind(Sender *sender, Signal signal, Fn fn)
 {

@@ -23,6 +23,7 @@ public:
     void saveText();   // its "Save" button
     void screenshot(int page, bool hideIconsFirst, const QString &statusPrefix);
     void showScreenshots();
+    void retranslate(); // its menu entry ("Restore backup...") in the language now
     // Where the Save and Load windows start: the working folder at program start, or the
     // home folder when installed.
     const QString &startDirectory() const { return startDirectory_; }

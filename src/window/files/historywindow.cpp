@@ -1,6 +1,6 @@
 #include "window/files/historywindow.h"
 #include "window/app/tform1.h"
-#include "core/params/wholenumber.h"
+#include "core/errors.h"
 #include "window/files/valuechoice.h"
 #include "window/lang/language.h"
 #include "window/params/controlmap.h"
@@ -117,7 +117,7 @@ void HistoryWindow::refill()
                                                           : form_.uiText("ui_history_changed").arg(e.sinceBefore.size());
             QStringList names;
             for (const params::Difference &d : e.sinceBefore)
-                names << controlmap::caption(form_, d.parameter);
+                names << controlmap::caption(form_.parts().controls(), d.parameter);
             auto *item = new QTreeWidgetItem(top, {e.backup.time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), e.note, changes});
             item->setToolTip(2, names.join(QLatin1Char('\n')));
             item->setToolTip(0, QFileInfo(e.backup.path).fileName());
@@ -159,7 +159,7 @@ void HistoryWindow::compare()
         diff_->setColumnCount(0);
         return;
     }
-    const params::ParameterSet pages = pagebinding::pageSet(form_);
+    const params::ParameterSet pages = pagebinding::pageSet(form_.parts().controls());
     const history::Entry &a = *chosen[0];
     const params::ParameterSet &left = a.values;
     const params::ParameterSet &right = chosen.size() == 2 ? chosen[1]->values : pages;
@@ -179,7 +179,7 @@ void HistoryWindow::compare()
     diff_->setRowCount(int(rows.size()));
     for (int r = 0; r < rows.size(); ++r) {
         const int p = rows[r].parameter;
-        const QStringList cells{controlmap::caption(form_, p), form_.parts().language().pageCaption(params::Parameters[p].block),
+        const QStringList cells{controlmap::caption(form_.parts().controls(), p), form_.parts().language().pageCaption(params::Parameters[p].block),
                                 left.shown(p).display(), right.shown(p).display()};
         for (int c = 0; c < 4; ++c)
             diff_->setItem(r, c, new QTableWidgetItem(cells[c]));

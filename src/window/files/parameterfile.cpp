@@ -1,4 +1,5 @@
 // Parameter sets in ".el" files: the pages as a parameter set, and back.
+#include "window/app/errortext.h"
 #include "window/files/files.h"
 #include "core/lang/shownname.h"
 #include "window/app/tform1.h"
@@ -7,7 +8,7 @@
 #include "window/params/pagebinding.h"
 #include "window/params/review.h"
 #include "core/params/parameterset.h"
-#include "core/params/wholenumber.h"
+#include "core/errors.h"
 #include "core/files/history.h"
 #include <QDir>
 #include <QFileInfo>
@@ -24,7 +25,7 @@ void FilesController::ReadParameterFile(const QString &path)
 {
     params::ParameterSet set;
     set.load(path);
-    pagebinding::showSet(form_, set);
+    pagebinding::showSet(form_.parts().controls(), set);
     form_.parts().marks().noteBaseline();
 }
 
@@ -58,11 +59,11 @@ int FilesController::missingValues(const params::LoadReport &report)
 
 void FilesController::takeBlocks(const params::ParameterSet &set, const QList<std::uint8_t> &blocks, const QList<int> &unticked)
 {
-    params::ParameterSet pages = pagebinding::pageSet(form_);
+    params::ParameterSet pages = pagebinding::pageSet(form_.parts().controls());
     for (int i = 0; i < int(params::Parameters.size()); ++i)
         if (blocks.contains(params::Parameters[i].block) && !unticked.contains(i))
             pages.set(i, set.value(i));
-    pagebinding::showSet(form_, pages);
+    pagebinding::showSet(form_.parts().controls(), pages);
     form_.parts().history().record();
     form_.parts().marks().refresh();
 }
@@ -91,9 +92,9 @@ void FilesController::WriteParameterFile(const QString &path)
     if (target != path)
         QDir().mkpath(form_.env().places.configDir);
     try {
-        pagebinding::pageSet(form_).save(target);
+        pagebinding::pageSet(form_.parts().controls()).save(target);
     } catch (const InOutError &e) {
-        throw InOutError(QStringLiteral("In %1 kann nicht geschrieben werden").arg(target), e.reason);
+        throw InOutError(writeIntoFailedText(target), e.reason);
     }
     form_.parts().marks().noteBaseline();
 }

@@ -47,7 +47,7 @@ void PresetApplier::apply(const presets::Preset &preset)
             return;
         }
     }
-    const params::ParameterSet pages = pagebinding::pageSet(form_);
+    const params::ParameterSet pages = pagebinding::pageSet(form_.parts().controls());
     const params::ParameterSet incoming = presets::applied(preset, pages);
     const QList<params::Difference> diff = params::ParameterSet::diff(pages, incoming);
     if (diff.isEmpty()) {
@@ -61,7 +61,7 @@ void PresetApplier::apply(const presets::Preset &preset)
     request.columns = {form_.uiText("ui_col_parameter"), form_.uiText("ui_col_page"), form_.uiText("ui_col_pages"), form_.uiText("ui_col_preset")};
     for (const params::Difference &d : diff) {
         const params::Parameter &p = params::Parameters[d.parameter];
-        request.rows << QStringList{controlmap::caption(form_, d.parameter), form_.parts().language().pageCaption(p.block),
+        request.rows << QStringList{controlmap::caption(form_.parts().controls(), d.parameter), form_.parts().language().pageCaption(p.block),
                                     pages.shown(d.parameter).display(), incoming.shown(d.parameter).display()};
     }
     request.rowChoices = true;
@@ -81,7 +81,7 @@ void PresetApplier::apply(const presets::Preset &preset)
     if (taken == 0)
         return;
     // One step: undo takes the whole preset back.
-    pagebinding::showSet(form_, result);
+    pagebinding::showSet(form_.parts().controls(), result);
     form_.parts().history().record();
     form_.parts().marks().refresh();
     form_.showMessage(MessageKind::Plain, taken == 1 ? form_.uiText("ui_preset_applied_one").arg(preset.title)

@@ -26,7 +26,7 @@ bool keepUnsavedEdits(TForm1 &form)
     if (!form.env().places.portableMode() && form.env().places.backupDir.isEmpty())
         return false;
     // The pages as they are, also a field that holds no number yet: the text is kept as typed.
-    const params::ParameterSet pages = pagebinding::pageSet(form);
+    const params::ParameterSet pages = pagebinding::pageSet(form.parts().controls());
     QList<profile::Entry> entries;
     for (int i = 0; i < int(params::Parameters.size()); ++i)
         entries.append({params::sectionName(params::Parameters[i].block), params::Parameters[i].key, pages.storedText(i).toUtf8()});
@@ -57,9 +57,9 @@ void offer(TForm1 &form)
     const int answer = form.env().ask(&form, form.uiText("ui_recovery_offer").arg(lang::shownName(when)),
                                       {form.uiText("ui_no"), form.uiText("ui_yes")});
     if (answer != 0) {
-        params::ParameterSet set = pagebinding::pageSet(form);
+        params::ParameterSet set = pagebinding::pageSet(form.parts().controls());
         set.loadPresent(path);
-        pagebinding::showSet(form, set);
+        pagebinding::showSet(form.parts().controls(), set);
         form.parts().history().record();
     }
     QFile::remove(path);

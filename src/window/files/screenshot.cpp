@@ -1,10 +1,12 @@
 // Screenshots of the main window into the screenshot folder ("screenshots" beside the
 // program, or the user's pictures folder when installed).
+#include "window/app/errortext.h"
 #include "window/files/files.h"
+#include "window/lang/helparea.h"
 #include "window/app/tform1.h"
 #include "window/lang/language.h"
 #include "core/files/screenshotname.h"
-#include "core/params/wholenumber.h"
+#include "core/errors.h"
 #include "ui_tform1.h"
 #include "core/files/safefile.h"
 #include <QApplication>
@@ -41,7 +43,7 @@ void FilesController::screenshot(int page, bool hideIconsFirst, const QString &s
         QDir().mkpath(folder); // the user's pictures folder is made on first use
     if (!QDir(folder).exists()) {
         form_.activatePage(QStringLiteral("Help"));
-        form_.ui()->Memo1->setPlainText(QStringLiteral("Error no screenshots directory found"));
+        form_.parts().helpArea().setText(QStringLiteral("Error no screenshots directory found"));
         return;
     }
     if (!hideIconsFirst)
@@ -64,8 +66,7 @@ void FilesController::screenshot(int page, bool hideIconsFirst, const QString &s
     const QString first = shownFolder + relative.mid(relative.indexOf(QLatin1Char('/')) + 1);
     auto fullPath = [&](const QString &shown) { return folder + shown.mid(shownFolder.size()); };
     if (!writer.write(shot.toImage().convertToFormat(QImage::Format_RGB32)))
-        throw InOutError(QStringLiteral("Datei \"%1\" kann nicht erstellt werden. %2")
-                             .arg(fullPath(first), writer.errorString()));
+        throw InOutError(createFailedText(fullPath(first), writer.errorString()));
     // A second picture within the same second gets "_2", "_3", ... instead of replacing the first.
     QString name = first;
     for (int n = 2;; ++n) {
@@ -74,11 +75,11 @@ void FilesController::screenshot(int page, bool hideIconsFirst, const QString &s
         if (failure.isEmpty())
             break;
         if (!taken || n > 999)
-            throw InOutError(QStringLiteral("Datei \"%1\" kann nicht erstellt werden. %2").arg(fullPath(name), failure));
+            throw InOutError(createFailedText(fullPath(name), failure));
         name = QString(first).insert(first.size() - 4, QStringLiteral("_%1").arg(n));
     }
-    form_.ui()->Memo1->setPlainText(statusPrefix + name);
-    form_.ui()->Memo1->setVisible(true);
+    form_.parts().helpArea().setText(statusPrefix + name);
+    form_.parts().helpArea().show();
     form_.activatePage(QStringLiteral("Help"));
 }
 

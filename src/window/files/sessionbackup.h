@@ -9,13 +9,16 @@
 #include <cstdint>
 #include <optional>
 
-class TForm1;
+#include "window/app/messages.h"
+
+class ControllerSession;
+struct AppEnv;
 
 class SessionBackup : public QObject
 {
     Q_OBJECT
 public:
-    explicit SessionBackup(TForm1 &form);
+    SessionBackup(const ControllerSession &session, const AppEnv &env, Messages &messages, UiText text, QObject *parent = nullptr);
 
     // A new session: the next block read starts a new file.
     void startSession();
@@ -30,7 +33,10 @@ public:
     }
 
 private:
-    TForm1 &form_;
+    const ControllerSession &session_;
+    const AppEnv &env_;
+    Messages &messages_;
+    UiText text_;
     std::array<bool, 3> done_{}; // blocks read since Connect, in this session's backup
     params::ParameterSet set_;
     QString file_;

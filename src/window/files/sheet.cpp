@@ -108,7 +108,7 @@ QString html(const TForm1 &form)
     } else {
         out += QStringLiteral("<p>%1</p>").arg(form.uiText("ui_sheet_pages_only").toHtmlEscaped());
     }
-    const params::ParameterSet pages = pagebinding::pageSet(form);
+    const params::ParameterSet pages = pagebinding::pageSet(form.parts().controls());
     for (std::uint8_t block : Blocks) {
         out += QStringLiteral("<h2>%1</h2>").arg(form.parts().language().pageCaption(block).toHtmlEscaped());
         // The controller's values beside the pages' only while it is connected: after Close they
@@ -125,7 +125,7 @@ QString html(const TForm1 &form)
         out += QStringLiteral("<table width=\"100%\">") + header(columns);
         for (int i : pageOrder(block)) {
             const QString value = pages.shown(i).display();
-            out += QStringLiteral("<tr>") + cell(controlmap::caption(form, i)) + cell(value);
+            out += QStringLiteral("<tr>") + cell(controlmap::caption(form.parts().controls(), i)) + cell(value);
             if (read) {
                 const QString held = controller.shown(i).display();
                 out += held == value ? QStringLiteral("<td></td>") : QStringLiteral("<td><b>%1</b></td>").arg(held.toHtmlEscaped());
@@ -147,7 +147,7 @@ QString html(const TForm1 &form)
             after.setBlock(block, *now);
             for (int i : pageOrder(block))
                 if (before->storedText(i) != after.storedText(i))
-                    rows += QStringLiteral("<tr>") + cell(controlmap::caption(form, i)) + cell(form.parts().language().pageCaption(block))
+                    rows += QStringLiteral("<tr>") + cell(controlmap::caption(form.parts().controls(), i)) + cell(form.parts().language().pageCaption(block))
                             + cell(before->shown(i).display()) + cell(after.shown(i).display()) + QStringLiteral("</tr>");
         }
         if (rows.isEmpty())

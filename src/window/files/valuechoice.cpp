@@ -11,9 +11,9 @@
 
 namespace valuechoice {
 
-QString countsText(const TForm1 &form, int change, int unchanged, int missing)
+QString countsText(const UiText &text, int change, int unchanged, int missing)
 {
-    const auto count = [&form](const char *one, const char *many, int n) { return n == 1 ? form.uiText(one) : form.uiText(many).arg(n); };
+    const auto count = [&text](const char *one, const char *many, int n) { return n == 1 ? text(one) : text(many).arg(n); };
     return QStringList{count("ui_choice_change_one", "ui_choice_change", change), count("ui_choice_unchanged_one", "ui_choice_unchanged", unchanged),
                        count("ui_choice_missing_one", "ui_choice_missing", missing)}
                .join(QStringLiteral(", "))
@@ -22,7 +22,7 @@ QString countsText(const TForm1 &form, int change, int unchanged, int missing)
 
 std::optional<QList<int>> choose(TForm1 &form, const Source &source, bool *unchanged)
 {
-    const params::ParameterSet pages = pagebinding::pageSet(form);
+    const params::ParameterSet pages = pagebinding::pageSet(form.parts().controls());
     params::ParameterSet incoming = pages;
     int missing = 0;
     for (int i = 0; i < int(params::Parameters.size()); ++i) {
@@ -39,11 +39,11 @@ std::optional<QList<int>> choose(TForm1 &form, const Source &source, bool *uncha
     ChangesRequest request;
     request.title = form.uiText("ui_history_restore_title");
     request.heading = form.uiText("ui_history_restore_heading").arg(source.name);
-    request.counts = countsText(form, int(diff.size()), int(params::Parameters.size()) - missing - int(diff.size()), missing);
+    request.counts = countsText([&form](const char *key) { return form.uiText(key); }, int(diff.size()), int(params::Parameters.size()) - missing - int(diff.size()), missing);
     request.columns = {form.uiText("ui_col_parameter"), form.uiText("ui_col_page"), form.uiText("ui_col_pages"), source.column};
     for (const params::Difference &d : diff) {
         const params::Parameter &p = params::Parameters[d.parameter];
-        request.rows << QStringList{controlmap::caption(form, d.parameter), form.parts().language().pageCaption(p.block),
+        request.rows << QStringList{controlmap::caption(form.parts().controls(), d.parameter), form.parts().language().pageCaption(p.block),
                                     pages.shown(d.parameter).display(), incoming.shown(d.parameter).display()};
     }
     request.rowChoices = true;
@@ -66,10 +66,10 @@ int take(TForm1 &form, const params::ParameterSet &values, const QList<int> &cho
 {
     if (chosen.isEmpty())
         return 0;
-    params::ParameterSet pages = pagebinding::pageSet(form);
+    params::ParameterSet pages = pagebinding::pageSet(form.parts().controls());
     for (int i : chosen)
         pages.set(i, values.value(i));
-    pagebinding::showSet(form, pages);
+    pagebinding::showSet(form.parts().controls(), pages);
     form.parts().history().record();
     form.parts().marks().refresh();
     return int(chosen.size());

@@ -4,6 +4,7 @@
 // chosen values go into the pages as one step that can be undone; nothing is written.
 #pragma once
 #include "core/params/parameterset.h"
+#include "window/app/messages.h"
 #include <QString>
 #include <optional>
 
@@ -24,7 +25,7 @@ struct Source {
 std::optional<QList<int>> choose(TForm1 &form, const Source &source, bool *unchanged = nullptr);
 // "3 will change, 38 unchanged, 1 missing from the file." in the current language, each
 // count in its singular or plural.
-QString countsText(const TForm1 &form, int change, int unchanged, int missing);
+QString countsText(const UiText &text, int change, int unchanged, int missing);
 // The chosen values into the pages, one step; returns how many.
 int take(TForm1 &form, const params::ParameterSet &values, const QList<int> &chosen);
 

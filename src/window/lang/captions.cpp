@@ -1,13 +1,9 @@
 // Applying a language to the main window.
 #include "window/lang/language.h"
-#include "window/app/tform1.h"
-#include "window/app/appearance.h"
+#include "window/lang/helparea.h"
+#include "window/app/notebook.h"
+#include "window/app/appenv.h"
 #include "window/app/errortext.h"
-#include "window/link/connection.h"
-#include "window/link/traffic.h"
-#include "window/params/marks.h"
-#include "window/app/accessibility.h"
-#include "window/app/keyboard.h"
 #include "core/lang/captiontable.h"
 #include "core/lang/langfiles.h"
 #include "core/params/parameterset.h"
@@ -145,11 +141,6 @@ QString filled(const QString &text, const QStringList &filling)
     return out + text.mid(done);
 }
 
-QStringList pageCaptions(const QTabWidget *notebook)
-{
-    return {notebook->tabText(0), notebook->tabText(1), notebook->tabText(2)};
-}
-
 } // namespace
 
 // The status text `shown`, said in the language `to` when it is one of the status bar's texts
@@ -209,13 +200,13 @@ static void useQtTranslation(QObject *owner, QTranslator *&installed, int langua
 }
 
 // Sets the caption of a control, menu, menu item or page by its name.
-static void setCaption(TForm1 &form, const QString &name, const QString &text)
+static void setCaption(const ControlIndex &controls, Notebook &notebook, const QString &name, const QString &text)
 {
     if (name.startsWith(QLatin1String("page:"))) {
-        form.ui()->TabbedNotebook1->setTabText(name.mid(5).toInt(), text);
+        notebook.setCaption(name.mid(5).toInt(), text);
         return;
     }
-    QObject *target = form.parts().controls().object(name);
+    QObject *target = controls.object(name);
     if (auto *menu = qobject_cast<QMenu *>(target))
         menu->setTitle(text);
     else if (auto *action = qobject_cast<QAction *>(target))
@@ -228,93 +219,74 @@ static void setCaption(TForm1 &form, const QString &name, const QString &text)
         label->setText(text);
 }
 
-static void setMemoLines(QPlainTextEdit *memo, const QStringList &lines)
-{
-    memo->setPlainText(lines.join(QLatin1Char('\n')));
-}
-
 void LanguageController::change()
 {
     const int L = index();
-    const places::Places &P = form_.env().places;
+    const places::Places &P = p_.env.places;
     // A switch reads the pack afresh: its files may have been edited meanwhile.
     lang::forgetTexts();
     // Only a language is stored: text typed into the box that names none is not one.
-    if (L >= 0 && L < form_.ui()->cl_box->count())
+    if (L >= 0 && L < p_.ui.cl_box->count())
         lang::WriteLanguageIndex(P, L);
-    form_.activatePage(QStringLiteral("Help"));
-    QPlainTextEdit *memo = form_.ui()->Memo1;
-    const QStringList oldPages = pageCaptions(form_.ui()->TabbedNotebook1);
+    p_.notebook.activatePage(QStringLiteral("Help"));
+    HelpArea &help = p_.help;
+    const QStringList oldPages = p_.notebook.blockCaptions();
 
     if (L >= 0 && L <= 7) {
         static const QStringList *const intro[8] = {&IntroA, &IntroB, &IntroC, &IntroA, &IntroA, &IntroA, &IntroA, &IntroD};
-        setMemoLines(memo, *intro[L]);
+        help.setLines(*intro[L]);
         if (L == 0) {
-            memo->appendPlainText(QString());
-            memo->appendPlainText(QStringLiteral("Many thank you to everyone who has helped, to display all the information in the programm."));
+            help.appendLine(QString());
+            help.appendLine(QStringLiteral("Many thank you to everyone who has helped, to display all the information in the programm."));
         } else if (L == 1) {
-            memo->appendPlainText(QStringLiteral("Vielen Dank an alle die geholfen haben, all die Informationen im Programm anzuzeigen."));
+            help.appendLine(QStringLiteral("Vielen Dank an alle die geholfen haben, all die Informationen im Programm anzuzeigen."));
         } else if (L == 3) {
-            memo->appendPlainText(QStringLiteral("Afficher Merci à tous ceux qui ont aidé, toutes les informations dans le programme."));
+            help.appendLine(QStringLiteral("Afficher Merci à tous ceux qui ont aidé, toutes les informations dans le programme."));
         }
         for (const FixedRow &row : FixedTexts)
             if (row.text[L])
-                setCaption(form_, QLatin1String(row.control), QString::fromUtf8(row.text[L]));
+                setCaption(p_.controls, p_.notebook, QLatin1String(row.control), QString::fromUtf8(row.text[L]));
         for (const ControlCaption &row : ControlCaptions) {
             const QString text = row.key ? lang::ReadKeyText(P, QLatin1String(row.key), L) : lang::ReadLabelText(P, L, row.label);
-            setCaption(form_, QLatin1String(row.control), text);
+            setCaption(p_.controls, p_.notebook, QLatin1String(row.control), text);
         }
         for (const lang::ParameterCaption &row : lang::ParameterCaptions)
-            if (QLabel *label = controlmap::captionLabel(form_, params::ParameterSet::indexOf(row.block, row.key)))
+            if (QLabel *label = controlmap::captionLabel(p_.controls, params::ParameterSet::indexOf(row.block, row.key)))
                 label->setText(lang::ReadLabelText(P, L, row.label));
-        for (int n = 1; n <= 23; ++n)
-            help_[n] = lang::ReadHelpText(P, L, n);
-        for (int k = 1; k <= 4; ++k)
-            faq_[k] = lang::ReadHelpText(P, L, 100 + k);
+        for (int n = 1; n <= HelpArea::HelpTexts; ++n)
+            help.setHelpText(n, lang::ReadHelpText(P, L, n));
+        for (int k = 1; k <= HelpArea::FaqTexts; ++k)
+            help.setFaqText(k, lang::ReadHelpText(P, L, 100 + k));
     } else if (L == OrgEnglish) {
-        setMemoLines(memo, IntroA);
+        help.setLines(IntroA);
         for (const FixedRow &row : FixedTexts)
-            setCaption(form_, QLatin1String(row.control), QString::fromUtf8(row.text[0]));
+            setCaption(p_.controls, p_.notebook, QLatin1String(row.control), QString::fromUtf8(row.text[0]));
         for (const ControlCaption &row : ControlCaptions)
             if (row.english)
-                setCaption(form_, QLatin1String(row.control), QString::fromUtf8(row.english));
+                setCaption(p_.controls, p_.notebook, QLatin1String(row.control), QString::fromUtf8(row.english));
         for (const lang::ParameterCaption &row : lang::ParameterCaptions)
-            if (QLabel *label = controlmap::captionLabel(form_, params::ParameterSet::indexOf(row.block, row.key)))
+            if (QLabel *label = controlmap::captionLabel(p_.controls, params::ParameterSet::indexOf(row.block, row.key)))
                 label->setText(QString::fromUtf8(row.english));
         // "org. English" has no help texts of its own: those of the English folder serve.
-        for (int n = 1; n <= 23; ++n)
-            help_[n] = lang::ReadHelpText(P, 0, n);
-        for (int k = 1; k <= 4; ++k)
-            faq_[k] = lang::ReadHelpText(P, 0, 100 + k);
+        for (int n = 1; n <= HelpArea::HelpTexts; ++n)
+            help.setHelpText(n, lang::ReadHelpText(P, 0, n));
+        for (int k = 1; k <= HelpArea::FaqTexts; ++k)
+            help.setFaqText(k, lang::ReadHelpText(P, 0, 100 + k));
     }
-    // The entries the program added to the menus.
-    form_.ui()->RestoreBackup1->setText(text("ui_restore_menu"));
-    form_.ui()->ShowTraffic1->setText(text("ui_traffic_menu"));
-    form_.ui()->CheckConnection1->setText(text("ui_doctor_menu"));
-    form_.ui()->SaveBundle1->setText(text("ui_bundle_menu"));
-    form_.parts().connection().retranslate();
-    form_.ui()->Undo1->setText(text("ui_undo"));
-    form_.ui()->Redo1->setText(text("ui_redo"));
-    form_.ui()->RevertPage1->setText(text("ui_revert"));
-    form_.ui()->Print1->setText(text("ui_print_menu"));
-    form_.ui()->ExportPdf1->setText(text("ui_pdf_menu"));
-    form_.ui()->ApplyPreset1->setText(text("ui_preset_menu"));
-    form_.ui()->Backups1->setText(text("ui_history_menu"));
-    form_.ui()->Search1->setText(text("ui_search_menu"));
-    form_.ui()->KeyboardShortcuts1->setText(text("ui_keys_menu"));
-    form_.parts().keyboard().markMenus();
-    accessibility::nameControls(form_);
-    form_.parts().traffic().retranslate();
+    // Each part sets its own texts: the entries it added to the menus, its windows.
+    emit languageChanged();
     useQtTranslation(this, qtTranslation_, L);
-    // The status bar and the marks' tooltips in the new language, now rather than at the next event.
-    if (!form_.parts().status().text().isEmpty())
-        form_.parts().status().show(statusIn(P, form_.parts().status().text(), form_.parts().status().language(), L, oldPages, pageCaptions(form_.ui()->TabbedNotebook1)));
-    form_.parts().status().setLanguage(L);
-    form_.parts().marks().refresh();
-    form_.parts().appearance().fitLabels();
+    // The status bar in the new language, now rather than at the next event.
+    StatusView &status = p_.status;
+    if (!status.text().isEmpty())
+        status.show(statusIn(P, status.text(), status.language(), L, oldPages, p_.notebook.blockCaptions()));
+    status.setLanguage(L);
+    // Every caption is set: the menus' accelerators, the names screen readers say, the labels'
+    // room and the marks' tooltips follow.
+    emit captionsChanged();
 }
 
 QString LanguageController::text(const char *key) const
 {
-    return lang::uiText(form_.env().places, key, index());
+    return lang::uiText(p_.env.places, key, index());
 }

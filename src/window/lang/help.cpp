@@ -1,6 +1,9 @@
 // Help icons, F2, the FAQ entries and the "==>" button.
 #include "window/lang/language.h"
-#include "window/app/tform1.h"
+#include "window/params/controlmap.h"
+#include "window/lang/helparea.h"
+#include "window/app/notebook.h"
+#include "window/app/appenv.h"
 #include "core/lang/langfiles.h"
 #include "core/params/paramtable.h"
 #include "window/params/pagebinding.h"
@@ -13,61 +16,54 @@ int helpIconNumber(int image)
     return image <= 6 ? basicPage[image] : image;
 }
 
-static void setMemoText(QPlainTextEdit *memo, const QString &text)
+LanguageController::LanguageController(const Collaborators &parts, QObject *parent)
+    : QObject(parent)
+    , p_(parts)
 {
-    QString t = text;
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    memo->setPlainText(t);
-    memo->setVisible(true); // asked for: shown, even after a transfer hid the area
 }
 
-LanguageController::LanguageController(TForm1 &form)
-    : QObject(&form)
-    , form_(form)
-{
-}
+const QString &LanguageController::helpText(int number) const { return p_.help.helpText(number); }
+const QString &LanguageController::faqText(int k) const { return p_.help.faqText(k); }
 
 int LanguageController::index() const
 {
-    return pagebinding::selectedIndex(form_.ui()->cl_box);
+    return pagebinding::selectedIndex(p_.ui.cl_box);
 }
 
 QString LanguageController::pageCaption(std::uint8_t block) const
 {
-    // The page's caption in the current language; a language file may leave it blank.
-    const QString page = form_.ui()->TabbedNotebook1->tabText(params::pageIndex(block));
-    return page.trimmed().isEmpty() ? QString::fromLatin1(params::sectionName(block)) : page;
+    return p_.notebook.blockCaption(block);
 }
 
 void LanguageController::toggleHelpIcons()
 {
-    Ui::TForm1 &u = *form_.ui();
+    Ui::TForm1 &u = p_.ui;
     const bool hide = !u.Image1->isHidden();
     u.Parameterbuttonsenable1->setChecked(!hide);
     if (!hide)
-        u.Memo1->setVisible(true);
-    for (int i = 1; i <= 23; ++i)
-        form_.findChild<QWidget *>(QStringLiteral("Image%1").arg(i))->setVisible(!hide);
+        p_.help.show();
+    for (int i = 1; i <= controlmap::HelpIcons; ++i)
+        p_.controls.widget(QStringLiteral("Image%1").arg(i))->setVisible(!hide);
     u.Image27->setVisible(!hide);
     u.StaticText1->setVisible(!hide);
-    form_.activatePage(lang::ReadKeyText(form_.env().places, QStringLiteral("tab_1"), index()));
+    p_.notebook.activatePage(lang::ReadKeyText(p_.env.places, QStringLiteral("tab_1"), index()));
 }
 
 void LanguageController::showHelp(int number)
 {
-    form_.activatePage(QStringLiteral("Help"));
-    setMemoText(form_.ui()->Memo1, help_[number]);
+    p_.notebook.activatePage(QStringLiteral("Help"));
+    p_.help.showText(helpText(number));
 }
 
 void LanguageController::showFaq(int k)
 {
-    form_.activatePage(QStringLiteral("Help"));
-    setMemoText(form_.ui()->Memo1, faq_[k]);
+    p_.notebook.activatePage(QStringLiteral("Help"));
+    p_.help.showText(faqText(k));
 }
 
 void LanguageController::nextHelp()
 {
-    helpCursor_ = helpCursor_ + 1 == 23 ? 0 : helpCursor_ + 1;
-    setMemoText(form_.ui()->Memo1, help_[helpCursor_ + 1]);
+    helpCursor_ = helpCursor_ + 1 == HelpArea::HelpTexts ? 0 : helpCursor_ + 1;
+    p_.help.showText(helpText(helpCursor_ + 1));
     translationLoaded_ = false;
 }

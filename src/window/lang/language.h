@@ -1,20 +1,37 @@
 // The window's language: its captions, the help and FAQ texts, the help texts' edit mode,
 // and Qt's own texts. The one owner of what the language pack gave the window.
 #pragma once
+#include "window/app/messages.h"
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <array>
 #include <cstdint>
 
-class TForm1;
+namespace Ui { class TForm1; }
+class ControlIndex;
+class HelpArea;
+class Notebook;
 class QTranslator;
+class QWidget;
+class StatusView;
+struct AppEnv;
 
 class LanguageController : public QObject
 {
     Q_OBJECT
 public:
-    explicit LanguageController(TForm1 &form);
+    struct Collaborators {
+        QWidget &window;              // its title names a loaded help file; the open dialog's parent
+        Ui::TForm1 &ui;               // the language box, the help icons, the edit mode's buttons
+        const ControlIndex &controls; // every caption by its control's name
+        const AppEnv &env;            // the language pack, the open dialog
+        Messages &messages;
+        StatusView &status;           // its text said again in the new language
+        Notebook &notebook;           // the page captions, the Help page
+        HelpArea &help;               // the help and FAQ texts and what the area shows
+    };
+    LanguageController(const Collaborators &parts, QObject *parent = nullptr);
 
     // The chosen language: its index in the language box, -1 for typed text that names none.
     int index() const;
@@ -36,16 +53,20 @@ public:
     // Anything else shown in the help area ends the editing of a loaded file.
     void forgetTranslation() { translationLoaded_ = false; }
 
-    const QString &helpText(int number) const { return help_[number]; }
-    const QString &faqText(int k) const { return faq_[k]; }
+    const QString &helpText(int number) const;
+    const QString &faqText(int k) const;
     int helpCursor() const { return helpCursor_; }
     bool translationLoaded() const { return translationLoaded_; }
 
+signals:
+    // Another language: each part sets its own texts now (its menu entries, its windows).
+    void languageChanged();
+    // After every text of the language is set (the menus' captions complete).
+    void captionsChanged();
+
 private:
-    TForm1 &form_;
+    Collaborators p_;
     bool translationLoaded_ = false;
-    std::array<QString, 24> help_; // by help number 1..23
-    std::array<QString, 5> faq_;   // 1..4
     int helpCursor_ = -1;
     QString openDialogFileName_; // the file "Save transl. file" writes
     QList<QByteArray> lineEnds_; // of the loaded file's lines, kept when it is saved

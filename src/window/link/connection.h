@@ -1,15 +1,22 @@
 // The line as the window sees it: the port list that follows the adapters, the rights test,
 // Connect and Close, the controller's identity in the right-hand panel, a lost line, and the
-// connection check with its watch for a controller that never answers.
+// connection check with its watch for a controller that never answers. It says what changed
+// by its signals; the transfers, the backup and the marks follow them.
 #pragma once
+#include "window/app/messages.h"
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <cstdint>
 #include <memory>
 
-class TForm1;
+namespace Ui { class TForm1; }
 class CommError;
 class ConnectionDoctor;
+class ControllerSession;
+class HelpArea;
+class StatusView;
+struct AppEnv;
 struct ProgramSettings;
 struct ControllerIdentity;
 
@@ -17,7 +24,10 @@ class Connection : public QObject
 {
     Q_OBJECT
 public:
-    Connection(TForm1 &form, const ProgramSettings &settings);
+    // ui: the port list, the speed box, Connect, Close, the identity's labels, the low-voltage
+    // list and Help > "Check connection...".
+    Connection(ControllerSession &session, Ui::TForm1 &ui, const AppEnv &env, Messages &messages, UiText text,
+               StatusView &status, HelpArea &help, const ProgramSettings &settings, QObject *parent = nullptr);
     ~Connection() override;
 
     void fillPortList();   // at start: the system's ports
@@ -26,7 +36,7 @@ public:
     void open();           // Connect
     void close();          // Close
     void check();          // Help > "Check connection..."
-    void retranslate();
+    void retranslate();    // its menu entry and the check's window in the language now
 
     // The identity came and the line is open.
     bool connected() const { return connected_; }
@@ -35,12 +45,28 @@ public:
     QString failureText(const CommError &e) const;
     ConnectionDoctor *doctor() const { return doctor_.get(); }
 
+signals:
+    // The controller answered (true), or the line was closed or lost (false).
+    void connectedChanged(bool connected);
+    // Connect opened a port: a new session, with nothing of the last one waiting.
+    void sessionStarted();
+    // The line went away; during: the block of the transfer it broke (0: none).
+    void lineLost(const QString &text, std::uint8_t during);
+    // The right-hand panel's texts changed (the identity came or went).
+    void panelChanged();
+
 private:
     void showIdentity(const ControllerIdentity &id);
     void clearControllerInfo();
     void reportLost(const QString &reason);
 
-    TForm1 &form_;
+    ControllerSession &session_;
+    Ui::TForm1 &ui_;
+    const AppEnv &env_;
+    Messages &messages_;
+    UiText text_;
+    StatusView &status_;
+    HelpArea &help_;
     bool connected_ = false;
     QString port_; // the port Connect opened, as the status bar names it
     QTimer portRefresh_;

@@ -1,4 +1,5 @@
 #include "window/link/statusview.h"
+#include "core/link/frames.h"
 #include <QEvent>
 #include <QLabel>
 #include <QProgressBar>
@@ -6,8 +7,8 @@
 #include <algorithm>
 
 namespace {
-// At 1200 baud, ten bits a byte.
-constexpr double MsPerByte = 10.0 * 1000.0 / 1200.0;
+// At the line's speed, ten bits a byte.
+constexpr double MsPerByte = 10.0 * 1000.0 / frames::BaudRate;
 } // namespace
 
 StatusView::StatusView(QStatusBar *bar)

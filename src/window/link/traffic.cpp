@@ -1,13 +1,19 @@
 #include "window/link/traffic.h"
-#include "window/app/tform1.h"
+#include "window/app/appenv.h"
+#include "core/link/session.h"
+#include <QAction>
 #include "window/link/trafficwindow.h"
 #include <QTime>
 
-TrafficRecord::TrafficRecord(TForm1 &form)
-    : QObject(&form)
-    , form_(form)
+TrafficRecord::TrafficRecord(ControllerSession &session, const AppEnv &env, Messages &messages, UiText text,
+                             QAction *menuEntry, QObject *parent)
+    : QObject(parent)
+    , env_(env)
+    , messages_(messages)
+    , text_(std::move(text))
+    , menuEntry_(menuEntry)
 {
-    connect(&form_.session(), &ControllerSession::traffic, this, [this](bool sent, const QByteArray &bytes) {
+    connect(&session, &ControllerSession::traffic, this, [this](bool sent, const QByteArray &bytes) {
         log_.add(QTime::currentTime(), sent, bytes);
         append();
     });
@@ -31,8 +37,8 @@ void TrafficRecord::show()
 {
     if (!window_) {
         window_ = std::make_unique<TrafficWindow>(
-            log_, [this] { return form_.env().saveFileName(window_.get()); },
-            [this](const QString &failure) { form_.showMessage(MessageKind::Error, failure); });
+            log_, [this] { return env_.saveFileName(window_.get()); },
+            [this](const QString &failure) { messages_.show(MessageKind::Error, failure); });
         window_->setAttribute(Qt::WA_QuitOnClose, false);
     }
     retranslate();
@@ -43,6 +49,7 @@ void TrafficRecord::show()
 
 void TrafficRecord::retranslate()
 {
+    menuEntry_->setText(text_("ui_traffic_menu"));
     if (window_)
-        window_->setTexts(form_.uiText("ui_traffic_title"), form_.uiText("ui_traffic_save"));
+        window_->setTexts(text_("ui_traffic_title"), text_("ui_traffic_save"));
 }

@@ -3,10 +3,14 @@
 // writing unread values, and each answer's verdict. The session decides what an answer is;
 // this only shows it.
 #include "window/link/transfers.h"
-#include "window/app/tform1.h"
+#include "window/lang/helparea.h"
+#include "window/app/notebook.h"
+#include "window/app/appenv.h"
+#include "core/link/session.h"
+#include "window/app/notebook.h"
+#include "window/lang/helparea.h"
 #include "window/app/keyboard.h"
 #include "window/files/sessionbackup.h"
-#include "window/lang/language.h"
 #include "window/link/connection.h"
 #include "window/link/statusview.h"
 #include "window/link/traffic.h"
@@ -16,8 +20,8 @@
 #include "window/params/pagebinding.h"
 #include "window/params/review.h"
 #include "core/files/settings.h"
-#include "core/params/wholenumber.h"
-#include "ui_tform1.h"
+#include "core/errors.h"
+#include <QPushButton>
 
 namespace {
 // Bytes on the line for one step: the request and its answer, as this controller frames it.
@@ -51,10 +55,10 @@ std::span<const params::RangeCheck> checksFor(frames::BlockScope scope)
 }
 } // namespace
 
-Transfers::Transfers(TForm1 &form, const ProgramSettings &settings)
-    : QObject(&form)
-    , form_(form)
-    , session_(form.session())
+Transfers::Transfers(const Collaborators &parts, const ProgramSettings &settings, QObject *parent)
+    : QObject(parent)
+    , p_(parts)
+    , session_(parts.session)
 {
     confirmUnreadWrite_ = settings.confirmUnreadWrite;
     session_.setVerifyAfterWrite(settings.verifyAfterWrite);
@@ -64,68 +68,68 @@ Transfers::Transfers(TForm1 &form, const ProgramSettings &settings)
 
     ControllerSession &s = session_;
     s.setBlockSource([this](std::uint8_t block) { return pageForSending(block); });
-    connect(&s, &ControllerSession::busyChanged, this, [this](bool busy) { form_.guarded([&] { busyChanged(busy); }); });
-    connect(&s, &ControllerSession::requestSent, this, [this](std::uint8_t block) { form_.guarded([&] { stepStarted(block); }); });
+    connect(&s, &ControllerSession::busyChanged, this, [this](bool busy) { p_.messages.guarded([&] { busyChanged(busy); }); });
+    connect(&s, &ControllerSession::requestSent, this, [this](std::uint8_t block) { p_.messages.guarded([&] { stepStarted(block); }); });
     connect(&s, &ControllerSession::blockReceived, this,
-            [this](std::uint8_t block, const QByteArray &data) { form_.guarded([&] { blockReceived(block, data); }); });
+            [this](std::uint8_t block, const QByteArray &data) { p_.messages.guarded([&] { blockReceived(block, data); }); });
     connect(&s, &ControllerSession::readFlashFinished, this, [this] {
         if (!queued_)
-            form_.promptMessage(QStringLiteral("Read Flash successfully."));
+            p_.messages.prompt(QStringLiteral("Read Flash successfully."));
     });
     connect(&s, &ControllerSession::writeAccepted, this, [this](std::uint8_t block, bool chained) {
-        form_.parts().marks().noteBaseline(frames::BlockScope::one(block));
-        form_.parts().marks().refreshSoon();
+        p_.marks.noteBaseline(frames::BlockScope::one(block));
+        p_.marks.refreshSoon();
         reportAccepted(block, chained);
     });
     connect(&s, &ControllerSession::writeRefused, this, &Transfers::reportRefused);
     connect(&s, &ControllerSession::sendFailed, this,
-            [this] { form_.showMessage(MessageKind::Plain, QStringLiteral("Error sending!")); });
+            [this] { p_.messages.show(MessageKind::Plain, QStringLiteral("Error sending!")); });
     // Without it a silent line would leave the window waiting for ever.
     connect(&s, &ControllerSession::answerTimedOut, this,
-            [this](std::uint8_t block) { form_.guarded([&] { reportUnfinished(form_.uiText("ui_timeout"), block); }); });
+            [this](std::uint8_t block) { p_.messages.guarded([&] { reportUnfinished(p_.text("ui_timeout"), block); }); });
     connect(&s, &ControllerSession::answerRejected, this, [this](std::uint8_t block, const QString &why) {
-        form_.parts().traffic().note(QStringLiteral("answer for %1 not taken (%2): asked once more").arg(QLatin1String(params::sectionName(block)), why));
+        p_.traffic.note(QStringLiteral("answer for %1 not taken (%2): asked once more").arg(QLatin1String(params::sectionName(block)), why));
     });
-    connect(&s, &ControllerSession::lineNote, this, [this](const QString &text) { form_.parts().traffic().note(text); });
+    connect(&s, &ControllerSession::lineNote, this, [this](const QString &text) { p_.traffic.note(text); });
     connect(&s, &ControllerSession::answerDamaged, this, [this](std::uint8_t block) {
-        form_.guarded([&] { reportUnfinished(form_.uiText("ui_answer_damaged").arg(form_.parts().language().pageCaption(block)), block); });
+        p_.messages.guarded([&] { reportUnfinished(p_.text("ui_answer_damaged").arg(p_.notebook.blockCaption(block)), block); });
     });
     connect(&s, &ControllerSession::answerFramingUnknown, this, [this](std::uint8_t block) {
-        form_.guarded([&] { reportUnfinished(form_.uiText("ui_answer_unframed").arg(form_.parts().language().pageCaption(block)), block); });
+        p_.messages.guarded([&] { reportUnfinished(p_.text("ui_answer_unframed").arg(p_.notebook.blockCaption(block)), block); });
     });
     // The acknowledgement could not be read, and the block read back is not what was sent.
     connect(&s, &ControllerSession::writeUnsettled, this, [this](std::uint8_t block, const QByteArray &sent, const QByteArray &held) {
-        form_.guarded([&] {
-            form_.parts().marks().refresh();
-            reportUnfinished(form_.parts().review().mismatchText(block, sent, held, "ui_ack_unsettled"), block, "ui_chain_notkept");
+        p_.messages.guarded([&] {
+            p_.marks.refresh();
+            reportUnfinished(p_.review.mismatchText(block, sent, held, "ui_ack_unsettled"), block, "ui_chain_notkept");
         });
     });
     // Acknowledged but not kept: the controller's real values are what the marks show now.
     connect(&s, &ControllerSession::verifyMismatch, this, [this](std::uint8_t block, const QByteArray &sent, const QByteArray &held) {
-        form_.guarded([&] {
-            form_.parts().marks().refresh();
-            reportUnfinished(form_.parts().review().mismatchText(block, sent, held), block, "ui_chain_notkept");
+        p_.messages.guarded([&] {
+            p_.marks.refresh();
+            reportUnfinished(p_.review.mismatchText(block, sent, held), block, "ui_chain_notkept");
         });
     });
     // Not the controller the write was reviewed against: its values are kept and shown.
     connect(&s, &ControllerSession::controllerDiffers, this, [this](std::uint8_t block) {
-        form_.guarded([&] {
-            form_.parts().backup().startSession();
-            form_.parts().backup().backUp(block);
-            form_.parts().marks().refresh();
-            reportUnfinished(form_.uiText("ui_recheck_differs").arg(form_.parts().language().pageCaption(block)), 0);
+        p_.messages.guarded([&] {
+            p_.backup.startSession();
+            p_.backup.backUp(block);
+            p_.marks.refresh();
+            reportUnfinished(p_.text("ui_recheck_differs").arg(p_.notebook.blockCaption(block)), 0);
         });
     });
     // A new connection to another controller: what was known of the first one is gone.
     connect(&s, &ControllerSession::controllerChanged, this, [this](const ControllerIdentity &before, std::uint8_t block) {
-        form_.guarded([&] {
+        p_.messages.guarded([&] {
             const ControllerIdentity &now = *session_.identity();
-            form_.parts().marks().refresh();
-            reportUnfinished(form_.uiText("ui_other_controller").arg(now.manufacturer + now.model, before.manufacturer + before.model), block);
+            p_.marks.refresh();
+            reportUnfinished(p_.text("ui_other_controller").arg(now.manufacturer + now.model, before.manufacturer + before.model), block);
         });
     });
     connect(&s, &ControllerSession::transferInterrupted, this, [this](std::uint8_t block) {
-        form_.guarded([&] { reportUnfinished(form_.uiText("ui_identity_again").arg(form_.parts().language().pageCaption(block)), block); });
+        p_.messages.guarded([&] { reportUnfinished(p_.text("ui_identity_again").arg(p_.notebook.blockCaption(block)), block); });
     });
 }
 
@@ -137,7 +141,7 @@ void Transfers::read(frames::BlockScope scope)
         session_.readFlash();
         return;
     }
-    form_.ui()->Memo1->setVisible(false);
+    p_.help.hide();
     session_.readBlock(scope.block());
 }
 
@@ -150,13 +154,13 @@ void Transfers::write(frames::BlockScope scope)
     if (session_.busy())
         return;
     if (!scope.isAll())
-        form_.ui()->Memo1->setVisible(false);
+        p_.help.hide();
     if (!runChecks(checksFor(scope)))
         return;
     for (std::uint8_t b : frames::Blocks)
         if (scope.covers(b) && !validatePage(b))
             return;
-    if (!readBeforeUnreadWrite(scope) || !form_.parts().review().confirmWrite(scope))
+    if (!readBeforeUnreadWrite(scope) || !p_.review.confirmWrite(scope))
         return;
     send(scope);
 }
@@ -172,8 +176,8 @@ void Transfers::send(frames::BlockScope scope)
 bool Transfers::runChecks(std::span<const params::RangeCheck> checks)
 {
     // The pages' values against the same checks qrdctl runs; the first that fails is said.
-    if (const std::optional<QString> failed = pagebinding::pageSet(form_).failedCheck(checks, session_.maxCurrent())) {
-        form_.promptMessage(*failed);
+    if (const std::optional<QString> failed = pagebinding::pageSet(p_.controls).failedCheck(checks, session_.maxCurrent())) {
+        p_.messages.prompt(*failed);
         return false;
     }
     return true;
@@ -181,15 +185,15 @@ bool Transfers::runChecks(std::span<const params::RangeCheck> checks)
 
 bool Transfers::validatePage(std::uint8_t block)
 {
-    const params::EncodedBlock encoded = pagebinding::encodePage(form_, block);
+    const params::EncodedBlock encoded = pagebinding::encodePage(p_.controls, block);
     if (encoded.ok())
         return true;
     if (encoded.error == params::EncodeError::NotANumber)
         throw ConvertError(encoded.failedText);
-    form_.promptMessage(params::encodeErrorMessage(encoded));
-    form_.ui()->TabbedNotebook1->setCurrentIndex(params::pageIndex(block));
-    controlmap::field(form_, int(encoded.failed - params::Parameters.data()))->setFocus();
-    form_.parts().keyboard().focusTaken();
+    p_.messages.prompt(params::encodeErrorMessage(encoded));
+    p_.notebook.showBlock(block);
+    controlmap::field(p_.controls, int(encoded.failed - params::Parameters.data()))->setFocus();
+    p_.keyboard.focusTaken();
     return false;
 }
 
@@ -198,9 +202,9 @@ bool Transfers::validatePage(std::uint8_t block)
 std::optional<QByteArray> Transfers::pageForSending(std::uint8_t block)
 {
     std::optional<QByteArray> data;
-    form_.guarded([&] {
+    p_.messages.guarded([&] {
         if (validatePage(block))
-            data = pagebinding::encodePage(form_, block).data;
+            data = pagebinding::encodePage(p_.controls, block).data;
     });
     return data;
 }
@@ -220,8 +224,8 @@ bool Transfers::readBeforeUnreadWrite(frames::BlockScope scope)
 {
     if (!confirmUnreadWrite_ || everyBlockRead(scope))
         return true;
-    const int answer = form_.env().ask(&form_, form_.uiText("ui_unread_question"),
-                                       {form_.uiText("ui_unread_readwrite"), form_.uiText("ui_unread_nobackup"), form_.uiText("ui_cancel")});
+    const int answer = p_.env.ask(p_.messages.parent(), p_.text("ui_unread_question"),
+                                       {p_.text("ui_unread_readwrite"), p_.text("ui_unread_nobackup"), p_.text("ui_cancel")});
     if (answer == 1)
         return true;
     if (answer != 0)
@@ -235,17 +239,23 @@ bool Transfers::readBeforeUnreadWrite(frames::BlockScope scope)
 
 void Transfers::updateControls()
 {
-    Ui::TForm1 &u = *form_.ui();
-    const bool free = form_.parts().connection().connected() && !session_.busy();
-    for (QPushButton *b : {u.BitBtn9, u.BitBtn8, u.BitBtn7, u.BitBtn6, u.BitBtn5, u.BitBtn4, u.BitBtn3, u.BitBtn2})
+    const bool free = p_.connection.connected() && !session_.busy();
+    for (QPushButton *b : controlmap::transferButtons(p_.controls))
         b->setEnabled(free);
-    form_.parts().keyboard().controlsChanged();
+    p_.keyboard.controlsChanged();
+}
+
+void Transfers::connectionChanged(bool connected)
+{
+    if (!connected)
+        forgetQueuedWrite();
+    updateControls();
 }
 
 void Transfers::busyChanged(bool busy)
 {
     updateControls();
-    StatusView &status = form_.parts().status();
+    StatusView &status = p_.status;
     if (busy) {
         const PendingRequest state = session_.pending();
         if (state == PendingRequest::Idle)
@@ -254,8 +264,8 @@ void Transfers::busyChanged(bool busy)
         return;
     }
     status.endTransfer();
-    if (form_.parts().connection().connected() && session_.identity())
-        status.show(form_.uiText("ui_status_connected").arg(session_.identity()->model, form_.parts().connection().port()));
+    if (p_.connection.connected() && session_.identity())
+        status.show(p_.text("ui_status_connected").arg(session_.identity()->model, p_.connection.port()));
 
     // A write that waited for its read goes now, if the read brought what it was for: once the
     // read's own signals have been handled (the read has ended before they come). The pages
@@ -270,8 +280,8 @@ void Transfers::sendQueuedWrite()
     queued_.reset();
     if (!queued || session_.busy())
         return;
-    form_.guarded([&] {
-        if (everyBlockRead(*queued) && runChecks(checksFor(*queued)) && form_.parts().review().confirmWrite(*queued))
+    p_.messages.guarded([&] {
+        if (everyBlockRead(*queued) && runChecks(checksFor(*queued)) && p_.review.confirmWrite(*queued))
             send(*queued);
     });
 }
@@ -281,37 +291,37 @@ void Transfers::stepStarted(std::uint8_t block)
     const PendingRequest state = session_.pending();
     if (state == PendingRequest::Idle)
         return;
-    form_.parts().status().startStep(stepBytes(session_, state, block));
+    p_.status.startStep(stepBytes(session_, state, block));
     const bool chain = state == PendingRequest::FlashRead || state == PendingRequest::FlashWrite;
     const bool reading = state == PendingRequest::BlockRead || state == PendingRequest::FlashRead;
     const int k = chain ? block - frames::BasicCode + 1 : 1;
-    form_.parts().status().show(form_.uiText(reading ? "ui_status_reading" : "ui_status_writing")
-                            .arg(form_.parts().language().pageCaption(block), QString::number(k), QString::number(chain ? 3 : 1)));
+    p_.status.show(p_.text(reading ? "ui_status_reading" : "ui_status_writing")
+                            .arg(p_.notebook.blockCaption(block), QString::number(k), QString::number(chain ? 3 : 1)));
 }
 
 void Transfers::blockReceived(std::uint8_t block, const QByteArray &data)
 {
     // A read the user asked for before a write fills the snapshot and the backup only.
     if (!queued_) {
-        pagebinding::decodePage(form_, block, data);
-        form_.parts().marks().noteBaseline(frames::BlockScope::one(block));
-        form_.parts().history().record();
+        pagebinding::decodePage(p_.controls, block, data);
+        p_.marks.noteBaseline(frames::BlockScope::one(block));
+        p_.history.record();
     }
-    form_.parts().backup().backUp(block);
-    form_.parts().marks().refreshSoon();
+    p_.backup.backUp(block);
+    p_.marks.refreshSoon();
 }
 
 void Transfers::reportAccepted(std::uint8_t block, bool chained)
 {
     if (chained) {
         if (block == frames::ThrottleCode)
-            form_.promptMessage(QStringLiteral("Write Flash successfully."));
+            p_.messages.prompt(QStringLiteral("Write Flash successfully."));
         return;
     }
     switch (block) {
-    case frames::BasicCode: form_.promptMessage(QStringLiteral("Basic Set successfully.")); break;
-    case frames::PedalAssistCode: form_.promptMessage(QStringLiteral("Pedal Assist Set successfully.")); break;
-    default: form_.promptMessage(QStringLiteral("Throttle Handle Set successfully.")); break;
+    case frames::BasicCode: p_.messages.prompt(QStringLiteral("Basic Set successfully.")); break;
+    case frames::PedalAssistCode: p_.messages.prompt(QStringLiteral("Pedal Assist Set successfully.")); break;
+    default: p_.messages.prompt(QStringLiteral("Throttle Handle Set successfully.")); break;
     }
 }
 
@@ -320,10 +330,10 @@ void Transfers::reportAccepted(std::uint8_t block, bool chained)
 QStringList Transfers::chainReport(std::uint8_t failed, const char *failedKey) const
 {
     const QList<std::uint8_t> written = session_.writtenInTransfer();
-    QStringList lines{form_.uiText("ui_chain_stopped")};
+    QStringList lines{p_.text("ui_chain_stopped")};
     for (std::uint8_t b : frames::Blocks) {
         const char *key = written.contains(b) ? "ui_chain_written" : b == failed ? failedKey : "ui_chain_notsent";
-        lines << form_.uiText(key).arg(form_.parts().language().pageCaption(b));
+        lines << p_.text(key).arg(p_.notebook.blockCaption(b));
     }
     return lines;
 }
@@ -334,14 +344,14 @@ void Transfers::reportRefused(std::uint8_t block, int status)
     const auto acks = params::ackTable(block);
     QString text = status < int(acks.size())
                        ? QLatin1String(acks[status].message)
-                       : form_.uiText("ui_refused_unknown").arg(form_.parts().language().pageCaption(block), QString::number(status));
+                       : p_.text("ui_refused_unknown").arg(p_.notebook.blockCaption(block), QString::number(status));
     if (chained)
         text += QStringLiteral("\n\n") + chainReport(block, "ui_chain_refused").join(QLatin1Char('\n'));
-    form_.promptMessage(text);
-    form_.ui()->TabbedNotebook1->setCurrentIndex(params::pageIndex(block));
+    p_.messages.prompt(text);
+    p_.notebook.showBlock(block);
     if (status < int(acks.size())) {
-        controlmap::field(form_, params::ParameterSet::indexOf(block, acks[status].focus))->setFocus();
-        form_.parts().keyboard().focusTaken();
+        controlmap::field(p_.controls, params::ParameterSet::indexOf(block, acks[status].focus))->setFocus();
+        p_.keyboard.focusTaken();
     }
 }
 
@@ -351,6 +361,6 @@ void Transfers::reportUnfinished(const QString &text, std::uint8_t block, const 
     QString message = text;
     if (session_.transferKind() == PendingRequest::FlashWrite && block)
         message += QStringLiteral("\n\n") + chainReport(block, failedKey).join(QLatin1Char('\n'));
-    form_.parts().status().show(text.section(QLatin1Char('\n'), 0, 0)); // the status bar keeps one line
-    form_.showMessage(MessageKind::Plain, message);
+    p_.status.show(text.section(QLatin1Char('\n'), 0, 0)); // the status bar keeps one line
+    p_.messages.show(MessageKind::Plain, message);
 }

@@ -5,24 +5,58 @@
 #pragma once
 #include "core/link/frames.h"
 #include "core/params/parameterset.h"
+#include "window/app/messages.h"
 #include <QObject>
 #include <optional>
 #include <span>
 
-class TForm1;
+class Connection;
+class ControlIndex;
 class ControllerSession;
+class HelpArea;
+class KeyboardReach;
+class Notebook;
+class PageHistory;
+class PageMarks;
+class SessionBackup;
+class StatusView;
+class TrafficRecord;
+class WriteReview;
+struct AppEnv;
 struct ProgramSettings;
 
 class Transfers : public QObject
 {
     Q_OBJECT
 public:
-    Transfers(TForm1 &form, const ProgramSettings &settings);
+    // What a transfer uses: the line, the pages, the questions and verdicts, and what follows
+    // what the controller sent (the marks, undo, the backup, the traffic log).
+    struct Collaborators {
+        ControllerSession &session;
+        const ControlIndex &controls; // the pages' fields and the transfer buttons
+        const AppEnv &env;            // the question before writing unread values
+        Messages &messages;
+        UiText text;
+        StatusView &status;
+        Notebook &notebook;
+        HelpArea &help;
+        const Connection &connection;
+        SessionBackup &backup;
+        PageMarks &marks;
+        PageHistory &history;
+        WriteReview &review;
+        TrafficRecord &traffic;
+        KeyboardReach &keyboard; // the focus's return once the buttons are on again
+    };
+    Transfers(const Collaborators &parts, const ProgramSettings &settings, QObject *parent = nullptr);
 
     void read(frames::BlockScope scope);  // a page's Read, or Read Flash
     void write(frames::BlockScope scope); // a page's Write, or Write Flash
     // The transfer buttons work only while connected and no transfer is outstanding.
     void updateControls();
+    // The controller answered, or the line went: the buttons follow; a write that waited for
+    // its read does not go after the line went.
+    void connectionChanged(bool connected);
     // Connect, Close or a lost line: a write that waited for its read does not go.
     void forgetQueuedWrite() { queued_.reset(); }
     void sendQueuedWrite();
@@ -44,7 +78,7 @@ private:
     void reportRefused(std::uint8_t block, int status);
     QStringList chainReport(std::uint8_t failed, const char *failedKey) const;
 
-    TForm1 &form_;
+    Collaborators p_;
     ControllerSession &session_;
     bool confirmUnreadWrite_ = true;
     // A write that waits for the read the user asked for first.

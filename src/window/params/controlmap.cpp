@@ -1,5 +1,6 @@
 #include "window/params/controlmap.h"
-#include "window/app/tform1.h"
+#include "core/link/frames.h"
+#include <QPushButton>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -62,9 +63,9 @@ const Place *placeOf(int parameter)
     return params::rowFor(std::span<const Place>(Places), parameter);
 }
 
-QString labelText(const TForm1 &form, const QString &name)
+QString labelText(const ControlIndex &controls, const QString &name)
 {
-    const auto *label = qobject_cast<QLabel *>(form.parts().controls().widget(name));
+    const auto *label = qobject_cast<QLabel *>(controls.widget(name));
     QString text = label ? label->text().simplified() : QString();
     while (text.endsWith(QLatin1Char(':')))
         text.chop(1);
@@ -78,41 +79,65 @@ const char *fieldName(int parameter)
     return place ? place->field : "";
 }
 
-QWidget *field(const TForm1 &form, int parameter)
+QWidget *field(const ControlIndex &controls, int parameter)
 {
-    return form.parts().controls().widget(QLatin1String(fieldName(parameter)));
+    return controls.widget(QLatin1String(fieldName(parameter)));
 }
 
-QLabel *captionLabel(const TForm1 &form, int parameter)
+QLabel *captionLabel(const ControlIndex &controls, int parameter)
 {
     const Place *place = placeOf(parameter);
-    return place && place->label ? qobject_cast<QLabel *>(form.parts().controls().widget(QLatin1String(place->label))) : nullptr;
+    return place && place->label ? qobject_cast<QLabel *>(controls.widget(QLatin1String(place->label))) : nullptr;
 }
 
-int parameterOf(const TForm1 &form, const QWidget *widget)
+int parameterOf(const ControlIndex &controls, const QWidget *widget)
 {
     for (int i = 0; widget && i < int(params::Parameters.size()); ++i) {
-        const QWidget *f = field(form, i);
+        const QWidget *f = field(controls, i);
         if (f && (f == widget || f->isAncestorOf(widget)))
             return i;
     }
     return -1;
 }
 
-QString caption(const TForm1 &form, int parameter)
+QString caption(const ControlIndex &controls, int parameter)
 {
     const params::Parameter &p = params::Parameters[parameter];
     const bool current = std::strncmp(p.key, "ALC", 3) == 0, speed = std::strncmp(p.key, "ALBP", 4) == 0;
     if (!current && !speed) {
-        const QLabel *label = captionLabel(form, parameter);
-        const QString text = label ? labelText(form, label->objectName()) : QString();
+        const QLabel *label = captionLabel(controls, parameter);
+        const QString text = label ? labelText(controls, label->objectName()) : QString();
         return text.isEmpty() ? QString::fromLatin1(p.name) : text;
     }
     // The assist levels: the level's row and the column, current or speed.
     const int level = QByteArray(p.key + (current ? 3 : 4)).toInt();
-    const QString row = labelText(form, QStringLiteral("Label%1").arg(16 + level));
-    const QString column = labelText(form, current ? QStringLiteral("Label14") : QStringLiteral("Label15"));
+    const QString row = labelText(controls, QStringLiteral("Label%1").arg(16 + level));
+    const QString column = labelText(controls, current ? QStringLiteral("Label14") : QStringLiteral("Label15"));
     return row.isEmpty() ? QString::fromLatin1(p.name) : row + QLatin1Char(' ') + column;
+}
+
+const BlockControls BlockButtons[3] = {
+    {frames::BasicCode, "BitBtn5", "BitBtn4"},
+    {frames::PedalAssistCode, "BitBtn6", "BitBtn7"},
+    {frames::ThrottleCode, "BitBtn8", "BitBtn9"},
+};
+
+const BlockControls *blockControls(std::uint8_t block)
+{
+    for (const BlockControls &row : BlockButtons)
+        if (row.block == block)
+            return &row;
+    return nullptr;
+}
+
+QList<QPushButton *> transferButtons(const ControlIndex &controls)
+{
+    auto button = [&controls](const char *name) { return qobject_cast<QPushButton *>(controls.widget(QLatin1String(name))); };
+    QList<QPushButton *> buttons;
+    for (const BlockControls &row : BlockButtons)
+        buttons << button(row.read) << button(row.write);
+    buttons << button(ReadFlashButton) << button(WriteFlashButton);
+    return buttons;
 }
 
 } // namespace controlmap

@@ -5,11 +5,28 @@
 #include "core/params/parameterset.h"
 #include <QStringList>
 
+#include "window/app/messages.h"
+
+class ControlIndex;
+class ControllerSession;
+class Notebook;
 class TForm1;
+namespace places { struct Places; }
 
 namespace guardtext {
 
 // The warnings for the set, each naming the value and what is expected; empty for none.
+// What the warnings are made of: the region in the settings, the controller connected, the
+// captions as the pages show them.
+struct Sources {
+    const places::Places &places;
+    const ControllerSession &session;
+    const ControlIndex &controls;
+    const Notebook &notebook;
+    UiText text;
+};
+QStringList warnings(const Sources &from, const params::ParameterSet &set);
+// The same, from the main window's parts.
 QStringList warnings(const TForm1 &form, const params::ParameterSet &set);
 
 } // namespace guardtext

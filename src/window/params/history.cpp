@@ -1,10 +1,11 @@
 #include "window/params/controlmap.h"
+#include "window/app/notebook.h"
 #include "window/params/history.h"
 #include "core/link/frames.h"
 #include "ui_tform1.h"
-#include "window/app/tform1.h"
+#include "core/link/session.h"
+#include "window/app/messages.h"
 #include "window/params/pagebinding.h"
-#include "window/params/marks.h"
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -37,10 +38,10 @@ private:
 
 namespace {
 // The parameter a widget (a field, a list or a list's own line edit) stands for; -1 for none.
-int parameterOf(const TForm1 &form, QObject *widget)
+int parameterOf(const ControlIndex &controls, QObject *widget)
 {
     for (int i = 0; i < int(params::Parameters.size()); ++i) {
-        QWidget *control = form.parts().controls().widget(QLatin1String(controlmap::fieldName(i)));
+        QWidget *control = controls.widget(QLatin1String(controlmap::fieldName(i)));
         if (control && (control == widget || (widget && widget->parent() == control)))
             return i;
     }
@@ -48,9 +49,14 @@ int parameterOf(const TForm1 &form, QObject *widget)
 }
 } // namespace
 
-PageHistory::PageHistory(TForm1 &form)
-    : QObject(&form)
-    , form_(form)
+PageHistory::PageHistory(const ControllerSession &session, Ui::TForm1 &ui, const ControlIndex &controls,
+                         const Notebook &notebook, UiText text, QObject *parent)
+    : QObject(parent)
+    , session_(session)
+    , ui_(ui)
+    , controls_(controls)
+    , notebook_(notebook)
+    , text_(std::move(text))
 {
     // Bounded: a long session of reads and writes keeps the newest steps, not every one.
     stack_.setUndoLimit(UndoLimit);
@@ -74,10 +80,10 @@ static void showStartOfEntries(QLineEdit *typed)
 void PageHistory::wire()
 {
     for (const params::Parameter &p : params::Parameters) {
-        if (QLineEdit *e = form_.parts().controls().edit(controlmap::fieldName(p))) {
+        if (QLineEdit *e = controls_.edit(controlmap::fieldName(p))) {
             connect(e, &QLineEdit::editingFinished, this, &PageHistory::record);
             e->installEventFilter(this);
-        } else if (QComboBox *c = form_.parts().controls().combo(controlmap::fieldName(p))) {
+        } else if (QComboBox *c = controls_.combo(controlmap::fieldName(p))) {
             connect(c, &QComboBox::activated, this, &PageHistory::record);
             c->installEventFilter(this);
             if (QLineEdit *typed = c->lineEdit()) {
@@ -87,7 +93,7 @@ void PageHistory::wire()
             }
         }
     }
-    Ui::TForm1 &u = *form_.ui();
+    Ui::TForm1 &u = ui_;
     u.Undo1->setShortcuts(QKeySequence::Undo);
     u.Redo1->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     u.Undo1->setEnabled(false);
@@ -103,14 +109,14 @@ void PageHistory::wire()
 void PageHistory::reset()
 {
     stack_.clear();
-    state_ = pagebinding::pageSet(form_);
+    state_ = pagebinding::pageSet(controls_);
 }
 
 void PageHistory::record()
 {
     if (applying_ || stopped_)
         return;
-    const params::ParameterSet now = pagebinding::pageSet(form_);
+    const params::ParameterSet now = pagebinding::pageSet(controls_);
     if (params::ParameterSet::diff(state_, now).isEmpty())
         return;
     const params::ParameterSet before = state_;
@@ -132,25 +138,25 @@ void PageHistory::redo()
 void PageHistory::apply(const params::ParameterSet &set)
 {
     applying_ = true;
-    pagebinding::showSet(form_, set);
+    pagebinding::showSet(controls_, set);
     applying_ = false;
     state_ = set;
-    form_.parts().marks().refresh();
+    emit pagesChanged();
 }
 
 void PageHistory::revertPage()
 {
-    const int page = form_.ui()->TabbedNotebook1->currentIndex();
+    const int page = notebook_.current();
     if (page < 0 || page > 2)
         return;
     const std::uint8_t block = std::uint8_t(frames::BasicCode + page);
-    const std::optional<QByteArray> held = form_.session().snapshot(block);
+    const std::optional<QByteArray> held = session_.snapshot(block);
     if (!held)
         return;
     record();
-    pagebinding::decodePage(form_, block, *held);
+    pagebinding::decodePage(controls_, block, *held);
     record();
-    form_.parts().marks().refresh();
+    emit pagesChanged();
 }
 
 bool PageHistory::eventFilter(QObject *watched, QEvent *event)
@@ -158,9 +164,9 @@ bool PageHistory::eventFilter(QObject *watched, QEvent *event)
     if (stopped_)
         return false;
     if (event->type() == QEvent::FocusIn) {
-        const int i = parameterOf(form_, watched);
+        const int i = parameterOf(controls_, watched);
         if (i >= 0)
-            atFocus_.insert(qobject_cast<QWidget *>(watched), pagebinding::readField(form_, params::Parameters[i]));
+            atFocus_.insert(qobject_cast<QWidget *>(watched), pagebinding::readField(controls_, params::Parameters[i]));
         return false;
     }
     if (event->type() != QEvent::KeyPress)
@@ -182,11 +188,18 @@ bool PageHistory::eventFilter(QObject *watched, QEvent *event)
     }
     if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
         auto *widget = qobject_cast<QWidget *>(watched);
-        const int i = parameterOf(form_, watched);
+        const int i = parameterOf(controls_, watched);
         if (i < 0 || !atFocus_.contains(widget))
             return false;
-        pagebinding::writeField(form_, params::Parameters[i], atFocus_.value(widget));
+        pagebinding::writeField(controls_, params::Parameters[i], atFocus_.value(widget));
         return true;
     }
     return false;
+}
+
+void PageHistory::retranslate()
+{
+    ui_.Undo1->setText(text_("ui_undo"));
+    ui_.Redo1->setText(text_("ui_redo"));
+    ui_.RevertPage1->setText(text_("ui_revert"));
 }

@@ -3,11 +3,15 @@
 // back what it held when it got the focus; a field's own typing history comes first.
 #pragma once
 #include "core/params/parameterset.h"
+#include "window/app/messages.h"
 #include <QHash>
 #include <QObject>
 #include <QUndoStack>
 
-class TForm1;
+namespace Ui { class TForm1; }
+class ControlIndex;
+class ControllerSession;
+class Notebook;
 class QWidget;
 
 class PageHistory : public QObject
@@ -16,7 +20,9 @@ class PageHistory : public QObject
 public:
     // The steps kept; older ones are forgotten, so that memory stays flat however long a session.
     static constexpr int UndoLimit = 100;
-    explicit PageHistory(TForm1 &form);
+    // ui: Undo, Redo and "Revert page to controller values" in the File menu.
+    PageHistory(const ControllerSession &session, Ui::TForm1 &ui, const ControlIndex &controls, const Notebook &notebook,
+                UiText text, QObject *parent = nullptr);
 
     // Watches every field and wires Undo, Redo and "Revert page to controller values".
     void wire();
@@ -30,14 +36,23 @@ public:
     void redo();
     // The shown page back to the controller's values, when they are known.
     void revertPage();
+    void retranslate(); // its menu entries in the language now
     QUndoStack &stack() { return stack_; }
+
+signals:
+    // An undo, a redo or a revert changed what the pages hold.
+    void pagesChanged();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void apply(const params::ParameterSet &set);
-    TForm1 &form_;
+    const ControllerSession &session_;
+    Ui::TForm1 &ui_;
+    const ControlIndex &controls_;
+    const Notebook &notebook_;
+    UiText text_;
     QUndoStack stack_;
     params::ParameterSet state_; // the pages as the last step left them
     bool applying_ = false;

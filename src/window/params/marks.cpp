@@ -1,13 +1,14 @@
 #include "window/params/marks.h"
+#include "window/app/notebook.h"
 #include "window/params/controlmap.h"
-#include "window/app/tform1.h"
+#include "window/app/appenv.h"
 #include "window/params/pagebinding.h"
-#include "window/params/history.h"
 #include "window/link/statusview.h"
 #include "core/link/frames.h"
-#include "ui_tform1.h"
+#include "core/link/session.h"
 #include <QComboBox>
 #include <QLineEdit>
+#include <QUndoStack>
 
 namespace {
 const QColor MarkTint(255, 226, 140);
@@ -23,28 +24,28 @@ std::uint8_t blockOfPage(int page)
 }
 } // namespace
 
-PageMarks::PageMarks(TForm1 &form, StatusView &status, bool confirmDiscard)
-    : QObject(&form)
-    , form_(form)
-    , status_(status)
+PageMarks::PageMarks(const Collaborators &parts, bool confirmDiscard, QObject *parent)
+    : QObject(parent)
+    , p_(parts)
+    , status_(parts.status)
     , confirmDiscard_(confirmDiscard)
 {
     soon_.setSingleShot(true);
     soon_.setInterval(0);
-    connect(&soon_, &QTimer::timeout, this, [this] { form_.guarded([this] { refresh(); }); });
+    connect(&soon_, &QTimer::timeout, this, [this] { p_.messages.guarded([this] { refresh(); }); });
     for (int i = 0; i < int(params::Parameters.size()); ++i) {
-        if (QLineEdit *e = form.parts().controls().edit(controlmap::fieldName(i)))
+        if (QLineEdit *e = p_.controls.edit(controlmap::fieldName(i)))
             connect(e, &QLineEdit::textChanged, &soon_, qOverload<>(&QTimer::start));
-        else if (QComboBox *c = form.parts().controls().combo(controlmap::fieldName(i)))
+        else if (QComboBox *c = p_.controls.combo(controlmap::fieldName(i)))
             connect(c, &QComboBox::currentTextChanged, &soon_, qOverload<>(&QTimer::start));
     }
-    connect(form.ui()->TabbedNotebook1, &QTabWidget::currentChanged, &soon_, qOverload<>(&QTimer::start));
+    connect(&p_.notebook, &Notebook::pageChanged, &soon_, qOverload<>(&QTimer::start));
 }
 
 void PageMarks::refresh()
 {
-    const ControllerSession &session = form_.session();
-    const params::ParameterSet page = pagebinding::pageSet(form_);
+    const ControllerSession &session = p_.session;
+    const params::ParameterSet page = pagebinding::pageSet(p_.controls);
     std::array<std::optional<params::ParameterSet>, 3> held;
     for (std::uint8_t b : frames::Blocks) {
         if (const std::optional<QByteArray> data = session.snapshot(b)) {
@@ -54,7 +55,7 @@ void PageMarks::refresh()
     }
     for (int i = 0; i < int(params::Parameters.size()); ++i) {
         const params::Parameter &p = params::Parameters[i];
-        QWidget *field = controlmap::field(form_, i);
+        QWidget *field = controlmap::field(p_.controls, i);
         if (!field)
             continue;
         const std::optional<params::ParameterSet> &controller = held[p.block - frames::BasicCode];
@@ -70,25 +71,25 @@ void PageMarks::refresh()
             tinted.setColor(QPalette::Text, QColor(Qt::black));
             tinted.setColor(QPalette::ButtonText, QColor(Qt::black));
             field->setPalette(tinted);
-            field->setToolTip(form_.uiText("ui_controller_value").arg(controller->value(i).text));
+            field->setToolTip(p_.text("ui_controller_value").arg(controller->value(i).text));
         } else if (marked) {
             field->setPalette(unmarked_.take(field));
             field->setToolTip(QString());
         }
     }
-    const std::uint8_t shown = blockOfPage(form_.ui()->TabbedNotebook1->currentIndex());
+    const std::uint8_t shown = blockOfPage(p_.notebook.current());
     // While the pages still hold the set the program started with (nothing read, loaded or
     // edited since), the note says whose values they are: system.el's, not this controller's.
     bool anyRead = false;
     for (std::uint8_t b : frames::Blocks)
         anyRead = anyRead || session.snapshot(b).has_value();
-    const bool startSet = !anyRead && form_.parts().history().stack().count() == 0 && !hasUnsavedChanges();
-    status_.setNote(shown && !session.snapshot(shown) ? form_.uiText(startSet ? "ui_status_startset" : "ui_status_notread") : QString());
+    const bool startSet = !anyRead && p_.steps.count() == 0 && !hasUnsavedChanges();
+    status_.setNote(shown && !session.snapshot(shown) ? p_.text(startSet ? "ui_status_startset" : "ui_status_notread") : QString());
 }
 
 void PageMarks::noteBaseline(frames::BlockScope scope)
 {
-    const params::ParameterSet page = pagebinding::pageSet(form_);
+    const params::ParameterSet page = pagebinding::pageSet(p_.controls);
     for (int i = 0; i < int(params::Parameters.size()); ++i)
         if (scope.covers(params::Parameters[i].block))
             baseline_.set(i, page.value(i));
@@ -96,11 +97,11 @@ void PageMarks::noteBaseline(frames::BlockScope scope)
 
 bool PageMarks::hasUnsavedChanges() const
 {
-    return !params::ParameterSet::diff(baseline_, pagebinding::pageSet(form_)).isEmpty();
+    return !params::ParameterSet::diff(baseline_, pagebinding::pageSet(p_.controls)).isEmpty();
 }
 
 bool PageMarks::mayDiscard()
 {
     return !confirmDiscard_ || !hasUnsavedChanges()
-           || form_.env().ask(&form_, form_.uiText("ui_discard"), {form_.uiText("ui_yes"), form_.uiText("ui_no")}) == 0;
+           || p_.env.ask(p_.messages.parent(), p_.text("ui_discard"), {p_.text("ui_yes"), p_.text("ui_no")}) == 0;
 }

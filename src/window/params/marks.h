@@ -4,22 +4,37 @@
 #pragma once
 #include "core/link/frames.h"
 #include "core/params/parameterset.h"
+#include "window/app/messages.h"
 #include <QHash>
 #include <QObject>
 #include <QPalette>
 #include <QTimer>
 #include <cstdint>
 
-class StatusView;
-class TForm1;
+class ControlIndex;
+class ControllerSession;
+class Notebook;
+class QUndoStack;
 class QWidget;
+class StatusView;
+struct AppEnv;
 
 class PageMarks : public QObject
 {
     Q_OBJECT
 public:
+    struct Collaborators {
+        const ControllerSession &session; // the controller's values
+        const ControlIndex &controls;     // the pages' fields
+        const Notebook &notebook;         // the page on show, for the status bar's note
+        const QUndoStack &steps;          // no step yet: the pages hold the set the program started with
+        StatusView &status;
+        const AppEnv &env;                // the question before closing with unsaved edits
+        Messages &messages;
+        UiText text;
+    };
     // confirmDiscard: closing with unsaved edits asks first.
-    PageMarks(TForm1 &form, StatusView &status, bool confirmDiscard);
+    PageMarks(const Collaborators &parts, bool confirmDiscard, QObject *parent = nullptr);
 
     // Now, and once after a burst of changes (every edit of a field, a page turned).
     void refresh();
@@ -31,7 +46,7 @@ public:
     bool mayDiscard();
 
 private:
-    TForm1 &form_;
+    Collaborators p_;
     StatusView &status_;
     bool confirmDiscard_;
     QTimer soon_;

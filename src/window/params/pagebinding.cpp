@@ -1,7 +1,6 @@
 // Between the page controls and the parameter table: what a control holds, and setting it.
 #include "window/params/pagebinding.h"
 #include "window/params/controlmap.h"
-#include "window/app/tform1.h"
 #include <QComboBox>
 #include <QLineEdit>
 
@@ -17,21 +16,21 @@ int selectedIndex(const QComboBox *c)
     return c->findText(text, Qt::MatchFixedString);
 }
 
-params::FieldValue readField(const TForm1 &form, const params::Parameter &p)
+params::FieldValue readField(const ControlIndex &controls, const params::Parameter &p)
 {
     if (p.kind == params::Kind::Number)
-        return {form.parts().controls().edit(controlmap::fieldName(p))->text(), -1};
-    const QComboBox *c = form.parts().controls().combo(controlmap::fieldName(p));
+        return {controls.edit(controlmap::fieldName(p))->text(), -1};
+    const QComboBox *c = controls.combo(controlmap::fieldName(p));
     return {c->currentText(), selectedIndex(c)};
 }
 
-void writeField(TForm1 &form, const params::Parameter &p, const params::FieldValue &v)
+void writeField(const ControlIndex &controls, const params::Parameter &p, const params::FieldValue &v)
 {
     if (p.kind == params::Kind::Number) {
-        form.parts().controls().edit(controlmap::fieldName(p))->setText(v.text);
+        controls.edit(controlmap::fieldName(p))->setText(v.text);
         return;
     }
-    QComboBox *c = form.parts().controls().combo(controlmap::fieldName(p));
+    QComboBox *c = controls.combo(controlmap::fieldName(p));
     if (p.kind == params::Kind::ListByText && p.coding == params::Coding::Plain) {
         c->setCurrentIndex(c->findText(v.text));
         c->setEditText(v.text);
@@ -42,28 +41,28 @@ void writeField(TForm1 &form, const params::Parameter &p, const params::FieldVal
         c->setEditText(QString());
 }
 
-params::EncodedBlock encodePage(const TForm1 &form, std::uint8_t block)
+params::EncodedBlock encodePage(const ControlIndex &controls, std::uint8_t block)
 {
-    return params::encodeBlock(block, [&form](const params::Parameter &p) { return readField(form, p); });
+    return params::encodeBlock(block, [&controls](const params::Parameter &p) { return readField(controls, p); });
 }
 
-void decodePage(TForm1 &form, std::uint8_t block, const QByteArray &data)
+void decodePage(const ControlIndex &controls, std::uint8_t block, const QByteArray &data)
 {
-    params::decodeBlock(block, data, [&form](const params::Parameter &p, const params::FieldValue &v) { writeField(form, p, v); });
+    params::decodeBlock(block, data, [&controls](const params::Parameter &p, const params::FieldValue &v) { writeField(controls, p, v); });
 }
 
-params::ParameterSet pageSet(const TForm1 &form)
+params::ParameterSet pageSet(const ControlIndex &controls)
 {
     params::ParameterSet set;
     for (int i = 0; i < int(params::Parameters.size()); ++i)
-        set.set(i, readField(form, params::Parameters[i]));
+        set.set(i, readField(controls, params::Parameters[i]));
     return set;
 }
 
-void showSet(TForm1 &form, const params::ParameterSet &set)
+void showSet(const ControlIndex &controls, const params::ParameterSet &set)
 {
     for (int i = 0; i < int(params::Parameters.size()); ++i)
-        writeField(form, params::Parameters[i], set.value(i));
+        writeField(controls, params::Parameters[i], set.value(i));
 }
 
 } // namespace pagebinding

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 class QComboBox;
-class TForm1;
+class ControlIndex;
 
 namespace pagebinding {
 
@@ -14,12 +14,12 @@ namespace pagebinding {
 // anything else selects none (-1).
 int selectedIndex(const QComboBox *list);
 
-params::FieldValue readField(const TForm1 &form, const params::Parameter &p);
-void writeField(TForm1 &form, const params::Parameter &p, const params::FieldValue &v);
-params::EncodedBlock encodePage(const TForm1 &form, std::uint8_t block);
-void decodePage(TForm1 &form, std::uint8_t block, const QByteArray &data);
+params::FieldValue readField(const ControlIndex &controls, const params::Parameter &p);
+void writeField(const ControlIndex &controls, const params::Parameter &p, const params::FieldValue &v);
+params::EncodedBlock encodePage(const ControlIndex &controls, std::uint8_t block);
+void decodePage(const ControlIndex &controls, std::uint8_t block, const QByteArray &data);
 // What the three pages hold, and every page set to a parameter set.
-params::ParameterSet pageSet(const TForm1 &form);
-void showSet(TForm1 &form, const params::ParameterSet &set);
+params::ParameterSet pageSet(const ControlIndex &controls);
+void showSet(const ControlIndex &controls, const params::ParameterSet &set);
 
 } // namespace pagebinding

@@ -1,6 +1,7 @@
 #include "window/params/review.h"
 #include "core/link/frames.h"
-#include "window/app/tform1.h"
+#include "window/app/appenv.h"
+#include "window/app/notebook.h"
 #include "window/lang/language.h"
 #include "window/params/controlmap.h"
 #include "window/params/guardtext.h"
@@ -28,9 +29,9 @@ QString inLanguage(const QString &shown, int language)
 }
 } // namespace
 
-WriteReview::WriteReview(TForm1 &form, bool reviewBeforeWrite)
-    : QObject(&form)
-    , form_(form)
+WriteReview::WriteReview(const Collaborators &parts, bool reviewBeforeWrite, QObject *parent)
+    : QObject(parent)
+    , p_(parts)
     , reviewBeforeWrite_(reviewBeforeWrite)
 {
 }
@@ -41,7 +42,7 @@ std::optional<params::ParameterSet> WriteReview::controllerSet(BlockScope scope)
     for (std::uint8_t b : Blocks) {
         if (!scope.covers(b))
             continue;
-        const std::optional<QByteArray> data = form_.session().snapshot(b);
+        const std::optional<QByteArray> data = p_.session.snapshot(b);
         if (!data)
             return std::nullopt;
         set.setBlock(b, *data);
@@ -57,8 +58,8 @@ QList<QStringList> WriteReview::rows(const params::ParameterSet &from, const par
         const params::Parameter &p = params::Parameters[d.parameter];
         if (!scope.covers(p.block))
             continue;
-        const int language = form_.parts().language().index();
-        QStringList row{controlmap::caption(form_, d.parameter), form_.parts().language().pageCaption(p.block),
+        const int language = p_.language.index();
+        QStringList row{controlmap::caption(p_.controls, d.parameter), p_.notebook.blockCaption(p.block),
                         inLanguage(from.shown(d.parameter).display(), language), inLanguage(to.shown(d.parameter).display(), language)};
         if (third)
             row << inLanguage(third->shown(d.parameter).display(), language);
@@ -75,16 +76,16 @@ bool WriteReview::confirmWrite(BlockScope scope)
     if (!controller)
         return true; // nothing to compare with: the question about unread values came first
     ChangesRequest request;
-    request.title = form_.uiText("ui_review_title");
-    request.rows = rows(*controller, pagebinding::pageSet(form_), scope);
-    request.heading = request.rows.isEmpty()          ? form_.uiText("ui_review_none")
-                      : request.rows.size() == 1      ? form_.uiText("ui_review_one")
-                                                      : form_.uiText("ui_review_many").arg(request.rows.size());
-    request.columns = {form_.uiText("ui_col_parameter"), form_.uiText("ui_col_page"), form_.uiText("ui_col_controller"),
-                       form_.uiText("ui_col_new")};
-    request.buttons = {form_.uiText("ui_review_write"), form_.uiText("ui_cancel")};
-    request.warnings = guardtext::warnings(form_, pagebinding::pageSet(form_));
-    return form_.env().showChanges(&form_, request).button == 0;
+    request.title = p_.text("ui_review_title");
+    request.rows = rows(*controller, pagebinding::pageSet(p_.controls), scope);
+    request.heading = request.rows.isEmpty()          ? p_.text("ui_review_none")
+                      : request.rows.size() == 1      ? p_.text("ui_review_one")
+                                                      : p_.text("ui_review_many").arg(request.rows.size());
+    request.columns = {p_.text("ui_col_parameter"), p_.text("ui_col_page"), p_.text("ui_col_controller"),
+                       p_.text("ui_col_new")};
+    request.buttons = {p_.text("ui_review_write"), p_.text("ui_cancel")};
+    request.warnings = guardtext::warnings(guardtext::Sources{p_.env.places, p_.session, p_.controls, p_.notebook, p_.text}, pagebinding::pageSet(p_.controls));
+    return p_.env.showChanges(&p_.window, request).button == 0;
 }
 
 QString WriteReview::mismatchText(std::uint8_t block, const QByteArray &sent, const QByteArray &held, const char *headingKey) const
@@ -92,13 +93,13 @@ QString WriteReview::mismatchText(std::uint8_t block, const QByteArray &sent, co
     params::ParameterSet wanted, kept;
     wanted.setBlock(block, sent);
     kept.setBlock(block, held);
-    QStringList lines{form_.uiText(headingKey).arg(form_.parts().language().pageCaption(block))};
+    QStringList lines{p_.text(headingKey).arg(p_.notebook.blockCaption(block))};
     for (const params::Difference &d : params::ParameterSet::diff(wanted, kept)) {
         if (params::Parameters[d.parameter].block != block)
             continue;
-        lines << form_.uiText("ui_verify_line")
-                     .arg(controlmap::caption(form_, d.parameter), inLanguage(wanted.shown(d.parameter).display(), form_.parts().language().index()),
-                          inLanguage(kept.shown(d.parameter).display(), form_.parts().language().index()));
+        lines << p_.text("ui_verify_line")
+                     .arg(controlmap::caption(p_.controls, d.parameter), inLanguage(wanted.shown(d.parameter).display(), p_.language.index()),
+                          inLanguage(kept.shown(d.parameter).display(), p_.language.index()));
     }
     return lines.join(QLatin1Char('\n'));
 }
@@ -106,32 +107,32 @@ QString WriteReview::mismatchText(std::uint8_t block, const QByteArray &sent, co
 std::optional<QList<std::uint8_t>> WriteReview::chooseBlocks(const QString &source, const params::ParameterSet &incoming, QList<int> *unticked,
                                                              int missing, const QString &sourceController)
 {
-    const params::ParameterSet pages = pagebinding::pageSet(form_);
+    const params::ParameterSet pages = pagebinding::pageSet(p_.controls);
     const std::optional<params::ParameterSet> controller = controllerSet(BlockScope::all());
     ChangesRequest request;
-    request.title = form_.uiText("ui_load_title");
+    request.title = p_.text("ui_load_title");
     request.rows = rows(pages, incoming, BlockScope::all(), controller ? &*controller : nullptr);
     QList<std::uint8_t> all(std::begin(Blocks), std::end(Blocks));
     if (request.rows.isEmpty())
         return all;
-    request.heading = form_.uiText("ui_load_heading").arg(source);
-    request.columns = {form_.uiText("ui_col_parameter"), form_.uiText("ui_col_page"), form_.uiText("ui_col_pages"),
-                       form_.uiText("ui_col_file")};
+    request.heading = p_.text("ui_load_heading").arg(source);
+    request.columns = {p_.text("ui_col_parameter"), p_.text("ui_col_page"), p_.text("ui_col_pages"),
+                       p_.text("ui_col_file")};
     if (controller)
-        request.columns << form_.uiText("ui_col_controller");
+        request.columns << p_.text("ui_col_controller");
     for (std::uint8_t b : Blocks)
-        request.blockChoices << form_.parts().language().pageCaption(b);
-    request.buttons = {form_.uiText("ui_load_take"), form_.uiText("ui_cancel")};
+        request.blockChoices << p_.notebook.blockCaption(b);
+    request.buttons = {p_.text("ui_load_take"), p_.text("ui_cancel")};
     QList<int> differing;
     for (const params::Difference &d : params::ParameterSet::diff(pages, incoming))
         differing << d.parameter;
     request.rowChoices = true;
-    request.counts = valuechoice::countsText(form_, int(differing.size()), int(params::Parameters.size()) - missing - int(differing.size()), missing);
-    const auto &identity = form_.session().identity();
+    request.counts = valuechoice::countsText(p_.text, int(differing.size()), int(params::Parameters.size()) - missing - int(differing.size()), missing);
+    const auto &identity = p_.session.identity();
     if (identity && !sourceController.isEmpty() && sourceController != history::identityKey(*identity))
-        request.warnings << form_.uiText("ui_choice_other_controller").arg(sourceController, history::identityKey(*identity));
-    request.warnings << guardtext::warnings(form_, incoming);
-    const ChangesAnswer answer = form_.env().showChanges(&form_, request);
+        request.warnings << p_.text("ui_choice_other_controller").arg(sourceController, history::identityKey(*identity));
+    request.warnings << guardtext::warnings(guardtext::Sources{p_.env.places, p_.session, p_.controls, p_.notebook, p_.text}, incoming);
+    const ChangesAnswer answer = p_.env.showChanges(&p_.window, request);
     if (answer.button != 0)
         return std::nullopt;
     for (int r = 0; r < differing.size() && unticked; ++r)

@@ -4,17 +4,32 @@
 #pragma once
 #include "core/link/frames.h"
 #include "core/params/parameterset.h"
+#include "window/app/messages.h"
 #include <QObject>
 #include <cstdint>
 #include <optional>
 
-class TForm1;
+class ControlIndex;
+class ControllerSession;
+class LanguageController;
+class Notebook;
+class QWidget;
+struct AppEnv;
 
 class WriteReview : public QObject
 {
     Q_OBJECT
 public:
-    WriteReview(TForm1 &form, bool reviewBeforeWrite);
+    struct Collaborators {
+        QWidget &window;                    // the changes view's parent
+        const ControllerSession &session;   // the controller's values and identity
+        const ControlIndex &controls;       // the pages' values and captions
+        const Notebook &notebook;           // the pages' captions
+        const LanguageController &language; // how the language writes a value
+        const AppEnv &env;                  // the changes view, the region of the settings
+        UiText text;
+    };
+    WriteReview(const Collaborators &parts, bool reviewBeforeWrite, QObject *parent = nullptr);
 
     // Before a write of one block or all three: lists what will change against the
     // controller's values and asks. true when the write may go (confirmed, or nothing known
@@ -38,6 +53,6 @@ public:
 
 private:
     std::optional<params::ParameterSet> controllerSet(frames::BlockScope scope) const;
-    TForm1 &form_;
+    Collaborators p_;
     bool reviewBeforeWrite_;
 };

@@ -1,4 +1,5 @@
 #include "window/params/search.h"
+#include "window/app/notebook.h"
 #include "core/params/paramtable.h"
 #include "window/app/keyboard.h"
 #include "window/app/tform1.h"
@@ -44,7 +45,7 @@ QList<int> ParameterSearch::matches(const TForm1 &form, const QString &text)
         return named;
     for (int i = 0; i < int(params::Parameters.size()); ++i) {
         const params::Parameter &p = params::Parameters[i];
-        if (controlmap::caption(form, i).contains(wanted, Qt::CaseInsensitive)
+        if (controlmap::caption(form.parts().controls(), i).contains(wanted, Qt::CaseInsensitive)
             || QLatin1String(p.key).startsWith(wanted, Qt::CaseInsensitive))
             named << i;
         else if (wanted.size() >= HelpWordLength
@@ -74,7 +75,7 @@ void ParameterSearch::refill()
     const QList<int> found = matches(form_, query_->text());
     for (int i : found) {
         const params::Parameter &p = params::Parameters[i];
-        auto *item = new QListWidgetItem(QStringLiteral("%1 - %2 (%3)").arg(controlmap::caption(form_, i),
+        auto *item = new QListWidgetItem(QStringLiteral("%1 - %2 (%3)").arg(controlmap::caption(form_.parts().controls(), i),
                                                                           form_.parts().language().pageCaption(p.block), QLatin1String(p.key)),
                                          results_);
         item->setData(Qt::UserRole, i);
@@ -95,9 +96,9 @@ void ParameterSearch::take(int row)
     const int parameter = item->data(Qt::UserRole).toInt();
     const params::Parameter &p = params::Parameters[parameter];
     hide();
-    form_.ui()->TabbedNotebook1->setCurrentIndex(params::pageIndex(p.block));
+    form_.parts().notebook().showBlock(p.block);
     form_.activateWindow();
-    if (QWidget *field = controlmap::field(form_, parameter))
+    if (QWidget *field = controlmap::field(form_.parts().controls(), parameter))
         field->setFocus(Qt::OtherFocusReason);
 }
 

@@ -1,0 +1,61 @@
+// The session's backup of what the controller reported.
+#include "window/files/sessionbackup.h"
+#include "window/app/appenv.h"
+#include "core/errors.h"
+#include "core/files/backupstore.h"
+#include "core/files/history.h"
+#include "core/link/frames.h"
+#include "core/link/session.h"
+
+SessionBackup::SessionBackup(const ControllerSession &session, const AppEnv &env, Messages &messages, UiText text, QObject *parent)
+    : QObject(parent)
+    , session_(session)
+    , env_(env)
+    , messages_(messages)
+    , text_(std::move(text))
+{
+}
+
+void SessionBackup::startSession()
+{
+    done_ = {};
+    set_ = {};
+    file_.clear();
+}
+
+void SessionBackup::backUp(std::uint8_t block)
+{
+    bool &done = done_[block - frames::BasicCode];
+    if (done)
+        return;
+    done = true;
+    const ControllerSession &session = session_;
+    const QString folder = env_.places.backupDir;
+    if (const auto data = session.snapshot(block))
+        set_.setBlock(block, *data);
+    std::vector<std::uint8_t> known;
+    for (std::uint8_t b : frames::Blocks)
+        if (done_[b - frames::BasicCode])
+            known.push_back(b);
+    try {
+        // No backup that equals this controller's newest: that one already holds these values.
+        if (session.identity() && file_.isEmpty() && !history::sameAsNewest(folder, *session.identity(), set_, known).isEmpty())
+            return;
+        // The first block makes the file, whole; the later ones replace it, whole again.
+        if (file_.isEmpty()) {
+            file_ = backupstore::create(folder, session.identity() ? session.identity()->model : QString(), env_.now(),
+                                        set_.fileContent({}, known));
+            if (session.identity())
+                history::stamp(file_, *session.identity(), QString());
+        } else {
+            set_.save(file_, known);
+        }
+    } catch (const InOutError &e) {
+        messages_.show(MessageKind::Plain, text_("ui_backup_failed").arg(e.reason.isEmpty() ? errorText(e) : e.reason));
+        return;
+    } catch (const std::exception &e) {
+        messages_.show(MessageKind::Plain, text_("ui_backup_failed").arg(errorText(e)));
+        return;
+    }
+    history::prune(folder, file_);
+}
