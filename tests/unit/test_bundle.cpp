@@ -47,18 +47,6 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
-ControllerIdentity controller(const QString &firmware)
-{
-    ControllerIdentity id;
-    id.manufacturer = "OSTR";
-    id.model = "QR01";
-    id.hardware = "1.0";
-    id.firmware = firmware;
-    id.voltageClass = 2;
-    id.maxCurrent = 25;
-    return id;
-}
-
 params::ParameterSet sampleSet(const char *kc)
 {
     params::ParameterSet set;
@@ -85,7 +73,7 @@ struct Fixture {
         QDir().mkpath(folder);
         writeFile(program + "settings.ini", ("[Ports]\nExtraPorts=" + home + "/ports/ttyBench\n").toUtf8());
         // Seven backups of controller A (one a minute), one of controller B between them.
-        const ControllerIdentity a = controller("1.0.2.5"), b = controller("2.0.0.0");
+        const ControllerIdentity a = sample::identity("1.0.2.5"), b = sample::identity("2.0.0.0");
         const QDateTime start(QDate(2026, 12, 1), QTime(9, 0));
         for (int i = 0; i < 7; ++i) {
             const QString path = backupstore::create(folder, "QR01", start.addSecs(60 * i), sampleSet(i % 2 ? "3" : "4").fileContent({}, frames::Blocks));
