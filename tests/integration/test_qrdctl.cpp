@@ -346,16 +346,17 @@ private slots:
         QFETCH(QStringList, notSent);
         QFETCH(QByteArray, field);
         const QList<QPair<QByteArray, QByteArray>> changes{{"LC=17", "LC=19"}, {"KC=40", "KC=41"}, {"SV=11", "SV=12"}};
-        // The requests of a run up to its writes: the handshake and three reads, counted on a dry run.
-        int beforeWrites = 0;
-        {
+        // The requests of a run up to its writes: the handshake and three reads, counted once on
+        // a dry run.
+        static int beforeWrites = -1;
+        if (beforeWrites < 0) {
             Bench counted;
             const QString path = counted.fullFile("c.el", changes);
             const int from = int(counted.controller->requests().size());
             QCOMPARE(qrdctl({"write", "-p", counted.controller.path, path, "--dry-run"}).status, 0);
             beforeWrites = int(counted.controller->requests().size()) - from;
         }
-        VirtualControllerOptions o;
+        VirtualControllerOptions o = unpaced(); // the endings are the subject, not the line's timing
         if (fault == 1)
             o.refuse.insert(0x53, 3);
         if (fault == 2)
