@@ -33,9 +33,10 @@ struct DataHome {
     Run qrdctl(const QStringList &args) const { return runQrdctl(dir.path(), args); }
 };
 
-// The controller runs at the line's speed here.
+// Presets, their guards and backups are these tests' subject, not the line's timing: the
+// controller answers unpaced.
 struct Bench : SampleController {
-    Bench(const VirtualControllerOptions &o = {})
+    Bench(const VirtualControllerOptions &o = unpaced())
         : SampleController(o)
     {
     }
