@@ -3,14 +3,10 @@
 // pauses and the silences that end answers), and the longest time the window's event loop did
 // not run (a 5 ms heartbeat), during the chains and while connecting to a silent controller.
 // Prints figures, asserts nothing.
-#include "window/app/tform1.h"
-#include "ui_tform1.h"
-#include "virtualcontroller/virtualcontroller.h"
+#include "benchwindow.h"
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 #include <algorithm>
 #include <cstdio>
 
@@ -89,36 +85,18 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QThread thread;
-    auto *controller = new VirtualController;
-    controller->moveToThread(&thread);
-    thread.start();
-    QMetaObject::invokeMethod(controller, [&] { controller->open(QString()); }, Qt::BlockingQueuedConnection);
-
-    QTemporaryDir dir;
-    AppEnv env = AppEnv::forProgram(places::Places::portable(dir.path(), dir.path() + "/backups"));
-    const QString port = controller->portPath();
-    env.serialPorts = [port] { return QStringList{port}; };
-    env.rightsCheck = [] { return SerialRights{true, {}}; };
-    env.bannerTimerRuns = false;
-    int messages = 0;
-    env.message = [&](QWidget *, MessageKind, const QString &, const QString &) { ++messages; };
-    env.showChanges = [](QWidget *, const ChangesRequest &r) { return ChangesAnswer{0, QList<bool>(r.blockChoices.size(), true)}; };
-    TForm1 form(env);
-    form.show();
+    BenchWindow bench;
+    VirtualController *controller = bench.controller;
+    const int &messages = bench.messages;
+    TForm1 &form = bench.show();
     form.ui()->Edit26->setText("5");
     // Start-up, with its first frame, is over before connecting is timed.
-    if (!QTest::qWaitForWindowExposed(&form))
-        std::fprintf(stderr, "the window was not shown\n");
     QTest::qWait(300);
     Heartbeat heart;
 
     heart.start();
-    form.ui()->BitBtn1->click();
-    if (!QTest::qWaitFor([&] { return form.ui()->BitBtn2->isEnabled(); }, 5000)) {
-        std::fprintf(stderr, "no connection\n");
+    if (!bench.connect())
         return 1;
-    }
     const double connectFreeze = heart.stopMs();
 
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
@@ -168,11 +146,8 @@ int main(int argc, char **argv)
         o.ackTail = f.ack;
         controller->setOptions(o);
         form.ui()->BitBtn11->click();
-        form.ui()->BitBtn1->click();
-        if (!QTest::qWaitFor([&] { return form.ui()->BitBtn2->isEnabled(); }, 5000)) {
-            std::fprintf(stderr, "no connection\n");
+        if (!bench.connect())
             return 1;
-        }
         // The first answers teach the framing: one round of each, not counted.
         for (QPushButton *b : {form.ui()->BitBtn2, form.ui()->BitBtn3}) {
             const int before = messages;
@@ -226,8 +201,5 @@ int main(int argc, char **argv)
 
     std::printf("Connecting:  longest freeze %5.1f ms until the identity, %5.1f ms over 2 s with a silent controller\n",
                 connectFreeze, silentFreeze);
-    thread.quit();
-    thread.wait();
-    delete controller;
     return 0;
 }

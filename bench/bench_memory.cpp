@@ -3,15 +3,11 @@
 // ten cycles, at the end, and the growth per cycle in between, with an edit (one undo step)
 // before every write. Prints figures, asserts nothing.
 //   bench_memory [cycles]   (default 60; the target is flat memory over 1000)
-#include "window/app/tform1.h"
+#include "benchwindow.h"
 #include "window/params/history.h"
-#include "ui_tform1.h"
-#include "virtualcontroller/virtualcontroller.h"
 #include <QApplication>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 #include <cstdio>
 #include <malloc.h>
 #include <unistd.h>
@@ -40,33 +36,13 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int cycles = argc > 1 ? std::max(11, std::atoi(argv[1])) : 60;
-    QThread thread;
     VirtualControllerOptions options;
     options.paced = false;
-    auto *controller = new VirtualController(options);
-    controller->moveToThread(&thread);
-    thread.start();
-    QMetaObject::invokeMethod(controller, [&] { controller->open(QString()); }, Qt::BlockingQueuedConnection);
-
-    QTemporaryDir dir;
-    AppEnv env = AppEnv::forProgram(places::Places::portable(dir.path(), dir.path() + "/backups"));
-    const QString port = controller->portPath();
-    env.serialPorts = [port] { return QStringList{port}; };
-    env.rightsCheck = [] { return SerialRights{true, {}}; };
-    env.bannerTimerRuns = false;
-    int messages = 0;
-    env.message = [&](QWidget *, MessageKind, const QString &, const QString &) { ++messages; };
-    env.ask = [](QWidget *, const QString &, const QStringList &) { return 0; };
-    env.showChanges = [](QWidget *, const ChangesRequest &r) { return ChangesAnswer{0, QList<bool>(r.blockChoices.size(), true)}; };
-    TForm1 form(env);
-    form.show();
-    if (!QTest::qWaitForWindowExposed(&form))
-        std::fprintf(stderr, "the window was not shown\n");
-    form.ui()->BitBtn1->click();
-    if (!QTest::qWaitFor([&] { return form.ui()->BitBtn2->isEnabled(); }, 5000)) {
-        std::fprintf(stderr, "no connection\n");
+    BenchWindow bench(options);
+    const int &messages = bench.messages;
+    TForm1 &form = bench.show();
+    if (!bench.connect())
         return 1;
-    }
     const auto run = [&](QPushButton *button) {
         const int before = messages;
         button->click();
@@ -94,8 +70,5 @@ int main(int argc, char **argv)
     std::printf("heap in use: %ld KiB after 10 cycles, %ld KiB at the end, %.1f KiB per cycle\n", heapAfterTen, heapAtEnd,
                 double(heapAtEnd - heapAfterTen) / (cycles - 10));
     form.ui()->BitBtn11->click();
-    thread.quit();
-    thread.wait();
-    delete controller;
     return 0;
 }

@@ -70,10 +70,17 @@ bool saneEdit(const Edit &e)
 // `after` is `before` with the key's line replaced, or with the key's line inserted, or with
 // the section and the key appended; every other line and line end is as it was, but for the
 // last line, which gains a CR LF when something follows it.
+// A byte order mark in front is no part of the first line: it stays in front, and the lines
+// are those after it (a file of a mark alone has no line, and its first line is the new header).
 void checkOtherLinesKept(const QByteArray &before, const QByteArray &after, const Edit &e)
 {
-    const auto a = splitLines(view(before));
-    const auto b = splitLines(view(after));
+    const QByteArray bom("\xEF\xBB\xBF");
+    if (before.startsWith(bom) != after.startsWith(bom))
+        fail("the byte order mark in front was not kept", before, after);
+    const QByteArray beforeText = before.startsWith(bom) ? before.mid(bom.size()) : before;
+    const QByteArray afterText = after.startsWith(bom) ? after.mid(bom.size()) : after;
+    const auto a = splitLines(view(beforeText));
+    const auto b = splitLines(view(afterText));
     const QByteArray entry = e.key + '=' + e.value;
     const QByteArray header = '[' + e.section + ']';
     size_t p = 0;

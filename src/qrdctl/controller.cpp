@@ -8,12 +8,10 @@
 #include <QTime>
 #include <QTimer>
 
-namespace {
 QString blockName(std::uint8_t block)
 {
     return QString::fromLatin1(params::sectionName(block));
 }
-} // namespace
 
 Controller::Controller(const QString &port, int timeoutMs, bool showProgress)
     : port_(port)

@@ -22,6 +22,9 @@ enum Exit { Ok = 0, Refused = 1, BadUse = 2, NoLine = 3 };
 // Ended by SIGINT, SIGTERM or SIGHUP (the port closed first): 128 + the signal, as shells do.
 constexpr int SignalExitBase = 128;
 
+// A block's name as files and messages write it: "Basic", "Pedal Assist", "Throttle Handle".
+QString blockName(std::uint8_t block);
+
 class Controller
 {
 public:

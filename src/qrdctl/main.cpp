@@ -103,11 +103,6 @@ void printJson(const QJsonValue &v)
     out().flush();
 }
 
-QString blockName(std::uint8_t block)
-{
-    return QString::fromLatin1(params::sectionName(block));
-}
-
 QString parameterName(int parameter)
 {
     const params::Parameter &p = params::Parameters[parameter];

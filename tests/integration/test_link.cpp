@@ -42,19 +42,27 @@ class TestLink : public QObject
 
     // One connection serves every row of the tables: each row starts where a fresh one does
     // (the pages as the program starts them, nothing outstanding, no message, the Help page
-    // in front), so that a row costs its own traffic, not a start and a handshake.
+    // in front), so that a row costs its own traffic, not a start and a handshake. The line's
+    // timing is none of these rows' subject: the controller answers unpaced.
     std::unique_ptr<Connected> shared_;
     Connected *sharedConnection()
     {
         if (!shared_) {
-            shared_ = std::make_unique<Connected>();
+            shared_ = std::make_unique<Connected>(unpaced());
             if (!shared_->connect())
                 return nullptr;
         }
         Connected &c = *shared_;
         c.f.onMessage = {}; // the last row's listener is gone with its row
-        if (!QTest::qWaitFor([&] { return !c.form().session().busy() && c.controller->idle(); }, 5000))
+        if (!c.waitIdle())
             return nullptr;
+        // A row that left an answer awaited whose request never went out would hold the line
+        // until the answer's time-out: the row after it starts on a new connection instead.
+        if (c.form().session().busy()) {
+            c.ui().BitBtn11->click();
+            if (c.form().session().busy() || !c.connect())
+                return nullptr;
+        }
         QTest::qWait(150); // an answer still on the line has been taken
         c.form().session().setPending(PendingRequest::Idle);
         c.form().parts().files().ReadParameterFile(c.form().env().places.systemSetToRead());
@@ -109,7 +117,7 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(int, lowest);
         QFETCH(int, highest);
-        VirtualControllerOptions o;
+        VirtualControllerOptions o = unpaced();
         o.voltageClass = std::uint8_t(voltageClass);
         o.identityLength = identityLength;
         Connected c(o);
@@ -184,7 +192,7 @@ private slots:
 
     void readFlashFillsThePagesInOrder()
     {
-        Connected c;
+        Connected c(unpaced());
         QVERIFY(c.connect());
         const int before = c.requests();
         c.ui().BitBtn2->click();
@@ -210,7 +218,7 @@ private slots:
     // What was read is written back byte for byte, 0x11 and 0x13 included.
     void readThenWriteReturnsEveryByte()
     {
-        Connected c;
+        Connected c(unpaced());
         QVERIFY(c.connect());
         c.ui().BitBtn2->click();
         QTRY_COMPARE_WITH_TIMEOUT(c.f.messages.size(), 1, 5000);
@@ -564,14 +572,20 @@ private slots:
             c.form().parts().controls().edit(pair.section('=', 0, 0).toLatin1().constData())->setText(pair.section('=', 1));
         const int before = c.requests();
         c.form().findChild<QPushButton *>(button)->click();
-        QTest::qWait(200);
         if (message.isEmpty()) {
-            QCOMPARE(c.f.texts(), QStringList());
-            QTRY_COMPARE(c.requests(), before + 1);
+            // Sent: the block's write frame goes out, and its acknowledgement's is the only word.
+            const int block = button == "BitBtn4" ? 0x52 : button == "BitBtn7" ? 0x53 : 0x54;
+            const QString written = block == 0x52   ? QStringLiteral("Basic Set successfully.")
+                                    : block == 0x53 ? QStringLiteral("Pedal Assist Set successfully.")
+                                                    : QStringLiteral("Throttle Handle Set successfully.");
+            QTRY_COMPARE_WITH_TIMEOUT(c.f.texts(), QStringList{written}, 5000);
+            QCOMPARE(c.requests(), before + 1);
             QCOMPARE(quint8(c.lastRequest()[0]), quint8(0x16));
-            QCOMPARE(int(c.form().session().pending()) >= int(PendingRequest::BlockWrite), true);
+            QCOMPARE(quint8(c.lastRequest()[1]), quint8(block));
         } else {
             QCOMPARE(c.f.texts(), QStringList{message});
+            // Nothing is on its way out either: no request waits for its pause.
+            QVERIFY(!c.form().session().busy());
             QCOMPARE(c.requests(), before);
             QCOMPARE(c.form().session().pending(), PendingRequest::Idle); // left as it was
         }

@@ -2,23 +2,17 @@
 // against the virtual controller over a pseudo-terminal.
 #include "sampleblocks.h"
 #include "controllerthread.h"
+#include "qrdctlrun.h"
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
-struct Run {
-    int status = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
 // qrdctl's data folder during the tests: never the real user's.
 struct DataHome {
     QTemporaryDir dir;
@@ -36,49 +30,17 @@ struct DataHome {
     {
         return put(presets() + QLatin1Char('/') + name + QStringLiteral(".qrdpreset"), content);
     }
-    Run qrdctl(const QStringList &args) const
-    {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_DATA_HOME"), dir.path());
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral(QRDCTL_PATH), args);
-        Run r;
-        if (!p.waitForFinished(120000))
-            return r;
-        r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        r.out = p.readAllStandardOutput();
-        r.err = p.readAllStandardError();
-        return r;
-    }
+    Run qrdctl(const QStringList &args) const { return runQrdctl(dir.path(), args); }
 };
 
-struct Bench {
-    Bench(const VirtualControllerOptions &o = {})
-        : controller(o)
+// Presets, their guards and backups are these tests' subject, not the line's timing: the
+// controller answers unpaced.
+struct Bench : SampleController {
+    Bench(const VirtualControllerOptions &o = unpaced())
+        : SampleController(o)
     {
-        controller->setBlock(0x52, sample::Basic);
-        controller->setBlock(0x53, sample::Pedal);
-        controller->setBlock(0x54, sample::Throttle);
     }
-    int writeFrames() const
-    {
-        int n = 0;
-        for (const QByteArray &req : controller->requests())
-            n += quint8(req[0]) == 0x16;
-        return n;
-    }
-    ControllerThread controller;
 };
-
-QList<QByteArray> rowsOf(const QByteArray &out)
-{
-    QList<QByteArray> r;
-    for (const QByteArray &line : out.split('\n'))
-        if (!line.isEmpty())
-            r << line.simplified();
-    return r;
-}
 
 const QByteArray Walk = "[Preset]\nTitle=Walk\nAuthor=Shop\n[Preset Throttle Handle]\nSL=1\nSC=20\n";
 } // namespace
@@ -222,7 +184,7 @@ private slots:
         // came again: KC differs.
         r = home.qrdctl({"diff", newest.value("name").toString(), "port:" + b.controller.path});
         QCOMPARE(r.status, 1);
-        QVERIFY2(rowsOf(r.out).contains("Pedal Assist/KC Keep Current 50 % 40 %"), r.out.constData());
+        QVERIFY2(textRows(r.out).contains("Pedal Assist/KC Keep Current 50 % 40 %"), r.out.constData());
     }
 
     // The plausibility guard speaks in write too, and never refuses.

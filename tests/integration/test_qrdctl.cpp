@@ -1,6 +1,7 @@
 // qrdctl end to end: the real program against the virtual controller over a pseudo-terminal.
 #include "sampleblocks.h"
 #include "controllerthread.h"
+#include "qrdctlrun.h"
 #include "core/link/comm.h"
 #include <QCoreApplication>
 #include <QDir>
@@ -19,12 +20,6 @@ using sample::Basic;
 using sample::Pedal;
 using sample::Throttle;
 
-struct Run {
-    int status = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
 // Where qrdctl keeps its backups during the tests: never the real user's folders.
 QString dataHome()
 {
@@ -40,29 +35,13 @@ QString backupDir()
 // Runs qrdctl while this thread keeps serving nothing but the controller's own thread.
 Run qrdctl(const QStringList &args, const QString &workingDir = {})
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome());
-    p.setProcessEnvironment(env);
-    if (!workingDir.isEmpty())
-        p.setWorkingDirectory(workingDir);
-    p.start(QStringLiteral(QRDCTL_PATH), args);
-    Run r;
-    if (!p.waitForFinished(120000))
-        return r;
-    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
+    return runQrdctl(dataHome(), args, workingDir);
 }
 
-struct Bench {
+struct Bench : SampleController {
     explicit Bench(const VirtualControllerOptions &o = unpaced())
-        : controller(o)
+        : SampleController(o)
     {
-        controller->setBlock(0x52, Basic);
-        controller->setBlock(0x53, Pedal);
-        controller->setBlock(0x54, Throttle);
     }
     QString file(const QString &name, const QByteArray &content = {})
     {
@@ -90,26 +69,9 @@ struct Bench {
             content.replace(c.first, c.second);
         return file(name, content);
     }
-    int writeFrames(int from = 0) const
-    {
-        int n = 0;
-        for (const QByteArray &req : controller->requests().mid(from))
-            n += quint8(req[0]) == 0x16;
-        return n;
-    }
-    ControllerThread controller;
     QTemporaryDir dir;
 };
 
-// The rows of a text diff with their columns' padding folded.
-QList<QByteArray> rows(const QByteArray &out)
-{
-    QList<QByteArray> r;
-    for (const QByteArray &line : out.split('\n'))
-        if (!line.isEmpty())
-            r << line.simplified();
-    return r;
-}
 } // namespace
 
 class TestQrdctl : public QObject
@@ -206,7 +168,7 @@ private slots:
         const int before = int(b.controller->requests().size());
         r = qrdctl({"write", "-p", b.controller.path, b.file("full.el"), "--dry-run"});
         QVERIFY2(r.status == 0, r.err);
-        const QList<QByteArray> changes = rows(r.out);
+        const QList<QByteArray> changes = textRows(r.out);
         QVERIFY2(changes.contains("Basic/LC Limited Current 17 A 19 A"), r.out);
         QVERIFY(changes.contains("Basic/ALC9 Limit Current9 19 % 17 %"));
         QVERIFY(changes.contains("Throttle Handle/SV Start Voltage 11 x100mV 10 x100mV"));
@@ -238,7 +200,7 @@ private slots:
         b.file("b.el", QByteArray(b.read("a.el")).replace("KC=40", "KC=55"));
         Run r = qrdctl({"diff", b.file("a.el"), b.file("b.el")});
         QCOMPARE(r.status, 1); // they differ, as diff(1) says
-        QCOMPARE(rows(r.out), QList<QByteArray>{"Pedal Assist/KC Keep Current 40 % 55 %"});
+        QCOMPARE(textRows(r.out), QList<QByteArray>{"Pedal Assist/KC Keep Current 40 % 55 %"});
         r = qrdctl({"diff", "port:" + b.controller.path, b.file("a.el"), "--json"});
         QCOMPARE(r.status, 0);
         QCOMPARE(r.out.simplified(), QByteArray("[ ]"));
@@ -309,7 +271,7 @@ private slots:
         const QString c = b.fullFile("c.el", {{"SL=3", "SL=13"}, {"WD=10", "WD=12"}, {"LC=17", "LC=19"}});
         Run r = qrdctl({"diff", a, c});
         QCOMPARE(r.status, 1);
-        QCOMPARE(rows(r.out), (QList<QByteArray>{"Basic/LC Limited Current 17 A 19 A", "Basic/WD Wheel Diameter 26\" 700C",
+        QCOMPARE(textRows(r.out), (QList<QByteArray>{"Basic/LC Limited Current 17 A 19 A", "Basic/WD Wheel Diameter 26\" 700C",
                                                  "Pedal Assist/SL Speed Limited 17Km/H 27Km/H"}));
         r = qrdctl({"diff", a, c, "--json"});
         const QByteArray json = r.out.simplified();
@@ -384,16 +346,17 @@ private slots:
         QFETCH(QStringList, notSent);
         QFETCH(QByteArray, field);
         const QList<QPair<QByteArray, QByteArray>> changes{{"LC=17", "LC=19"}, {"KC=40", "KC=41"}, {"SV=11", "SV=12"}};
-        // The requests of a run up to its writes: the handshake and three reads, counted on a dry run.
-        int beforeWrites = 0;
-        {
+        // The requests of a run up to its writes: the handshake and three reads, counted once on
+        // a dry run.
+        static int beforeWrites = -1;
+        if (beforeWrites < 0) {
             Bench counted;
             const QString path = counted.fullFile("c.el", changes);
             const int from = int(counted.controller->requests().size());
             QCOMPARE(qrdctl({"write", "-p", counted.controller.path, path, "--dry-run"}).status, 0);
             beforeWrites = int(counted.controller->requests().size()) - from;
         }
-        VirtualControllerOptions o;
+        VirtualControllerOptions o = unpaced(); // the endings are the subject, not the line's timing
         if (fault == 1)
             o.refuse.insert(0x53, 3);
         if (fault == 2)

@@ -4,11 +4,11 @@
 namespace lang {
 
 namespace {
-struct Row {
+struct ShopRow {
     const char *key;
     const char *english;
 };
-constexpr Row Rows[] = {
+constexpr ShopRow ShopRows[] = {
     // File > "Apply preset..."
     {"ui_preset_menu", "Apply preset..."},
     {"ui_preset_title", "Apply preset"},
@@ -84,7 +84,7 @@ constexpr Row Rows[] = {
 
 const char *shopEnglish(const char *key)
 {
-    for (const Row &row : Rows)
+    for (const ShopRow &row : ShopRows)
         if (std::strcmp(row.key, key) == 0)
             return row.english;
     return nullptr;
