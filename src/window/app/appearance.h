@@ -6,9 +6,13 @@
 #include <QObject>
 #include <QRect>
 
+class QFont;
 class QLabel;
 class QScrollArea;
 class TForm1;
+
+// The sans font every window of the program is drawn with, at a size in pixels.
+QFont sansFont(int pixelSize);
 
 class Appearance : public QObject
 {

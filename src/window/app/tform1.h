@@ -1,6 +1,7 @@
 // The main window: the designed controls and the specified handlers. Each handler forwards to
 // the object that owns its concern; the window keeps no transfer, file or language state.
 #pragma once
+#include "window/app/appearance.h" // sansFont, for the windows the view makes
 #include "window/app/appenv.h"
 #include "window/app/errortext.h"
 #include "window/app/parts.h"
@@ -12,12 +13,8 @@
 
 namespace Ui { class TForm1; }
 class QComboBox;
-class QFont;
 class QLineEdit;
 struct ProgramSettings;
-
-// The sans font every window of the program is drawn with, at a size in pixels.
-QFont sansFont(int pixelSize);
 
 class TForm1 : public QMainWindow
 {

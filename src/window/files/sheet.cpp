@@ -2,6 +2,7 @@
 #include "core/files/safefile.h"
 #include "core/link/frames.h"
 #include "core/params/parameterset.h"
+#include "window/app/appearance.h"
 #include "window/app/tform1.h"
 #include "window/lang/language.h"
 #include "window/link/connection.h"
