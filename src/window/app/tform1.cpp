@@ -50,7 +50,7 @@ TForm1::TForm1(AppEnv env, QWidget *parent)
     });
     parts_.notebook_ = std::make_unique<Notebook>(ui_->TabbedNotebook1, this);
     parts_.helpArea_ = std::make_unique<HelpArea>(ui_->Memo1, ui_->Button5, this);
-    parts_.appearance_ = std::make_unique<Appearance>(*this);
+    parts_.appearance_ = std::make_unique<Appearance>(*this, *ui_, env_, this);
 
     // The separator of the File menu carries its name too.
     const auto fileActions = ui_->File1->actions();
@@ -63,7 +63,7 @@ TForm1::TForm1(AppEnv env, QWidget *parent)
     if (env_.bannerTimerRuns)
         Timer2.start(); // counts from the creation of the main window
 
-    parts_.appearance_->start();
+    parts_.appearance_->start(*parts_.controls_);
     wireHandlers();
     parts_.appearance_->makeRoomForStatusBar();
 }
@@ -108,7 +108,10 @@ void TForm1::makeParts(const ProgramSettings &settings)
     WindowParts &p = parts_;
     const UiText text = [this](const char *key) { return uiText(key); };
     p.status_ = std::make_unique<StatusView>(u.StatusBar1);
-    p.keyboard_ = std::make_unique<KeyboardReach>(*this);
+    p.keyboard_ = std::make_unique<KeyboardReach>(
+        KeyboardReach::Collaborators{*this, u, *p.controls_, *p.notebook_, *p.helpArea_, env_, messages_, text,
+                                     [this](int helpNumber) { HelpIconClick(helpNumber); }, [this] { TabbedNotebook1Click(); }},
+        this);
     p.language_ = std::make_unique<LanguageController>(
         LanguageController::Collaborators{*this, u, *p.controls_, env_, messages_, *p.status_, *p.notebook_, *p.helpArea_}, this);
     p.traffic_ = std::make_unique<TrafficRecord>(session_, env_, messages_, text, u.ShowTraffic1, this);
@@ -167,8 +170,12 @@ void TForm1::wireMenus(const ProgramSettings &settings)
     bind(u.RestoreBackup1, &QAction::triggered, [this] { parts_.files().restoreBackup(); });
     bind(u.ShowTraffic1, &QAction::triggered, [this] { parts_.traffic().show(); });
     bind(u.CheckConnection1, &QAction::triggered, [this] { parts_.connection().check(); });
-    bind(u.Print1, &QAction::triggered, [this] { sheet::print(*this); });
-    bind(u.ExportPdf1, &QAction::triggered, [this] { sheet::exportPdf(*this); });
+    const auto sheetSources = [this] {
+        return sheet::Sources{*this, *ui_, *parts_.controls_, *parts_.notebook_, *parts_.connection_, session_, *parts_.backup_, env_, messages_,
+                              [this](const char *key) { return uiText(key); }};
+    };
+    bind(u.Print1, &QAction::triggered, [sheetSources] { sheet::print(sheetSources()); });
+    bind(u.ExportPdf1, &QAction::triggered, [sheetSources] { sheet::exportPdf(sheetSources()); });
     // What the preset and backups windows take values into the pages with.
     const auto pages = [this] {
         return valuechoice::Pages{*this, session_, *parts_.controls_, *parts_.notebook_, *parts_.history_, *parts_.marks_, env_,
@@ -291,7 +298,12 @@ void TForm1::wireParts()
         connect(language, &LanguageController::captionsChanged, part, [this, part, member] { guarded([part, member] { (part->*member)(); }); });
     };
     afterCaptions(p.keyboard_.get(), &KeyboardReach::markMenus);
-    connect(language, &LanguageController::captionsChanged, this, [this] { guarded([this] { accessibility::nameControls(*this); }); });
+    connect(language, &LanguageController::captionsChanged, this, [this, language] {
+        guarded([this, language] {
+            accessibility::nameControls(accessibility::Controls{*this, *ui_, *parts_.controls_, *parts_.notebook_, *language,
+                                                                [this](const char *key) { return uiText(key); }});
+        });
+    });
     afterCaptions(p.marks_.get(), &PageMarks::refresh);
     afterCaptions(p.appearance_.get(), &Appearance::fitLabels);
 }

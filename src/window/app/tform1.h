@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QMainWindow>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
 namespace Ui { class TForm1; }
@@ -121,3 +122,9 @@ template <typename Signal, typename Sender, typename Fn> void TForm1::bind(Sende
         guarded(fn);
     });
 }
+
+// The main window's pages kept when a signal ends the program (window/files/recovery.h).
+namespace recovery {
+QString filePath(const TForm1 &form);
+void endOnSignals(TForm1 &form, std::function<void(int status)> end);
+} // namespace recovery
