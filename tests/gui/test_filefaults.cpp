@@ -70,7 +70,7 @@ private slots:
         const QString path = f.P + "disk/system.el";
         QVERIFY(safefile::replaceFile(path, OldSet).isEmpty());
         disk.fill();
-        auto save = std::make_unique<TForm4>(*f.form);
+        auto save = std::make_unique<TForm4>(f.form->parts().files(), f.form->messages());
         save->setDirectory(f.P + "disk");
         save->show();
         save->ui()->Edit1->setText(QStringLiteral("system.el"));

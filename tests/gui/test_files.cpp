@@ -134,7 +134,7 @@ private slots:
         FormFixture::copyTree(s.f.P + "language/eng", s.f.P + "sub/eng");
         s.f.put("a.el", "[Basic]\r\nLC=3\r\n");
         s.f.put("b.txt", "[Basic]\r\nLC=4\r\n");
-        TForm4 *save = new TForm4(s.form()); // starts in the current directory, like the program's
+        TForm4 *save = new TForm4(s.form().parts().files(), s.form().messages()); // starts in the current directory, like the program's
         std::unique_ptr<TForm4> owner(save);
         Ui::FileWindow &w = *save->ui();
         save->show();
@@ -178,7 +178,7 @@ private slots:
         Started s;
         QDir::setCurrent(s.f.P);
         s.f.put("b.el", "[Basic]\r\nLC=4\r\n");
-        std::unique_ptr<TForm5> load(new TForm5(s.form()));
+        std::unique_ptr<TForm5> load(new TForm5(s.form().parts().files(), s.form().messages()));
         Ui::FileWindow &w = *load->ui();
         QVERIFY(w.Edit1->isReadOnly());
         QCOMPARE(load->windowTitle(), QStringLiteral("Load"));
@@ -203,7 +203,7 @@ private slots:
         QDir::setCurrent(f.P);
         f.put("cut.el", QByteArray(DefaultFile).replace("KC=10", "KC=4O").replace("LBP=10", "LBP=999999").left(DefaultFile.indexOf("SV=")));
         f.put("empty.el", "");
-        std::unique_ptr<TForm5> load(new TForm5(*f.form));
+        std::unique_ptr<TForm5> load(new TForm5(f.form->parts().files(), f.form->messages()));
         Ui::FileWindow &w = *load->ui();
         load->show();
         f.ui().Edit1->setText(QStringLiteral("22"));

@@ -2,7 +2,7 @@
 #include "core/link/frames.h"
 #include "core/params/paramtable.h"
 #include "window/app/clickableimage.h"
-#include "window/app/tform1.h"
+#include "window/app/notebook.h"
 #include "window/lang/language.h"
 #include "window/params/controlmap.h"
 #include "window/app/keyboard.h"
@@ -219,50 +219,50 @@ void installFactory()
     installed = true;
 }
 
-void nameControls(TForm1 &form)
+void nameControls(const Controls &form)
 {
-    form.setAccessibleName(QStringLiteral("Ostrel QRDxx Controller System"));
+    form.window.setAccessibleName(QStringLiteral("Ostrel QRDxx Controller System"));
     for (int i = 0; i < int(params::Parameters.size()); ++i) {
-        QWidget *field = controlmap::field(form.parts().controls(), i);
+        QWidget *field = controlmap::field(form.controls, i);
         if (!field)
             continue;
-        const QString caption = controlmap::caption(form.parts().controls(), i);
+        const QString caption = controlmap::caption(form.controls, i);
         field->setAccessibleName(caption);
         if (auto *list = qobject_cast<QComboBox *>(field); list && list->lineEdit())
             list->lineEdit()->setAccessibleName(caption);
-        if (QLabel *label = controlmap::captionLabel(form.parts().controls(), i))
+        if (QLabel *label = controlmap::captionLabel(form.controls, i))
             label->setBuddy(field);
     }
     // The help icons by the parameter they explain, the cameras by what they do.
     for (int image = 1; image <= controlmap::HelpIcons; ++image) {
-        auto *icon = qobject_cast<ClickableImage *>(form.parts().controls().widget(QStringLiteral("Image%1").arg(image)));
+        auto *icon = qobject_cast<ClickableImage *>(form.controls.widget(QStringLiteral("Image%1").arg(image)));
         if (!icon)
             continue;
         const int help = helpIconNumber(image);
         QString about;
         for (int i = 0; i < int(params::Parameters.size()) && about.isEmpty(); ++i)
             if (params::Parameters[i].help == help)
-                about = controlmap::caption(form.parts().controls(), i);
+                about = controlmap::caption(form.controls, i);
         if (help == 3) // the assist levels: both columns
-            about = form.uiText("ui_assist_levels");
+            about = form.text("ui_assist_levels");
         icon->setFocusPolicy(Qt::StrongFocus);
-        icon->setAccessibleName(form.uiText("ui_help_for").arg(about));
-        icon->setAccessibleDescription(form.parts().language().helpText(help).section(QLatin1Char('\n'), 0, 0).trimmed());
+        icon->setAccessibleName(form.text("ui_help_for").arg(about));
+        icon->setAccessibleDescription(form.language.helpText(help).section(QLatin1Char('\n'), 0, 0).trimmed());
     }
     // The cameras by what they do, and of which page (their designed tooltip is English).
     const char *const cameras[] = {"Image24", "Image25", "Image26"};
     for (int page = 0; page < 3; ++page)
-        if (QWidget *w = form.parts().controls().widget(QLatin1String(cameras[page]))) {
+        if (QWidget *w = form.controls.widget(QLatin1String(cameras[page]))) {
             w->setFocusPolicy(Qt::StrongFocus);
-            w->setAccessibleName(form.uiText("ui_screenshot"));
-            w->setAccessibleDescription(form.parts().language().pageCaption(frames::Blocks[page]));
+            w->setAccessibleName(form.text("ui_screenshot"));
+            w->setAccessibleDescription(form.notebook.blockCaption(frames::Blocks[page]));
         }
     // The pages' own panels take the focus for the wheel: named by their page.
     for (int page = 0; page < 3; ++page)
-        if (QWidget *panel = form.parts().controls().widget(QStringLiteral("Panel%1").arg(page + 3)))
-            panel->setAccessibleName(form.parts().language().pageCaption(frames::Blocks[page]));
+        if (QWidget *panel = form.controls.widget(QStringLiteral("Panel%1").arg(page + 3)))
+            panel->setAccessibleName(form.notebook.blockCaption(frames::Blocks[page]));
     // The lists of the right-hand panel by the labels beside them (not by the entry they show).
-    Ui::TForm1 &u = *form.ui();
+    Ui::TForm1 &u = form.ui;
     const std::pair<QLabel *, QComboBox *> panelLists[] = {{u.Label46, u.cl_box}, {u.Label4, u.ComboBox1}, {u.Label5, u.ComboBox2}};
     for (const auto &[label, list] : panelLists) {
         QString caption = withoutAccelerator(label->text()).simplified();
@@ -273,11 +273,11 @@ void nameControls(TForm1 &form)
         if (list->lineEdit())
             list->lineEdit()->setAccessibleName(caption.trimmed());
     }
-    u.Memo1->setAccessibleName(form.uiText("ui_help_text"));
-    u.Button4->setAccessibleName(form.uiText("ui_next_help"));
-    if (QWidget *picture = form.parts().controls().widget(QStringLiteral("Image27"))) {
+    u.Memo1->setAccessibleName(form.text("ui_help_text"));
+    u.Button4->setAccessibleName(form.text("ui_next_help"));
+    if (QWidget *picture = form.controls.widget(QStringLiteral("Image27"))) {
         picture->setFocusPolicy(Qt::StrongFocus);
-        picture->setAccessibleName(form.uiText("ui_help_picture"));
+        picture->setAccessibleName(form.text("ui_help_picture"));
     }
 }
 

@@ -1,11 +1,12 @@
 // Fonts, colours and pictures of the main window, as tables.
 #include "window/app/appearance.h"
-#include "window/app/tform1.h"
+#include "window/app/appenv.h"
 #include "window/app/clickableimage.h"
 #include "window/params/controlmap.h"
 #include "ui_tform1.h"
 #include <QApplication>
 #include <QEvent>
+#include <QMainWindow>
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollArea>
@@ -77,18 +78,18 @@ void Appearance::prepareFonts()
     QApplication::setFont(sansFont(11), "QComboBox");
 }
 
-void Appearance::apply()
+void Appearance::apply(const ControlIndex &controls)
 {
-    auto each = [this](const char *names, auto fn) {
+    auto each = [this, &controls](const char *names, auto fn) {
         for (const QString &name : QString::fromLatin1(names).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-            QWidget *w = name == QLatin1String("Form1") ? &form_ : form_.parts().controls().widget(name);
+            QWidget *w = name == QLatin1String("Form1") ? &window_ : controls.widget(name);
             if (w)
                 fn(w);
         }
     };
     // Fields and lists keep the small font inside the pages' larger one.
     const QFont small = sansFont(11);
-    for (QWidget *page : {form_.ui()->Panel3, form_.ui()->Panel4, form_.ui()->Panel5}) {
+    for (QWidget *page : {ui_.Panel3, ui_.Panel4, ui_.Panel5}) {
         const auto fields = page->findChildren<QWidget *>();
         for (QWidget *w : fields)
             if (w->inherits("QLineEdit") || w->inherits("QComboBox"))
@@ -96,7 +97,7 @@ void Appearance::apply()
     }
     for (const FontRow &row : Fonts)
         each(row.controls, [&](QWidget *w) { w->setFont(sansFont(row.pixelSize)); });
-    form_.ui()->TabbedNotebook1->tabBar()->setFont(sansFont(16));
+    ui_.TabbedNotebook1->tabBar()->setFont(sansFont(16));
 
     for (const ColourRow &row : Colours) {
         each(row.controls, [&](QWidget *w) {
@@ -111,39 +112,39 @@ void Appearance::apply()
             w->setAutoFillBackground(true);
         });
     }
-    QPalette memo = form_.ui()->Memo1->palette();
+    QPalette memo = ui_.Memo1->palette();
     memo.setColor(QPalette::Base, QColor(0xFF8C00));
     memo.setColor(QPalette::Text, QColor(Qt::black));
-    form_.ui()->Memo1->setPalette(memo);
+    ui_.Memo1->setPalette(memo);
 }
 
 void Appearance::loadPictures()
 {
-    const QString dir = form_.env().places.dataDir + QStringLiteral("pictures/");
+    const QString dir = env_.places.dataDir + QStringLiteral("pictures/");
     for (int i = 1; i <= controlmap::HelpIcons; ++i) {
-        auto *image = form_.findChild<ClickableImage *>(QStringLiteral("Image%1").arg(i));
+        auto *image = window_.findChild<ClickableImage *>(QStringLiteral("Image%1").arg(i));
         const int help = helpIconNumber(i);
         image->setPictureFile(dir + QStringLiteral("help_%1.png").arg(help, 2, 10, QLatin1Char('0')));
     }
-    for (ClickableImage *image : {form_.ui()->Image24, form_.ui()->Image25, form_.ui()->Image26})
+    for (ClickableImage *image : {ui_.Image24, ui_.Image25, ui_.Image26})
         image->setPictureFile(dir + QStringLiteral("screenshot.png"));
-    form_.ui()->Image27->setPictureFile(dir + QStringLiteral("help_picture.png"));
+    ui_.Image27->setPictureFile(dir + QStringLiteral("help_picture.png"));
 }
 
 // Decoding the eight sizes costs more than a tenth of start-up, so the window's first frame
 // goes out without them.
 void Appearance::loadWindowIcon()
 {
-    const QString dir = form_.env().places.dataDir + QStringLiteral("pictures/");
+    const QString dir = env_.places.dataDir + QStringLiteral("pictures/");
     QIcon icon;
     for (int size : {16, 24, 32, 40, 48, 64, 96, 128})
         icon.addFile(dir + QStringLiteral("app_icon_%1.png").arg(size), QSize(size, size));
-    form_.setWindowIcon(icon);
+    window_.setWindowIcon(icon);
 }
 
 void Appearance::recordLabelGeometry()
 {
-    const auto labels = form_.findChildren<QLabel *>();
+    const auto labels = window_.findChildren<QLabel *>();
     for (QLabel *label : labels) {
         // Fixed-size labels, the brace and the pictures keep their size.
         if (label->inherits("ClickableImage") || label->wordWrap()
@@ -172,14 +173,16 @@ constexpr int DesignedNotebookHeight = 494;
 constexpr int DesignedPageHeight = 456;
 } // namespace
 
-Appearance::Appearance(TForm1 &form)
-    : QObject(&form)
-    , form_(form)
+Appearance::Appearance(QMainWindow &window, Ui::TForm1 &ui, const AppEnv &env, QObject *parent)
+    : QObject(parent)
+    , window_(window)
+    , ui_(ui)
+    , env_(env)
 {
     // The client area scrolls only while "Show scrollbars" is on.
-    QWidget *client = form_.takeCentralWidget();
+    QWidget *client = window_.takeCentralWidget();
     client->setFixedWidth(DesignedClientWidth);
-    scrollBox_ = new QScrollArea(&form_);
+    scrollBox_ = new QScrollArea(&window_);
     scrollBox_->setObjectName(QStringLiteral("ScrollBox"));
     scrollBox_->setFrameShape(QFrame::NoFrame);
     // The box itself is no stop of the Tab cycle: the controls inside it are.
@@ -188,24 +191,24 @@ Appearance::Appearance(TForm1 &form)
     scrollBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scrollBox_->setWidgetResizable(true);
     scrollBox_->setWidget(client);
-    form_.setCentralWidget(scrollBox_);
+    window_.setCentralWidget(scrollBox_);
     client->installEventFilter(this);
-    form_.setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                         | Qt::WindowCloseButtonHint);
-    form_.resize(DesignedClientWidth, DesignedClientHeight + form_.menuBar()->sizeHint().height());
-    form_.move(186, 148);
+    window_.setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                           | Qt::WindowCloseButtonHint);
+    window_.resize(DesignedClientWidth, DesignedClientHeight + window_.menuBar()->sizeHint().height());
+    window_.move(186, 148);
 }
 
-void Appearance::start()
+void Appearance::start(const ControlIndex &controls)
 {
-    apply();
+    apply(controls);
     recordLabelGeometry();
     loadPictures();
 }
 
 void Appearance::makeRoomForStatusBar()
 {
-    form_.resize(DesignedClientWidth, DesignedClientHeight + form_.menuBar()->sizeHint().height() + statusBarHeight());
+    window_.resize(DesignedClientWidth, DesignedClientHeight + window_.menuBar()->sizeHint().height() + statusBarHeight());
 }
 
 void Appearance::firstFramePainted()
@@ -225,13 +228,13 @@ bool Appearance::eventFilter(QObject *watched, QEvent *event)
 
 int Appearance::statusBarHeight() const
 {
-    return form_.ui()->StatusBar1->sizeHint().height();
+    return ui_.StatusBar1->sizeHint().height();
 }
 
 void Appearance::followClientHeight()
 {
     // Only the heights of the panels, the notebook and the pages follow the window.
-    Ui::TForm1 &u = *form_.ui();
+    Ui::TForm1 &u = ui_;
     const int dh = scrollBox_->widget()->height() - DesignedClientHeight;
     u.Panel1->resize(u.Panel1->width(), std::max(0, DesignedClientHeight + dh));
     u.Panel2->resize(u.Panel2->width(), std::max(0, DesignedClientHeight + dh));
@@ -245,23 +248,23 @@ void Appearance::scrollIfTooLarge(const QRect &screen)
 {
     // At a large scaling the designed window may not fit: its scroll bars then come on by
     // themselves, as "Show scrollbars" shows them.
-    if (screen.isValid() && !form_.ui()->Showscrollbars1->isChecked()
-        && (form_.width() > screen.width() || form_.height() > screen.height()))
+    if (screen.isValid() && !ui_.Showscrollbars1->isChecked()
+        && (window_.width() > screen.width() || window_.height() > screen.height()))
         toggleScrollbars(screen);
 }
 
 void Appearance::toggleScrollbars()
 {
-    toggleScrollbars(form_.screen()->geometry());
+    toggleScrollbars(window_.screen()->geometry());
 }
 
 void Appearance::toggleScrollbars(const QRect &screen)
 {
-    QAction *item = form_.ui()->Showscrollbars1;
-    const QSize frameExtra = form_.frameGeometry().size() - form_.geometry().size();
+    QAction *item = ui_.Showscrollbars1;
+    const QSize frameExtra = window_.frameGeometry().size() - window_.geometry().size();
     if (!item->isChecked()) {
-        form_.move(screen.x() + 1, screen.y() + 1);
-        form_.resize(screen.width() - 100 - frameExtra.width(), screen.height() - 100 - frameExtra.height());
+        window_.move(screen.x() + 1, screen.y() + 1);
+        window_.resize(screen.width() - 100 - frameExtra.width(), screen.height() - 100 - frameExtra.height());
         scrollBox_->setWidgetResizable(false);
         scrollBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         scrollBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -270,7 +273,7 @@ void Appearance::toggleScrollbars(const QRect &screen)
                                            scrollBox_->viewport()->height() + 1000);
         item->setChecked(true);
     } else {
-        form_.resize(808 - frameExtra.width(), 600 + statusBarHeight() - frameExtra.height());
+        window_.resize(808 - frameExtra.width(), 600 + statusBarHeight() - frameExtra.height());
         scrollBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scrollBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scrollBox_->widget()->setMinimumSize(0, 0);

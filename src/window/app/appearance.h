@@ -6,9 +6,16 @@
 #include <QObject>
 #include <QRect>
 
+namespace Ui { class TForm1; }
+class ControlIndex;
+class QFont;
 class QLabel;
+class QMainWindow;
 class QScrollArea;
-class TForm1;
+struct AppEnv;
+
+// The sans font every window of the program is drawn with, at a size in pixels.
+QFont sansFont(int pixelSize);
 
 class Appearance : public QObject
 {
@@ -17,9 +24,11 @@ public:
     // Before any control is made: they are born with the program's fonts.
     static void prepareFonts();
 
-    // Wraps the client area in its scroll box; start() once the controls are indexed.
-    explicit Appearance(TForm1 &form);
-    void start();
+    // Wraps the window's client area in its scroll box; start() once the controls are indexed.
+    // env: where the pictures are.
+    Appearance(QMainWindow &window, Ui::TForm1 &ui, const AppEnv &env, QObject *parent = nullptr);
+    // The fonts and colours of the controls by name, the labels' designed places, the pictures.
+    void start(const ControlIndex &controls);
     // Labels grow with their captions: right-aligned ones to the left, others to the right.
     void fitLabels();
     void toggleScrollbars(); // "Show scrollbars"
@@ -34,7 +43,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void apply();
+    void apply(const ControlIndex &controls);
     void loadPictures();
     void loadWindowIcon();
     void recordLabelGeometry();
@@ -42,7 +51,9 @@ private:
     int statusBarHeight() const;
     void toggleScrollbars(const QRect &screen);
 
-    TForm1 &form_;
+    QMainWindow &window_;
+    Ui::TForm1 &ui_;
+    const AppEnv &env_;
     QScrollArea *scrollBox_ = nullptr;
     QHash<QLabel *, QRect> labelGeometry_;
     bool iconLoaded_ = false;

@@ -1,10 +1,8 @@
-#include "window/app/keyboard.h"
 #include "window/app/auxwindows.h"
-#include "window/app/tform1.h"
+#include "window/app/appearance.h"
+#include "window/app/keyboard.h"
 #include "window/files/files.h"
 #include "window/files/filewindow.h"
-#include "core/files/settings.h"
-#include <QUrl>
 #include "ui_tform3.h"
 #include "ui_tform6.h"
 #include <QFont>
@@ -104,42 +102,17 @@ template <typename W, typename... Args> W *secondary(std::unique_ptr<W> &slot, A
 }
 } // namespace
 
-SecondaryWindows::SecondaryWindows(TForm1 &form)
-    : QObject(&form)
-    , form_(form)
+SecondaryWindows::SecondaryWindows(FilesController &files, Messages &messages, QString summaryPicture, QObject *parent)
+    : QObject(parent)
+    , files_(files)
+    , messages_(messages)
+    , summaryPicture_(std::move(summaryPicture))
 {
 }
 
 SecondaryWindows::~SecondaryWindows() = default;
 
 TForm3 *SecondaryWindows::Form3() { return secondary(form3_); }
-TForm4 *SecondaryWindows::Form4() { return secondary(form4_, form_, form_.parts().files().startDirectory()); }
-TForm5 *SecondaryWindows::Form5() { return secondary(form5_, form_, form_.parts().files().startDirectory()); }
-TForm6 *SecondaryWindows::Form6() { return secondary(form6_, form_.env().places.picture(QStringLiteral("summary.jpg"))); }
-
-void TForm1::c1Click()
-{
-    TForm3 *about = parts().windows().Form3();
-    about->setProgramTexts(uiText("ui_about_version").arg(QStringLiteral(QRD_VERSION)), uiText("ui_about_licence"),
-                           uiText("ui_ok"));
-    showToFront(about);
-    about->setFocus(Qt::ActiveWindowFocusReason);
-}
-
-void TForm1::Image27Click()
-{
-    showToFront(parts().windows().Form6());
-}
-
-void TForm1::InternetLinkClick(int link)
-{
-    OpenWebAddress(ProgramSettings::load(env().places).linkAddress[link - 1]);
-}
-
-void TForm1::OpenWebAddress(const QString &address)
-{
-    // Only web addresses go to the desktop; nothing from the settings is run as a command.
-    const QUrl url(address, QUrl::StrictMode);
-    if (url.isValid() && (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http")))
-        env().openUrl(url);
-}
+TForm4 *SecondaryWindows::Form4() { return secondary(form4_, files_, messages_, files_.startDirectory()); }
+TForm5 *SecondaryWindows::Form5() { return secondary(form5_, files_, messages_, files_.startDirectory()); }
+TForm6 *SecondaryWindows::Form6() { return secondary(form6_, summaryPicture_); }

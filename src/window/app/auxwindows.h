@@ -37,7 +37,8 @@ private:
     std::unique_ptr<Ui::TForm6> ui_;
 };
 
-class TForm1;
+class FilesController;
+class Messages;
 class TForm4;
 class TForm5;
 
@@ -48,7 +49,9 @@ class SecondaryWindows : public QObject
 {
     Q_OBJECT
 public:
-    explicit SecondaryWindows(TForm1 &form);
+    // files: what the Save and Load windows save and load with, and where they start;
+    // messages: where their errors are reported; summaryPicture: the summary window's picture.
+    SecondaryWindows(FilesController &files, Messages &messages, QString summaryPicture, QObject *parent = nullptr);
     ~SecondaryWindows() override;
     TForm3 *Form3(); // About
     TForm4 *Form4(); // Save
@@ -56,7 +59,9 @@ public:
     TForm6 *Form6(); // the summary picture
 
 private:
-    TForm1 &form_;
+    FilesController &files_;
+    Messages &messages_;
+    QString summaryPicture_;
     std::unique_ptr<TForm3> form3_;
     std::unique_ptr<TForm4> form4_;
     std::unique_ptr<TForm5> form5_;

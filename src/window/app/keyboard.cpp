@@ -3,7 +3,7 @@
 #include "window/app/notebook.h"
 #include "core/params/paramtable.h"
 #include "window/app/clickableimage.h"
-#include "window/app/tform1.h"
+#include "window/app/appenv.h"
 #include "window/params/controlmap.h"
 #include "ui_tform1.h"
 #include <QAbstractButton>
@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QApplication>
 #include <QMenu>
+#include <QMainWindow>
 #include <QMenuBar>
 #include <QSet>
 #include <QTabWidget>
@@ -88,11 +89,11 @@ QString withoutAccelerator(const QString &text)
     return out;
 }
 
-KeyboardReach::KeyboardReach(TForm1 &form)
-    : QObject(&form)
-    , form_(form)
+KeyboardReach::KeyboardReach(const Collaborators &parts, QObject *parent)
+    : QObject(parent)
+    , p_(parts)
 {
-    Ui::TForm1 &u = *form.ui();
+    Ui::TForm1 &u = p_.ui;
     u.Load->setShortcut(QKeySequence::Open);
     u.Save1->setShortcut(QKeySequence::Save);
     u.Bye1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -107,7 +108,7 @@ KeyboardReach::KeyboardReach(TForm1 &form)
     // every question its button asks.
     pressing("KeyConnect", QKeySequence(Qt::CTRL | Qt::Key_L), {u.BitBtn1});
     pressing("KeyClose", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L), {u.BitBtn11});
-    const ControlIndex &controls = form_.parts().controls();
+    const ControlIndex &controls = p_.controls;
     QList<QWidget *> reads, writes;
     for (const controlmap::BlockControls &row : controlmap::BlockButtons) {
         reads << controls.widget(QLatin1String(row.read));
@@ -118,30 +119,30 @@ KeyboardReach::KeyboardReach(TForm1 &form)
     pressing("KeyPageRead", QKeySequence(Qt::CTRL | Qt::Key_R), reads);
     pressing("KeyPageWrite", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W), writes);
     pressing("KeyScreenshot", QKeySequence(Qt::Key_F12), {u.Image24, u.Image25, u.Image26});
-    auto *help = new QAction(&form);
+    auto *help = new QAction(&p_.window);
     help->setObjectName(QStringLiteral("KeyFieldHelp"));
     help->setShortcut(QKeySequence(Qt::Key_F1));
     help->setShortcutContext(Qt::WindowShortcut);
-    connect(help, &QAction::triggered, this, [this] { form_.guarded([this] { fieldHelp(); }); });
-    form.addAction(help);
+    connect(help, &QAction::triggered, this, [this] { p_.messages.guarded([this] { fieldHelp(); }); });
+    p_.window.addAction(help);
     actions_ << help;
     for (int step : {1, -1}) {
-        auto *turn = new QAction(&form);
+        auto *turn = new QAction(&p_.window);
         turn->setObjectName(step > 0 ? QStringLiteral("KeyNextPage") : QStringLiteral("KeyPreviousPage"));
         turn->setShortcut(step > 0 ? QKeySequence(Qt::CTRL | Qt::Key_Tab) : QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab));
         turn->setShortcutContext(Qt::WindowShortcut);
-        connect(turn, &QAction::triggered, this, [this, step] { form_.guarded([this, step] { turnPage(step); }); });
-        form.addAction(turn);
+        connect(turn, &QAction::triggered, this, [this, step] { p_.messages.guarded([this, step] { turnPage(step); }); });
+        p_.window.addAction(turn);
         actions_ << turn;
     }
 }
 
 void KeyboardReach::turnPage(int step)
 {
-    QTabWidget *notebook = form_.parts().notebook().widget();
+    QTabWidget *notebook = p_.notebook.widget();
     const int n = notebook->count();
-    form_.parts().notebook().showPage((notebook->currentIndex() + step + n) % n);
-    form_.TabbedNotebook1Click();
+    p_.notebook.showPage((notebook->currentIndex() + step + n) % n);
+    p_.pageTurned();
     // The focus goes to the page turned to: its first control in the Tab order.
     QWidget *page = notebook->currentWidget();
     for (QWidget *w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain())
@@ -155,7 +156,7 @@ void KeyboardReach::turnPage(int step)
 
 QAction *KeyboardReach::pressing(const char *name, QKeySequence keys, QList<QWidget *> buttons)
 {
-    auto *action = new QAction(&form_);
+    auto *action = new QAction(&p_.window);
     action->setObjectName(QLatin1String(name));
     action->setShortcut(keys);
     action->setShortcutContext(Qt::WindowShortcut);
@@ -164,25 +165,25 @@ QAction *KeyboardReach::pressing(const char *name, QKeySequence keys, QList<QWid
             if (press(b))
                 return;
     });
-    form_.addAction(action);
+    p_.window.addAction(action);
     actions_ << action;
     return action;
 }
 
 QList<KeyboardReach::Shortcut> KeyboardReach::shortcuts() const
 {
-    Ui::TForm1 &u = *form_.ui();
+    Ui::TForm1 &u = p_.ui;
     auto caption = [](const QString &text) { return withoutAccelerator(text).trimmed(); }; // a menu entry's
     auto button = [](const QString &text) { return text.trimmed(); };
-    auto keys = [this](const char *name) { return form_.findChild<QAction *>(QLatin1String(name))->shortcut(); };
+    auto keys = [this](const char *name) { return p_.window.findChild<QAction *>(QLatin1String(name))->shortcut(); };
     return {
         {keys("KeyConnect"), button(u.BitBtn1->text())},
         {keys("KeyClose"), button(u.BitBtn11->text())},
         {keys("KeyReadFlash"), button(u.BitBtn2->text())},
         {keys("KeyWriteFlash"), button(u.BitBtn3->text())},
-        {keys("KeyPageRead"), form_.uiText("ui_key_page_read")},
-        {keys("KeyPageWrite"), form_.uiText("ui_key_page_write")},
-        {keys("KeyScreenshot"), form_.uiText("ui_screenshot")},
+        {keys("KeyPageRead"), p_.text("ui_key_page_read")},
+        {keys("KeyPageWrite"), p_.text("ui_key_page_write")},
+        {keys("KeyScreenshot"), p_.text("ui_screenshot")},
         {u.Load->shortcut(), caption(u.Load->text())},
         {u.Save1->shortcut(), caption(u.Save1->text())},
         {u.Print1->shortcut(), caption(u.Print1->text())},
@@ -192,10 +193,10 @@ QList<KeyboardReach::Shortcut> KeyboardReach::shortcuts() const
         {u.Search1->shortcut(), caption(u.Search1->text())},
         {u.Undo1->shortcut(), caption(u.Undo1->text())},
         {u.Redo1->shortcut(), caption(u.Redo1->text())},
-        {keys("KeyFieldHelp"), form_.uiText("ui_key_field_help")},
+        {keys("KeyFieldHelp"), p_.text("ui_key_field_help")},
         {u.Parameterbuttonsenable1->shortcut(), caption(u.Parameterbuttonsenable1->text())},
-        {keys("KeyNextPage"), form_.uiText("ui_key_next_page")},
-        {keys("KeyPreviousPage"), form_.uiText("ui_key_previous_page")},
+        {keys("KeyNextPage"), p_.text("ui_key_next_page")},
+        {keys("KeyPreviousPage"), p_.text("ui_key_previous_page")},
         {u.Bye1->shortcut(), caption(u.Bye1->text())},
     };
 }
@@ -205,14 +206,14 @@ void KeyboardReach::showList()
     QStringList lines;
     for (const Shortcut &s : shortcuts())
         lines << s.keys.toString(QKeySequence::NativeText) + QStringLiteral(": ") + s.name;
-    form_.env().message(&form_, MessageKind::Plain, withoutAccelerator(form_.ui()->KeyboardShortcuts1->text()),
-                        lines.join(QLatin1Char('\n')));
+    p_.env.message(&p_.window, MessageKind::Plain, withoutAccelerator(p_.ui.KeyboardShortcuts1->text()),
+                   lines.join(QLatin1Char('\n')));
     returnFocus();
 }
 
 void KeyboardReach::markMenus()
 {
-    QMenuBar *bar = form_.menuBar();
+    QMenuBar *bar = p_.window.menuBar();
     QSet<QChar> titles;
     for (QAction *top : bar->actions()) {
         mark(top, titles);
@@ -228,9 +229,9 @@ void KeyboardReach::markMenus()
 void KeyboardReach::fieldHelp()
 {
     QWidget *focus = QApplication::focusWidget();
-    if (const int parameter = controlmap::parameterOf(form_.parts().controls(), focus); parameter >= 0) {
-        form_.HelpIconClick(params::Parameters[parameter].help);
-        form_.parts().helpArea().takeFocus();
+    if (const int parameter = controlmap::parameterOf(p_.controls, focus); parameter >= 0) {
+        p_.showHelp(params::Parameters[parameter].help);
+        p_.help.takeFocus();
         return;
     }
     // On a help icon: its help, as Enter would show it.
@@ -238,21 +239,21 @@ void KeyboardReach::fieldHelp()
     if (qobject_cast<ClickableImage *>(focus) && name.startsWith(QLatin1String("Image")) && name.mid(5).toInt() >= 1
         && name.mid(5).toInt() <= controlmap::HelpIcons && press(focus))
         return;
-    form_.activatePage(QStringLiteral("Help"));
-    form_.parts().helpArea().show();
-    form_.parts().helpArea().takeFocus();
+    p_.notebook.activatePage(QStringLiteral("Help"));
+    p_.help.show();
+    p_.help.takeFocus();
 }
 
 void KeyboardReach::retranslate()
 {
-    form_.ui()->KeyboardShortcuts1->setText(form_.uiText("ui_keys_menu"));
+    p_.ui.KeyboardShortcuts1->setText(p_.text("ui_keys_menu"));
 }
 
 void KeyboardReach::noteOrigin()
 {
     returnOwed_ = false; // a new action: an older one's return is no longer wanted
     QWidget *focus = QApplication::focusWidget();
-    origin_ = focus && focus->window() == &form_ ? focus : nullptr;
+    origin_ = focus && focus->window() == &p_.window ? focus : nullptr;
 }
 
 void KeyboardReach::returnFocus()
@@ -268,14 +269,14 @@ void KeyboardReach::returnFocus()
     // Off for now (a transfer's buttons): back as soon as it is on again, unless the user has
     // gone elsewhere meanwhile.
     returnOwed_ = true;
-    leftAt_ = form_.focusWidget();
+    leftAt_ = p_.window.focusWidget();
 }
 
 void KeyboardReach::controlsChanged()
 {
     if (!returnOwed_ || !origin_ || !origin_->isVisible() || !origin_->isEnabled())
         return;
-    if (form_.focusWidget() != leftAt_) {
+    if (p_.window.focusWidget() != leftAt_) {
         returnOwed_ = false;
         return;
     }

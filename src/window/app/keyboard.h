@@ -2,21 +2,42 @@
 // accelerator letters in the menus, F1 for the help of the field in focus, the list of
 // shortcuts, and the focus's return to the control that started an action.
 #pragma once
+#include "window/app/messages.h"
 #include <QKeySequence>
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <functional>
 
+namespace Ui { class TForm1; }
+class ControlIndex;
+class HelpArea;
+class Notebook;
 class QAction;
+class QMainWindow;
 class QWidget;
-class TForm1;
+struct AppEnv;
 
 class KeyboardReach : public QObject
 {
     Q_OBJECT
 public:
-    explicit KeyboardReach(TForm1 &form);
+    // What the keys reach: the window (its shortcuts, its focus), the controls, the pages, the
+    // help area; and the view's own handlers for a help number and a page the user turned.
+    struct Collaborators {
+        QMainWindow &window;          // holds the shortcuts; the list's parent; where the focus is
+        Ui::TForm1 &ui;               // the buttons and menu entries that get keys
+        const ControlIndex &controls; // the field in focus, the transfer buttons
+        Notebook &notebook;
+        HelpArea &help;
+        const AppEnv &env;  // the list's message box
+        Messages &messages; // a key's step runs guarded
+        UiText text;
+        std::function<void(int helpNumber)> showHelp; // as a help icon shows it (HelpIconClick)
+        std::function<void()> pageTurned;             // as the user's own page change (TabbedNotebook1Click)
+    };
+    explicit KeyboardReach(const Collaborators &parts, QObject *parent = nullptr);
 
     struct Shortcut {
         QKeySequence keys;
@@ -47,7 +68,7 @@ private:
     // Ctrl+Tab and Ctrl+Shift+Tab anywhere in the window, as the user's own page change.
     void turnPage(int step);
 
-    TForm1 &form_;
+    Collaborators p_;
     QList<QAction *> actions_;
     QPointer<QWidget> origin_;
     bool returnOwed_ = false;

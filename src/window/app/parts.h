@@ -64,7 +64,6 @@ private:
     std::unique_ptr<StatusView> status_;
     std::unique_ptr<KeyboardReach> keyboard_;
     std::unique_ptr<LanguageController> language_;
-    std::unique_ptr<SecondaryWindows> windows_;
     std::unique_ptr<TrafficRecord> traffic_;
     std::unique_ptr<WriteReview> review_;
     std::unique_ptr<PageHistory> history_;
@@ -73,6 +72,7 @@ private:
     std::unique_ptr<Connection> connection_;
     std::unique_ptr<Transfers> transfers_;
     std::unique_ptr<FilesController> files_;
+    std::unique_ptr<SecondaryWindows> windows_;
     std::unique_ptr<ParameterSearch> search_;
     std::unique_ptr<PresetApplier> presets_;
     std::unique_ptr<HistoryWindow> backups_;

@@ -15,6 +15,24 @@
 #include "ui_tform1.h"
 #include <QTimer>
 
+namespace {
+recovery::Pages recoveryPages(TForm1 &form)
+{
+    return recovery::Pages{form, form.session(), form.parts().controls(), form.parts().marks(), form.parts().history(), form.env(),
+                           [&form](const char *key) { return form.uiText(key); }};
+}
+} // namespace
+
+QString recovery::filePath(const TForm1 &form)
+{
+    return filePath(form.env().places);
+}
+
+void recovery::endOnSignals(TForm1 &form, std::function<void(int status)> end)
+{
+    endOnSignals(recoveryPages(form), std::move(end));
+}
+
 void TForm1::FormShow()
 {
     Ui::TForm1 &u = *ui();
@@ -60,7 +78,7 @@ void TForm1::FormShow()
     if (env().screenArea)
         parts().appearance().scrollIfTooLarge(env().screenArea());
     // Edits kept when a signal ended the last run are offered back, over the shown window.
-    QTimer::singleShot(0, this, [this] { guarded([this] { recovery::offer(*this); }); });
+    QTimer::singleShot(0, this, [this] { guarded([this] { recovery::offer(recoveryPages(*this)); }); });
 }
 
 void TForm1::Timer2Timer()

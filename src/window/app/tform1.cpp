@@ -27,6 +27,7 @@
 #include "window/params/review.h"
 #include "window/params/search.h"
 #include "core/files/settings.h"
+#include <QUrl>
 #include "ui_tform1.h"
 #include <QCloseEvent>
 #include <QMouseEvent>
@@ -49,7 +50,7 @@ TForm1::TForm1(AppEnv env, QWidget *parent)
     });
     parts_.notebook_ = std::make_unique<Notebook>(ui_->TabbedNotebook1, this);
     parts_.helpArea_ = std::make_unique<HelpArea>(ui_->Memo1, ui_->Button5, this);
-    parts_.appearance_ = std::make_unique<Appearance>(*this);
+    parts_.appearance_ = std::make_unique<Appearance>(*this, *ui_, env_, this);
 
     // The separator of the File menu carries its name too.
     const auto fileActions = ui_->File1->actions();
@@ -62,7 +63,7 @@ TForm1::TForm1(AppEnv env, QWidget *parent)
     if (env_.bannerTimerRuns)
         Timer2.start(); // counts from the creation of the main window
 
-    parts_.appearance_->start();
+    parts_.appearance_->start(*parts_.controls_);
     wireHandlers();
     parts_.appearance_->makeRoomForStatusBar();
 }
@@ -107,10 +108,12 @@ void TForm1::makeParts(const ProgramSettings &settings)
     WindowParts &p = parts_;
     const UiText text = [this](const char *key) { return uiText(key); };
     p.status_ = std::make_unique<StatusView>(u.StatusBar1);
-    p.keyboard_ = std::make_unique<KeyboardReach>(*this);
+    p.keyboard_ = std::make_unique<KeyboardReach>(
+        KeyboardReach::Collaborators{*this, u, *p.controls_, *p.notebook_, *p.helpArea_, env_, messages_, text,
+                                     [this](int helpNumber) { HelpIconClick(helpNumber); }, [this] { TabbedNotebook1Click(); }},
+        this);
     p.language_ = std::make_unique<LanguageController>(
         LanguageController::Collaborators{*this, u, *p.controls_, env_, messages_, *p.status_, *p.notebook_, *p.helpArea_}, this);
-    p.windows_ = std::make_unique<SecondaryWindows>(*this);
     p.traffic_ = std::make_unique<TrafficRecord>(session_, env_, messages_, text, u.ShowTraffic1, this);
     p.review_ = std::make_unique<WriteReview>(
         WriteReview::Collaborators{*this, session_, *p.controls_, *p.notebook_, *p.language_, env_, text}, settings.reviewBeforeWrite, this);
@@ -125,7 +128,11 @@ void TForm1::makeParts(const ProgramSettings &settings)
         Transfers::Collaborators{session_, *p.controls_, env_, messages_, text, *p.status_, *p.notebook_, *p.helpArea_, *p.connection_,
                                  *p.backup_, *p.marks_, *p.history_, *p.review_, *p.traffic_, *p.keyboard_},
         settings, this);
-    p.files_ = std::make_unique<FilesController>(*this);
+    p.files_ = std::make_unique<FilesController>(
+        FilesController::Collaborators{*this, u, *p.controls_, *p.notebook_, *p.helpArea_, *p.language_, *p.history_, *p.marks_, *p.review_,
+                                       env_, messages_, text},
+        this);
+    p.windows_ = std::make_unique<SecondaryWindows>(*p.files_, messages_, env_.places.picture(QStringLiteral("summary.jpg")), this);
 }
 
 void TForm1::wireMenus(const ProgramSettings &settings)
@@ -163,21 +170,31 @@ void TForm1::wireMenus(const ProgramSettings &settings)
     bind(u.RestoreBackup1, &QAction::triggered, [this] { parts_.files().restoreBackup(); });
     bind(u.ShowTraffic1, &QAction::triggered, [this] { parts_.traffic().show(); });
     bind(u.CheckConnection1, &QAction::triggered, [this] { parts_.connection().check(); });
-    bind(u.Print1, &QAction::triggered, [this] { sheet::print(*this); });
-    bind(u.ExportPdf1, &QAction::triggered, [this] { sheet::exportPdf(*this); });
+    const auto sheetSources = [this] {
+        return sheet::Sources{*this, *ui_, *parts_.controls_, *parts_.notebook_, *parts_.connection_, session_, *parts_.backup_, env_, messages_,
+                              [this](const char *key) { return uiText(key); }};
+    };
+    bind(u.Print1, &QAction::triggered, [sheetSources] { sheet::print(sheetSources()); });
+    bind(u.ExportPdf1, &QAction::triggered, [sheetSources] { sheet::exportPdf(sheetSources()); });
+    // What the preset and backups windows take values into the pages with.
+    const auto pages = [this] {
+        return valuechoice::Pages{*this, session_, *parts_.controls_, *parts_.notebook_, *parts_.history_, *parts_.marks_, env_,
+                                  [this](const char *key) { return uiText(key); }};
+    };
     bind(u.Search1, &QAction::triggered, [this] {
         if (!parts_.search_)
-            parts_.search_ = std::make_unique<ParameterSearch>(*this); // made at the first search
+            parts_.search_ = std::make_unique<ParameterSearch>( // made at the first search
+                ParameterSearch::Collaborators{*this, *parts_.controls_, *parts_.notebook_, *parts_.language_, [this](const char *key) { return uiText(key); }});
         parts_.search_->open();
     });
-    bind(u.ApplyPreset1, &QAction::triggered, [this] {
+    bind(u.ApplyPreset1, &QAction::triggered, [this, pages] {
         if (!parts_.presets_)
-            parts_.presets_ = std::make_unique<PresetApplier>(*this); // made at the first use
+            parts_.presets_ = std::make_unique<PresetApplier>(pages(), messages_, this); // made at the first use
         parts_.presets_->choose();
     });
-    bind(u.Backups1, &QAction::triggered, [this] {
+    bind(u.Backups1, &QAction::triggered, [this, pages] {
         if (!parts_.backups_)
-            parts_.backups_ = std::make_unique<HistoryWindow>(*this); // made at the first use
+            parts_.backups_ = std::make_unique<HistoryWindow>(pages(), messages_); // made at the first use
         parts_.backups_->open();
     });
     bind(u.SaveBundle1, &QAction::triggered, [this] {
@@ -281,7 +298,12 @@ void TForm1::wireParts()
         connect(language, &LanguageController::captionsChanged, part, [this, part, member] { guarded([part, member] { (part->*member)(); }); });
     };
     afterCaptions(p.keyboard_.get(), &KeyboardReach::markMenus);
-    connect(language, &LanguageController::captionsChanged, this, [this] { guarded([this] { accessibility::nameControls(*this); }); });
+    connect(language, &LanguageController::captionsChanged, this, [this, language] {
+        guarded([this, language] {
+            accessibility::nameControls(accessibility::Controls{*this, *ui_, *parts_.controls_, *parts_.notebook_, *language,
+                                                                [this](const char *key) { return uiText(key); }});
+        });
+    });
     afterCaptions(p.marks_.get(), &PageMarks::refresh);
     afterCaptions(p.appearance_.get(), &Appearance::fitLabels);
 }
@@ -387,3 +409,32 @@ void TForm1::Editmode1Click() { parts_.language().editMode(); }
 void TForm1::Button6Click() { parts_.language().loadTranslation(); }
 void TForm1::Button7Click() { parts_.language().saveTranslation(); }
 void TForm1::Mersion1Click() { parts_.language().showVersion(); }
+
+// About, the summary picture and the Internet links.
+
+void TForm1::c1Click()
+{
+    TForm3 *about = parts().windows().Form3();
+    about->setProgramTexts(uiText("ui_about_version").arg(QStringLiteral(QRD_VERSION)), uiText("ui_about_licence"),
+                           uiText("ui_ok"));
+    showToFront(about);
+    about->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void TForm1::Image27Click()
+{
+    showToFront(parts().windows().Form6());
+}
+
+void TForm1::InternetLinkClick(int link)
+{
+    OpenWebAddress(ProgramSettings::load(env().places).linkAddress[link - 1]);
+}
+
+void TForm1::OpenWebAddress(const QString &address)
+{
+    // Only web addresses go to the desktop; nothing from the settings is run as a command.
+    const QUrl url(address, QUrl::StrictMode);
+    if (url.isValid() && (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http")))
+        env().openUrl(url);
+}

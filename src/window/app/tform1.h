@@ -1,6 +1,7 @@
 // The main window: the designed controls and the specified handlers. Each handler forwards to
 // the object that owns its concern; the window keeps no transfer, file or language state.
 #pragma once
+#include "window/app/appearance.h" // sansFont, for the windows the view makes
 #include "window/app/appenv.h"
 #include "window/app/errortext.h"
 #include "window/app/parts.h"
@@ -8,16 +9,13 @@
 #include <QAction>
 #include <QMainWindow>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
 namespace Ui { class TForm1; }
 class QComboBox;
-class QFont;
 class QLineEdit;
 struct ProgramSettings;
-
-// The sans font every window of the program is drawn with, at a size in pixels.
-QFont sansFont(int pixelSize);
 
 class TForm1 : public QMainWindow
 {
@@ -124,3 +122,9 @@ template <typename Signal, typename Sender, typename Fn> void TForm1::bind(Sende
         guarded(fn);
     });
 }
+
+// The main window's pages kept when a signal ends the program (window/files/recovery.h).
+namespace recovery {
+QString filePath(const TForm1 &form);
+void endOnSignals(TForm1 &form, std::function<void(int status)> end);
+} // namespace recovery

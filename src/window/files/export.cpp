@@ -1,9 +1,9 @@
 // "Parameter als Text" and its "Save" button.
 #include "window/app/errortext.h"
 #include "window/files/files.h"
+#include "window/app/appenv.h"
 #include "window/lang/helparea.h"
 #include "window/app/notebook.h"
-#include "window/app/tform1.h"
 #include "window/lang/language.h"
 #include "window/params/controlmap.h"
 #include "core/files/safefile.h"
@@ -16,8 +16,8 @@
 QString FilesController::screenText(const QString &name) const
 {
     if (name.startsWith(QLatin1String("page:")))
-        return form_.parts().notebook().caption(name.mid(5).toInt());
-    QWidget *w = form_.parts().controls().widget(name);
+        return p_.notebook.caption(name.mid(5).toInt());
+    QWidget *w = p_.controls.widget(name);
     if (auto *label = qobject_cast<QLabel *>(w))
         return label->text();
     if (auto *box = qobject_cast<QComboBox *>(w))
@@ -29,28 +29,28 @@ QString FilesController::screenText(const QString &name) const
 
 void FilesController::showAsText()
 {
-    form_.parts().helpArea().clear();
+    p_.help.clear();
     textexport::Source screen;
-    screen.page = [this](int page) { return form_.parts().notebook().caption(page); };
+    screen.page = [this](int page) { return p_.notebook.caption(page); };
     screen.caption = [this](int parameter) {
-        const QLabel *label = controlmap::captionLabel(form_.parts().controls(), parameter);
+        const QLabel *label = controlmap::captionLabel(p_.controls, parameter);
         return label ? label->text() : QString();
     };
     screen.value = [this](int parameter) { return screenText(QLatin1String(controlmap::fieldName(parameter))); };
-    form_.parts().helpArea().setText(textexport::buildLines(screen).join(QLatin1Char('\n')));
-    form_.parts().helpArea().show();
-    form_.activatePage(QStringLiteral("Help"));
-    form_.parts().helpArea().offerSave(true);
+    p_.help.setText(textexport::buildLines(screen).join(QLatin1Char('\n')));
+    p_.help.show();
+    p_.notebook.activatePage(QStringLiteral("Help"));
+    p_.help.offerSave(true);
 }
 
 void FilesController::saveText()
 {
-    const QString fileName = form_.env().saveFileName(&form_);
+    const QString fileName = p_.env.saveFileName(&p_.window);
     if (!fileName.isEmpty()) {
         QDir::setCurrent(QFileInfo(fileName).absolutePath());
-        const QString failure = safefile::replaceFile(fileName, textexport::fileBytes(form_.parts().helpArea().text()));
+        const QString failure = safefile::replaceFile(fileName, textexport::fileBytes(p_.help.text()));
         if (!failure.isEmpty())
             throw InOutError(createFailedText(fileName, failure));
     }
-    form_.parts().language().forgetTranslation();
+    p_.language.forgetTranslation();
 }

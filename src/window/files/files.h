@@ -2,16 +2,42 @@
 // and screenshots: what the window reads and writes besides the controller.
 #pragma once
 #include "core/params/parameterset.h"
+#include "window/app/messages.h"
 #include <QObject>
 #include <QString>
 
-class TForm1;
+namespace Ui { class TForm1; }
+class ControlIndex;
+class HelpArea;
+class LanguageController;
+class Notebook;
+class PageHistory;
+class PageMarks;
+class QWidget;
+class WriteReview;
+struct AppEnv;
 
 class FilesController : public QObject
 {
     Q_OBJECT
 public:
-    explicit FilesController(TForm1 &form);
+    // What the files use: the pages, where their text and pictures are shown, the questions
+    // before a set goes into the pages, and what follows a set taken (undo, the marks).
+    struct Collaborators {
+        QWidget &window;              // the dialogs' parent, and what a screenshot shows without an active window
+        Ui::TForm1 &ui;               // the help icons' state, the screenshot's picture, its menu entry
+        const ControlIndex &controls; // the pages' fields and captions
+        Notebook &notebook;           // the pages' captions, the Help page
+        HelpArea &help;               // where the text and the screenshot's name are shown
+        LanguageController &language; // the help icons hidden before a screenshot, the translation forgotten
+        PageHistory &history;         // a set taken is one step that can be undone
+        PageMarks &marks;             // what counts as saved
+        WriteReview &review;          // the blocks a file or backup brings, chosen by the user
+        const AppEnv &env;
+        Messages &messages;
+        UiText text;
+    };
+    explicit FilesController(const Collaborators &parts, QObject *parent = nullptr);
 
     // The set at start: every value the file gives, the defaults for the rest, silently.
     void ReadParameterFile(const QString &path);
@@ -35,6 +61,6 @@ private:
     void reportProblems(const QString &path, const params::LoadReport &report, const params::ParameterSet &set);
     QString screenText(const QString &name) const;
 
-    TForm1 &form_;
+    Collaborators p_;
     QString startDirectory_;
 };

@@ -1,15 +1,16 @@
 #include "window/app/keyboard.h"
 #include "window/files/filewindow.h"
 #include "window/app/auxwindows.h"
-#include "window/app/tform1.h"
+#include "window/app/messages.h"
 #include "window/files/files.h"
 #include "ui_filewindow.h"
 #include <QDir>
 #include <QKeyEvent>
 #include <QStorageInfo>
 
-FileWindow::FileWindow(TForm1 &main, bool saving, const QString &directory)
-    : main_(main)
+FileWindow::FileWindow(FilesController &files, Messages &messages, bool saving, const QString &directory)
+    : files_(files)
+    , messages_(messages)
     , saving_(saving)
     , ui_(std::make_unique<Ui::FileWindow>())
 {
@@ -26,7 +27,7 @@ FileWindow::FileWindow(TForm1 &main, bool saving, const QString &directory)
 
     directory_ = directory.isEmpty() ? QDir::currentPath() : directory;
 
-    connect(ui_->BitBtn1, &QPushButton::clicked, this, [this] { main_.guarded([this] { BitBtn1Click(); }); });
+    connect(ui_->BitBtn1, &QPushButton::clicked, this, [this] { messages_.guarded([this] { BitBtn1Click(); }); });
     connect(ui_->BitBtn2, &QPushButton::clicked, this, &FileWindow::BitBtn2Click);
     connect(ui_->FileListBox1, &QListWidget::itemDoubleClicked, this, &FileWindow::FileListBox1DblClick);
     connect(ui_->DirectoryListBox1, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) {
@@ -67,7 +68,7 @@ bool FileWindow::eventFilter(QObject *watched, QEvent *event)
             if (saving_)
                 ui_->Edit1->setFocus(Qt::OtherFocusReason);
             else
-                main_.guarded([this] { BitBtn1Click(); });
+                messages_.guarded([this] { BitBtn1Click(); });
             return true;
         }
     }
@@ -204,9 +205,9 @@ void FileWindow::BitBtn1Click()
         return;
     const QString path = directory_ + (directory_.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + name;
     if (saving_)
-        main_.parts().files().WriteParameterFile(path);
+        files_.WriteParameterFile(path);
     else
-        main_.parts().files().LoadParameterFile(path);
+        files_.LoadParameterFile(path);
     hide();
 }
 

@@ -6,14 +6,16 @@
 #include <memory>
 
 namespace Ui { class FileWindow; }
-class TForm1;
+class FilesController;
+class Messages;
 
 class FileWindow : public QWidget
 {
     Q_OBJECT
 public:
+    // files: what saves and loads the chosen file; messages: where its errors are reported.
     // directory: where it starts (empty: the current directory).
-    FileWindow(TForm1 &main, bool saving, const QString &directory = {});
+    FileWindow(FilesController &files, Messages &messages, bool saving, const QString &directory = {});
     ~FileWindow() override;
 
     Ui::FileWindow *ui() const { return ui_.get(); }
@@ -37,7 +39,8 @@ private:
     void fillFiles();
     QString driveOf(const QString &dir) const;
 
-    TForm1 &main_;
+    FilesController &files_;
+    Messages &messages_;
     bool saving_;
     std::unique_ptr<Ui::FileWindow> ui_;
     QString directory_;
@@ -49,12 +52,14 @@ class TForm4 : public FileWindow
 {
     Q_OBJECT
 public:
-    explicit TForm4(TForm1 &main, const QString &directory = {}) : FileWindow(main, true, directory) {}
+    TForm4(FilesController &files, Messages &messages, const QString &directory = {})
+        : FileWindow(files, messages, true, directory) {}
 };
 
 class TForm5 : public FileWindow
 {
     Q_OBJECT
 public:
-    explicit TForm5(TForm1 &main, const QString &directory = {}) : FileWindow(main, false, directory) {}
+    TForm5(FilesController &files, Messages &messages, const QString &directory = {})
+        : FileWindow(files, messages, false, directory) {}
 };

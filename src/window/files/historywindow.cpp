@@ -1,8 +1,8 @@
 #include "window/files/historywindow.h"
-#include "window/app/tform1.h"
+#include "window/app/appenv.h"
+#include "window/app/notebook.h"
 #include "core/errors.h"
 #include "window/files/valuechoice.h"
-#include "window/lang/language.h"
 #include "window/params/controlmap.h"
 #include "window/params/pagebinding.h"
 #include <QDialogButtonBox>
@@ -20,9 +20,10 @@ namespace {
 constexpr int ControllerRole = Qt::UserRole, EntryRole = Qt::UserRole + 1;
 }
 
-HistoryWindow::HistoryWindow(TForm1 &form)
-    : QDialog(&form)
-    , form_(form)
+HistoryWindow::HistoryWindow(const valuechoice::Pages &pages, Messages &messages)
+    : QDialog(&pages.window)
+    , p_(pages)
+    , messages_(messages)
 {
     setObjectName(QStringLiteral("HistoryWindow"));
     auto *layout = new QVBoxLayout(this);
@@ -72,16 +73,16 @@ HistoryWindow::HistoryWindow(TForm1 &form)
 
 void HistoryWindow::retranslate()
 {
-    setWindowTitle(form_.uiText("ui_history_title"));
-    intro_->setText(form_.uiText("ui_history_intro"));
-    tree_->setHeaderLabels({form_.uiText("ui_history_col_backup"), form_.uiText("ui_history_col_note"), form_.uiText("ui_history_col_changes")});
-    tree_->setAccessibleName(form_.uiText("ui_history_title"));
-    noteLabel_->setText(form_.uiText("ui_history_note"));
-    note_->setAccessibleName(form_.uiText("ui_history_note"));
-    saveNote_->setText(form_.uiText("ui_history_save_note"));
-    restore_->setText(form_.uiText("ui_history_restore"));
-    close_->setText(form_.uiText("ui_history_close"));
-    diff_->setAccessibleName(form_.uiText("ui_history_title"));
+    setWindowTitle(p_.text("ui_history_title"));
+    intro_->setText(p_.text("ui_history_intro"));
+    tree_->setHeaderLabels({p_.text("ui_history_col_backup"), p_.text("ui_history_col_note"), p_.text("ui_history_col_changes")});
+    tree_->setAccessibleName(p_.text("ui_history_title"));
+    noteLabel_->setText(p_.text("ui_history_note"));
+    note_->setAccessibleName(p_.text("ui_history_note"));
+    saveNote_->setText(p_.text("ui_history_save_note"));
+    restore_->setText(p_.text("ui_history_restore"));
+    close_->setText(p_.text("ui_history_close"));
+    diff_->setAccessibleName(p_.text("ui_history_title"));
 }
 
 void HistoryWindow::open()
@@ -96,7 +97,7 @@ void HistoryWindow::open()
 
 void HistoryWindow::refill()
 {
-    controllers_ = history::read(form_.env().places.backupDir);
+    controllers_ = history::read(p_.env.places.backupDir);
     tree_->clear();
     for (int c = 0; c < controllers_.size(); ++c) {
         const history::Controller &controller = controllers_[c];
@@ -105,19 +106,19 @@ void HistoryWindow::refill()
             if (!e.note.isEmpty() && !notes.contains(e.note))
                 notes << e.note;
         auto *top = new QTreeWidgetItem(tree_, {controller.identity, notes.join(QStringLiteral(", ")),
-                                                controller.entries.size() == 1 ? form_.uiText("ui_history_count_one")
-                                                                                : form_.uiText("ui_history_count").arg(controller.entries.size())});
+                                                controller.entries.size() == 1 ? p_.text("ui_history_count_one")
+                                                                               : p_.text("ui_history_count").arg(controller.entries.size())});
         top->setData(0, ControllerRole, c);
         top->setData(0, EntryRole, -1);
         top->setFlags(top->flags() & ~Qt::ItemIsSelectable);
         for (int i = 0; i < controller.entries.size(); ++i) {
             const history::Entry &e = controller.entries[i];
-            QString changes = e.first                     ? form_.uiText("ui_history_first")
-                              : e.sinceBefore.size() == 1 ? form_.uiText("ui_history_changed_one")
-                                                          : form_.uiText("ui_history_changed").arg(e.sinceBefore.size());
+            QString changes = e.first                     ? p_.text("ui_history_first")
+                              : e.sinceBefore.size() == 1 ? p_.text("ui_history_changed_one")
+                                                          : p_.text("ui_history_changed").arg(e.sinceBefore.size());
             QStringList names;
             for (const params::Difference &d : e.sinceBefore)
-                names << controlmap::caption(form_.parts().controls(), d.parameter);
+                names << controlmap::caption(p_.controls, d.parameter);
             auto *item = new QTreeWidgetItem(top, {e.backup.time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), e.note, changes});
             item->setToolTip(2, names.join(QLatin1Char('\n')));
             item->setToolTip(0, QFileInfo(e.backup.path).fileName());
@@ -155,31 +156,31 @@ void HistoryWindow::compare()
     restore_->setEnabled(chosen.size() == 1);
     note_->setText(chosen.size() == 1 ? chosen[0]->note : QString());
     if (chosen.isEmpty() || chosen.size() > 2) {
-        compared_->setText(form_.uiText("ui_history_choose"));
+        compared_->setText(p_.text("ui_history_choose"));
         diff_->setColumnCount(0);
         return;
     }
-    const params::ParameterSet pages = pagebinding::pageSet(form_.parts().controls());
+    const params::ParameterSet pages = pagebinding::pageSet(p_.controls);
     const history::Entry &a = *chosen[0];
     const params::ParameterSet &left = a.values;
     const params::ParameterSet &right = chosen.size() == 2 ? chosen[1]->values : pages;
     const QString stamp = QStringLiteral("yyyy-MM-dd HH:mm:ss");
     const QString leftName = a.backup.time.toString(stamp);
-    const QString rightName = chosen.size() == 2 ? chosen[1]->backup.time.toString(stamp) : form_.uiText("ui_col_pages");
+    const QString rightName = chosen.size() == 2 ? chosen[1]->backup.time.toString(stamp) : p_.text("ui_col_pages");
     QList<params::Difference> rows;
     for (const params::Difference &d : params::ParameterSet::diff(left, right)) {
         const std::uint8_t block = params::Parameters[d.parameter].block;
         if (a.blocks.contains(block) && (chosen.size() == 1 || chosen[1]->blocks.contains(block)))
             rows << d;
     }
-    compared_->setText(rows.size() == 1 ? form_.uiText("ui_history_compared_one").arg(leftName, rightName)
-                                        : form_.uiText("ui_history_compared").arg(leftName, rightName).arg(rows.size()));
+    compared_->setText(rows.size() == 1 ? p_.text("ui_history_compared_one").arg(leftName, rightName)
+                                        : p_.text("ui_history_compared").arg(leftName, rightName).arg(rows.size()));
     diff_->setColumnCount(4);
-    diff_->setHorizontalHeaderLabels({form_.uiText("ui_col_parameter"), form_.uiText("ui_col_page"), leftName, rightName});
+    diff_->setHorizontalHeaderLabels({p_.text("ui_col_parameter"), p_.text("ui_col_page"), leftName, rightName});
     diff_->setRowCount(int(rows.size()));
     for (int r = 0; r < rows.size(); ++r) {
         const int p = rows[r].parameter;
-        const QStringList cells{controlmap::caption(form_.parts().controls(), p), form_.parts().language().pageCaption(params::Parameters[p].block),
+        const QStringList cells{controlmap::caption(p_.controls, p), p_.notebook.blockCaption(params::Parameters[p].block),
                                 left.shown(p).display(), right.shown(p).display()};
         for (int c = 0; c < 4; ++c)
             diff_->setItem(r, c, new QTableWidgetItem(cells[c]));
@@ -197,7 +198,7 @@ void HistoryWindow::saveNote()
     try {
         history::setNote(path, note_->text());
     } catch (const InOutError &e) {
-        form_.showMessage(MessageKind::Plain, form_.uiText("ui_backup_failed").arg(e.reason.isEmpty() ? QString::fromUtf8(e.what()) : e.reason));
+        messages_.show(MessageKind::Plain, p_.text("ui_backup_failed").arg(e.reason.isEmpty() ? QString::fromUtf8(e.what()) : e.reason));
         return;
     }
     refill();
@@ -225,15 +226,15 @@ void HistoryWindow::restore()
     // Backups made before they named their controller carry the model only: no warning then.
     source.controller = e.identity.contains(QLatin1Char(' ')) ? e.identity : QString();
     bool unchanged = false;
-    const std::optional<QList<int>> values = valuechoice::choose(form_, source, &unchanged);
+    const std::optional<QList<int>> values = valuechoice::choose(p_, source, &unchanged);
     if (unchanged) {
-        form_.showMessage(MessageKind::Plain, form_.uiText("ui_history_same"));
+        messages_.show(MessageKind::Plain, p_.text("ui_history_same"));
         return;
     }
     if (!values || values->isEmpty())
         return;
-    const int taken = valuechoice::take(form_, e.values, *values);
-    form_.showMessage(MessageKind::Plain, taken == 1 ? form_.uiText("ui_history_restored_one").arg(source.name)
-                                                     : form_.uiText("ui_history_restored").arg(taken).arg(source.name));
+    const int taken = valuechoice::take(p_, e.values, *values);
+    messages_.show(MessageKind::Plain, taken == 1 ? p_.text("ui_history_restored_one").arg(source.name)
+                                                  : p_.text("ui_history_restored").arg(taken).arg(source.name));
     compare();
 }

@@ -4,9 +4,9 @@
 // per value.
 #pragma once
 #include "core/files/history.h"
+#include "window/files/valuechoice.h"
 #include <QDialog>
 
-class TForm1;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -17,7 +17,9 @@ class HistoryWindow : public QDialog
 {
     Q_OBJECT
 public:
-    explicit HistoryWindow(TForm1 &form);
+    // pages: the pages a backup is compared with and restored into, the window it is shown
+    // over (its parent); messages: what the user is told.
+    HistoryWindow(const valuechoice::Pages &pages, Messages &messages);
 
     // Reads the folder again and shows the list.
     void open();
@@ -30,7 +32,8 @@ private:
     void saveNote();
     void restore();
 
-    TForm1 &form_;
+    valuechoice::Pages p_;
+    Messages &messages_;
     QList<history::Controller> controllers_;
     QLabel *intro_;
     QTreeWidget *tree_;

@@ -2,7 +2,7 @@
 #include "window/app/errortext.h"
 #include "window/files/files.h"
 #include "core/lang/shownname.h"
-#include "window/app/tform1.h"
+#include "window/app/appenv.h"
 #include "window/params/marks.h"
 #include "window/params/history.h"
 #include "window/params/pagebinding.h"
@@ -13,11 +13,11 @@
 #include <QDir>
 #include <QFileInfo>
 
-FilesController::FilesController(TForm1 &form)
-    : QObject(&form)
-    , form_(form)
+FilesController::FilesController(const Collaborators &parts, QObject *parent)
+    : QObject(parent)
+    , p_(parts)
     // Installed, the user's files start in the home folder, not in the program's.
-    , startDirectory_(form.env().places.portableMode() ? QDir::currentPath() : form.env().places.homeDir)
+    , startDirectory_(parts.env.places.portableMode() ? QDir::currentPath() : parts.env.places.homeDir)
 {
 }
 
@@ -25,8 +25,8 @@ void FilesController::ReadParameterFile(const QString &path)
 {
     params::ParameterSet set;
     set.load(path);
-    pagebinding::showSet(form_.parts().controls(), set);
-    form_.parts().marks().noteBaseline();
+    pagebinding::showSet(p_.controls, set);
+    p_.marks.noteBaseline();
 }
 
 // File > Load: as at start, and the user hears of every value the file did not give.
@@ -35,17 +35,17 @@ void FilesController::LoadParameterFile(const QString &path)
     params::ParameterSet set;
     const params::LoadReport report = set.load(path);
     if (!report.parameterFile) {
-        form_.showMessage(MessageKind::Plain, form_.uiText("ui_not_parameter_file").arg(lang::shownName(QFileInfo(path).fileName())));
+        p_.messages.show(MessageKind::Plain, p_.text("ui_not_parameter_file").arg(lang::shownName(QFileInfo(path).fileName())));
         return;
     }
     QList<int> unticked;
-    const std::optional<QList<std::uint8_t>> blocks = form_.parts().review().chooseBlocks(
+    const std::optional<QList<std::uint8_t>> blocks = p_.review.chooseBlocks(
         lang::shownName(QFileInfo(path).fileName()), set, &unticked, missingValues(report), history::controllerOf(path));
     if (!blocks)
         return;
     takeBlocks(set, *blocks, unticked);
     for (std::uint8_t b : *blocks)
-        form_.parts().marks().noteBaseline(frames::BlockScope::one(b)); // what a file holds counts as saved
+        p_.marks.noteBaseline(frames::BlockScope::one(b)); // what a file holds counts as saved
     reportProblems(path, report, set);
 }
 
@@ -59,42 +59,42 @@ int FilesController::missingValues(const params::LoadReport &report)
 
 void FilesController::takeBlocks(const params::ParameterSet &set, const QList<std::uint8_t> &blocks, const QList<int> &unticked)
 {
-    params::ParameterSet pages = pagebinding::pageSet(form_.parts().controls());
+    params::ParameterSet pages = pagebinding::pageSet(p_.controls);
     for (int i = 0; i < int(params::Parameters.size()); ++i)
         if (blocks.contains(params::Parameters[i].block) && !unticked.contains(i))
             pages.set(i, set.value(i));
-    pagebinding::showSet(form_.parts().controls(), pages);
-    form_.parts().history().record();
-    form_.parts().marks().refresh();
+    pagebinding::showSet(p_.controls, pages);
+    p_.history.record();
+    p_.marks.refresh();
 }
 
 void FilesController::reportProblems(const QString &path, const params::LoadReport &report, const params::ParameterSet &set)
 {
     if (report.problems.isEmpty())
         return;
-    QStringList lines{form_.uiText("ui_file_problems").arg(lang::shownName(QFileInfo(path).fileName()))};
+    QStringList lines{p_.text("ui_file_problems").arg(lang::shownName(QFileInfo(path).fileName()))};
     for (const params::FileProblem &problem : report.problems) {
         const params::Parameter &p = params::Parameters[problem.parameter];
         const QString name = QStringLiteral("%1/%2").arg(QLatin1String(params::sectionName(p.block)), QLatin1String(p.key));
         const QString now = set.shown(problem.parameter).display();
         switch (problem.kind) {
-        case params::FileProblem::Missing: lines << form_.uiText("ui_file_missing").arg(name, now); break;
-        case params::FileProblem::Unreadable: lines << form_.uiText("ui_file_unreadable").arg(name, problem.text, now); break;
-        case params::FileProblem::OutOfRange: lines << form_.uiText("ui_file_outofrange").arg(name, problem.text); break;
+        case params::FileProblem::Missing: lines << p_.text("ui_file_missing").arg(name, now); break;
+        case params::FileProblem::Unreadable: lines << p_.text("ui_file_unreadable").arg(name, problem.text, now); break;
+        case params::FileProblem::OutOfRange: lines << p_.text("ui_file_outofrange").arg(name, problem.text); break;
         }
     }
-    form_.showMessage(MessageKind::Plain, lines.join(QLatin1Char('\n')));
+    p_.messages.show(MessageKind::Plain, lines.join(QLatin1Char('\n')));
 }
 
 void FilesController::WriteParameterFile(const QString &path)
 {
-    const QString target = form_.env().places.parameterFileForWriting(path);
+    const QString target = p_.env.places.parameterFileForWriting(path);
     if (target != path)
-        QDir().mkpath(form_.env().places.configDir);
+        QDir().mkpath(p_.env.places.configDir);
     try {
-        pagebinding::pageSet(form_.parts().controls()).save(target);
+        pagebinding::pageSet(p_.controls).save(target);
     } catch (const InOutError &e) {
         throw InOutError(writeIntoFailedText(target), e.reason);
     }
-    form_.parts().marks().noteBaseline();
+    p_.marks.noteBaseline();
 }

@@ -1,38 +1,39 @@
 #include "window/files/presetwindow.h"
 #include "core/link/session.h"
-#include "window/app/tform1.h"
-#include "window/lang/language.h"
+#include "window/app/appenv.h"
+#include "window/app/notebook.h"
 #include "window/params/controlmap.h"
 #include "window/params/guardtext.h"
 #include "window/params/history.h"
 #include "window/params/marks.h"
 #include "window/params/pagebinding.h"
 
-PresetApplier::PresetApplier(TForm1 &form)
-    : QObject(&form)
-    , form_(form)
+PresetApplier::PresetApplier(const valuechoice::Pages &pages, Messages &messages, QObject *parent)
+    : QObject(parent)
+    , p_(pages)
+    , messages_(messages)
 {
 }
 
 void PresetApplier::choose()
 {
     QStringList refused;
-    const QList<presets::Preset> all = presets::list(form_.env().places, &refused);
+    const QList<presets::Preset> all = presets::list(p_.env.places, &refused);
     if (all.isEmpty()) {
-        QStringList lines{form_.uiText("ui_preset_none").arg(presets::shippedFolder(form_.env().places), presets::userFolder(form_.env().places))};
+        QStringList lines{p_.text("ui_preset_none").arg(presets::shippedFolder(p_.env.places), presets::userFolder(p_.env.places))};
         if (!refused.isEmpty())
-            lines << QString() << form_.uiText("ui_preset_refused") << refused;
-        form_.showMessage(MessageKind::Plain, lines.join(QLatin1Char('\n')));
+            lines << QString() << p_.text("ui_preset_refused") << refused;
+        messages_.show(MessageKind::Plain, lines.join(QLatin1Char('\n')));
         return;
     }
     QStringList items;
     for (const presets::Preset &p : all) {
         QString item = p.title;
         if (!p.author.isEmpty())
-            item += QStringLiteral(" (%1)").arg(form_.uiText("ui_preset_by").arg(p.author));
+            item += QStringLiteral(" (%1)").arg(p_.text("ui_preset_by").arg(p.author));
         items << item;
     }
-    const int chosen = form_.env().chooseItem(&form_, form_.uiText("ui_preset_title"), items, {form_.uiText("ui_ok"), form_.uiText("ui_cancel")});
+    const int chosen = p_.env.chooseItem(&p_.window, p_.text("ui_preset_title"), items, {p_.text("ui_ok"), p_.text("ui_cancel")});
     if (chosen < 0 || chosen >= all.size())
         return;
     apply(all[chosen]);
@@ -40,34 +41,34 @@ void PresetApplier::choose()
 
 void PresetApplier::apply(const presets::Preset &preset)
 {
-    const auto &identity = form_.session().identity();
+    const auto &identity = p_.session.identity();
     if (identity) {
         if (const QStringList misfits = presets::misfits(preset, *identity); !misfits.isEmpty()) {
-            form_.showMessage(MessageKind::Plain, form_.uiText("ui_preset_misfit").arg(preset.title) + QLatin1Char('\n') + misfits.join(QLatin1Char('\n')));
+            messages_.show(MessageKind::Plain, p_.text("ui_preset_misfit").arg(preset.title) + QLatin1Char('\n') + misfits.join(QLatin1Char('\n')));
             return;
         }
     }
-    const params::ParameterSet pages = pagebinding::pageSet(form_.parts().controls());
+    const params::ParameterSet pages = pagebinding::pageSet(p_.controls);
     const params::ParameterSet incoming = presets::applied(preset, pages);
     const QList<params::Difference> diff = params::ParameterSet::diff(pages, incoming);
     if (diff.isEmpty()) {
-        form_.showMessage(MessageKind::Plain, form_.uiText("ui_preset_unchanged").arg(preset.title));
+        messages_.show(MessageKind::Plain, p_.text("ui_preset_unchanged").arg(preset.title));
         return;
     }
     ChangesRequest request;
-    request.title = form_.uiText("ui_preset_title");
-    request.heading = form_.uiText("ui_preset_heading").arg(preset.title);
+    request.title = p_.text("ui_preset_title");
+    request.heading = p_.text("ui_preset_heading").arg(preset.title);
     request.counts = preset.description; // what the preset is for, in its author's words
-    request.columns = {form_.uiText("ui_col_parameter"), form_.uiText("ui_col_page"), form_.uiText("ui_col_pages"), form_.uiText("ui_col_preset")};
+    request.columns = {p_.text("ui_col_parameter"), p_.text("ui_col_page"), p_.text("ui_col_pages"), p_.text("ui_col_preset")};
     for (const params::Difference &d : diff) {
         const params::Parameter &p = params::Parameters[d.parameter];
-        request.rows << QStringList{controlmap::caption(form_.parts().controls(), d.parameter), form_.parts().language().pageCaption(p.block),
+        request.rows << QStringList{controlmap::caption(p_.controls, d.parameter), p_.notebook.blockCaption(p.block),
                                     pages.shown(d.parameter).display(), incoming.shown(d.parameter).display()};
     }
     request.rowChoices = true;
-    request.warnings = guardtext::warnings(form_, incoming);
-    request.buttons = {form_.uiText("ui_preset_take"), form_.uiText("ui_cancel")};
-    const ChangesAnswer answer = form_.env().showChanges(&form_, request);
+    request.warnings = guardtext::warnings(guardtext::Sources{p_.env.places, p_.session, p_.controls, p_.notebook, p_.text}, incoming);
+    request.buttons = {p_.text("ui_preset_take"), p_.text("ui_cancel")};
+    const ChangesAnswer answer = p_.env.showChanges(&p_.window, request);
     if (answer.button != 0)
         return;
     params::ParameterSet result = pages;
@@ -81,9 +82,9 @@ void PresetApplier::apply(const presets::Preset &preset)
     if (taken == 0)
         return;
     // One step: undo takes the whole preset back.
-    pagebinding::showSet(form_.parts().controls(), result);
-    form_.parts().history().record();
-    form_.parts().marks().refresh();
-    form_.showMessage(MessageKind::Plain, taken == 1 ? form_.uiText("ui_preset_applied_one").arg(preset.title)
-                                                     : form_.uiText("ui_preset_applied").arg(taken).arg(preset.title));
+    pagebinding::showSet(p_.controls, result);
+    p_.history.record();
+    p_.marks.refresh();
+    messages_.show(MessageKind::Plain, taken == 1 ? p_.text("ui_preset_applied_one").arg(preset.title)
+                                                  : p_.text("ui_preset_applied").arg(taken).arg(preset.title));
 }

@@ -4,15 +4,16 @@
 // Nothing is written to the controller until the user writes.
 #pragma once
 #include "core/params/presets.h"
+#include "window/files/valuechoice.h"
 #include <QObject>
-
-class TForm1;
 
 class PresetApplier : public QObject
 {
     Q_OBJECT
 public:
-    explicit PresetApplier(TForm1 &form);
+    // pages: the pages a preset goes into, the dialogs' parent, the controller connected;
+    // messages: what the user is told.
+    PresetApplier(const valuechoice::Pages &pages, Messages &messages, QObject *parent = nullptr);
 
     // The whole dialogue: choose, check the fit, review, take.
     void choose();
@@ -20,5 +21,6 @@ public:
     void apply(const presets::Preset &preset);
 
 private:
-    TForm1 &form_;
+    valuechoice::Pages p_;
+    Messages &messages_;
 };

@@ -1,5 +1,6 @@
 #include "window/files/recovery.h"
-#include "window/app/tform1.h"
+#include "window/app/appenv.h"
+#include "core/link/session.h"
 #include "window/params/history.h"
 #include "window/params/marks.h"
 #include "window/params/pagebinding.h"
@@ -9,58 +10,59 @@
 #include "core/system/termsignals.h"
 #include <QFile>
 #include <QFileInfo>
+#include <QWidget>
 #include <QDir>
 
 namespace recovery {
 
-QString filePath(const TForm1 &form)
+QString filePath(const places::Places &places)
 {
-    return form.env().places.userDataDir + QStringLiteral("recovery.el");
+    return places.userDataDir + QStringLiteral("recovery.el");
 }
 
-bool keepUnsavedEdits(TForm1 &form)
+bool keepUnsavedEdits(const Pages &from)
 {
-    if (!form.parts().marks().hasUnsavedChanges())
+    if (!from.marks.hasUnsavedChanges())
         return false;
     // Installed without a home folder there is no data folder of the user's: none elsewhere.
-    if (!form.env().places.portableMode() && form.env().places.backupDir.isEmpty())
+    if (!from.env.places.portableMode() && from.env.places.backupDir.isEmpty())
         return false;
     // The pages as they are, also a field that holds no number yet: the text is kept as typed.
-    const params::ParameterSet pages = pagebinding::pageSet(form.parts().controls());
+    const params::ParameterSet pages = pagebinding::pageSet(from.controls);
     QList<profile::Entry> entries;
     for (int i = 0; i < int(params::Parameters.size()); ++i)
         entries.append({params::sectionName(params::Parameters[i].block), params::Parameters[i].key, pages.storedText(i).toUtf8()});
     profile::Document doc;
     doc.setValues(entries);
-    const QString path = filePath(form);
+    const QString path = filePath(from.env.places);
     QDir().mkpath(QFileInfo(path).absolutePath());
     return safefile::replaceFile(path, doc.content()).isEmpty();
 }
 
-void endOnSignals(TForm1 &form, std::function<void(int status)> end)
+void endOnSignals(const Pages &pages, std::function<void(int status)> end)
 {
-    QObject::connect(&TermSignals::instance(), &TermSignals::received, &form, [&form, end](int signal) {
-        keepUnsavedEdits(form);
-        form.session().close();
+    QObject::connect(&TermSignals::instance(), &TermSignals::received, &pages.window, [pages, end](int signal) {
+        keepUnsavedEdits(pages);
+        pages.session.close();
         end(128 + signal);
     });
 }
 
-void offer(TForm1 &form)
+void offer(const Pages &from)
 {
-    const QString path = filePath(form);
+    const QString path = filePath(from.env.places);
     if (!QFileInfo(path).isFile())
         return;
     const QString when = QFileInfo(path).lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
     // Put back is the last button: Enter and Escape keep the edits in the pages, where a
     // write still needs its own confirmation.
-    const int answer = form.env().ask(&form, form.uiText("ui_recovery_offer").arg(lang::shownName(when)),
-                                      {form.uiText("ui_no"), form.uiText("ui_yes")});
+    const int answer = from.env.ask(&from.window, from.text("ui_recovery_offer").arg(lang::shownName(when)),
+                                    {from.text("ui_no"), from.text("ui_yes")});
     if (answer != 0) {
-        params::ParameterSet set = pagebinding::pageSet(form.parts().controls());
+        params::ParameterSet set = pagebinding::pageSet(from.controls);
         set.loadPresent(path);
-        pagebinding::showSet(form.parts().controls(), set);
-        form.parts().history().record();
+        pagebinding::showSet(from.controls, set);
+        from.history.record();
     }
     QFile::remove(path);
 }

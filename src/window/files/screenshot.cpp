@@ -2,8 +2,9 @@
 // program, or the user's pictures folder when installed).
 #include "window/app/errortext.h"
 #include "window/files/files.h"
+#include "window/app/appenv.h"
+#include "window/app/notebook.h"
 #include "window/lang/helparea.h"
-#include "window/app/tform1.h"
 #include "window/lang/language.h"
 #include "core/files/screenshotname.h"
 #include "core/errors.h"
@@ -32,26 +33,26 @@ QPixmap CaptureWindowArea(QWidget *window)
 void FilesController::screenshot(int page, bool hideIconsFirst, const QString &statusPrefix)
 {
     auto hideIcons = [this] {
-        if (!form_.ui()->Image1->isHidden())
-            form_.parts().language().toggleHelpIcons();
+        if (!p_.ui.Image1->isHidden())
+            p_.language.toggleHelpIcons();
     };
     if (hideIconsFirst)
         hideIcons();
-    const places::Places &places = form_.env().places;
+    const places::Places &places = p_.env.places;
     const QString folder = places.screenshotDir;
     if (!places.portableMode())
         QDir().mkpath(folder); // the user's pictures folder is made on first use
     if (!QDir(folder).exists()) {
-        form_.activatePage(QStringLiteral("Help"));
-        form_.parts().helpArea().setText(QStringLiteral("Error no screenshots directory found"));
+        p_.notebook.activatePage(QStringLiteral("Help"));
+        p_.help.setText(QStringLiteral("Error no screenshots directory found"));
         return;
     }
     if (!hideIconsFirst)
         hideIcons();
 
     QWidget *foreground = QApplication::activeWindow();
-    const QPixmap shot = CaptureWindowArea(foreground ? foreground : &form_);
-    form_.ui()->screenimage->setPixmap(shot);
+    const QPixmap shot = CaptureWindowArea(foreground ? foreground : &p_.window);
+    p_.ui.screenimage->setPixmap(shot);
     QByteArray jpeg;
     QBuffer buffer(&jpeg);
     buffer.open(QIODevice::WriteOnly);
@@ -61,7 +62,7 @@ void FilesController::screenshot(int page, bool hideIconsFirst, const QString &s
     writer.setOptimizedWrite(false);
     // Beside the program the name is shown as the folder and file ("screenshots/..."); in the
     // user's pictures folder, with the whole path.
-    const QString relative = screenshotFileName(page, form_.env().now());
+    const QString relative = screenshotFileName(page, p_.env.now());
     const QString shownFolder = places.portableMode() ? relative.left(relative.indexOf(QLatin1Char('/')) + 1) : folder;
     const QString first = shownFolder + relative.mid(relative.indexOf(QLatin1Char('/')) + 1);
     auto fullPath = [&](const QString &shown) { return folder + shown.mid(shownFolder.size()); };
@@ -78,15 +79,15 @@ void FilesController::screenshot(int page, bool hideIconsFirst, const QString &s
             throw InOutError(createFailedText(fullPath(name), failure));
         name = QString(first).insert(first.size() - 4, QStringLiteral("_%1").arg(n));
     }
-    form_.parts().helpArea().setText(statusPrefix + name);
-    form_.parts().helpArea().show();
-    form_.activatePage(QStringLiteral("Help"));
+    p_.help.setText(statusPrefix + name);
+    p_.help.show();
+    p_.notebook.activatePage(QStringLiteral("Help"));
 }
 
 void FilesController::showScreenshots()
 {
-    const places::Places &places = form_.env().places;
+    const places::Places &places = p_.env.places;
     if (!places.portableMode())
         QDir().mkpath(places.screenshotDir);
-    form_.env().openUrl(QUrl::fromLocalFile(places.screenshotDir.chopped(1)));
+    p_.env.openUrl(QUrl::fromLocalFile(places.screenshotDir.chopped(1)));
 }

@@ -2,8 +2,10 @@
 #include "core/files/safefile.h"
 #include "core/link/frames.h"
 #include "core/params/parameterset.h"
-#include "window/app/tform1.h"
-#include "window/lang/language.h"
+#include "window/app/appearance.h"
+#include "window/app/appenv.h"
+#include "window/app/notebook.h"
+#include "core/link/session.h"
 #include "window/link/connection.h"
 #include "window/params/pagebinding.h"
 #include "window/params/controlmap.h"
@@ -52,7 +54,7 @@ QList<int> pageOrder(std::uint8_t block)
     return out;
 }
 
-void layOut(QTextDocument &doc, const TForm1 &form)
+void layOut(QTextDocument &doc, const Sources &form)
 {
     QFont font = sansFont(12);
     font.setPointSizeF(9.5);
@@ -69,14 +71,14 @@ QPageLayout sheetLayout()
 }
 
 // The sheet as a PDF file with the given page layout; says why when it cannot be written.
-bool writePdf(TForm1 &form, const QString &path, const QPageLayout &layout)
+bool writePdf(const Sources &form, const QString &path, const QPageLayout &layout)
 {
     QBuffer bytes;
     bytes.open(QIODevice::WriteOnly);
     {
         QPdfWriter writer(&bytes);
         writer.setPageLayout(layout);
-        writer.setTitle(form.uiText("ui_sheet_title"));
+        writer.setTitle(form.text("ui_sheet_title"));
         writer.setCreator(ProgramName);
         writer.setResolution(300);
         QTextDocument doc;
@@ -85,47 +87,47 @@ bool writePdf(TForm1 &form, const QString &path, const QPageLayout &layout)
     }
     const QString failure = safefile::replaceFile(path, bytes.data());
     if (!failure.isEmpty()) {
-        form.showMessage(MessageKind::Error, form.uiText("ui_pdf_failed").arg(path, failure));
+        form.messages.show(MessageKind::Error, form.text("ui_pdf_failed").arg(path, failure));
         return false;
     }
     return true;
 }
 } // namespace
 
-QString html(const TForm1 &form)
+QString html(const Sources &form)
 {
-    const Ui::TForm1 &u = *form.ui();
-    const bool identity = form.parts().connection().connected();
-    QString out = QStringLiteral("<h1>%1</h1>").arg(form.uiText("ui_sheet_title").toHtmlEscaped());
+    const Ui::TForm1 &u = form.ui;
+    const bool identity = form.connection.connected();
+    QString out = QStringLiteral("<h1>%1</h1>").arg(form.text("ui_sheet_title").toHtmlEscaped());
     out += QStringLiteral("<p>%1<br>%2</p>")
                .arg(ProgramName.toHtmlEscaped(),
-                    form.uiText("ui_sheet_date").arg(form.env().now().toString(QStringLiteral("yyyy-MM-dd HH:mm"))).toHtmlEscaped());
+                    form.text("ui_sheet_date").arg(form.env.now().toString(QStringLiteral("yyyy-MM-dd HH:mm"))).toHtmlEscaped());
     if (identity) {
         QStringList lines;
         for (const QLabel *label : {u.Label6, u.Label7, u.Label8, u.Label9, u.Label10, u.Label11})
             lines << label->text().toHtmlEscaped();
         out += QStringLiteral("<p>%1</p>").arg(lines.join(QStringLiteral("<br>")));
     } else {
-        out += QStringLiteral("<p>%1</p>").arg(form.uiText("ui_sheet_pages_only").toHtmlEscaped());
+        out += QStringLiteral("<p>%1</p>").arg(form.text("ui_sheet_pages_only").toHtmlEscaped());
     }
-    const params::ParameterSet pages = pagebinding::pageSet(form.parts().controls());
+    const params::ParameterSet pages = pagebinding::pageSet(form.controls);
     for (std::uint8_t block : Blocks) {
-        out += QStringLiteral("<h2>%1</h2>").arg(form.parts().language().pageCaption(block).toHtmlEscaped());
+        out += QStringLiteral("<h2>%1</h2>").arg(form.notebook.blockCaption(block).toHtmlEscaped());
         // The controller's values beside the pages' only while it is connected: after Close they
         // may be another controller's.
-        const std::optional<QByteArray> read = identity ? form.session().snapshot(block) : std::nullopt;
+        const std::optional<QByteArray> read = identity ? form.session.snapshot(block) : std::nullopt;
         params::ParameterSet controller;
         if (read)
             controller.setBlock(block, *read);
         else if (identity)
-            out += QStringLiteral("<p>%1</p>").arg(form.uiText("ui_status_notread").toHtmlEscaped());
-        QStringList columns{form.uiText("ui_col_parameter"), form.uiText("ui_col_value")};
+            out += QStringLiteral("<p>%1</p>").arg(form.text("ui_status_notread").toHtmlEscaped());
+        QStringList columns{form.text("ui_col_parameter"), form.text("ui_col_value")};
         if (read)
-            columns << form.uiText("ui_col_controller");
+            columns << form.text("ui_col_controller");
         out += QStringLiteral("<table width=\"100%\">") + header(columns);
         for (int i : pageOrder(block)) {
             const QString value = pages.shown(i).display();
-            out += QStringLiteral("<tr>") + cell(controlmap::caption(form.parts().controls(), i)) + cell(value);
+            out += QStringLiteral("<tr>") + cell(controlmap::caption(form.controls, i)) + cell(value);
             if (read) {
                 const QString held = controller.shown(i).display();
                 out += held == value ? QStringLiteral("<td></td>") : QStringLiteral("<td><b>%1</b></td>").arg(held.toHtmlEscaped());
@@ -136,39 +138,39 @@ QString html(const TForm1 &form)
     }
     if (identity) {
         // What was written since Connect: the controller's values as first read, and now.
-        out += QStringLiteral("<h2>%1</h2>").arg(form.uiText("ui_sheet_written").toHtmlEscaped());
+        out += QStringLiteral("<h2>%1</h2>").arg(form.text("ui_sheet_written").toHtmlEscaped());
         QString rows;
         for (std::uint8_t block : Blocks) {
-            const std::optional<params::ParameterSet> before = form.parts().backup().firstRead(block);
-            const std::optional<QByteArray> now = form.session().snapshot(block);
+            const std::optional<params::ParameterSet> before = form.backup.firstRead(block);
+            const std::optional<QByteArray> now = form.session.snapshot(block);
             if (!before || !now)
                 continue;
             params::ParameterSet after = *before;
             after.setBlock(block, *now);
             for (int i : pageOrder(block))
                 if (before->storedText(i) != after.storedText(i))
-                    rows += QStringLiteral("<tr>") + cell(controlmap::caption(form.parts().controls(), i)) + cell(form.parts().language().pageCaption(block))
+                    rows += QStringLiteral("<tr>") + cell(controlmap::caption(form.controls, i)) + cell(form.notebook.blockCaption(block))
                             + cell(before->shown(i).display()) + cell(after.shown(i).display()) + QStringLiteral("</tr>");
         }
         if (rows.isEmpty())
-            out += QStringLiteral("<p>%1</p>").arg(form.uiText("ui_sheet_nothing_written").toHtmlEscaped());
+            out += QStringLiteral("<p>%1</p>").arg(form.text("ui_sheet_nothing_written").toHtmlEscaped());
         else
             out += QStringLiteral("<table width=\"100%\">")
-                   + header({form.uiText("ui_col_parameter"), form.uiText("ui_col_page"), form.uiText("ui_col_before"), form.uiText("ui_col_after")})
+                   + header({form.text("ui_col_parameter"), form.text("ui_col_page"), form.text("ui_col_before"), form.text("ui_col_after")})
                    + rows + QStringLiteral("</table>");
     }
     // Room for the shop's notes.
-    out += QStringLiteral("<h2>%1</h2><p>%2</p><p>%2</p><p>%2</p>").arg(form.uiText("ui_sheet_notes").toHtmlEscaped(), QString(60, QLatin1Char('_')));
+    out += QStringLiteral("<h2>%1</h2><p>%2</p><p>%2</p><p>%2</p>").arg(form.text("ui_sheet_notes").toHtmlEscaped(), QString(60, QLatin1Char('_')));
     return out;
 }
 
-void print(TForm1 &form)
+void print(const Sources &form)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(sheetLayout());
-    printer.setDocName(form.uiText("ui_sheet_title"));
+    printer.setDocName(form.text("ui_sheet_title"));
     printer.setCreator(ProgramName);
-    if (!form.env().choosePrinter(&form, printer))
+    if (!form.env.choosePrinter(&form.window, printer))
         return;
     // Printed into a file: made in memory and written through the safe writer, so that a
     // failure leaves the file that was there.
@@ -180,17 +182,17 @@ void print(TForm1 &form)
     layOut(doc, form);
     doc.print(&printer);
     if (printer.printerState() == QPrinter::Error)
-        form.showMessage(MessageKind::Error, form.uiText("ui_print_failed"));
+        form.messages.show(MessageKind::Error, form.text("ui_print_failed"));
 }
 
-void exportPdf(TForm1 &form)
+void exportPdf(const Sources &form)
 {
-    const QString suggested = QStringLiteral("parameters-%1.pdf").arg(form.env().now().toString(QStringLiteral("yyyy-MM-dd")));
-    const QString path = form.env().savePdfName(&form, suggested);
+    const QString suggested = QStringLiteral("parameters-%1.pdf").arg(form.env.now().toString(QStringLiteral("yyyy-MM-dd")));
+    const QString path = form.env.savePdfName(&form.window, suggested);
     if (path.isEmpty())
         return;
     if (writePdf(form, path, sheetLayout()))
-        form.showMessage(MessageKind::Information, form.uiText("ui_pdf_saved").arg(path));
+        form.messages.show(MessageKind::Information, form.text("ui_pdf_saved").arg(path));
 }
 
 } // namespace sheet

@@ -3,17 +3,40 @@
 // caption in the current language, its value as the page shows it, and the controller's value
 // beside it where the two differ.
 #pragma once
+#include "window/app/messages.h"
 #include <QString>
 
-class TForm1;
+namespace Ui { class TForm1; }
+class Connection;
+class ControlIndex;
+class ControllerSession;
+class Notebook;
+class SessionBackup;
+class QWidget;
+struct AppEnv;
 
 namespace sheet {
 
+// What the sheet is made of: the pages and their captions, the identity shown in the panel,
+// the controller's values and the session's first reads, the clock, the dialogs.
+struct Sources {
+    QWidget &window;                  // the dialogs' parent
+    const Ui::TForm1 &ui;             // the identity's labels of the right-hand panel
+    const ControlIndex &controls;     // the pages' fields and captions
+    const Notebook &notebook;         // the pages' captions
+    const Connection &connection;     // whether a controller is connected
+    const ControllerSession &session; // the controller's values
+    const SessionBackup &backup;      // what the session first read of each block
+    const AppEnv &env;
+    Messages &messages;
+    UiText text;
+};
+
 // The sheet as a rich text document's HTML.
-QString html(const TForm1 &form);
+QString html(const Sources &form);
 // Asks for a printer and prints the sheet on it.
-void print(TForm1 &form);
+void print(const Sources &form);
 // Asks for a file name and writes the sheet there as a PDF, through the safe writer.
-void exportPdf(TForm1 &form);
+void exportPdf(const Sources &form);
 
 } // namespace sheet

@@ -1,8 +1,8 @@
 #include "window/files/valuechoice.h"
 #include "core/files/history.h"
 #include "core/link/session.h"
-#include "window/app/tform1.h"
-#include "window/lang/language.h"
+#include "window/app/appenv.h"
+#include "window/app/notebook.h"
 #include "window/params/controlmap.h"
 #include "window/params/guardtext.h"
 #include "window/params/history.h"
@@ -20,9 +20,9 @@ QString countsText(const UiText &text, int change, int unchanged, int missing)
            + QLatin1Char('.');
 }
 
-std::optional<QList<int>> choose(TForm1 &form, const Source &source, bool *unchanged)
+std::optional<QList<int>> choose(const Pages &to, const Source &source, bool *unchanged)
 {
-    const params::ParameterSet pages = pagebinding::pageSet(form.parts().controls());
+    const params::ParameterSet pages = pagebinding::pageSet(to.controls);
     params::ParameterSet incoming = pages;
     int missing = 0;
     for (int i = 0; i < int(params::Parameters.size()); ++i) {
@@ -37,22 +37,22 @@ std::optional<QList<int>> choose(TForm1 &form, const Source &source, bool *uncha
     if (diff.isEmpty())
         return std::nullopt;
     ChangesRequest request;
-    request.title = form.uiText("ui_history_restore_title");
-    request.heading = form.uiText("ui_history_restore_heading").arg(source.name);
-    request.counts = countsText([&form](const char *key) { return form.uiText(key); }, int(diff.size()), int(params::Parameters.size()) - missing - int(diff.size()), missing);
-    request.columns = {form.uiText("ui_col_parameter"), form.uiText("ui_col_page"), form.uiText("ui_col_pages"), source.column};
+    request.title = to.text("ui_history_restore_title");
+    request.heading = to.text("ui_history_restore_heading").arg(source.name);
+    request.counts = countsText(to.text, int(diff.size()), int(params::Parameters.size()) - missing - int(diff.size()), missing);
+    request.columns = {to.text("ui_col_parameter"), to.text("ui_col_page"), to.text("ui_col_pages"), source.column};
     for (const params::Difference &d : diff) {
         const params::Parameter &p = params::Parameters[d.parameter];
-        request.rows << QStringList{controlmap::caption(form.parts().controls(), d.parameter), form.parts().language().pageCaption(p.block),
+        request.rows << QStringList{controlmap::caption(to.controls, d.parameter), to.notebook.blockCaption(p.block),
                                     pages.shown(d.parameter).display(), incoming.shown(d.parameter).display()};
     }
     request.rowChoices = true;
-    const auto &identity = form.session().identity();
+    const auto &identity = to.session.identity();
     if (identity && !source.controller.isEmpty() && source.controller != history::identityKey(*identity))
-        request.warnings << form.uiText("ui_choice_other_controller").arg(source.controller, history::identityKey(*identity));
-    request.warnings << guardtext::warnings(form, incoming);
-    request.buttons = {form.uiText("ui_load_take"), form.uiText("ui_cancel")};
-    const ChangesAnswer answer = form.env().showChanges(&form, request);
+        request.warnings << to.text("ui_choice_other_controller").arg(source.controller, history::identityKey(*identity));
+    request.warnings << guardtext::warnings(guardtext::Sources{to.env.places, to.session, to.controls, to.notebook, to.text}, incoming);
+    request.buttons = {to.text("ui_load_take"), to.text("ui_cancel")};
+    const ChangesAnswer answer = to.env.showChanges(&to.window, request);
     if (answer.button != 0)
         return std::nullopt;
     QList<int> chosen;
@@ -62,16 +62,16 @@ std::optional<QList<int>> choose(TForm1 &form, const Source &source, bool *uncha
     return chosen;
 }
 
-int take(TForm1 &form, const params::ParameterSet &values, const QList<int> &chosen)
+int take(const Pages &to, const params::ParameterSet &values, const QList<int> &chosen)
 {
     if (chosen.isEmpty())
         return 0;
-    params::ParameterSet pages = pagebinding::pageSet(form.parts().controls());
+    params::ParameterSet pages = pagebinding::pageSet(to.controls);
     for (int i : chosen)
         pages.set(i, values.value(i));
-    pagebinding::showSet(form.parts().controls(), pages);
-    form.parts().history().record();
-    form.parts().marks().refresh();
+    pagebinding::showSet(to.controls, pages);
+    to.history.record();
+    to.marks.refresh();
     return int(chosen.size());
 }
 

@@ -8,9 +8,28 @@
 #include <QString>
 #include <optional>
 
-class TForm1;
+class ControlIndex;
+class ControllerSession;
+class Notebook;
+class PageHistory;
+class PageMarks;
+class QWidget;
+struct AppEnv;
 
 namespace valuechoice {
+
+// What a choice uses: the pages and their captions, the controller connected (its identity,
+// the guards), the dialog, and what follows the values taken (undo, the marks).
+struct Pages {
+    QWidget &window; // the dialog's parent
+    const ControllerSession &session;
+    const ControlIndex &controls;
+    const Notebook &notebook;
+    PageHistory &history;
+    PageMarks &marks;
+    const AppEnv &env;
+    UiText text;
+};
 
 struct Source {
     QString name;        // shown in the heading
@@ -22,11 +41,11 @@ struct Source {
 
 // The parameters the user chose; nothing when cancelled or when nothing would change (then
 // unchanged is set).
-std::optional<QList<int>> choose(TForm1 &form, const Source &source, bool *unchanged = nullptr);
+std::optional<QList<int>> choose(const Pages &pages, const Source &source, bool *unchanged = nullptr);
 // "3 will change, 38 unchanged, 1 missing from the file." in the current language, each
 // count in its singular or plural.
 QString countsText(const UiText &text, int change, int unchanged, int missing);
 // The chosen values into the pages, one step; returns how many.
-int take(TForm1 &form, const params::ParameterSet &values, const QList<int> &chosen);
+int take(const Pages &pages, const params::ParameterSet &values, const QList<int> &chosen);
 
 } // namespace valuechoice

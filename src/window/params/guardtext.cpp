@@ -3,7 +3,6 @@
 #include "core/link/session.h"
 #include "core/params/guards.h"
 #include "window/app/notebook.h"
-#include "window/app/tform1.h"
 #include "window/params/controlmap.h"
 
 namespace guardtext {
@@ -29,13 +28,6 @@ QString volts(qint64 tenths)
     return QString::number(double(tenths) / 10, 'f', 1);
 }
 } // namespace
-
-QStringList warnings(const TForm1 &form, const params::ParameterSet &set)
-{
-    return warnings(Sources{form.env().places, form.session(), form.parts().controls(), form.parts().notebook(),
-                            [&form](const char *key) { return form.uiText(key); }},
-                    set);
-}
 
 QStringList warnings(const Sources &from, const params::ParameterSet &set)
 {

@@ -10,7 +10,6 @@
 class ControlIndex;
 class ControllerSession;
 class Notebook;
-class TForm1;
 namespace places { struct Places; }
 
 namespace guardtext {
@@ -26,7 +25,5 @@ struct Sources {
     UiText text;
 };
 QStringList warnings(const Sources &from, const params::ParameterSet &set);
-// The same, from the main window's parts.
-QStringList warnings(const TForm1 &form, const params::ParameterSet &set);
 
 } // namespace guardtext

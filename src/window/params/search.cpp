@@ -2,10 +2,8 @@
 #include "window/app/notebook.h"
 #include "core/params/paramtable.h"
 #include "window/app/keyboard.h"
-#include "window/app/tform1.h"
 #include "window/lang/language.h"
 #include "window/params/controlmap.h"
-#include "ui_tform1.h"
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,9 +15,9 @@ namespace {
 constexpr int HelpWordLength = 3;
 } // namespace
 
-ParameterSearch::ParameterSearch(TForm1 &form)
-    : QDialog(&form)
-    , form_(form)
+ParameterSearch::ParameterSearch(const Collaborators &parts)
+    : QDialog(&parts.window)
+    , p_(parts)
     , query_(new QLineEdit(this))
     , results_(new QListWidget(this))
 {
@@ -37,7 +35,7 @@ ParameterSearch::ParameterSearch(TForm1 &form)
     connect(results_, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { take(results_->row(item)); });
 }
 
-QList<int> ParameterSearch::matches(const TForm1 &form, const QString &text)
+QList<int> ParameterSearch::matches(const QString &text) const
 {
     const QString wanted = text.simplified();
     QList<int> named, helped;
@@ -45,11 +43,11 @@ QList<int> ParameterSearch::matches(const TForm1 &form, const QString &text)
         return named;
     for (int i = 0; i < int(params::Parameters.size()); ++i) {
         const params::Parameter &p = params::Parameters[i];
-        if (controlmap::caption(form.parts().controls(), i).contains(wanted, Qt::CaseInsensitive)
+        if (controlmap::caption(p_.controls, i).contains(wanted, Qt::CaseInsensitive)
             || QLatin1String(p.key).startsWith(wanted, Qt::CaseInsensitive))
             named << i;
         else if (wanted.size() >= HelpWordLength
-                 && form.parts().language().helpText(p.help).simplified().contains(wanted, Qt::CaseInsensitive))
+                 && p_.language.helpText(p.help).simplified().contains(wanted, Qt::CaseInsensitive))
             helped << i;
     }
     return named + helped;
@@ -57,10 +55,10 @@ QList<int> ParameterSearch::matches(const TForm1 &form, const QString &text)
 
 void ParameterSearch::open()
 {
-    setWindowTitle(form_.uiText("ui_search_title"));
-    query_->setPlaceholderText(form_.uiText("ui_search_hint"));
-    query_->setAccessibleName(form_.uiText("ui_search_title"));
-    results_->setAccessibleName(form_.uiText("ui_search_title"));
+    setWindowTitle(p_.text("ui_search_title"));
+    query_->setPlaceholderText(p_.text("ui_search_hint"));
+    query_->setAccessibleName(p_.text("ui_search_title"));
+    results_->setAccessibleName(p_.text("ui_search_title"));
     refill();
     query_->selectAll();
     show();
@@ -72,16 +70,15 @@ void ParameterSearch::open()
 void ParameterSearch::refill()
 {
     results_->clear();
-    const QList<int> found = matches(form_, query_->text());
+    const QList<int> found = matches(query_->text());
     for (int i : found) {
         const params::Parameter &p = params::Parameters[i];
-        auto *item = new QListWidgetItem(QStringLiteral("%1 - %2 (%3)").arg(controlmap::caption(form_.parts().controls(), i),
-                                                                          form_.parts().language().pageCaption(p.block), QLatin1String(p.key)),
+        auto *item = new QListWidgetItem(QStringLiteral("%1 - %2 (%3)").arg(controlmap::caption(p_.controls, i), p_.notebook.blockCaption(p.block), QLatin1String(p.key)),
                                          results_);
         item->setData(Qt::UserRole, i);
     }
     if (found.isEmpty() && !query_->text().trimmed().isEmpty()) {
-        auto *none = new QListWidgetItem(form_.uiText("ui_search_none"), results_);
+        auto *none = new QListWidgetItem(p_.text("ui_search_none"), results_);
         none->setFlags(Qt::NoItemFlags);
     }
     if (!found.isEmpty())
@@ -96,9 +93,9 @@ void ParameterSearch::take(int row)
     const int parameter = item->data(Qt::UserRole).toInt();
     const params::Parameter &p = params::Parameters[parameter];
     hide();
-    form_.parts().notebook().showBlock(p.block);
-    form_.activateWindow();
-    if (QWidget *field = controlmap::field(form_.parts().controls(), parameter))
+    p_.notebook.showBlock(p.block);
+    p_.window.activateWindow();
+    if (QWidget *field = controlmap::field(p_.controls, parameter))
         field->setFocus(Qt::OtherFocusReason);
 }
 

@@ -2,22 +2,34 @@
 // word of the help texts, in the current language, lists the parameters it matches; taking
 // one brings its page forward with the focus in its field.
 #pragma once
+#include "window/app/messages.h"
 #include <QDialog>
 #include <QList>
 
+class ControlIndex;
+class LanguageController;
+class Notebook;
 class QLineEdit;
 class QListWidget;
-class TForm1;
 
 class ParameterSearch : public QDialog
 {
     Q_OBJECT
 public:
-    explicit ParameterSearch(TForm1 &form);
+    // What the search looks through and where it leads: the pages' captions and fields, the
+    // help texts, the page of a block.
+    struct Collaborators {
+        QWidget &window; // its parent, brought forward with the parameter taken
+        const ControlIndex &controls;
+        Notebook &notebook;
+        const LanguageController &language; // the help texts in the current language
+        UiText text;
+    };
+    explicit ParameterSearch(const Collaborators &parts);
 
     // The parameters (indices into the table) the text matches, in the table's order:
     // captions and keys first, then those whose help has the text.
-    static QList<int> matches(const TForm1 &form, const QString &text);
+    QList<int> matches(const QString &text) const;
 
     // Opens the box afresh in the current language, the text selected for a new search.
     void open();
@@ -32,7 +44,7 @@ protected:
 private:
     void refill();
 
-    TForm1 &form_;
+    Collaborators p_;
     QLineEdit *query_;
     QListWidget *results_;
 };
