@@ -55,7 +55,7 @@ int main(int argc, char **argv)
         run(form.ui()->BitBtn2); // Read Flash
         form.ui()->Edit1->setText(QString::number(15 + i % 5));
         form.parts().history().record(); // the edit, as leaving the field makes it
-        run(form.ui()->BitBtn3); // Write Flash, verified
+        run(form.ui()->BitBtn3);         // Write Flash, verified
         if (i == 10) {
             afterTen = residentKiB();
             heapAfterTen = heapKiB();

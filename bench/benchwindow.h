@@ -16,12 +16,12 @@ class BenchWindow
 {
 public:
     explicit BenchWindow(const VirtualControllerOptions &options = {})
-        : controller(new VirtualController(options)),
-          env(AppEnv::forProgram(places::Places::portable(dir.path(), dir.path() + "/backups")))
+        : controller(new VirtualController(options)), env(AppEnv::forProgram(places::Places::portable(dir.path(), dir.path() + "/backups")))
     {
         controller->moveToThread(&thread);
         thread.start();
-        QMetaObject::invokeMethod(controller, [this] { controller->open(QString()); }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            controller, [this] { controller->open(QString()); }, Qt::BlockingQueuedConnection);
         const QString port = controller->portPath();
         env.serialPorts = [port] { return QStringList{port}; };
         env.rightsCheck = [] { return SerialRights{true, {}}; };

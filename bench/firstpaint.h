@@ -22,13 +22,15 @@ protected:
         if (e->type() == QEvent::Paint && !done_) {
             done_ = true;
             // After this paint has been handled the frame is on its way to the screen.
-            QMetaObject::invokeMethod(qApp, [] {
-                rusage usage {};
-                getrusage(RUSAGE_SELF, &usage);
-                std::printf("painted %ld\n", usage.ru_maxrss);
-                std::fflush(stdout);
-                std::_Exit(0); // what follows the first frame is not start-up
-            }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                qApp, [] {
+                    rusage usage{};
+                    getrusage(RUSAGE_SELF, &usage);
+                    std::printf("painted %ld\n", usage.ru_maxrss);
+                    std::fflush(stdout);
+                    std::_Exit(0); // what follows the first frame is not start-up
+                },
+                Qt::QueuedConnection);
         }
         return false;
     }

@@ -86,7 +86,11 @@ std::uint8_t sum(const QByteArray &b, int from, int to)
 
 // The usual trailers. Data: 0 sum with code, 1 sum without code, 2 none. Acks: 0 the sum of
 // code and status, 1 the status again, 2 none.
-enum Trailer { SumA = 0, SumB = 1, Nothing = 2 };
+enum Trailer {
+    SumA = 0,
+    SumB = 1,
+    Nothing = 2
+};
 
 std::optional<int> dataTrailer(const QByteArray &acc, int p, int n)
 {
@@ -144,7 +148,17 @@ struct Learned {
 };
 
 struct Event {
-    enum Kind { Identity, Block, FlashDone, Accepted, Refused, SendFailed, TimedOut, Lost, Changed };
+    enum Kind {
+        Identity,
+        Block,
+        FlashDone,
+        Accepted,
+        Refused,
+        SendFailed,
+        TimedOut,
+        Lost,
+        Changed
+    };
     Event(Kind k, std::uint8_t b = 0, QByteArray d = {}, int s = 0, bool c = false)
         : kind(k), block(b), data(std::move(d)), status(s), chained(c)
     {
@@ -159,7 +173,7 @@ struct Event {
 const char *kindName(Event::Kind k)
 {
     static const char *names[] = {"identityReceived", "blockReceived", "readFlashFinished", "writeAccepted", "writeRefused",
-                                  "sendFailed",       "answerTimedOut", "linkLost",         "controllerChanged"};
+                                  "sendFailed", "answerTimedOut", "linkLost", "controllerChanged"};
     return names[k];
 }
 

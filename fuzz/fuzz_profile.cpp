@@ -14,13 +14,11 @@
 
 namespace {
 
-struct Edit
-{
+struct Edit {
     QByteArray section, key, value;
 };
 
-struct Line
-{
+struct Line {
     std::string_view text, end;
 };
 

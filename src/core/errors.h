@@ -20,7 +20,11 @@ public:
 class InOutError : public std::runtime_error
 {
 public:
-    enum class Action { Read, Write, Other };
+    enum class Action {
+        Read,
+        Write,
+        Other
+    };
     // The core's: what it did, to which file, and the system's own words, where known.
     InOutError(Action action, const QString &path, const QString &reason)
         : std::runtime_error((action == Action::Read ? QStringLiteral("cannot read %1 (%2)") : QStringLiteral("cannot write %1 (%2)"))

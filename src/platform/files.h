@@ -17,7 +17,12 @@ QString linkIfFree(const QString &from, const QString &to, bool *nameTaken);
 // The folder's entries on the disk (a name just given is durable); empty, or the system's reason.
 QString syncFolder(const QString &folder);
 
-enum class OpenStatus { Ok, NotRegular, Missing, Unreadable };
+enum class OpenStatus {
+    Ok,
+    NotRegular,
+    Missing,
+    Unreadable
+};
 // Opens a regular file for reading without blocking on anything else put in its place.
 OpenStatus openRegularFile(const QString &path, QFile &file, QString *error);
 

@@ -18,7 +18,12 @@ struct Failure : std::runtime_error {
     int status;
 };
 
-enum Exit { Ok = 0, Refused = 1, BadUse = 2, NoLine = 3 };
+enum Exit {
+    Ok = 0,
+    Refused = 1,
+    BadUse = 2,
+    NoLine = 3
+};
 // Ended by SIGINT, SIGTERM or SIGHUP (the port closed first): 128 + the signal, as shells do.
 constexpr int SignalExitBase = 128;
 
@@ -41,7 +46,20 @@ public:
     void write(const params::ParameterSet &set, std::uint8_t block);
 
 private:
-    enum class Outcome { None, Done, Refused, TimedOut, Lost, Damaged, Unframed, Unsettled, OtherController, Differs, Interrupted, Signalled };
+    enum class Outcome {
+        None,
+        Done,
+        Refused,
+        TimedOut,
+        Lost,
+        Damaged,
+        Unframed,
+        Unsettled,
+        OtherController,
+        Differs,
+        Interrupted,
+        Signalled
+    };
     Outcome wait(int ms);
     void finish(Outcome o);
     void progress(const QString &what);

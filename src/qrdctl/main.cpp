@@ -179,9 +179,7 @@ QJsonArray diffJson(const params::ParameterSet &a, const params::ParameterSet &b
     QJsonArray rows;
     for (const params::Difference &d : params::ParameterSet::diff(a, b)) {
         const params::Parameter &p = params::Parameters[d.parameter];
-        rows.append(QJsonObject{{"section", blockName(p.block)}, {"key", p.key},     {"name", p.name},
-                                {"unit", QLatin1String(p.unit ? p.unit : "")},      {aName, typed(a.shown(d.parameter))},
-                                {bName, typed(b.shown(d.parameter))}});
+        rows.append(QJsonObject{{"section", blockName(p.block)}, {"key", p.key}, {"name", p.name}, {"unit", QLatin1String(p.unit ? p.unit : "")}, {aName, typed(a.shown(d.parameter))}, {bName, typed(b.shown(d.parameter))}});
     }
     return rows;
 }
@@ -214,8 +212,7 @@ void printExport(const params::ParameterSet &set, const Options &o)
         QJsonArray rows;
         for (int i = 0; i < int(params::Parameters.size()); ++i) {
             const params::Parameter &p = params::Parameters[i];
-            rows.append(QJsonObject{{"section", blockName(p.block)}, {"key", p.key}, {"name", p.name},
-                                    {"unit", QLatin1String(p.unit ? p.unit : "")}, {"value", typed(set.shown(i))}});
+            rows.append(QJsonObject{{"section", blockName(p.block)}, {"key", p.key}, {"name", p.name}, {"unit", QLatin1String(p.unit ? p.unit : "")}, {"value", typed(set.shown(i))}});
         }
         printJson(rows);
         return;
@@ -376,8 +373,8 @@ void checkRanges(const params::ParameterSet &wanted, int maxCurrent)
 struct WriteRecord {
     QList<std::uint8_t> toWrite; // every block, until the changed ones are known
     QList<std::uint8_t> written;
-    std::uint8_t failed = 0;     // the block whose write did not end with an acknowledgement
-    bool refused = false;        // failed: refused (else no valid answer)
+    std::uint8_t failed = 0; // the block whose write did not end with an acknowledgement
+    bool refused = false;    // failed: refused (else no valid answer)
 
     // The names of the blocks written, and of those not sent.
     std::pair<QStringList, QStringList> names() const
@@ -397,8 +394,7 @@ struct WriteRecord {
         const auto list = [](const QStringList &l) { return l.isEmpty() ? QStringLiteral("none") : l.join(QStringLiteral(", ")); };
         QString out = QStringLiteral("written: %1").arg(list(done));
         if (failed)
-            out += QStringLiteral("; %1: %2").arg(refused ? QStringLiteral("refused") : QStringLiteral("no valid answer (may or may not be written)"),
-                                                  blockName(failed));
+            out += QStringLiteral("; %1: %2").arg(refused ? QStringLiteral("refused") : QStringLiteral("no valid answer (may or may not be written)"), blockName(failed));
         return out + QStringLiteral("; not sent: %1").arg(list(notSent));
     }
 
@@ -539,7 +535,8 @@ int writeChanges(Controller &c, const params::ParameterSet *knownBefore, const p
     record.intoReport();
     report.insert("verified", true);
     report.insert("exitStatus", Ok);
-    err() << "Written and verified.\n" << record.text() << "\n";
+    err() << "Written and verified.\n"
+          << record.text() << "\n";
     err().flush();
     if (o.json)
         printJson(report);
@@ -578,16 +575,11 @@ int listBackups(const Options &o)
                 const history::Entry &e = c.entries[i];
                 QJsonArray changed;
                 for (const params::Difference &d : e.sinceBefore)
-                    changed.append(QJsonObject{{"key", parameterName(d.parameter)}, {"name", params::Parameters[d.parameter].name},
-                                               {"before", typed(c.entries[i + 1].values.shown(d.parameter))},
-                                               {"after", typed(e.values.shown(d.parameter))}});
+                    changed.append(QJsonObject{{"key", parameterName(d.parameter)}, {"name", params::Parameters[d.parameter].name}, {"before", typed(c.entries[i + 1].values.shown(d.parameter))}, {"after", typed(e.values.shown(d.parameter))}});
                 QJsonArray blocks;
                 for (std::uint8_t b : e.blocks)
                     blocks.append(blockName(b));
-                rows.append(QJsonObject{{"file", e.backup.path}, {"name", QFileInfo(e.backup.path).completeBaseName()},
-                                        {"controller", c.identity}, {"model", e.backup.model},
-                                        {"time", e.backup.time.toString(Qt::ISODate)}, {"note", e.note}, {"first", e.first},
-                                        {"blocks", blocks}, {"changed", changed}});
+                rows.append(QJsonObject{{"file", e.backup.path}, {"name", QFileInfo(e.backup.path).completeBaseName()}, {"controller", c.identity}, {"model", e.backup.model}, {"time", e.backup.time.toString(Qt::ISODate)}, {"note", e.note}, {"first", e.first}, {"blocks", blocks}, {"changed", changed}});
             }
         }
         printJson(rows);
@@ -685,11 +677,7 @@ int listPresets(const Options &o)
             QJsonArray keys;
             for (int i : p.parameters)
                 keys.append(parameterName(i));
-            rows.append(QJsonObject{{"name", p.name}, {"title", p.title}, {"description", p.description}, {"author", p.author},
-                                    {"file", p.path}, {"shipped", p.shipped}, {"models", QJsonArray::fromStringList(p.models)},
-                                    {"voltages", QJsonArray::fromStringList(p.voltages)},
-                                    {"maxCurrent", p.maxCurrent > 0 ? QJsonValue(QJsonObject{{"min", p.minCurrent}, {"max", p.maxCurrent}}) : QJsonValue()},
-                                    {"keys", keys}});
+            rows.append(QJsonObject{{"name", p.name}, {"title", p.title}, {"description", p.description}, {"author", p.author}, {"file", p.path}, {"shipped", p.shipped}, {"models", QJsonArray::fromStringList(p.models)}, {"voltages", QJsonArray::fromStringList(p.voltages)}, {"maxCurrent", p.maxCurrent > 0 ? QJsonValue(QJsonObject{{"min", p.minCurrent}, {"max", p.maxCurrent}}) : QJsonValue()}, {"keys", keys}});
         }
         printJson(rows);
         return Ok;
@@ -749,7 +737,8 @@ static int runCommand(const QString &command, const Options &o, bool jsonAsked)
             return v.run(o);
         }
         err() << "qrdctl: " << (command.isEmpty() ? QStringLiteral("no command") : QStringLiteral("unknown command ") + command)
-              << "\n\n" << Usage << "\n";
+              << "\n\n"
+              << Usage << "\n";
         if (jsonAsked)
             printJson(QJsonObject{{"error", command.isEmpty() ? QStringLiteral("no command") : QStringLiteral("unknown command ") + command},
                                   {"exitStatus", BadUse}});
@@ -808,7 +797,9 @@ int main(int argc, char **argv)
     const double seconds = cli.value(timeout).toDouble(&ok);
     if (!ok || !std::isfinite(seconds) || seconds < MinTimeout || seconds > MaxTimeout)
         return failed(BadUse, QStringLiteral("--timeout takes seconds from %1 to %2, not \"%3\"")
-                                  .arg(MinTimeout).arg(MaxTimeout).arg(cli.value(timeout)));
+                                  .arg(MinTimeout)
+                                  .arg(MaxTimeout)
+                                  .arg(cli.value(timeout)));
     o.timeoutMs = int(std::lround(seconds * 1000));
     // Not given: the answer time the window uses, from the same settings; one that waits for
     // ever (0) or lies outside the option's range leaves the 5 seconds.

@@ -182,20 +182,34 @@ private slots:
         QTest::addColumn<int>("index");       // the entry chosen
         QTest::addColumn<QString>("entry");
         QTest::addColumn<bool>("frenchDiffers"); // the French caption is another word
-        QTest::newRow("low battery") << "ComboBox3" << "Low Battery Protect(V)" << 2 << "20" << true;
-        QTest::newRow("wheel") << "ComboBox4" << "Wheel Diameter(Inch)" << 12 << "700C" << true;
-        QTest::newRow("speed meter") << "ComboBox5" << "Speed Meter Model" << 2 << "By Motor Phase" << true;
-        QTest::newRow("pedal type") << "ComboBox6" << "Pedal Type" << 1 << "DH-Sensor-12" << true;
-        QTest::newRow("designated assist") << "ComboBox7" << "Designated Assist" << 0 << "By Display's Command" << true;
-        QTest::newRow("speed limited") << "ComboBox8" << "Speed Limited" << 11 << "25Km/H" << true;
-        QTest::newRow("slow start") << "ComboBox9" << "Slow-Start Mode(1-8)" << 3 << "4" << true;
-        QTest::newRow("work mode") << "ComboBox10" << "Work Mode(Angular Speed of Pedal/Wheel*10)" << 1 << "10" << true;
-        QTest::newRow("throttle mode") << "ComboBox11" << "Mode" << 1 << "Current" << false;
-        QTest::newRow("throttle assist") << "ComboBox12" << "Designated Assist" << 5 << "4" << true;
-        QTest::newRow("throttle speed") << "ComboBox13" << "Speed Limited" << 1 << "15Km/H" << true;
-        QTest::newRow("port") << "ComboBox1" << "Port" << 1 << "ttyUSB0" << false;
-        QTest::newRow("baud rate") << "ComboBox2" << "Baudrate" << 0 << "1200" << true;
-        QTest::newRow("language") << "cl_box" << "Language" << 0 << "English" << true;
+        QTest::newRow("low battery") << "ComboBox3"
+                                     << "Low Battery Protect(V)" << 2 << "20" << true;
+        QTest::newRow("wheel") << "ComboBox4"
+                               << "Wheel Diameter(Inch)" << 12 << "700C" << true;
+        QTest::newRow("speed meter") << "ComboBox5"
+                                     << "Speed Meter Model" << 2 << "By Motor Phase" << true;
+        QTest::newRow("pedal type") << "ComboBox6"
+                                    << "Pedal Type" << 1 << "DH-Sensor-12" << true;
+        QTest::newRow("designated assist") << "ComboBox7"
+                                           << "Designated Assist" << 0 << "By Display's Command" << true;
+        QTest::newRow("speed limited") << "ComboBox8"
+                                       << "Speed Limited" << 11 << "25Km/H" << true;
+        QTest::newRow("slow start") << "ComboBox9"
+                                    << "Slow-Start Mode(1-8)" << 3 << "4" << true;
+        QTest::newRow("work mode") << "ComboBox10"
+                                   << "Work Mode(Angular Speed of Pedal/Wheel*10)" << 1 << "10" << true;
+        QTest::newRow("throttle mode") << "ComboBox11"
+                                       << "Mode" << 1 << "Current" << false;
+        QTest::newRow("throttle assist") << "ComboBox12"
+                                         << "Designated Assist" << 5 << "4" << true;
+        QTest::newRow("throttle speed") << "ComboBox13"
+                                        << "Speed Limited" << 1 << "15Km/H" << true;
+        QTest::newRow("port") << "ComboBox1"
+                              << "Port" << 1 << "ttyUSB0" << false;
+        QTest::newRow("baud rate") << "ComboBox2"
+                                   << "Baudrate" << 0 << "1200" << true;
+        QTest::newRow("language") << "cl_box"
+                                  << "Language" << 0 << "English" << true;
     }
     void listsTellCaptionAndEntry()
     {
@@ -306,8 +320,12 @@ private slots:
         QCOMPARE(a->role(), QAccessible::Dialog);
         QCOMPARE(a->text(QAccessible::Name), saving ? QStringLiteral("Save") : QStringLiteral("Load"));
         const std::pair<QWidget *, const char *> named[] = {
-            {w->ui()->Edit1, "Directory Name"}, {w->ui()->DirectoryListBox1, "Directories"}, {w->ui()->FileListBox1, "Files"},
-            {w->ui()->DriveComboBox1, "Drives"}, {w->ui()->FilterComboBox1, "File type"}, {w->ui()->BitBtn1, saving ? "Save" : "Load"},
+            {w->ui()->Edit1, "Directory Name"},
+            {w->ui()->DirectoryListBox1, "Directories"},
+            {w->ui()->FileListBox1, "Files"},
+            {w->ui()->DriveComboBox1, "Drives"},
+            {w->ui()->FilterComboBox1, "File type"},
+            {w->ui()->BitBtn1, saving ? "Save" : "Load"},
             {w->ui()->BitBtn2, "Cancel"}};
         for (const auto &[control, name] : named)
             QCOMPARE(QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name), QLatin1String(name));
@@ -336,7 +354,9 @@ private slots:
                 seen.insert(focus);
                 const QString name = QAccessible::queryAccessibleInterface(focus)->text(QAccessible::Name).trimmed();
                 QVERIFY2(!name.isEmpty(), qPrintable(QStringLiteral("page %1, stop %2: %3 (%4) has no name")
-                                                         .arg(page).arg(i).arg(focus->objectName(), QLatin1String(focus->metaObject()->className()))));
+                                                         .arg(page)
+                                                         .arg(i)
+                                                         .arg(focus->objectName(), QLatin1String(focus->metaObject()->className()))));
                 QTest::keyClick(focus, Qt::Key_Tab);
             }
             QVERIFY2(seen.size() > (page == 3 ? 5 : 10), qPrintable(QStringLiteral("page %1: %2 stops").arg(page).arg(seen.size())));
@@ -357,10 +377,7 @@ private slots:
         const QPalette before = QApplication::palette();
         if (dark) {
             QPalette p;
-            for (auto [role, colour] : {std::pair{QPalette::Window, 0x2D2D2D}, {QPalette::WindowText, 0xEEEEEE},
-                                        {QPalette::Base, 0x1E1E1E}, {QPalette::AlternateBase, 0x2A2A2A},
-                                        {QPalette::Text, 0xEEEEEE}, {QPalette::Button, 0x353535},
-                                        {QPalette::ButtonText, 0xEEEEEE}})
+            for (auto [role, colour] : {std::pair{QPalette::Window, 0x2D2D2D}, {QPalette::WindowText, 0xEEEEEE}, {QPalette::Base, 0x1E1E1E}, {QPalette::AlternateBase, 0x2A2A2A}, {QPalette::Text, 0xEEEEEE}, {QPalette::Button, 0x353535}, {QPalette::ButtonText, 0xEEEEEE}})
                 p.setColor(role, QColor(QRgb(colour)));
             QApplication::setPalette(p);
         }

@@ -46,9 +46,13 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("conclusion"); // %1: the port
         QTest::addColumn<QString>("fix");
-        QTest::newRow("English") << QByteArray("0") << "Check connection..." << "Connection check" << "The port %1 does not exist."
+        QTest::newRow("English") << QByteArray("0") << "Check connection..."
+                                 << "Connection check"
+                                 << "The port %1 does not exist."
                                  << "What to do: Plug in the adapter and choose the port it gets, usually ttyUSB0 or ttyACM0.";
-        QTest::newRow("German") << QByteArray("1") << "Verbindung prüfen..." << "Verbindungsprüfung" << "Den Port %1 gibt es nicht."
+        QTest::newRow("German") << QByteArray("1") << "Verbindung prüfen..."
+                                << "Verbindungsprüfung"
+                                << "Den Port %1 gibt es nicht."
                                 << "Was zu tun ist: Steck den Adapter ein und wähle den Port, den er bekommt, meist ttyUSB0 oder ttyACM0.";
     }
     void entryOpensTheReport()

@@ -120,7 +120,7 @@ private slots:
         }
         f.start(); // returns at all: nothing waited for a writer
         QVERIFY(f.form->isVisible());
-        QCOMPARE(f.ui().Edit1->text(), QStringLiteral("10")); // system.el read as missing: the defaults
+        QCOMPARE(f.ui().Edit1->text(), QStringLiteral("10"));    // system.el read as missing: the defaults
         QCOMPARE(f.ui().TabbedNotebook1->tabText(0), QString()); // tab_1 read as missing: no caption
         QCOMPARE(f.ui().TabbedNotebook1->tabText(1), QStringLiteral("Pedalunterstützung"));
         QVERIFY(f.messages.isEmpty());

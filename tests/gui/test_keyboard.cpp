@@ -356,11 +356,16 @@ private slots:
         QTest::addColumn<QString>("first"); // the first row found
         QTest::addColumn<int>("page");
         QTest::addColumn<QString>("field");
-        QTest::newRow("a caption") << 0 << "limited curr" << "Limited Current(A) - Basic (LC)" << 0 << "Edit1";
-        QTest::newRow("a key") << 0 << "alc3" << "Assist3 Limit Current(%) - Basic (ALC3)" << 0 << "Edit5";
-        QTest::newRow("a help word") << 0 << "crossing" << "Time of Stop(x10ms) - Pedal Assist (TS)" << 1 << "Edit25";
-        QTest::newRow("a French caption") << 3 << "courant lim" << "Courant lim.(A) - Base (LC)" << 0 << "Edit1";
-        QTest::newRow("a key on another page") << 0 << "sdn" << "Startup Degree(Signal No.) - Pedal Assist (SDN)" << 1 << "Edit24";
+        QTest::newRow("a caption") << 0 << "limited curr"
+                                   << "Limited Current(A) - Basic (LC)" << 0 << "Edit1";
+        QTest::newRow("a key") << 0 << "alc3"
+                               << "Assist3 Limit Current(%) - Basic (ALC3)" << 0 << "Edit5";
+        QTest::newRow("a help word") << 0 << "crossing"
+                                     << "Time of Stop(x10ms) - Pedal Assist (TS)" << 1 << "Edit25";
+        QTest::newRow("a French caption") << 3 << "courant lim"
+                                          << "Courant lim.(A) - Base (LC)" << 0 << "Edit1";
+        QTest::newRow("a key on another page") << 0 << "sdn"
+                                               << "Startup Degree(Signal No.) - Pedal Assist (SDN)" << 1 << "Edit24";
     }
     void searchFindsAndGoesThere()
     {
@@ -604,8 +609,7 @@ private slots:
         pressLater();
         QCOMPARE(env.ask(&parent, QStringLiteral("Discard changes?"), {QStringLiteral("Yes"), QStringLiteral("No")}), 1);
         pressLater();
-        QCOMPARE(env.ask(&parent, QStringLiteral("Read first?"), {QStringLiteral("Read, back up and write"), QStringLiteral("Write"),
-                                                                  QStringLiteral("Cancel")}),
+        QCOMPARE(env.ask(&parent, QStringLiteral("Read first?"), {QStringLiteral("Read, back up and write"), QStringLiteral("Write"), QStringLiteral("Cancel")}),
                  2);
         ChangesRequest review;
         review.title = review.heading = QStringLiteral("31 values will change:");

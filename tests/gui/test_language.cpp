@@ -47,20 +47,40 @@ private slots:
         const QString introA = "Help topics\nActivate the help section by pressing F2\nor using the menu \"Help -> Show parameter\" icons.";
         QTest::newRow("English") << 0 << introA
                                  << "icons.\n\nMany thank you to everyone who has helped, to display all the information in the programm."
-                                 << "Run Program" << "Show parameter icons" << "Show parameter as text";
+                                 << "Run Program"
+                                 << "Show parameter icons"
+                                 << "Show parameter as text";
         QTest::newRow("Deutsch") << 1 << "Viel Erfolg mit diesem Programm. \n\nDer Hilfebereich"
                                  << "eingebelendet werden.\nVielen Dank an alle die geholfen haben, all die Informationen im Programm anzuzeigen."
-                                 << "Starte Programm" << "Zeige Parametererklärungen" << "Zeige Parameter als Text";
-        QTest::newRow("Espanol") << 2 << "Área de ayuda\n" << "abre el aerea de ayuda con F2" << "Run Program"
-                                 << "Sho parameter help" << "Show parameter as text";
+                                 << "Starte Programm"
+                                 << "Zeige Parametererklärungen"
+                                 << "Zeige Parameter als Text";
+        QTest::newRow("Espanol") << 2 << "Área de ayuda\n"
+                                 << "abre el aerea de ayuda con F2"
+                                 << "Run Program"
+                                 << "Sho parameter help"
+                                 << "Show parameter as text";
         QTest::newRow("Francais") << 3 << introA
                                   << "icons.\nAfficher Merci à tous ceux qui ont aidé, toutes les informations dans le programme."
-                                  << "Run Program" << "Show parameter icons" << "Show parameter as text";
-        QTest::newRow("Italy") << 4 << introA << "icons." << "Run Program" << "Show parameter icons" << "Show parameter as text";
-        QTest::newRow("Portugues") << 5 << introA << "icons." << "Run Program" << "Show parameter icons" << "Show parameter as text";
-        QTest::newRow("Swedish") << 6 << introA << "icons." << "Run Program" << "Show parameter icons" << "Show parameter as text";
+                                  << "Run Program"
+                                  << "Show parameter icons"
+                                  << "Show parameter as text";
+        QTest::newRow("Italy") << 4 << introA << "icons."
+                               << "Run Program"
+                               << "Show parameter icons"
+                               << "Show parameter as text";
+        QTest::newRow("Portugues") << 5 << introA << "icons."
+                                   << "Run Program"
+                                   << "Show parameter icons"
+                                   << "Show parameter as text";
+        QTest::newRow("Swedish") << 6 << introA << "icons."
+                                 << "Run Program"
+                                 << "Show parameter icons"
+                                 << "Show parameter as text";
         QTest::newRow("Tuerkisch") << 7 << "Der Hilfebereich \nkann mit einem\n\n         >> Doppelklick<<\n\nausgebelendet werden."
-                                   << "ausgebelendet werden." << "Starte Programm" << "Zeige Parametererklärungen"
+                                   << "ausgebelendet werden."
+                                   << "Starte Programm"
+                                   << "Zeige Parametererklärungen"
                                    << "Show parameter as text";
     }
     void fileLanguages()
@@ -252,7 +272,7 @@ private slots:
         Started s;
         for (int n = 1; n <= 23; ++n) {
             s.f.loadTranslation();
-        QVERIFY(s.form().parts().language().translationLoaded());
+            QVERIFY(s.form().parts().language().translationLoaded());
             s.ui().Button4->click();
             QCOMPARE(s.memo(), QString(s.form().parts().language().helpText(n)).replace("\r\n", "\n"));
             QVERIFY(!s.form().parts().language().translationLoaded());
@@ -294,7 +314,8 @@ private slots:
         u.Button6->click();
         QCOMPARE(s.memo(), QString::fromUtf8("a\uFFFDz"));
         u.Button7->click();
-        QCOMPARE(s.f.read("language/eng/test.txt"), QByteArray("\xEF\xBB\xBF" "a\xEF\xBF\xBDz\n"));
+        QCOMPARE(s.f.read("language/eng/test.txt"), QByteArray("\xEF\xBB\xBF"
+                                                               "a\xEF\xBF\xBDz\n"));
         // A page change ends it.
         u.TabbedNotebook1->setCurrentIndex(0);
         s.f.messages.clear();
@@ -353,8 +374,12 @@ private slots:
         QTest::newRow("LF then CR LF, no final") << QByteArray("a\nb\r\nc") << QString() << bom + "a\nb\r\nc";
         QTest::newRow("empty last line") << QByteArray("a\r\n\r\n") << QString() << bom + "a\r\n\r\n";
         QTest::newRow("one line end") << QByteArray("\n") << QString() << bom + "\n";
-        QTest::newRow("no-break space") << QByteArray("a\xC2\xA0" "b\r\n") << QString() << bom + "a\xC2\xA0" "b\r\n";
-        QTest::newRow("mark in the file") << bom + "a\r\n" << QString() << bom + "a\r\n";
+        QTest::newRow("no-break space") << QByteArray("a\xC2\xA0"
+                                                      "b\r\n")
+                                        << QString() << bom + "a\xC2\xA0"
+                                                              "b\r\n";
+        QTest::newRow("mark in the file") << bom + "a\r\n"
+                                          << QString() << bom + "a\r\n";
         QTest::newRow("line added at the end") << QByteArray("a\nb\r\nc") << "a\nb\nc\nd" << bom + "a\nb\r\nc\nd";
         QTest::newRow("line changed") << QByteArray("a\r\nb\n") << "a\nB" << bom + "a\r\nB\n";
         QTest::newRow("lines removed") << QByteArray("a\r\nb\r\nc\n") << "a" << bom + "a\n";
@@ -398,8 +423,15 @@ private slots:
             files << QStringLiteral("menu_%1").arg(n) << QStringLiteral("faq_nr%1").arg(n);
         for (int n = 1; n <= 23; ++n)
             files << QStringLiteral("nr%1").arg(n);
-        files << "btn_connect" << "btn_disconnect" << "btn_flashread" << "btn_flashwrite" << "btn_read" << "btn_write"
-              << "tab_1" << "tab_2" << "tab_3";
+        files << "btn_connect"
+              << "btn_disconnect"
+              << "btn_flashread"
+              << "btn_flashwrite"
+              << "btn_read"
+              << "btn_write"
+              << "tab_1"
+              << "tab_2"
+              << "tab_3";
         for (const char *folder : Folders) {
             QStringList tabs;
             for (const QString &name : files) {
@@ -447,7 +479,10 @@ private slots:
         QFETCH(QString, message);
         Started s;
         s.choose(language);
-        QByteArray sent = QByteArray::fromHex("2611" "0a141e28323c46505a13" "191e23282d32373c4146" "3458");
+        QByteArray sent = QByteArray::fromHex("2611"
+                                              "0a141e28323c46505a13"
+                                              "191e23282d32373c4146"
+                                              "3458");
         const QByteArray held = sent;
         if (QByteArray(QTest::currentDataTag()).contains("percent"))
             sent[2] = 20; // the first assist level's current, held at 10 %
@@ -465,7 +500,7 @@ private slots:
     // system's own words) is shown as it came.
     void lostLineReasonInTheLanguage()
     {
-        Started s; // German
+        Started s;                                                                  // German
         emit s.form().session().linkLost(QStringLiteral("read error on the line")); // as the serial line says it
         QCOMPARE(s.form().parts().status().text(), QStringLiteral("Die Verbindung zum Controller ist abgebrochen (Lesefehler). "
                                                                   "Prüfe Kabel und Port."));

@@ -31,8 +31,8 @@ enum Fit {
 
 struct Control {
     const char *name;
-    const char *kind;    // class the control inherits
-    const char *parent;  // object name of the parent; "#n": page n of the notebook; "": not checked
+    const char *kind;   // class the control inherits
+    const char *parent; // object name of the parent; "#n": page n of the notebook; "": not checked
     int x, y, w, h;
     Fit fit;
     const char *caption; // nullptr: no designed caption

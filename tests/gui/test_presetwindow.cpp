@@ -38,8 +38,8 @@ private slots:
         QVERIFY(review.rowChoices);
         QCOMPARE(review.columns, QStringList({"Parameter", "Page", "In the pages", "In the preset"}));
         QCOMPARE(review.rows, (QList<QStringList>{{"Mode", "Throttle Handle", "Speed", "Current"},
-                                                 {"Speed Limited", "Throttle Handle", "19Km/H", "15Km/H"},
-                                                 {"Start Current(%)", "Throttle Handle", "17 %", "20 %"}}));
+                                                  {"Speed Limited", "Throttle Handle", "19Km/H", "15Km/H"},
+                                                  {"Start Current(%)", "Throttle Handle", "17 %", "20 %"}}));
         // The legal warning of the region, on the preset's values.
         QVERIFY2(review.warnings.join('\n').contains("Speed Limited (Throttle Handle) is 15 km/h: the EU pedelec rule allows a throttle only up to 6 km/h."),
                  qPrintable(review.warnings.join('\n')));
@@ -108,7 +108,8 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] {
             const auto held = c.form().session().snapshot(0x54);
             return held && quint8(held->at(5)) == 20;
-        }, 10000));
+        },
+                                10000));
         QVERIFY(c.waitIdle());
         c.f.saveFile = c.f.P + "sheet.pdf";
         c.ui().ExportPdf1->trigger();

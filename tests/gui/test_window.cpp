@@ -191,15 +191,33 @@ private slots:
         QTest::addColumn<QString>("keys"); // a: Ctrl+A, c: Ctrl+C, x: Ctrl+X, v: Ctrl+V, z: Ctrl+Z, h: Home, e: End, l: Left, d: Delete,
                                            // m: Paste from the context menu; digits typed
         QTest::addColumn<QString>("result");
-        QTest::newRow("select all, then type") << "" << "25a2" << "2";
-        QTest::newRow("cut all, undo") << "" << "25axz" << "25";
-        QTest::newRow("copy and paste") << "" << "25acev" << "2525";
-        QTest::newRow("paste digits") << "42" << "v" << "42";
-        QTest::newRow("paste refused: not only digits") << "4 2" << "7v" << "7";
-        QTest::newRow("paste refused: a sign") << "-5" << "7v" << "7";
-        QTest::newRow("home, delete, end, left") << "" << "123hdel9" << "293";
-        QTest::newRow("menu paste of digits") << "42" << "7m" << "742";
-        QTest::newRow("menu paste refused") << "4 2" << "7m" << "7";
+        QTest::newRow("select all, then type") << ""
+                                               << "25a2"
+                                               << "2";
+        QTest::newRow("cut all, undo") << ""
+                                       << "25axz"
+                                       << "25";
+        QTest::newRow("copy and paste") << ""
+                                        << "25acev"
+                                        << "2525";
+        QTest::newRow("paste digits") << "42"
+                                      << "v"
+                                      << "42";
+        QTest::newRow("paste refused: not only digits") << "4 2"
+                                                        << "7v"
+                                                        << "7";
+        QTest::newRow("paste refused: a sign") << "-5"
+                                               << "7v"
+                                               << "7";
+        QTest::newRow("home, delete, end, left") << ""
+                                                 << "123hdel9"
+                                                 << "293";
+        QTest::newRow("menu paste of digits") << "42"
+                                              << "7m"
+                                              << "742";
+        QTest::newRow("menu paste refused") << "4 2"
+                                            << "7m"
+                                            << "7";
     }
     void numberFieldEditingKeys()
     {
@@ -316,7 +334,7 @@ private slots:
         FormFixture f;
         TForm1 &form = f.start();
         form.Timer2.stop();
-        QWidget *shown = other == "About" ? static_cast<QWidget *>(form.parts().windows().Form3())
+        QWidget *shown = other == "About"     ? static_cast<QWidget *>(form.parts().windows().Form3())
                          : other == "Summary" ? static_cast<QWidget *>(form.parts().windows().Form6())
                          : other == "Save"    ? static_cast<QWidget *>(form.parts().windows().Form4())
                          : other == "Load"    ? static_cast<QWidget *>(form.parts().windows().Form5())

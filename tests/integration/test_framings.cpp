@@ -120,13 +120,23 @@ private slots:
     void faultsNeverLetAValueThrough_data()
     {
         QTest::addColumn<QString>("fault");
-        QTest::addColumn<QString>("readEnds");  // the Read Flash's message
-        QTest::addColumn<QString>("basicLC");   // the page's LC afterwards
-        QTest::newRow("every answer repeated 400 ms later") << "repeat" << "Read Flash successfully." << "17";
-        QTest::newRow("an identity behind every answer") << "identity" << "Read Flash successfully." << "17";
-        QTest::newRow("a pause of 150 ms in every answer") << "split" << "Read Flash successfully." << "17";
-        QTest::newRow("LC raised after the sum was made") << "raise" << "The controller's answers for Basic follow none" << "10";
-        QTest::newRow("two bytes behind every answer") << "junk" << "Read Flash successfully." << "17";
+        QTest::addColumn<QString>("readEnds"); // the Read Flash's message
+        QTest::addColumn<QString>("basicLC");  // the page's LC afterwards
+        QTest::newRow("every answer repeated 400 ms later") << "repeat"
+                                                            << "Read Flash successfully."
+                                                            << "17";
+        QTest::newRow("an identity behind every answer") << "identity"
+                                                         << "Read Flash successfully."
+                                                         << "17";
+        QTest::newRow("a pause of 150 ms in every answer") << "split"
+                                                           << "Read Flash successfully."
+                                                           << "17";
+        QTest::newRow("LC raised after the sum was made") << "raise"
+                                                          << "The controller's answers for Basic follow none"
+                                                          << "10";
+        QTest::newRow("two bytes behind every answer") << "junk"
+                                                       << "Read Flash successfully."
+                                                       << "17";
     }
     void faultsNeverLetAValueThrough()
     {

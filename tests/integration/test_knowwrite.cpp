@@ -57,7 +57,8 @@ private slots:
             u.Edit31->setText("41");
             u.Edit28->setText("12");
         }
-        QPushButton *write = flash ? u.BitBtn3 : change == 2 ? u.BitBtn7 : u.BitBtn4;
+        QPushButton *write = flash ? u.BitBtn3 : change == 2 ? u.BitBtn7
+                                                             : u.BitBtn4;
         const int before = int(c.controller->requests().size());
         c.f.answerChanges = [](const ChangesRequest &) { return ChangesAnswer{1, {}}; }; // Cancel
         write->click();
@@ -115,7 +116,7 @@ private slots:
         QCOMPARE(c.f.texts()[0], message);
         const QList<QByteArray> sent = c.controller->requests().mid(before);
         QCOMPARE(sent.value(1), QByteArray::fromHex("1152")); // the write, then its read-back
-        if (ackWithoutStore) // the marks show what the controller really holds
+        if (ackWithoutStore)                                  // the marks show what the controller really holds
             QTRY_COMPARE(u.Edit1->toolTip(), QStringLiteral("Controller: 17"));
         if (flash) {
             QTest::qWait(300);

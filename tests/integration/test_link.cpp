@@ -252,7 +252,7 @@ private slots:
         QCOMPARE(c.ui().TabbedNotebook1->currentIndex(), 1);
         QCOMPARE(c.form().focusWidget(), c.ui().Edit27);
         QCOMPARE(c.form().session().pending(), PendingRequest::FlashWrite);
-        QCOMPARE(quint8(c.lastRequest()[1]), quint8(0x53)); // the Throttle Handle block was not sent
+        QCOMPARE(quint8(c.lastRequest()[1]), quint8(0x53));         // the Throttle Handle block was not sent
         QCOMPARE(quint8(c.controller->block(0x52)[1]), quint8(10)); // written before the refusal
     }
 
@@ -281,43 +281,70 @@ private slots:
         QTest::addColumn<int>("stateAtBox");    // PendingRequest while the message box is open
         QTest::addColumn<int>("restartsAtBox"); // restarts before the box opened
         QTest::addColumn<int>("restarts");
-        QTest::addColumn<int>("page");  // -1: not checked
+        QTest::addColumn<int>("page"); // -1: not checked
         QTest::addColumn<QString>("focus");
         QTest::addColumn<QString>("edit1");
         const int Idle = 0, Read = 1, Write = 2, FRead = 3, FWrite = 4, none = -1;
         const QByteArray basicData = data(0x52, Basic);
-        QTest::newRow("idle ignores a block") << Idle << basicData << Idle << "" << none << 0 << 0 << -1 << "" << "10";
-        QTest::newRow("read fills its page") << Read << basicData << Idle << "" << none << 0 << 1 << -1 << "" << "17";
-        QTest::newRow("long chunk read by its start") << Read << basicData + QByteArray(2000, 'x') << Idle << "" << none << 0 << 1 << -1 << "" << "17";
+        QTest::newRow("idle ignores a block") << Idle << basicData << Idle << "" << none << 0 << 0 << -1 << ""
+                                              << "10";
+        QTest::newRow("read fills its page") << Read << basicData << Idle << "" << none << 0 << 1 << -1 << ""
+                                             << "17";
+        QTest::newRow("long chunk read by its start") << Read << basicData + QByteArray(2000, 'x') << Idle << "" << none << 0 << 1 << -1 << ""
+                                                      << "17";
         // A whole answer for another block than the one asked for is passed over (a late one),
         // and the read waits on.
-        QTest::newRow("another block's data is dropped") << Read << data(0x54, Throttle) << Read << "" << none << 0 << 0 << -1 << "" << "10";
-        QTest::newRow("flash read last block") << FRead << data(0x54, Throttle) << Idle << "Read Flash successfully." << Idle << 1 << 1 << -1 << "" << "10";
-        QTest::newRow("flash read goes on") << FRead << basicData << FRead << "" << none << 0 << 1 << -1 << "" << "17";
-        QTest::newRow("basic written") << Write << ack(0x52, 0x18) << Idle << "Basic Set successfully." << Idle << 1 << 1 << -1 << "" << "10";
-        QTest::newRow("basic byte 14 refused") << Write << ack(0x52, 0x0e) << Idle << "The Limit SPDt2 setting error,Please reset." << Idle << 1 << 1 << 0 << "Edit14" << "10";
+        QTest::newRow("another block's data is dropped") << Read << data(0x54, Throttle) << Read << "" << none << 0 << 0 << -1 << ""
+                                                         << "10";
+        QTest::newRow("flash read last block") << FRead << data(0x54, Throttle) << Idle << "Read Flash successfully." << Idle << 1 << 1 << -1 << ""
+                                               << "10";
+        QTest::newRow("flash read goes on") << FRead << basicData << FRead << "" << none << 0 << 1 << -1 << ""
+                                            << "17";
+        QTest::newRow("basic written") << Write << ack(0x52, 0x18) << Idle << "Basic Set successfully." << Idle << 1 << 1 << -1 << ""
+                                       << "10";
+        QTest::newRow("basic byte 14 refused") << Write << ack(0x52, 0x0e) << Idle << "The Limit SPDt2 setting error,Please reset." << Idle << 1 << 1 << 0 << "Edit14"
+                                               << "10";
         // A status no data byte stands for is a refusal all the same, and says its number.
-        QTest::newRow("basic status above") << Write << ack(0x52, 0x1e) << Idle << "Der Controller hat den Block „Basis“ mit dem unbekannten Status 30 abgelehnt." << Idle << 1 << 1 << -1 << "" << "10";
-        QTest::newRow("pedal byte 3 refused") << Write << ack(0x53, 0x03) << Idle << "The Start Current setting error,Please reset." << Idle << 1 << 1 << 1 << "Edit23" << "10";
-        QTest::newRow("pedal written") << Write << ack(0x53, 0x0b) << Idle << "Pedal Assist Set successfully." << Idle << 1 << 1 << -1 << "" << "10";
-        QTest::newRow("pedal byte 6 refused") << Write << ack(0x53, 0x06) << Idle << "The Work Mode setting error,Please reset." << Idle << 1 << 1 << 1 << "ComboBox10" << "10";
-        QTest::newRow("throttle written") << Write << ack(0x54, 0x06) << Idle << "Throttle Handle Set successfully." << Idle << 1 << 1 << -1 << "" << "10";
-        QTest::newRow("throttle byte 2 refused") << Write << ack(0x54, 0x02) << Write << "The Mode setting error,Please reset." << Write << 0 << 0 << 2 << "ComboBox11" << "10";
-        QTest::newRow("throttle byte 4 refused") << Write << ack(0x54, 0x04) << Write << "The Speed Limited setting error,Please reset." << Write << 0 << 0 << 2 << "ComboBox13" << "10";
-        QTest::newRow("throttle status above") << Write << ack(0x54, 0x09) << Idle << "Der Controller hat den Block „Gasgriff“ mit dem unbekannten Status 9 abgelehnt." << Idle << 1 << 1 << -1 << "" << "10";
-        QTest::newRow("flash basic accepted") << FWrite << ack(0x52, 0x18) << FWrite << "" << none << 0 << 1 << -1 << "" << "10";
-        QTest::newRow("flash basic refused") << FWrite << ack(0x52, 0x00) << FWrite << "The Limit Volt setting error,Please reset." << FWrite << 0 << 0 << 0 << "ComboBox3" << "10";
-        QTest::newRow("flash pedal accepted") << FWrite << ack(0x53, 0x0b) << FWrite << "" << none << 0 << 1 << -1 << "" << "10";
-        QTest::newRow("flash pedal refused") << FWrite << ack(0x53, 0x09) << FWrite << "The Stop Decay setting error,Please reset." << FWrite << 0 << 0 << 1 << "Edit27" << "10";
-        QTest::newRow("flash throttle accepted") << FWrite << ack(0x54, 0x06) << Idle << "Write Flash successfully." << Idle << 1 << 1 << -1 << "" << "10";
-        QTest::newRow("flash throttle refused") << FWrite << ack(0x54, 0x05) << FWrite << "The Start Current setting error,Please reset." << FWrite << 0 << 0 << 2 << "Edit30" << "10";
-        QTest::newRow("flash status above") << FWrite << ack(0x53, 0x07) << FWrite << "The Time of stop setting error,Please reset." << FWrite << 0 << 0 << 1 << "Edit25" << "10";
-        QTest::newRow("flash pedal status above n") << FWrite << ack(0x53, 0x0c) << Idle << "Der Controller hat den Block „Pedalunterstützung“ mit dem unbekannten Status 12 abgelehnt." << Idle << 1 << 1 << -1 << "" << "10";
-        QTest::newRow("short identity ignored") << Write << QByteArray::fromHex("51124f535452") << Write << "" << none << 0 << 0 << -1 << "" << "10";
+        QTest::newRow("basic status above") << Write << ack(0x52, 0x1e) << Idle << "Der Controller hat den Block „Basis“ mit dem unbekannten Status 30 abgelehnt." << Idle << 1 << 1 << -1 << ""
+                                            << "10";
+        QTest::newRow("pedal byte 3 refused") << Write << ack(0x53, 0x03) << Idle << "The Start Current setting error,Please reset." << Idle << 1 << 1 << 1 << "Edit23"
+                                              << "10";
+        QTest::newRow("pedal written") << Write << ack(0x53, 0x0b) << Idle << "Pedal Assist Set successfully." << Idle << 1 << 1 << -1 << ""
+                                       << "10";
+        QTest::newRow("pedal byte 6 refused") << Write << ack(0x53, 0x06) << Idle << "The Work Mode setting error,Please reset." << Idle << 1 << 1 << 1 << "ComboBox10"
+                                              << "10";
+        QTest::newRow("throttle written") << Write << ack(0x54, 0x06) << Idle << "Throttle Handle Set successfully." << Idle << 1 << 1 << -1 << ""
+                                          << "10";
+        QTest::newRow("throttle byte 2 refused") << Write << ack(0x54, 0x02) << Write << "The Mode setting error,Please reset." << Write << 0 << 0 << 2 << "ComboBox11"
+                                                 << "10";
+        QTest::newRow("throttle byte 4 refused") << Write << ack(0x54, 0x04) << Write << "The Speed Limited setting error,Please reset." << Write << 0 << 0 << 2 << "ComboBox13"
+                                                 << "10";
+        QTest::newRow("throttle status above") << Write << ack(0x54, 0x09) << Idle << "Der Controller hat den Block „Gasgriff“ mit dem unbekannten Status 9 abgelehnt." << Idle << 1 << 1 << -1 << ""
+                                               << "10";
+        QTest::newRow("flash basic accepted") << FWrite << ack(0x52, 0x18) << FWrite << "" << none << 0 << 1 << -1 << ""
+                                              << "10";
+        QTest::newRow("flash basic refused") << FWrite << ack(0x52, 0x00) << FWrite << "The Limit Volt setting error,Please reset." << FWrite << 0 << 0 << 0 << "ComboBox3"
+                                             << "10";
+        QTest::newRow("flash pedal accepted") << FWrite << ack(0x53, 0x0b) << FWrite << "" << none << 0 << 1 << -1 << ""
+                                              << "10";
+        QTest::newRow("flash pedal refused") << FWrite << ack(0x53, 0x09) << FWrite << "The Stop Decay setting error,Please reset." << FWrite << 0 << 0 << 1 << "Edit27"
+                                             << "10";
+        QTest::newRow("flash throttle accepted") << FWrite << ack(0x54, 0x06) << Idle << "Write Flash successfully." << Idle << 1 << 1 << -1 << ""
+                                                 << "10";
+        QTest::newRow("flash throttle refused") << FWrite << ack(0x54, 0x05) << FWrite << "The Start Current setting error,Please reset." << FWrite << 0 << 0 << 2 << "Edit30"
+                                                << "10";
+        QTest::newRow("flash status above") << FWrite << ack(0x53, 0x07) << FWrite << "The Time of stop setting error,Please reset." << FWrite << 0 << 0 << 1 << "Edit25"
+                                            << "10";
+        QTest::newRow("flash pedal status above n") << FWrite << ack(0x53, 0x0c) << Idle << "Der Controller hat den Block „Pedalunterstützung“ mit dem unbekannten Status 12 abgelehnt." << Idle << 1 << 1 << -1 << ""
+                                                    << "10";
+        QTest::newRow("short identity ignored") << Write << QByteArray::fromHex("51124f535452") << Write << "" << none << 0 << 0 << -1 << ""
+                                                << "10";
         // A late identity of the connected controller ends nothing: it is passed over.
-        QTest::newRow("a late identity ends nothing") << FWrite << QByteArray::fromHex("5113") + "OSTRQR01101025" + QByteArray::fromHex("0219") + " " << FWrite << "" << none << 0 << 0 << -1 << "" << "10";
+        QTest::newRow("a late identity ends nothing") << FWrite << QByteArray::fromHex("5113") + "OSTRQR01101025" + QByteArray::fromHex("0219") + " " << FWrite << "" << none << 0 << 0 << -1 << ""
+                                                      << "10";
         // What cannot be an answer is asked for once more (the read waits on for that).
-        QTest::newRow("unknown first byte") << Read << QByteArray::fromHex("99") + Basic << Read << "" << none << 0 << 0 << -1 << "" << "10";
+        QTest::newRow("unknown first byte") << Read << QByteArray::fromHex("99") + Basic << Read << "" << none << 0 << 0 << -1 << ""
+                                            << "10";
     }
     void dispatcherStateTable()
     {
@@ -535,7 +562,7 @@ private slots:
     {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QStringList>("fields"); // name=value pairs
-        QTest::addColumn<QString>("message");     // empty: the block is sent
+        QTest::addColumn<QString>("message");    // empty: the block is sent
         QTest::newRow("basic LC at the limit") << "BitBtn4" << QStringList{"Edit1=25", "Edit22=36"} << "";
         QTest::newRow("basic LC above") << "BitBtn4" << QStringList{"Edit1=26", "Edit22=37"} << "The Limited Current is out of range,Please input again.";
         QTest::newRow("basic SMS 0") << "BitBtn4" << QStringList{"Edit1=0", "Edit22=0"} << "The SpdMeter Signal is out of range,Please input again.";
@@ -574,7 +601,8 @@ private slots:
         c.form().findChild<QPushButton *>(button)->click();
         if (message.isEmpty()) {
             // Sent: the block's write frame goes out, and its acknowledgement's is the only word.
-            const int block = button == "BitBtn4" ? 0x52 : button == "BitBtn7" ? 0x53 : 0x54;
+            const int block = button == "BitBtn4" ? 0x52 : button == "BitBtn7" ? 0x53
+                                                                               : 0x54;
             const QString written = block == 0x52   ? QStringLiteral("Basic Set successfully.")
                                     : block == 0x53 ? QStringLiteral("Pedal Assist Set successfully.")
                                                     : QStringLiteral("Throttle Handle Set successfully.");

@@ -233,7 +233,10 @@ private slots:
         QTest::newRow("list position outside the list") << QByteArray("SL=3") << QByteArray("SL=99") << QByteArray("Pedal Assist/SL: 99 is outside") << true;
         QTest::newRow("cut short") << QByteArray("[Throttle Handle]") << QByteArray("[Throttle") << QByteArray("Throttle Handle/SV: missing") << true;
         QTest::newRow("empty") << QByteArray() << QByteArray("") << QByteArray("not a parameter file") << false;
-        QTest::newRow("binary") << QByteArray() << QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0", 10) << QByteArray("not a parameter file") << false;
+        QTest::newRow("binary") << QByteArray() << QByteArray("\x7f"
+                                                              "ELF\x02\x01\x01\0\0\0",
+                                                              10)
+                                << QByteArray("not a parameter file") << false;
     }
     void badFilesAreRefused()
     {
@@ -272,7 +275,7 @@ private slots:
         Run r = qrdctl({"diff", a, c});
         QCOMPARE(r.status, 1);
         QCOMPARE(textRows(r.out), (QList<QByteArray>{"Basic/LC Limited Current 17 A 19 A", "Basic/WD Wheel Diameter 26\" 700C",
-                                                 "Pedal Assist/SL Speed Limited 17Km/H 27Km/H"}));
+                                                     "Pedal Assist/SL Speed Limited 17Km/H 27Km/H"}));
         r = qrdctl({"diff", a, c, "--json"});
         const QByteArray json = r.out.simplified();
         QVERIFY2(json.contains("\"a\": 17, \"b\": 27, \"key\": \"SL\""), json);
@@ -324,10 +327,10 @@ private slots:
     {
         QTest::addColumn<int>("fault");
         QTest::addColumn<int>("status");
-        QTest::addColumn<QByteArray>("text");    // in stderr
+        QTest::addColumn<QByteArray>("text");     // in stderr
         QTest::addColumn<QStringList>("written"); // the JSON lists
         QTest::addColumn<QStringList>("notSent");
-        QTest::addColumn<QByteArray>("field");   // a further JSON field that must be there
+        QTest::addColumn<QByteArray>("field"); // a further JSON field that must be there
         QTest::newRow("written and verified") << 0 << 0 << QByteArray("Written and verified.\nwritten: Basic, Pedal Assist, Throttle Handle; not sent: none")
                                               << QStringList{"Basic", "Pedal Assist", "Throttle Handle"} << QStringList{} << QByteArray("verified");
         QTest::newRow("refused") << 1 << 1 << QByteArray("written: Basic; refused: Pedal Assist; not sent: Throttle Handle")
@@ -484,7 +487,7 @@ private slots:
         env.insert(QStringLiteral("ASAN_OPTIONS"), env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
         p.setProcessEnvironment(env);
         p.start(QStringLiteral("strace"), {"-f", "-qq", "-e", "trace=openat,link,fsync,write", "-e", "signal=none", "-o", trace,
-                                            QStringLiteral(QRDCTL_PATH), "write", "-p", b.controller.path, path});
+                                           QStringLiteral(QRDCTL_PATH), "write", "-p", b.controller.path, path});
         QVERIFY(p.waitForFinished(120000));
         if (p.error() == QProcess::FailedToStart)
             QSKIP("strace is not installed");
@@ -514,7 +517,7 @@ private slots:
         const int before = b.writeFrames();
         QDir(backupDir()).removeRecursively();
         p.start(QStringLiteral("strace"), {"-f", "-e", "trace=link", "-e", "inject=link:signal=KILL", "-o", trace,
-                                            QStringLiteral(QRDCTL_PATH), "write", "-p", b.controller.path, other});
+                                           QStringLiteral(QRDCTL_PATH), "write", "-p", b.controller.path, other});
         QVERIFY(p.waitForFinished(120000));
         QFile killed(trace);
         QVERIFY(killed.open(QIODevice::ReadOnly));

@@ -254,7 +254,7 @@ private slots:
         for (QPushButton *b : transfer)
             QVERIFY(!b->isEnabled());
         QVERIFY(u.BitBtn11->isEnabled()); // Close stays
-        c.form().BitBtn6Click();           // even called directly: nothing leaves
+        c.form().BitBtn6Click();          // even called directly: nothing leaves
         c.form().BitBtn3Click();
         QTRY_COMPARE_WITH_TIMEOUT(c.form().parts().status().text(), QStringLiteral("Reading Pedal Assist (2 of 3)..."), 5000);
         const int early = c.form().parts().status().progressValue();
@@ -415,7 +415,7 @@ private slots:
         Connected c(o, english);
         c.ui().BitBtn1->click();
         QTRY_VERIFY_WITH_TIMEOUT(!c.ui().Label7->text().endsWith(':'), 5000); // the first identity
-        QVERIFY(c.ui().BitBtn2->isEnabled()); // at once, though the second is still owed
+        QVERIFY(c.ui().BitBtn2->isEnabled());                                 // at once, though the second is still owed
         c.ui().BitBtn2->click();
         QTRY_COMPARE_WITH_TIMEOUT(c.f.texts(), QStringList{"Read Flash successfully."}, 8000);
         QCOMPARE(c.ui().Edit1->text(), QStringLiteral("17"));

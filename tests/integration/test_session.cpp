@@ -256,7 +256,8 @@ private slots:
         Line l;
         QVERIFY(l.connect());
         QSignalSpy lost(&l.session, &ControllerSession::linkLost);
-        QMetaObject::invokeMethod(l.controller.controller, [&] { l.controller->vanish(); }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            l.controller.controller, [&] { l.controller->vanish(); }, Qt::BlockingQueuedConnection);
         QVERIFY(lost.wait(5000) || lost.size() == 1);
         QVERIFY(!l.session.comm().isOpen());
     }
@@ -306,7 +307,7 @@ private slots:
         QVERIFY(write ? l.session.writeBlock(0x54) : l.session.readBlock(0x53));
         QVERIFY(QTest::qWaitFor([&] { return !l.session.busy(); }, 8000));
         const QList<QByteArray> sent = l.controller->requests().mid(before);
-        QCOMPARE(sent.size(), 2); // asked once more, no more
+        QCOMPARE(sent.size(), 2);                                        // asked once more, no more
         QCOMPARE(sent[1], QByteArray::fromHex(write ? "1154" : "1153")); // a write is read back
         QCOMPARE(rejected.size(), 1);
         QCOMPARE(damaged.size(), verdict == QLatin1String("damaged") ? 1 : 0);

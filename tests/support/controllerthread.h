@@ -22,7 +22,8 @@ public:
         QObject::connect(&thread, &QThread::finished, controller, &QObject::deleteLater);
         thread.start();
         bool opened = false;
-        QMetaObject::invokeMethod(controller, [&] { opened = controller->open(QString()); }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            controller, [&] { opened = controller->open(QString()); }, Qt::BlockingQueuedConnection);
         ok = opened;
         path = controller->portPath();
     }

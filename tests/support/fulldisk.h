@@ -49,8 +49,8 @@ private:
     bool mounted_ = false;
 };
 
-#define REQUIRE_MOUNTED(disk)                                                                            \
-    do {                                                                                                 \
-        if (!(disk).mounted())                                                                           \
-            QSKIP("mounting a small file system needs root");                                           \
+#define REQUIRE_MOUNTED(disk)                                 \
+    do {                                                      \
+        if (!(disk).mounted())                                \
+            QSKIP("mounting a small file system needs root"); \
     } while (0)

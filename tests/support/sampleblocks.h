@@ -5,7 +5,10 @@
 #include <QByteArray>
 
 namespace sample {
-const QByteArray Basic = QByteArray::fromHex("2611" "0a141e28323c46505a13" "191e23282d32373c4146" "3458");
+const QByteArray Basic = QByteArray::fromHex("2611"
+                                             "0a141e28323c46505a13"
+                                             "191e23282d32373c4146"
+                                             "3458");
 const QByteArray Pedal = QByteArray::fromHex("02ff110a0513ff11040a28");
 const QByteArray Throttle = QByteArray::fromHex("0b1300ff1311");
 

@@ -67,7 +67,7 @@ private slots:
         const QString folder = dir.path() + '/';
         for (int i = 0; i < 5; ++i)
             put(folder + QStringLiteral("QR01_2027-01-01_00-00-0%1.el").arg(i), QByteArray()); // newest, but empty
-        put(folder + "QR01_2027-01-01_00-00-09.el", "LC=17\r\n"); // no section: not a parameter file
+        put(folder + "QR01_2027-01-01_00-00-09.el", "LC=17\r\n");                              // no section: not a parameter file
         for (int i = 0; i < backupstore::Kept + 3; ++i)
             put(folder + Noon.addSecs(i).toString("'QR01_'yyyy-MM-dd_HH-mm-ss'.el'"), Whole);
         const QString keep = folder + Noon.toString("'QR01_'yyyy-MM-dd_HH-mm-ss'.el'"); // the oldest: the session's own

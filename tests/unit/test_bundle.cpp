@@ -160,13 +160,27 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("home");
         QTest::addColumn<QString>("shortened");
-        QTest::newRow("below") << "file /home/ann/x.el read" << "/home/ann" << "file ~/x.el read";
-        QTest::newRow("itself") << "HOME=/home/ann" << "/home/ann/" << "HOME=~";
-        QTest::newRow("twice") << "/home/ann/a and /home/ann/b" << "/home/ann" << "~/a and ~/b";
-        QTest::newRow("another home") << "/home/anna/x" << "/home/ann" << "/home/anna/x";
-        QTest::newRow("inside a path") << "/mnt/home/ann/x" << "/home/ann" << "/mnt/home/ann/x";
-        QTest::newRow("no home") << "/home/ann/x" << "" << "/home/ann/x";
-        QTest::newRow("root as home") << "/etc/x" << "/" << "/etc/x";
+        QTest::newRow("below") << "file /home/ann/x.el read"
+                               << "/home/ann"
+                               << "file ~/x.el read";
+        QTest::newRow("itself") << "HOME=/home/ann"
+                                << "/home/ann/"
+                                << "HOME=~";
+        QTest::newRow("twice") << "/home/ann/a and /home/ann/b"
+                               << "/home/ann"
+                               << "~/a and ~/b";
+        QTest::newRow("another home") << "/home/anna/x"
+                                      << "/home/ann"
+                                      << "/home/anna/x";
+        QTest::newRow("inside a path") << "/mnt/home/ann/x"
+                                       << "/home/ann"
+                                       << "/mnt/home/ann/x";
+        QTest::newRow("no home") << "/home/ann/x"
+                                 << ""
+                                 << "/home/ann/x";
+        QTest::newRow("root as home") << "/etc/x"
+                                      << "/"
+                                      << "/etc/x";
     }
     void shortenHome()
     {

@@ -138,19 +138,19 @@ private slots:
                                   "ENV{PRODUCT}==\"10c4/ea60/*\", ENV{BRLTTY_BRAILLE_DRIVER}=\"sk\", GOTO=\"brltty_usb_run\"\n";
         const QStringList removeBrltty{"sudo apt remove brltty"};
         QTest::newRow("brltty's rules claim the FTDI") << QByteArray("0403") << QByteArray("6001") << QByteArray("ff") << "" << brltty
-                                                      << "brltty-claims" << QStringList{"FTDI FT232R", "0403:6001"} << removeBrltty;
+                                                       << "brltty-claims" << QStringList{"FTDI FT232R", "0403:6001"} << removeBrltty;
         QTest::newRow("brltty's rules claim the CP210x, which sits in usbfs")
             << QByteArray("10c4") << QByteArray("ea60") << QByteArray("ff") << "usbfs" << brltty << "brltty-claims"
             << QStringList{"Silicon Labs CP210x", "10c4:ea60"} << removeBrltty;
         QTest::newRow("brltty's rules name another chip") << QByteArray("067b") << QByteArray("2303") << QByteArray("ff") << "" << brltty
-                                                         << "no-driver" << QStringList{"Prolific PL2303", "067b:2303"}
-                                                         << QStringList{"sudo modprobe pl2303"};
+                                                          << "no-driver" << QStringList{"Prolific PL2303", "067b:2303"}
+                                                          << QStringList{"sudo modprobe pl2303"};
         QTest::newRow("a rule of brltty's commented out") << QByteArray("1a86") << QByteArray("7523") << QByteArray("ff") << ""
-                                                         << QByteArray("#ENV{PRODUCT}==\"1a86/7523/*\", GOTO=\"brltty_usb_run\"\n")
-                                                         << "no-driver" << QStringList{"WCH CH340", "1a86:7523"}
-                                                         << QStringList{"sudo modprobe ch341"};
+                                                          << QByteArray("#ENV{PRODUCT}==\"1a86/7523/*\", GOTO=\"brltty_usb_run\"\n")
+                                                          << "no-driver" << QStringList{"WCH CH340", "1a86:7523"}
+                                                          << QStringList{"sudo modprobe ch341"};
         QTest::newRow("a driver bound, no port") << QByteArray("1a86") << QByteArray("55d4") << QByteArray("ff") << "ch343" << QByteArray()
-                                                << "no-tty" << QStringList{"WCH CH9102", "1a86:55d4", "ch343"} << QStringList{"sudo dmesg"};
+                                                 << "no-tty" << QStringList{"WCH CH9102", "1a86:55d4", "ch343"} << QStringList{"sudo dmesg"};
         QTest::newRow("a CDC ACM device without a driver")
             << QByteArray("2e8a") << QByteArray("000a") << QByteArray("02") << "" << QByteArray() << "no-driver"
             << QStringList{"FT232R USB UART", "2e8a:000a"} << QStringList{"sudo modprobe cdc_acm"};
@@ -202,7 +202,7 @@ private slots:
         QTest::addColumn<int>("mode");
         QTest::addColumn<QByteArray>("groupFile");
         QTest::addColumn<bool>("inSession"); // the device's group among the login's groups
-        QTest::addColumn<QString>("seen");    // code, then the conclusion's values after the node
+        QTest::addColumn<QString>("seen");   // code, then the conclusion's values after the node
         const QByteArray listed = "root:x:0:\nserial:x:4242:lp,nobody\n";
         const QByteArray unlisted = "root:x:0:\nserial:x:4242:lp\n";
         QTest::newRow("in the group file, not in this login") << 4242u << 0660 << listed << false << "group-not-in-session serial";
@@ -235,8 +235,8 @@ private slots:
         });
         const bool usable = seen == "ok";
         const QByteArray fix = seen.startsWith("not-in-group") ? "sudo usermod -aG serial $USER"
-                               : seen.startsWith("denied")      ? "sudo setfacl -m u:nobody:rw " + node
-                                                                : "";
+                               : seen.startsWith("denied")     ? "sudo setfacl -m u:nobody:rw " + node
+                                                               : "";
         QCOMPARE(got, seen.toUtf8() + (usable ? "" : " (unusable)") + '|' + fix);
     }
 

@@ -100,8 +100,9 @@ private slots:
                 got = QStringLiteral("S%1").arg(f.strayFrame(bytes, 0x54));
             } else {
                 const framing::Match m = kind.toLower() == QLatin1String("d") ? f.data(bytes, 0x54, quiet) : f.ack(bytes, 0x54, quiet);
-                got = m.verdict == framing::Verdict::Taken ? QStringLiteral("T%1").arg(m.length)
-                      : m.verdict == framing::Verdict::Damaged ? QStringLiteral("X") : QStringLiteral("I");
+                got = m.verdict == framing::Verdict::Taken     ? QStringLiteral("T%1").arg(m.length)
+                      : m.verdict == framing::Verdict::Damaged ? QStringLiteral("X")
+                                                               : QStringLiteral("I");
             }
             QVERIFY2(got == expected, qPrintable(QStringLiteral("%1: got %2").arg(step, got)));
         }

@@ -45,7 +45,7 @@ private slots:
         f.backup("QR01_2026-03-01_10-00-00", sampleSet(), &a);
         f.backup("QR01_2026-03-02_10-00-00", sampleSet(), &b, "Ben's bike");
         f.backup("QR01_2026-03-15_09-30-00", sampleSet("55"), &a, "Anna's bike");
-        f.backup("QR02_2026-01-01_08-00-00", sampleSet(), nullptr); // made before backups named their controller
+        f.backup("QR02_2026-01-01_08-00-00", sampleSet(), nullptr);                  // made before backups named their controller
         QFile::copy(f.path() + "QR01_2026-03-01_10-00-00.el", f.path() + "mine.el"); // not the program's: never listed
         const QList<history::Controller> all = history::read(f.path());
         QCOMPARE(all.size(), 3);

@@ -44,13 +44,22 @@ private slots:
         QTest::addColumn<QString>("block");
         QTest::newRow("two words on two lines") << QByteArray("Low Battery\r\nProtect(V):\r\n") << "Low BatteryProtect(V):"
                                                 << "Low Battery\r\nProtect(V):\r\n";
-        QTest::newRow("LF lines") << QByteArray("a\nb") << "ab" << "a\r\nb\r\n";
-        QTest::newRow("blanks and tabs stripped") << QByteArray(" \t 3 \x01\n") << "3" << " \t 3 \x01\r\n";
-        QTest::newRow("empty line") << QByteArray("\n") << "" << "\r\n";
-        QTest::newRow("empty file") << QByteArray() << "" << "";
-        QTest::newRow("inner empty line kept in blocks") << QByteArray("a\n\nb\n") << "ab" << "a\r\n\r\nb\r\n";
-        QTest::newRow("utf-8") << QByteArray("Gr\xC3\xB6\xC3\x9F" "e\n") << QString::fromUtf8("Größe") << QString::fromUtf8("Größe\r\n");
-        QTest::newRow("malformed utf-8") << QByteArray("a\xFF" "b") << QString::fromUtf8("a\uFFFDb") << QString::fromUtf8("a\uFFFDb\r\n");
+        QTest::newRow("LF lines") << QByteArray("a\nb") << "ab"
+                                  << "a\r\nb\r\n";
+        QTest::newRow("blanks and tabs stripped") << QByteArray(" \t 3 \x01\n") << "3"
+                                                  << " \t 3 \x01\r\n";
+        QTest::newRow("empty line") << QByteArray("\n") << ""
+                                    << "\r\n";
+        QTest::newRow("empty file") << QByteArray() << ""
+                                    << "";
+        QTest::newRow("inner empty line kept in blocks") << QByteArray("a\n\nb\n") << "ab"
+                                                         << "a\r\n\r\nb\r\n";
+        QTest::newRow("utf-8") << QByteArray("Gr\xC3\xB6\xC3\x9F"
+                                             "e\n")
+                               << QString::fromUtf8("Größe") << QString::fromUtf8("Größe\r\n");
+        QTest::newRow("malformed utf-8") << QByteArray("a\xFF"
+                                                       "b")
+                                         << QString::fromUtf8("a\uFFFDb") << QString::fromUtf8("a\uFFFDb\r\n");
     }
     void textForms()
     {
@@ -143,9 +152,11 @@ private slots:
     void windowTextsAreReadOnce()
     {
         lang::forgetTexts();
-        put(P + "language/ger/ui_undo.txt", "R\xC3\xBC" "ckg\xC3\xA4ngig\n");
+        put(P + "language/ger/ui_undo.txt", "R\xC3\xBC"
+                                            "ckg\xC3\xA4ngig\n");
         QCOMPARE(lang::uiText(at(P), "ui_undo", 1), QString::fromUtf8("Rückgängig"));
-        put(P + "language/ger/ui_undo.txt", "Zur\xC3\xBC" "ck\n");
+        put(P + "language/ger/ui_undo.txt", "Zur\xC3\xBC"
+                                            "ck\n");
         QCOMPARE(lang::uiText(at(P), "ui_undo", 1), QString::fromUtf8("Rückgängig"));
         QCOMPARE(lang::uiText(at(P + "other/"), "ui_undo", 1), QStringLiteral("Undo")); // no file there: English
         lang::forgetTexts();

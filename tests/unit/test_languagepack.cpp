@@ -193,7 +193,9 @@ private slots:
         QTest::newRow("translated") << QByteArray("Verbunden mit %1 an %2\n") << connected << "";
         QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBFVerbunden mit %1 an %2\n") << connected << "";
         QTest::newRow("placeholders in another order") << QByteArray("%2 portunda %1\n") << connected << "";
-        QTest::newRow("Latin-1 byte") << QByteArray("Gr\xF6\xDF" "e\n") << QByteArray("Size\n") << "is not valid UTF-8";
+        QTest::newRow("Latin-1 byte") << QByteArray("Gr\xF6\xDF"
+                                                    "e\n")
+                                      << QByteArray("Size\n") << "is not valid UTF-8";
         QTest::newRow("sequence cut at the end") << QByteArray("Gr\xC3") << QByteArray("Size") << "is not valid UTF-8";
         QTest::newRow("placeholder lost") << QByteArray("Verbunden mit %1\n") << connected
                                           << "has the placeholders [%1] where English has [%1 %2]";

@@ -37,7 +37,8 @@ QHash<QString, FieldValue> decodeFields(std::uint8_t block, const QByteArray &da
 
 QByteArray blockWith(std::uint8_t block, int position, int byte)
 {
-    const int n = block == 0x52 ? 24 : block == 0x53 ? 11 : 6;
+    const int n = block == 0x52 ? 24 : block == 0x53 ? 11
+                                                     : 6;
     QByteArray data(n, char(1));
     data[position] = char(byte);
     return data;
@@ -67,31 +68,56 @@ private slots:
         QTest::addColumn<int>("index");
         QTest::addColumn<int>("position");
         QTest::addColumn<int>("byte");
-        QTest::newRow("LBP text") << 0x52 << "LBP" << "38" << -1 << 0 << 38;
-        QTest::newRow("LC") << 0x52 << "LC" << "25" << -1 << 1 << 25;
-        QTest::newRow("ALBP9 255") << 0x52 << "ALBP9" << "255" << -1 << 21 << 255;
-        QTest::newRow("WD 16") << 0x52 << "WD" << "16" << 0 << 22 << 32;
-        QTest::newRow("WD 30") << 0x52 << "WD" << "30" << 15 << 22 << 60;
-        QTest::newRow("WD 700C") << 0x52 << "WD" << "700C" << 12 << 22 << 55;
-        QTest::newRow("WD typed") << 0x52 << "WD" << "24" << -1 << 22 << 48;
-        QTest::newRow("PT") << 0x53 << "PT" << "" << 3 << 0 << 3;
-        QTest::newRow("DA display") << 0x53 << "DA" << "" << 0 << 1 << 255;
-        QTest::newRow("DA 0") << 0x53 << "DA" << "" << 1 << 1 << 0;
-        QTest::newRow("DA 9") << 0x53 << "DA" << "" << 10 << 1 << 9;
-        QTest::newRow("SL display") << 0x53 << "SL" << "" << 0 << 2 << 255;
-        QTest::newRow("SL 15") << 0x53 << "SL" << "" << 1 << 2 << 15;
-        QTest::newRow("SL 40") << 0x53 << "SL" << "" << 26 << 2 << 40;
-        QTest::newRow("SSM 1") << 0x53 << "SSM" << "" << 0 << 4 << 1;
-        QTest::newRow("SSM 8") << 0x53 << "SSM" << "" << 7 << 4 << 8;
-        QTest::newRow("WM undetermined") << 0x53 << "WM" << "" << 0 << 6 << 255;
-        QTest::newRow("WM 80") << 0x53 << "WM" << "" << 71 << 6 << 80;
-        QTest::newRow("KC") << 0x53 << "KC" << "100" << -1 << 10 << 100;
-        QTest::newRow("SV") << 0x54 << "SV" << "11" << -1 << 0 << 11;
-        QTest::newRow("MODE current") << 0x54 << "MODE" << "" << 1 << 2 << 1;
-        QTest::newRow("throttle DA display") << 0x54 << "DA" << "" << 0 << 3 << 255;
-        QTest::newRow("throttle SL 16") << 0x54 << "SL" << "" << 2 << 4 << 16;
-        QTest::newRow("data 0x11") << 0x54 << "SC" << "17" << -1 << 5 << 0x11;
-        QTest::newRow("data 0x13") << 0x54 << "EV" << "19" << -1 << 1 << 0x13;
+        QTest::newRow("LBP text") << 0x52 << "LBP"
+                                  << "38" << -1 << 0 << 38;
+        QTest::newRow("LC") << 0x52 << "LC"
+                            << "25" << -1 << 1 << 25;
+        QTest::newRow("ALBP9 255") << 0x52 << "ALBP9"
+                                   << "255" << -1 << 21 << 255;
+        QTest::newRow("WD 16") << 0x52 << "WD"
+                               << "16" << 0 << 22 << 32;
+        QTest::newRow("WD 30") << 0x52 << "WD"
+                               << "30" << 15 << 22 << 60;
+        QTest::newRow("WD 700C") << 0x52 << "WD"
+                                 << "700C" << 12 << 22 << 55;
+        QTest::newRow("WD typed") << 0x52 << "WD"
+                                  << "24" << -1 << 22 << 48;
+        QTest::newRow("PT") << 0x53 << "PT"
+                            << "" << 3 << 0 << 3;
+        QTest::newRow("DA display") << 0x53 << "DA"
+                                    << "" << 0 << 1 << 255;
+        QTest::newRow("DA 0") << 0x53 << "DA"
+                              << "" << 1 << 1 << 0;
+        QTest::newRow("DA 9") << 0x53 << "DA"
+                              << "" << 10 << 1 << 9;
+        QTest::newRow("SL display") << 0x53 << "SL"
+                                    << "" << 0 << 2 << 255;
+        QTest::newRow("SL 15") << 0x53 << "SL"
+                               << "" << 1 << 2 << 15;
+        QTest::newRow("SL 40") << 0x53 << "SL"
+                               << "" << 26 << 2 << 40;
+        QTest::newRow("SSM 1") << 0x53 << "SSM"
+                               << "" << 0 << 4 << 1;
+        QTest::newRow("SSM 8") << 0x53 << "SSM"
+                               << "" << 7 << 4 << 8;
+        QTest::newRow("WM undetermined") << 0x53 << "WM"
+                                         << "" << 0 << 6 << 255;
+        QTest::newRow("WM 80") << 0x53 << "WM"
+                               << "" << 71 << 6 << 80;
+        QTest::newRow("KC") << 0x53 << "KC"
+                            << "100" << -1 << 10 << 100;
+        QTest::newRow("SV") << 0x54 << "SV"
+                            << "11" << -1 << 0 << 11;
+        QTest::newRow("MODE current") << 0x54 << "MODE"
+                                      << "" << 1 << 2 << 1;
+        QTest::newRow("throttle DA display") << 0x54 << "DA"
+                                             << "" << 0 << 3 << 255;
+        QTest::newRow("throttle SL 16") << 0x54 << "SL"
+                                        << "" << 2 << 4 << 16;
+        QTest::newRow("data 0x11") << 0x54 << "SC"
+                                   << "17" << -1 << 5 << 0x11;
+        QTest::newRow("data 0x13") << 0x54 << "EV"
+                                   << "19" << -1 << 1 << 0x13;
     }
     void encode()
     {
@@ -138,19 +164,27 @@ private slots:
         QTest::addColumn<QString>("message");
         const int nan = int(EncodeError::NotANumber), big = int(EncodeError::OutOfByteRange),
                   none = int(EncodeError::NoSelection);
-        QTest::newRow("empty field") << 0x52 << "ALC3" << "" << -1 << nan << "";
-        QTest::newRow("LBP letters") << 0x52 << "LBP" << "abc" << -1 << nan << "";
-        QTest::newRow("ALC above 255") << 0x52 << "ALC0" << "256" << -1 << big
+        QTest::newRow("empty field") << 0x52 << "ALC3"
+                                     << "" << -1 << nan << "";
+        QTest::newRow("LBP letters") << 0x52 << "LBP"
+                                     << "abc" << -1 << nan << "";
+        QTest::newRow("ALC above 255") << 0x52 << "ALC0"
+                                       << "256" << -1 << big
                                        << "The Limit Current0 is out of range,Please input again.";
-        QTest::newRow("LBP above 255") << 0x52 << "LBP" << "300" << -1 << big
+        QTest::newRow("LBP above 255") << 0x52 << "LBP"
+                                       << "300" << -1 << big
                                        << "The Low Battery Protect is out of range,Please input again.";
-        QTest::newRow("WD doubles past 255") << 0x52 << "WD" << "128" << -1 << big
+        QTest::newRow("WD doubles past 255") << 0x52 << "WD"
+                                             << "128" << -1 << big
                                              << "The Wheel Diameter is out of range,Please input again.";
-        QTest::newRow("negative from a file") << 0x52 << "ALBP0" << "-1" << -1 << big
+        QTest::newRow("negative from a file") << 0x52 << "ALBP0"
+                                              << "-1" << -1 << big
                                               << "The Limit SPD0 is out of range,Please input again.";
-        QTest::newRow("no pedal type") << 0x53 << "PT" << "" << -1 << none
+        QTest::newRow("no pedal type") << 0x53 << "PT"
+                                       << "" << -1 << none
                                        << "The Pedal Type is not selected,Please select again.";
-        QTest::newRow("no throttle mode") << 0x54 << "MODE" << "" << -1 << none
+        QTest::newRow("no throttle mode") << 0x54 << "MODE"
+                                          << "" << -1 << none
                                           << "The Mode is not selected,Please select again.";
     }
     void encodingRefusals()
@@ -180,33 +214,60 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("index");
-        QTest::newRow("LBP not in list") << 0x52 << 0 << 60 << "LBP" << "60" << -1;
-        QTest::newRow("LC") << 0x52 << 1 << 0x11 << "LC" << "17" << -1;
-        QTest::newRow("WD 32") << 0x52 << 22 << 32 << "WD" << "" << 0;
-        QTest::newRow("WD 33 rounds up") << 0x52 << 22 << 33 << "WD" << "" << 1;
-        QTest::newRow("WD 54") << 0x52 << 22 << 54 << "WD" << "" << 11;
-        QTest::newRow("WD 55 is 700C") << 0x52 << 22 << 55 << "WD" << "" << 12;
-        QTest::newRow("WD 56") << 0x52 << 22 << 56 << "WD" << "" << 13;
-        QTest::newRow("WD 60") << 0x52 << 22 << 60 << "WD" << "" << 15;
-        QTest::newRow("WD 30 below") << 0x52 << 22 << 30 << "WD" << "" << -1;
-        QTest::newRow("WD 61 above") << 0x52 << 22 << 61 << "WD" << "" << -1;
-        QTest::newRow("SMM 10 pattern") << 0x52 << 23 << 0x98 << "SMM" << "" << 2;
-        QTest::newRow("SMS low bits") << 0x52 << 23 << 0x98 << "SMS" << "24" << -1;
-        QTest::newRow("SMM internal") << 0x52 << 23 << 0x41 << "SMM" << "" << 1;
-        QTest::newRow("PT outside") << 0x53 << 0 << 4 << "PT" << "" << -1;
-        QTest::newRow("DA 255") << 0x53 << 1 << 255 << "DA" << "" << 0;
-        QTest::newRow("DA 9") << 0x53 << 1 << 9 << "DA" << "" << 10;
-        QTest::newRow("DA 12 outside") << 0x53 << 1 << 12 << "DA" << "" << -1;
-        QTest::newRow("SL 15") << 0x53 << 2 << 15 << "SL" << "" << 1;
-        QTest::newRow("SL 41 outside") << 0x53 << 2 << 41 << "SL" << "" << -1;
-        QTest::newRow("SL 14 is no entry") << 0x53 << 2 << 14 << "SL" << "" << -1;
-        QTest::newRow("SSM 0 outside") << 0x53 << 4 << 0 << "SSM" << "" << -1;
-        QTest::newRow("SSM 8") << 0x53 << 4 << 8 << "SSM" << "" << 7;
-        QTest::newRow("WM 255") << 0x53 << 6 << 255 << "WM" << "" << 0;
-        QTest::newRow("WM 9 is no entry") << 0x53 << 6 << 9 << "WM" << "" << -1;
-        QTest::newRow("WM 80") << 0x53 << 6 << 80 << "WM" << "" << 71;
-        QTest::newRow("MODE 2 outside") << 0x54 << 2 << 2 << "MODE" << "" << -1;
-        QTest::newRow("SC throttle") << 0x54 << 5 << 0x13 << "SC" << "19" << -1;
+        QTest::newRow("LBP not in list") << 0x52 << 0 << 60 << "LBP"
+                                         << "60" << -1;
+        QTest::newRow("LC") << 0x52 << 1 << 0x11 << "LC"
+                            << "17" << -1;
+        QTest::newRow("WD 32") << 0x52 << 22 << 32 << "WD"
+                               << "" << 0;
+        QTest::newRow("WD 33 rounds up") << 0x52 << 22 << 33 << "WD"
+                                         << "" << 1;
+        QTest::newRow("WD 54") << 0x52 << 22 << 54 << "WD"
+                               << "" << 11;
+        QTest::newRow("WD 55 is 700C") << 0x52 << 22 << 55 << "WD"
+                                       << "" << 12;
+        QTest::newRow("WD 56") << 0x52 << 22 << 56 << "WD"
+                               << "" << 13;
+        QTest::newRow("WD 60") << 0x52 << 22 << 60 << "WD"
+                               << "" << 15;
+        QTest::newRow("WD 30 below") << 0x52 << 22 << 30 << "WD"
+                                     << "" << -1;
+        QTest::newRow("WD 61 above") << 0x52 << 22 << 61 << "WD"
+                                     << "" << -1;
+        QTest::newRow("SMM 10 pattern") << 0x52 << 23 << 0x98 << "SMM"
+                                        << "" << 2;
+        QTest::newRow("SMS low bits") << 0x52 << 23 << 0x98 << "SMS"
+                                      << "24" << -1;
+        QTest::newRow("SMM internal") << 0x52 << 23 << 0x41 << "SMM"
+                                      << "" << 1;
+        QTest::newRow("PT outside") << 0x53 << 0 << 4 << "PT"
+                                    << "" << -1;
+        QTest::newRow("DA 255") << 0x53 << 1 << 255 << "DA"
+                                << "" << 0;
+        QTest::newRow("DA 9") << 0x53 << 1 << 9 << "DA"
+                              << "" << 10;
+        QTest::newRow("DA 12 outside") << 0x53 << 1 << 12 << "DA"
+                                       << "" << -1;
+        QTest::newRow("SL 15") << 0x53 << 2 << 15 << "SL"
+                               << "" << 1;
+        QTest::newRow("SL 41 outside") << 0x53 << 2 << 41 << "SL"
+                                       << "" << -1;
+        QTest::newRow("SL 14 is no entry") << 0x53 << 2 << 14 << "SL"
+                                           << "" << -1;
+        QTest::newRow("SSM 0 outside") << 0x53 << 4 << 0 << "SSM"
+                                       << "" << -1;
+        QTest::newRow("SSM 8") << 0x53 << 4 << 8 << "SSM"
+                               << "" << 7;
+        QTest::newRow("WM 255") << 0x53 << 6 << 255 << "WM"
+                                << "" << 0;
+        QTest::newRow("WM 9 is no entry") << 0x53 << 6 << 9 << "WM"
+                                          << "" << -1;
+        QTest::newRow("WM 80") << 0x53 << 6 << 80 << "WM"
+                               << "" << 71;
+        QTest::newRow("MODE 2 outside") << 0x54 << 2 << 2 << "MODE"
+                                        << "" << -1;
+        QTest::newRow("SC throttle") << 0x54 << 5 << 0x13 << "SC"
+                                     << "19" << -1;
     }
     void decode()
     {

@@ -114,18 +114,27 @@ private slots:
                     full += QByteArray(p.key) + "=1\n";
         }
         QTest::newRow("a full set") << full << "full set";
-        QTest::newRow("an unknown key") << Head + "[Preset Basic]\nXX=1\n" << "unknown key XX";
-        QTest::newRow("a key of another block") << Head + "[Preset Basic]\nKC=10\n" << "unknown key KC";
-        QTest::newRow("an unknown section") << Head + "[Preset Brakes]\nLC=1\n" << "unknown section";
-        QTest::newRow("a list position beyond its list") << Head + "[Preset Pedal Assist]\nSL=27\n" << "Pedal Assist/SL=27 is outside";
-        QTest::newRow("a value beyond its byte") << Head + "[Preset Basic]\nLC=256\n" << "Basic/LC=256 is outside";
-        QTest::newRow("outside a range check") << Head + "[Preset Pedal Assist]\nKC=0\n" << "Pedal Assist/KC=0 is outside 1 to 100";
-        QTest::newRow("no number") << Head + "[Preset Throttle Handle]\nSC=ten\n" << "is no number";
-        QTest::newRow("twice") << Head + "[Preset Throttle Handle]\nSC=10\nsc=11\n" << "given twice";
+        QTest::newRow("an unknown key") << Head + "[Preset Basic]\nXX=1\n"
+                                        << "unknown key XX";
+        QTest::newRow("a key of another block") << Head + "[Preset Basic]\nKC=10\n"
+                                                << "unknown key KC";
+        QTest::newRow("an unknown section") << Head + "[Preset Brakes]\nLC=1\n"
+                                            << "unknown section";
+        QTest::newRow("a list position beyond its list") << Head + "[Preset Pedal Assist]\nSL=27\n"
+                                                         << "Pedal Assist/SL=27 is outside";
+        QTest::newRow("a value beyond its byte") << Head + "[Preset Basic]\nLC=256\n"
+                                                 << "Basic/LC=256 is outside";
+        QTest::newRow("outside a range check") << Head + "[Preset Pedal Assist]\nKC=0\n"
+                                               << "Pedal Assist/KC=0 is outside 1 to 100";
+        QTest::newRow("no number") << Head + "[Preset Throttle Handle]\nSC=ten\n"
+                                   << "is no number";
+        QTest::newRow("twice") << Head + "[Preset Throttle Handle]\nSC=10\nsc=11\n"
+                               << "given twice";
         QTest::newRow("no values") << Head << "sets no value";
         QTest::newRow("no title") << QByteArray("[Preset]\n[Preset Basic]\nLC=10\n") << "no Title";
         QTest::newRow("a parameter file") << QByteArray("[Basic]\nLC=10\n") << "not a preset";
-        QTest::newRow("a bad current range") << Head + "MaxCurrent=25-15\n[Preset Basic]\nLC=10\n" << "MaxCurrent takes amperes";
+        QTest::newRow("a bad current range") << Head + "MaxCurrent=25-15\n[Preset Basic]\nLC=10\n"
+                                             << "MaxCurrent takes amperes";
     }
     void refusals()
     {

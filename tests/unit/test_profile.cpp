@@ -21,8 +21,8 @@ private slots:
     {
         const QByteArray before = "; my bike\r\n[Mine]\r\nfoo = bar\r\n\r\n[basic]\r\nlbp = 5\r\n; note\r\nLC=3\r\n\r\n[Other]\nx=1\n";
         Document doc(before);
-        doc.setValue("Basic", "LBP", "42");   // other letter case: replaced in place, the file's spelling kept
-        doc.setValue("Basic", "WD", "10");    // missing key: after the section's last line
+        doc.setValue("Basic", "LBP", "42");          // other letter case: replaced in place, the file's spelling kept
+        doc.setValue("Basic", "WD", "10");           // missing key: after the section's last line
         doc.setValue("Throttle Handle", "SV", "11"); // missing section: at the end
         QCOMPARE(doc.content(), QByteArray("; my bike\r\n[Mine]\r\nfoo = bar\r\n\r\n[basic]\r\nlbp=42\r\n; note\r\nLC=3\r\nWD=10\r\n\r\n"
                                            "[Other]\nx=1\n[Throttle Handle]\r\nSV=11\r\n"));
@@ -47,7 +47,7 @@ private slots:
             << QByteArray("[S]\nk=1\nK=2\n[s]\nk=3\nn=4\n") << QByteArrayList{"s|K|9", "S|n|8"}
             << QByteArray("[S]\nk=9\nK=2\nn=8\r\n[s]\nk=3\nn=4\n");
         QTest::newRow("a key set twice") << QByteArray() << QByteArrayList{"S|a|1", "S|A|2", "S|b|3"}
-                                          << QByteArray("[S]\r\na=2\r\nb=3\r\n");
+                                         << QByteArray("[S]\r\na=2\r\nb=3\r\n");
         QTest::newRow("empty section") << QByteArray("[S]\r\n[T]\r\n") << QByteArrayList{"S|a|1"}
                                        << QByteArray("[S]\r\na=1\r\n[T]\r\n");
         QTest::newRow("keys before any section are no entries")

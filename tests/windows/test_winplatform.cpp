@@ -21,10 +21,14 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("path");
-        QTest::newRow("COM1") << "COM1" << "\\\\.\\COM1";
-        QTest::newRow("COM12") << "COM12" << "\\\\.\\COM12";
-        QTest::newRow("spaces") << " COM7 " << "\\\\.\\COM7";
-        QTest::newRow("given so") << "\\\\.\\COM10" << "\\\\.\\COM10";
+        QTest::newRow("COM1") << "COM1"
+                              << "\\\\.\\COM1";
+        QTest::newRow("COM12") << "COM12"
+                               << "\\\\.\\COM12";
+        QTest::newRow("spaces") << " COM7 "
+                                << "\\\\.\\COM7";
+        QTest::newRow("given so") << "\\\\.\\COM10"
+                                  << "\\\\.\\COM10";
     }
     void portNamesAreInTheDeviceNamespace()
     {

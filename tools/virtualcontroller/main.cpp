@@ -63,8 +63,10 @@ int main(int argc, char **argv)
     o.identityDelayMs = cli.value(slowIdentity).toInt();
     o.corruptAnswers = cli.value(corrupt).toInt();
     const QString sum = cli.value(dataSum), tail = cli.value(ackTail);
-    o.dataSum = sum == "with" ? DataSum::WithCode : sum == "none" ? DataSum::None : DataSum::WithoutCode;
-    o.ackTail = tail == "none" ? AckTail::None : tail == "sum" ? AckTail::Sum : AckTail::StatusAgain;
+    o.dataSum = sum == "with" ? DataSum::WithCode : sum == "none" ? DataSum::None
+                                                                  : DataSum::WithoutCode;
+    o.ackTail = tail == "none" ? AckTail::None : tail == "sum" ? AckTail::Sum
+                                                               : AckTail::StatusAgain;
     o.identityLength = cli.value(identityLength).toInt();
     o.splitAt = cli.value(splitAt).toInt();
     o.repeatAfterMs = cli.value(repeatAfter).toInt();

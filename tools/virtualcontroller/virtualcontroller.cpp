@@ -13,7 +13,9 @@ constexpr std::uint8_t RequestMark = 0x11, WriteMark = 0x16, IdentityCode = 0x51
 
 int lengthOf(std::uint8_t code)
 {
-    return code == 0x52 ? 24 : code == 0x53 ? 11 : code == 0x54 ? 6 : 0;
+    return code == 0x52 ? 24 : code == 0x53 ? 11
+                           : code == 0x54   ? 6
+                                            : 0;
 }
 
 std::uint8_t sum8(const QByteArray &b, int from, int to)
@@ -85,7 +87,7 @@ bool VirtualController::open(const QString &linkPath, QString *error)
     slaveFd_ = ::open(QFile::encodeName(slavePath_).constData(), O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (slaveFd_ < 0)
         return fail("open slave");
-    termios tio {};
+    termios tio{};
     ::tcgetattr(slaveFd_, &tio);
     ::cfmakeraw(&tio);
     ::cfsetispeed(&tio, B1200);

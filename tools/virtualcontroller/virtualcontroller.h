@@ -15,8 +15,16 @@ class QSocketNotifier;
 
 // The ways a controller may end its answers: what follows a data frame's data, and an
 // acknowledgement's status.
-enum class DataSum { WithCode, WithoutCode, None };
-enum class AckTail { None, Sum, StatusAgain };
+enum class DataSum {
+    WithCode,
+    WithoutCode,
+    None
+};
+enum class AckTail {
+    None,
+    Sum,
+    StatusAgain
+};
 
 struct VirtualControllerOptions {
     QByteArray manufacturer = "OSTR";
@@ -25,27 +33,27 @@ struct VirtualControllerOptions {
     QByteArray firmware = "1025";
     std::uint8_t voltageClass = 2;
     std::uint8_t maxCurrent = 25;
-    bool silent = false;          // never answers anything
-    int ignoreConnects = 0;       // connect requests left unanswered before the identity
-    int splitPauseMs = 0;         // pause in the middle of every answer
-    QByteArray junkAfter;         // bytes sent right behind every answer
-    QMap<std::uint8_t, std::uint8_t> refuse; // block code -> status of its write acknowledgement
-    bool paced = true;            // 8.33 ms a byte, both directions
+    bool silent = false;                       // never answers anything
+    int ignoreConnects = 0;                    // connect requests left unanswered before the identity
+    int splitPauseMs = 0;                      // pause in the middle of every answer
+    QByteArray junkAfter;                      // bytes sent right behind every answer
+    QMap<std::uint8_t, std::uint8_t> refuse;   // block code -> status of its write acknowledgement
+    bool paced = true;                         // 8.33 ms a byte, both directions
     QMap<std::uint8_t, std::uint8_t> answerAs; // block code -> block whose answer it gets instead
-    int vanishAfter = 0;          // after this many requests the line goes away (0: never)
-    int identityDelayMs = 0;      // a slow controller: time it takes before each identity
-    int corruptAnswers = 0;       // the next n block answers get one bit flipped (another each time)
+    int vanishAfter = 0;                       // after this many requests the line goes away (0: never)
+    int identityDelayMs = 0;                   // a slow controller: time it takes before each identity
+    int corruptAnswers = 0;                    // the next n block answers get one bit flipped (another each time)
     // How this controller frames its answers. The defaults are one of the usual ways, chosen
     // so that no program may take them for the only one.
     DataSum dataSum = DataSum::WithoutCode;
     AckTail ackTail = AckTail::StatusAgain;
-    int identityLength = 19;      // 18 bytes carry the identity; what follows is padding
-    int splitAt = -1;             // with splitPauseMs: the pause comes before this byte (-1: the middle)
-    int repeatAfterMs = 0;        // every block answer comes once more, this long after the request
-    bool identityAfterAnswer = false; // an identity nobody asked for right behind every block answer
-    int raiseAfterSum = -1;       // data byte k of every data frame one higher, after its sum was made
-    QList<std::uint8_t> ackWithoutStore;   // writes of these blocks are acknowledged, not kept
-    QMap<std::uint8_t, int> storeOther;    // block code -> data byte kept one higher than sent
+    int identityLength = 19;             // 18 bytes carry the identity; what follows is padding
+    int splitAt = -1;                    // with splitPauseMs: the pause comes before this byte (-1: the middle)
+    int repeatAfterMs = 0;               // every block answer comes once more, this long after the request
+    bool identityAfterAnswer = false;    // an identity nobody asked for right behind every block answer
+    int raiseAfterSum = -1;              // data byte k of every data frame one higher, after its sum was made
+    QList<std::uint8_t> ackWithoutStore; // writes of these blocks are acknowledged, not kept
+    QMap<std::uint8_t, int> storeOther;  // block code -> data byte kept one higher than sent
 };
 
 class VirtualController : public QObject
@@ -67,7 +75,7 @@ public:
     void setOptions(const VirtualControllerOptions &options);
     QList<QByteArray> requests() const; // every well-formed request received, in order
     int connectRequests() const;
-    bool idle() const;                  // nothing left to send
+    bool idle() const; // nothing left to send
     // When each request was complete, and when the last byte of each answer left, in ms
     // on one clock: the gaps the program leaves on the line.
     QList<double> requestTimes() const;

@@ -17,7 +17,7 @@ inline const QString UdevRuleName = QStringLiteral("60-qrdcontroller.rules");
 
 // A USB device with a serial port, or a serial chip the program knows that has none.
 struct UsbDevice {
-    QString node;               // its port ("/dev/ttyUSB0"); empty when it has none
+    QString node;                // its port ("/dev/ttyUSB0"); empty when it has none
     QString vendorId, productId; // "0403", "6001"
     QString manufacturer, product, serial;
     QString driver;             // the kernel driver of its port or interfaces; empty: none bound
@@ -33,30 +33,30 @@ struct UsbDevice {
 // A process that has a port open.
 struct Holder {
     qint64 pid = 0;
-    QString command;        // its name (/proc/<pid>/comm)
-    bool self = false;      // this program
-    bool otherEnd = false;  // it has the pseudo-terminal's master open as well: the far end of the line
-    bool locked = false;    // it holds a lock on the device, as this program's own connection does
-    QString lockFile;       // seen by its lock file rather than by an open descriptor
+    QString command;            // its name (/proc/<pid>/comm)
+    bool self = false;          // this program
+    bool otherEnd = false;      // it has the pseudo-terminal's master open as well: the far end of the line
+    bool locked = false;        // it holds a lock on the device, as this program's own connection does
+    QString lockFile;           // seen by its lock file rather than by an open descriptor
     bool othersProcess = false; // belongs to another user
 };
 
 // A UUCP lock file of a port ("/var/lock/LCK..ttyUSB0").
 struct LockFile {
     QString path;
-    qint64 pid = 0;          // 0: none could be read
+    qint64 pid = 0; // 0: none could be read
     bool alive = false;
-    bool removable = true;   // this user may delete it
+    bool removable = true; // this user may delete it
 };
 
 // What one device node is like.
 struct NodeState {
     QString path;
     bool exists = false;
-    bool serial = false; // a character device
+    bool serial = false;        // a character device
     QString owner, group, mode; // "root", "dialout", "crw-rw----"
     gid_t gid = 0;
-    bool accessible = false;    // this user may read and write it (access(2), access lists included)
+    bool accessible = false; // this user may read and write it (access(2), access lists included)
     QList<Holder> holders;
     QList<LockFile> locks;
 };
@@ -64,27 +64,27 @@ struct NodeState {
 // One finding: a stable code, the values its texts are filled with, and whether it keeps
 // the port from being used.
 struct Finding {
-    QString code;          // "ok", "no-port", "not-in-group", "held-by", ...
+    QString code; // "ok", "no-port", "not-in-group", "held-by", ...
     bool blocking = true;
-    QStringList args;      // for the conclusion's %1, %2, ...
-    QStringList fixArgs;   // for the fix's %1, %2, ...
-    QString text() const;  // the conclusion in English
-    QString fix() const;   // what to do, in English; empty when nothing is to be done
+    QStringList args;     // for the conclusion's %1, %2, ...
+    QStringList fixArgs;  // for the fix's %1, %2, ...
+    QString text() const; // the conclusion in English
+    QString fix() const;  // what to do, in English; empty when nothing is to be done
 };
 
 struct Report {
-    QString port;               // the port that was asked about; empty: every adapter
-    bool usable = false;        // that port, or at least one adapter, can be used
-    QList<Finding> findings;    // the conclusion first
-    QList<UsbDevice> adapters;  // USB serial devices with a port
-    QList<UsbDevice> portless;  // serial chips the program knows, plugged in without a port
-    QList<NodeState> nodes;     // the ports checked
+    QString port;              // the port that was asked about; empty: every adapter
+    bool usable = false;       // that port, or at least one adapter, can be used
+    QList<Finding> findings;   // the conclusion first
+    QList<UsbDevice> adapters; // USB serial devices with a port
+    QList<UsbDevice> portless; // serial chips the program knows, plugged in without a port
+    QList<NodeState> nodes;    // the ports checked
     QString user;
     QStringList sessionGroups;  // the groups of this login
     QStringList databaseGroups; // the groups the group file gives the user
     QString groupFile;
     bool brlttyInstalled = false, brlttyRunning = false, modemManagerRunning = false;
-    QString udevRule;           // where the program's rule is installed; empty: it is not
+    QString udevRule; // where the program's rule is installed; empty: it is not
 
     const Finding &conclusion() const { return findings.front(); }
     // What was found, in English, a line each.

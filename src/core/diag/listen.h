@@ -7,10 +7,10 @@
 namespace diag {
 
 struct Listening {
-    int requests = 0;   // connect requests sent
-    int bytesHeard = 0; // bytes that came back, of any kind
+    int requests = 0;      // connect requests sent
+    int bytesHeard = 0;    // bytes that came back, of any kind
     bool answered = false; // the controller's identity came
-    QString lost;       // the line went away meanwhile: why
+    QString lost;          // the line went away meanwhile: why
 };
 
 // Listens for `ms` milliseconds, or until the identity comes. Throws CommError when the port

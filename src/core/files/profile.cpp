@@ -96,10 +96,10 @@ void Document::setValue(const QByteArray &section, const QByteArray &key, const 
 namespace {
 // What setValues knows of a section while it sets values.
 struct Section {
-    QByteArray name;              // as given, for a section that is added
-    int lastEntry = -1;           // the line that added keys follow; -1: an added section
-    QHash<QByteArray, int> keys;  // lower-case key -> its line (the first of that name)
-    QList<QByteArray> added;      // key lines added to the section, in order
+    QByteArray name;             // as given, for a section that is added
+    int lastEntry = -1;          // the line that added keys follow; -1: an added section
+    QHash<QByteArray, int> keys; // lower-case key -> its line (the first of that name)
+    QList<QByteArray> added;     // key lines added to the section, in order
     QHash<QByteArray, int> addedKeys;
 };
 

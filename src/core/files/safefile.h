@@ -23,7 +23,12 @@ QString syncFolder(const QString &folder);
 
 // TooLarge: the file holds more than the reader takes; nothing of it is returned, so that
 // no caller can ever take a cut file for the whole one.
-enum class ReadStatus { Ok, Missing, Unreadable, TooLarge };
+enum class ReadStatus {
+    Ok,
+    Missing,
+    Unreadable,
+    TooLarge
+};
 
 struct ReadResult {
     ReadStatus status = ReadStatus::Missing;

@@ -53,4 +53,3 @@ ProgramSettings ProgramSettings::load(const places::Places &places)
     }
     return s;
 }
-

@@ -21,13 +21,13 @@ namespace supportbundle {
 constexpr int BackupsKept = 5;
 
 struct Sources {
-    QString program;  // "qrdcontroller", "qrdctl"
-    QString version;  // the program's version
-    QDateTime time;   // when the bundle is made
+    QString program;       // "qrdcontroller", "qrdctl"
+    QString version;       // the program's version
+    QDateTime time;        // when the bundle is made
     places::Places places; // settings and backups
-    QString home;     // the home folder every path of which becomes "~" (QDir::homePath())
+    QString home;          // the home folder every path of which becomes "~" (QDir::homePath())
     std::optional<ControllerIdentity> identity;
-    QString port;     // the port connected, when one is
+    QString port; // the port connected, when one is
     std::optional<params::ParameterSet> pages;
     // The controller's values as last read, with the blocks that were read.
     std::optional<params::ParameterSet> controller;

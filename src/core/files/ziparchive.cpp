@@ -99,7 +99,7 @@ std::optional<QByteArray> build(const QList<Entry> &entries, const QDateTime &ti
                 // Made by Unix, version 2.0: readers take the names as they are, not as
                 // MS-DOS code page 437 (which they would turn into other characters).
                 put16(to, 3 << 8 | 20);
-            put16(to, 20);     // needed to extract: 2.0 (deflate)
+            put16(to, 20); // needed to extract: 2.0 (deflate)
             put16(to, Utf8Names);
             put16(to, deflate ? 8 : 0);
             put16(to, dosTime);
@@ -110,9 +110,9 @@ std::optional<QByteArray> build(const QList<Entry> &entries, const QDateTime &ti
             put16(to, quint32(name.size()));
             put16(to, 0); // no extra field
             if (central) {
-                put16(to, 0); // no comment
-                put16(to, 0); // disk 0
-                put16(to, 0); // internal attributes
+                put16(to, 0);              // no comment
+                put16(to, 0);              // disk 0
+                put16(to, 0);              // internal attributes
                 put32(to, 0100644u << 16); // a regular file, rw-r--r--
                 put32(to, offset);
             }

@@ -36,7 +36,7 @@ QByteArray readTextFile(const QString &path);
 
 // The language pack's files are looked up through the program's places: a user's edited
 // copy first, then the installed one.
-int ReadLanguageIndex(const places::Places &places);             // 1 when there is no file or no index 0..8 in it
+int ReadLanguageIndex(const places::Places &places);              // 1 when there is no file or no index 0..8 in it
 void WriteLanguageIndex(const places::Places &places, int index); // InOutError on failure
 QString ReadPackVersion(const places::Places &places);
 QString ReadLabelText(const places::Places &places, int languageIndex, int n);

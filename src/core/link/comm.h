@@ -12,7 +12,13 @@ class CommError : public std::runtime_error
 {
 public:
     // Why a port could not be opened, as far as the system tells.
-    enum class Reason { Other, Missing, Denied, Busy, NotSerial };
+    enum class Reason {
+        Other,
+        Missing,
+        Denied,
+        Busy,
+        NotSerial
+    };
 
     using std::runtime_error::runtime_error;
     CommError(const char *what, Reason reason, const QString &device, const QString &group, const QString &detail)

@@ -40,7 +40,7 @@ Match damaged(const char *why)
 }
 
 // Two trailers in a row that fit the same checkable rule make it the controller's.
-template<typename Rule>
+template <typename Rule>
 const char *vote(std::optional<Rule> fitted, std::optional<Rule> &votes, std::optional<Rule> &rule)
 {
     if (!fitted) {

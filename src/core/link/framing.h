@@ -35,8 +35,8 @@ enum class Verdict {
 
 struct Match {
     Verdict verdict = Verdict::Incomplete;
-    int length = 0;          // the frame's bytes, when taken
-    const char *why = "";    // when damaged, in the traffic log's words
+    int length = 0;                // the frame's bytes, when taken
+    const char *why = "";          // when damaged, in the traffic log's words
     const char *learned = nullptr; // the rule this answer taught, when it taught one
 };
 

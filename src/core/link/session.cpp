@@ -18,8 +18,12 @@ QString chars(const QByteArray &bytes, int from, int count)
 const VoltageClass &ControllerIdentity::voltage() const
 {
     static constexpr VoltageClass Classes[] = {
-        {"24V", 24, 24, 18, 22},    {"36V", 36, 36, 28, 32},    {"48V", 48, 48, 38, 43},
-        {"60V", 60, 60, 48, 55},    {"24-48V", 24, 48, 18, 43}, {"24-60V", 24, 60, 18, 55},
+        {"24V", 24, 24, 18, 22},
+        {"36V", 36, 36, 28, 32},
+        {"48V", 48, 48, 38, 43},
+        {"60V", 60, 60, 48, 55},
+        {"24-48V", 24, 48, 18, 43},
+        {"24-60V", 24, 60, 18, 55},
     };
     return Classes[std::clamp(voltageClass, 0, int(std::size(Classes)) - 1)];
 }

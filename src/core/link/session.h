@@ -17,9 +17,18 @@
 #include <optional>
 
 // Whether the port is open (from Connect until Close or a lost line).
-enum class LinkState { Closed, Open };
+enum class LinkState {
+    Closed,
+    Open
+};
 
-enum class PendingRequest { Idle = 0, BlockRead = 1, BlockWrite = 2, FlashRead = 3, FlashWrite = 4 };
+enum class PendingRequest {
+    Idle = 0,
+    BlockRead = 1,
+    BlockWrite = 2,
+    FlashRead = 3,
+    FlashWrite = 4
+};
 
 // A nominal voltage class of the identity: its name, the volts it covers, and the cut-off
 // voltages the low-battery list offers for it.
@@ -36,7 +45,7 @@ struct ControllerIdentity {
     QString hardware;     // "1.0"
     QString firmware;     // "1.0.2.5"
     int voltageClass = 0;
-    int maxCurrent = 0;   // amperes
+    int maxCurrent = 0; // amperes
     // The class the voltage code names; a code beyond the known ones stands for 24-60V.
     const VoltageClass &voltage() const;
     // The same controller: every field the identity carries is equal.
@@ -246,15 +255,15 @@ private:
     std::array<std::optional<QByteArray>, 3> snapshot_;
     std::array<QByteArray, 3> lastWritten_; // the bytes of the write under way, frozen at its start
     bool reportedBusy_ = false;
-    bool awaiting_ = false; // a request went out and its answer has not come
-    int rejected_ = 0;        // answers to the current request that failed their check
+    bool awaiting_ = false;    // a request went out and its answer has not come
+    int rejected_ = 0;         // answers to the current request that failed their check
     QByteArray rejectedFrame_; // ...the first of them
-    QByteArray rx_;           // bytes gathered for the awaited answer
-    bool pieces_ = false;     // ...that came in more than one chunk
+    QByteArray rx_;            // bytes gathered for the awaited answer
+    bool pieces_ = false;      // ...that came in more than one chunk
     framing::AnswerFraming framing_;
-    int connectsOwed_ = 0;    // connect requests sent whose identity has not come
-    QTimer connectOwed_;      // ...until their time-out
-    bool identified_ = false; // the identity of this connection has come
+    int connectsOwed_ = 0;     // connect requests sent whose identity has not come
+    QTimer connectOwed_;       // ...until their time-out
+    bool identified_ = false;  // the identity of this connection has come
     QByteArray identityFrame_; // ...as it came
     bool settling_ = false;
     bool pauses_ = true;
@@ -262,8 +271,8 @@ private:
     bool silenceOnly_ = false; // this controller sent more than its frames
     int atLastByte_ = 0;
     bool recheck_ = false;
-    bool rechecking_ = false; // the blocks of a write are read once more before it
-    frames::BlockScope writeScope_ = frames::BlockScope::all();   // a doubtful acknowledgement is settled by reading the block back
+    bool rechecking_ = false;                                   // the blocks of a write are read once more before it
+    frames::BlockScope writeScope_ = frames::BlockScope::all(); // a doubtful acknowledgement is settled by reading the block back
     QList<std::uint8_t> written_;
     bool verifyAfterWrite_ = false;
     bool verifying_ = false;

@@ -45,7 +45,8 @@ void speed(QList<Warning> &out, const params::ParameterSet &set, std::uint8_t bl
     if (index == 0) {
         out.append({Warning::LimitByDisplay, i, 0, 0, limit, -1, &r,
                     QStringLiteral("%1 is left to the display: the program cannot tell whether %2 keeps to the %3 (%4 up to %5 km/h)")
-                        .arg(name(i), QLatin1String(what), QLatin1String(r.rule), QLatin1String(what)).arg(limit)});
+                        .arg(name(i), QLatin1String(what), QLatin1String(r.rule), QLatin1String(what))
+                        .arg(limit)});
         return;
     }
     if (index < 0)
@@ -54,7 +55,10 @@ void speed(QList<Warning> &out, const params::ParameterSet &set, std::uint8_t bl
     if (kmh > limit)
         out.append({Warning::AboveLegalLimit, i, kmh, 0, limit, -1, &r,
                     QStringLiteral("%1 is %2 km/h, above the %3: %4 up to %5 km/h")
-                        .arg(name(i)).arg(kmh).arg(QLatin1String(r.rule), QLatin1String(what)).arg(limit)});
+                        .arg(name(i))
+                        .arg(kmh)
+                        .arg(QLatin1String(r.rule), QLatin1String(what))
+                        .arg(limit)});
 }
 } // namespace
 
@@ -88,13 +92,22 @@ QList<Warning> plausible(const params::ParameterSet &set, const VoltageClass *vo
     if (const auto v = number(set, lbp); voltage && v && (*v < voltage->lowestCutoff || *v > voltage->highestCutoff))
         out.append({Warning::CutoffOutsideClass, lbp, *v, voltage->lowestCutoff, voltage->highestCutoff, -1, nullptr,
                     QStringLiteral("%1 is %2 V; a %3 controller expects %4 to %5 V")
-                        .arg(name(lbp)).arg(*v).arg(QLatin1String(voltage->name)).arg(voltage->lowestCutoff).arg(voltage->highestCutoff)});
+                        .arg(name(lbp))
+                        .arg(*v)
+                        .arg(QLatin1String(voltage->name))
+                        .arg(voltage->lowestCutoff)
+                        .arg(voltage->highestCutoff)});
     const int sv = params::ParameterSet::indexOf(T, "SV"), ev = params::ParameterSet::indexOf(T, "EV");
     const auto start = number(set, sv), end = number(set, ev);
     if (start && end && *start >= *end)
         out.append({Warning::ThrottleVoltages, sv, *start, 0, *end - 1, ev, nullptr,
                     QStringLiteral("%1 is %2 (%3 V), at or above %4 %5 (%6 V); it is expected below it")
-                        .arg(name(sv)).arg(*start).arg(double(*start) / 10, 0, 'f', 1).arg(name(ev)).arg(*end).arg(double(*end) / 10, 0, 'f', 1)});
+                        .arg(name(sv))
+                        .arg(*start)
+                        .arg(double(*start) / 10, 0, 'f', 1)
+                        .arg(name(ev))
+                        .arg(*end)
+                        .arg(double(*end) / 10, 0, 'f', 1)});
     // Levels 1 to 9 each at least as strong as the one below (level 0 is "no assist").
     for (const char *row : {"ALC", "ALBP"}) {
         for (int level = 1; level <= 9; ++level) {
@@ -104,7 +117,10 @@ QList<Warning> plausible(const params::ParameterSet &set, const VoltageClass *vo
             if (a && b && *b < *a)
                 out.append({Warning::LevelFalls, here, *b, *a, 100, below, nullptr,
                             QStringLiteral("%1 is %2 %, below level %3's %4 %; it is expected from %4 to 100 %")
-                                .arg(name(here)).arg(*b).arg(level - 1).arg(*a)});
+                                .arg(name(here))
+                                .arg(*b)
+                                .arg(level - 1)
+                                .arg(*a)});
         }
     }
     return out;

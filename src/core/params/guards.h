@@ -15,11 +15,11 @@ namespace guards {
 
 // A region's rule for pedelecs. A speed of 0 km/h: no limit of that kind.
 struct Region {
-    const char *code;       // as the settings name it: "eu", "us-class1", ...
-    const char *rule;       // "EU/UK pedelec rule (EN 15194)"
-    int assistKmh;          // pedal assist up to this speed
-    int throttleKmh;        // a throttle without pedalling up to this speed
-    const char *source;     // where the rule is written (the README lists them too)
+    const char *code;   // as the settings name it: "eu", "us-class1", ...
+    const char *rule;   // "EU/UK pedelec rule (EN 15194)"
+    int assistKmh;      // pedal assist up to this speed
+    int throttleKmh;    // a throttle without pedalling up to this speed
+    const char *source; // where the rule is written (the README lists them too)
 };
 
 std::span<const Region> regions();
@@ -28,19 +28,19 @@ const Region *region(const QString &code);
 
 struct Warning {
     enum Kind {
-        AboveLegalLimit,   // a speed limit above the region's
-        LimitByDisplay,    // the speed limit is left to the display: the program cannot tell
+        AboveLegalLimit,    // a speed limit above the region's
+        LimitByDisplay,     // the speed limit is left to the display: the program cannot tell
         CutoffOutsideClass, // LBP outside the voltage class's range
-        ThrottleVoltages,  // start voltage at or above end voltage
-        LevelFalls,        // an assist level's current or speed below the level under it
+        ThrottleVoltages,   // start voltage at or above end voltage
+        LevelFalls,         // an assist level's current or speed below the level under it
     };
     Kind kind;
-    int parameter;      // index into params::Parameters
-    qint64 value;       // km/h, V, x100mV, %
-    qint64 low, high;   // the expected range (AboveLegalLimit: high is the limit)
-    int other = -1;     // the parameter compared with (ThrottleVoltages, LevelFalls)
+    int parameter;    // index into params::Parameters
+    qint64 value;     // km/h, V, x100mV, %
+    qint64 low, high; // the expected range (AboveLegalLimit: high is the limit)
+    int other = -1;   // the parameter compared with (ThrottleVoltages, LevelFalls)
     const Region *region = nullptr;
-    QString text;       // in English, naming the value and what is expected
+    QString text; // in English, naming the value and what is expected
 };
 
 // The legal-limits warnings of the set in that region (none without a region).

@@ -17,7 +17,11 @@ struct Difference {
 
 // What a parameter file held that is not a value of its parameter.
 struct FileProblem {
-    enum Kind { Missing, Unreadable, OutOfRange };
+    enum Kind {
+        Missing,
+        Unreadable,
+        OutOfRange
+    };
     int parameter;
     Kind kind;
     QString text; // what the file holds (Unreadable, OutOfRange)
@@ -32,10 +36,10 @@ struct LoadReport {
 
 // A value as the window shows it: a list by its entry, a number with its unit.
 struct ShownValue {
-    QString text;                // "25", "700C", "25Km/H", "By Display's Command"
+    QString text;                 // "25", "700C", "25Km/H", "By Display's Command"
     std::optional<qint64> number; // the number it stands for, when it is one
-    QString unit;                // "A", "%", "km/h"; empty for none
-    QString display() const;     // "25 A", "26\"", "25Km/H"
+    QString unit;                 // "A", "%", "km/h"; empty for none
+    QString display() const;      // "25 A", "26\"", "25Km/H"
 };
 
 class ParameterSet

@@ -36,10 +36,10 @@ struct Parameter {
     int dataByte;
     Kind kind;
     Coding coding;
-    int help;        // help number Nr.1 .. Nr.23
-    int listSize;    // entries of the list, 0 for number fields
-    int fileDefault; // value used when a parameter file lacks the key
-    const char *name; // how messages name it
+    int help;                   // help number Nr.1 .. Nr.23
+    int listSize;               // entries of the list, 0 for number fields
+    int fileDefault;            // value used when a parameter file lacks the key
+    const char *name;           // how messages name it
     const char *unit = nullptr; // of a number, as the caption gives it
 };
 
@@ -60,7 +60,12 @@ struct FieldValue {
     int index = -1;
 };
 
-enum class EncodeError { None, NotANumber, OutOfByteRange, NoSelection };
+enum class EncodeError {
+    None,
+    NotANumber,
+    OutOfByteRange,
+    NoSelection
+};
 
 struct EncodedBlock {
     QByteArray data;

@@ -31,7 +31,7 @@ struct Preset {
     QStringList voltages; // the classes as the identity names them: "36V", "48V", "24-48V"
     int minCurrent = 0;   // the controller's maximum current, in A; 0: any
     int maxCurrent = 0;
-    QList<int> parameters;   // the keys it sets, as indexes into params::Parameters, in file order
+    QList<int> parameters;       // the keys it sets, as indexes into params::Parameters, in file order
     params::ParameterSet values; // their values (the others are of no meaning)
 };
 

@@ -10,7 +10,10 @@
 
 namespace places {
 
-enum class Mode { Portable, Installed };
+enum class Mode {
+    Portable,
+    Installed
+};
 
 struct Places {
     Mode mode = Mode::Portable;
@@ -21,7 +24,7 @@ struct Places {
     QString userDataDir; // the user's edited help texts (language/...)
     QString screenshotDir;
     QString backupDir; // empty when no home folder is known: no backups then
-    QString homeDir;     // where the Save and Load windows start when installed
+    QString homeDir;   // where the Save and Load windows start when installed
 
     // Everything beside the program.
     static Places portable(const QString &programDir, const QString &backupDir = {});

@@ -27,9 +27,12 @@ struct Chip {
     const char *module;
 };
 constexpr Chip Chips[] = {
-    {"0403", "6001", "FTDI FT232R", "ftdi_sio"},     {"0403", "6015", "FTDI FT-X", "ftdi_sio"},
-    {"067b", "2303", "Prolific PL2303", "pl2303"},   {"10c4", "ea60", "Silicon Labs CP210x", "cp210x"},
-    {"1a86", "7523", "WCH CH340", "ch341"},          {"1a86", "55d4", "WCH CH9102", "cdc_acm"},
+    {"0403", "6001", "FTDI FT232R", "ftdi_sio"},
+    {"0403", "6015", "FTDI FT-X", "ftdi_sio"},
+    {"067b", "2303", "Prolific PL2303", "pl2303"},
+    {"10c4", "ea60", "Silicon Labs CP210x", "cp210x"},
+    {"1a86", "7523", "WCH CH340", "ch341"},
+    {"1a86", "55d4", "WCH CH9102", "cdc_acm"},
 };
 
 // The texts of each finding, in English: the conclusion, then what to do.
@@ -148,7 +151,7 @@ template <typename Entry, typename Key, typename Call> std::optional<Entry> look
 {
     buffer.resize(4096);
     for (;;) {
-        Entry entry {};
+        Entry entry{};
         Entry *found = nullptr;
         const int error = call(key, &entry, buffer.data(), buffer.size(), &found);
         if (error == ERANGE && buffer.size() < (1u << 24)) {
@@ -364,7 +367,8 @@ bool mayRemove(const QString &file)
     if (::geteuid() == 0)
         return true;
     const QByteArray dir = QFile::encodeName(QFileInfo(file).absolutePath());
-    struct stat d {}, f {};
+    struct stat d {
+    }, f{};
     if (::access(dir.constData(), W_OK | X_OK) != 0 || ::stat(dir.constData(), &d) != 0)
         return false;
     // In a sticky folder (as /var/lock and /run/lock are) only the file's owner may.
@@ -643,9 +647,7 @@ QJsonArray strings(const QStringList &list)
 
 QJsonObject usbJson(const UsbDevice &d)
 {
-    return {{"node", d.node},         {"vendorId", d.vendorId}, {"productId", d.productId}, {"manufacturer", d.manufacturer},
-            {"product", d.product},   {"serial", d.serial},     {"driver", d.driver},       {"chip", d.chip},
-            {"busId", d.busId},       {"inBrlttyRules", d.inBrlttyRules}};
+    return {{"node", d.node}, {"vendorId", d.vendorId}, {"productId", d.productId}, {"manufacturer", d.manufacturer}, {"product", d.product}, {"serial", d.serial}, {"driver", d.driver}, {"chip", d.chip}, {"busId", d.busId}, {"inBrlttyRules", d.inBrlttyRules}};
 }
 
 } // namespace
@@ -959,8 +961,7 @@ QJsonObject Report::toJson() const
 {
     QJsonArray found;
     for (const Finding &f : findings)
-        found.append(QJsonObject{{"code", f.code}, {"blocking", f.blocking}, {"text", f.text()}, {"fix", f.fix()},
-                                 {"args", strings(f.args)}, {"fixArgs", strings(f.fixArgs)}});
+        found.append(QJsonObject{{"code", f.code}, {"blocking", f.blocking}, {"text", f.text()}, {"fix", f.fix()}, {"args", strings(f.args)}, {"fixArgs", strings(f.fixArgs)}});
     QJsonArray withPort, without, ports;
     for (const UsbDevice &d : adapters)
         withPort.append(usbJson(d));
@@ -969,13 +970,10 @@ QJsonObject Report::toJson() const
     for (const NodeState &n : nodes) {
         QJsonArray holders, locks;
         for (const Holder &h : n.holders)
-            holders.append(QJsonObject{{"pid", h.pid}, {"command", h.command}, {"self", h.self}, {"otherEnd", h.otherEnd},
-                                       {"locked", h.locked}, {"lockFile", h.lockFile}});
+            holders.append(QJsonObject{{"pid", h.pid}, {"command", h.command}, {"self", h.self}, {"otherEnd", h.otherEnd}, {"locked", h.locked}, {"lockFile", h.lockFile}});
         for (const LockFile &l : n.locks)
             locks.append(QJsonObject{{"path", l.path}, {"pid", l.pid}, {"alive", l.alive}, {"removable", l.removable}});
-        ports.append(QJsonObject{{"path", n.path}, {"exists", n.exists}, {"serial", n.serial}, {"owner", n.owner},
-                                 {"group", n.group}, {"mode", n.mode}, {"accessible", n.accessible}, {"holders", holders},
-                                 {"locks", locks}});
+        ports.append(QJsonObject{{"path", n.path}, {"exists", n.exists}, {"serial", n.serial}, {"owner", n.owner}, {"group", n.group}, {"mode", n.mode}, {"accessible", n.accessible}, {"holders", holders}, {"locks", locks}});
     }
     return {{"usable", usable},
             {"port", port},
@@ -986,8 +984,7 @@ QJsonObject Report::toJson() const
             {"portless", without},
             {"ports", ports},
             {"user", QJsonObject{{"name", user}, {"sessionGroups", strings(sessionGroups)}, {"databaseGroups", strings(databaseGroups)}}},
-            {"services", QJsonObject{{"brlttyInstalled", brlttyInstalled}, {"brlttyRunning", brlttyRunning},
-                                     {"modemManagerRunning", modemManagerRunning}, {"udevRule", udevRule}}}};
+            {"services", QJsonObject{{"brlttyInstalled", brlttyInstalled}, {"brlttyRunning", brlttyRunning}, {"modemManagerRunning", modemManagerRunning}, {"udevRule", udevRule}}}};
 }
 
 } // namespace diag

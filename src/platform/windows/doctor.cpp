@@ -28,8 +28,12 @@ struct Chip {
     const char *name;
 };
 constexpr Chip Chips[] = {
-    {"0403", "6001", "FTDI FT232R"},     {"0403", "6015", "FTDI FT-X"}, {"067b", "2303", "Prolific PL2303"},
-    {"10c4", "ea60", "Silicon Labs CP210x"}, {"1a86", "7523", "WCH CH340"}, {"1a86", "55d4", "WCH CH9102"},
+    {"0403", "6001", "FTDI FT232R"},
+    {"0403", "6015", "FTDI FT-X"},
+    {"067b", "2303", "Prolific PL2303"},
+    {"10c4", "ea60", "Silicon Labs CP210x"},
+    {"1a86", "7523", "WCH CH340"},
+    {"1a86", "55d4", "WCH CH9102"},
 };
 
 const Chip *knownChip(const QString &vendor, const QString &product)
@@ -276,9 +280,7 @@ QList<Finding> nodeFindings(const NodeState &n)
 
 QJsonObject usbJson(const UsbDevice &d)
 {
-    return {{"node", d.node},       {"vendorId", d.vendorId}, {"productId", d.productId},   {"manufacturer", d.manufacturer},
-            {"product", d.product}, {"driver", d.driver},     {"driverVersion", d.driverVersion}, {"problemCode", d.problemCode},
-            {"chip", d.chip},       {"location", d.busId}};
+    return {{"node", d.node}, {"vendorId", d.vendorId}, {"productId", d.productId}, {"manufacturer", d.manufacturer}, {"product", d.product}, {"driver", d.driver}, {"driverVersion", d.driverVersion}, {"problemCode", d.problemCode}, {"chip", d.chip}, {"location", d.busId}};
 }
 
 } // namespace
@@ -438,19 +440,15 @@ QJsonObject Report::toJson() const
 {
     QJsonArray found;
     for (const Finding &f : findings)
-        found.append(QJsonObject{{"code", f.code}, {"blocking", f.blocking}, {"text", f.text()}, {"fix", f.fix()},
-                                 {"args", QJsonArray::fromStringList(f.args)}, {"fixArgs", QJsonArray::fromStringList(f.fixArgs)}});
+        found.append(QJsonObject{{"code", f.code}, {"blocking", f.blocking}, {"text", f.text()}, {"fix", f.fix()}, {"args", QJsonArray::fromStringList(f.args)}, {"fixArgs", QJsonArray::fromStringList(f.fixArgs)}});
     QJsonArray withPort, without, ports;
     for (const UsbDevice &d : adapters)
         withPort.append(usbJson(d));
     for (const UsbDevice &d : portless)
         without.append(usbJson(d));
     for (const NodeState &n : nodes)
-        ports.append(QJsonObject{{"path", n.path}, {"exists", n.exists}, {"serial", n.serial}, {"opens", n.accessible},
-                                 {"held", !n.holders.isEmpty() && !n.holders.front().self}, {"openHere", !n.holders.isEmpty() && n.holders.front().self}, {"system", n.mode}});
-    return {{"usable", usable},     {"port", port},         {"conclusion", conclusion().text()}, {"fix", conclusion().fix()},
-            {"findings", found},    {"adapters", withPort}, {"portless", without},               {"ports", ports},
-            {"user", QJsonObject{{"name", user}}}};
+        ports.append(QJsonObject{{"path", n.path}, {"exists", n.exists}, {"serial", n.serial}, {"opens", n.accessible}, {"held", !n.holders.isEmpty() && !n.holders.front().self}, {"openHere", !n.holders.isEmpty() && n.holders.front().self}, {"system", n.mode}});
+    return {{"usable", usable}, {"port", port}, {"conclusion", conclusion().text()}, {"fix", conclusion().fix()}, {"findings", found}, {"adapters", withPort}, {"portless", without}, {"ports", ports}, {"user", QJsonObject{{"name", user}}}};
 }
 
 } // namespace diag

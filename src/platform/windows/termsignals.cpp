@@ -21,7 +21,8 @@ BOOL WINAPI onConsoleEvent(DWORD event)
     }
     // This runs on a thread of the system's: the main thread gets the event queued.
     TermSignals *one = &TermSignals::instance();
-    QMetaObject::invokeMethod(one, [one, signal] { emit one->received(signal); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        one, [one, signal] { emit one->received(signal); }, Qt::QueuedConnection);
     if (signal == HangUp) {
         // The process ends when this returns: the main thread closes the port and ends the
         // process meanwhile; the system gives it some seconds at most.
@@ -41,4 +42,3 @@ TermSignals::TermSignals()
 {
     ::SetConsoleCtrlHandler(onConsoleEvent, TRUE);
 }
-

@@ -3,7 +3,9 @@
 #pragma once
 #include "window/app/messages.h"
 
-namespace Ui { class TForm1; }
+namespace Ui {
+class TForm1;
+}
 class ControlIndex;
 class LanguageController;
 class Notebook;

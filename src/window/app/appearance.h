@@ -6,7 +6,9 @@
 #include <QObject>
 #include <QRect>
 
-namespace Ui { class TForm1; }
+namespace Ui {
+class TForm1;
+}
 class ControlIndex;
 class QFont;
 class QLabel;

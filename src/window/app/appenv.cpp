@@ -35,8 +35,8 @@ AppEnv AppEnv::forProgram(const places::Places &places, const QString &extraPort
     env.now = [] { return QDateTime::currentDateTime(); };
     env.message = [](QWidget *parent, MessageKind kind, const QString &title, const QString &text) {
         QMessageBox box(kind == MessageKind::Information ? QMessageBox::Information
-                        : kind == MessageKind::Error    ? QMessageBox::Critical
-                                                        : QMessageBox::NoIcon,
+                        : kind == MessageKind::Error     ? QMessageBox::Critical
+                                                         : QMessageBox::NoIcon,
                         title, QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
                         QMessageBox::Ok, parent);
         box.exec();

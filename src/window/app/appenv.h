@@ -29,8 +29,8 @@ struct ChangesRequest {
 };
 
 struct ChangesAnswer {
-    int button = -1;     // index of the button pressed; -1 closed
-    QList<bool> chosen;  // per block choice
+    int button = -1;             // index of the button pressed; -1 closed
+    QList<bool> chosen;          // per block choice
     QList<bool> chosenRows = {}; // per row, with rowChoices; a row it lacks counts as chosen
 };
 
@@ -72,4 +72,3 @@ struct AppEnv {
     // Connect then says why it cannot be opened.
     static AppEnv forProgram(const places::Places &places, const QString &extraPort = {});
 };
-

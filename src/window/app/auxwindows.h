@@ -4,7 +4,10 @@
 #include <QWidget>
 #include <memory>
 
-namespace Ui { class TForm3; class TForm6; }
+namespace Ui {
+class TForm3;
+class TForm6;
+} // namespace Ui
 class QLabel;
 class QPushButton;
 

@@ -9,8 +9,10 @@ struct LineReason {
     const char *key;
 };
 constexpr LineReason LineReasons[] = {
-    {"read error on the line", "ui_reason_read"},     {"the device went away", "ui_reason_gone"},
-    {"the line was hung up", "ui_reason_hungup"},      {"end of file on the line", "ui_reason_eof"},
+    {"read error on the line", "ui_reason_read"},
+    {"the device went away", "ui_reason_gone"},
+    {"the line was hung up", "ui_reason_hungup"},
+    {"end of file on the line", "ui_reason_eof"},
     {"write error on the line", "ui_reason_write"},
 };
 } // namespace

@@ -10,7 +10,9 @@
 #include <QString>
 #include <functional>
 
-namespace Ui { class TForm1; }
+namespace Ui {
+class TForm1;
+}
 class ControlIndex;
 class HelpArea;
 class Notebook;

@@ -201,17 +201,16 @@ void TForm1::wireMenus(const ProgramSettings &settings)
         if (!parts_.bundle_) // made at the first use, with what it reads
             parts_.bundle_ = std::make_unique<BundleSaver>(
                 *this, BundleSaver::Inputs{env_, session_, parts_.traffic().log(), [this] { return pagebinding::pageSet(parts_.controls()); },
-                        [this] { return parts_.connection().port(); },
-                        [this]() -> std::optional<diag::Report> {
-                            const ConnectionDoctor *doctor = parts_.connection().doctor();
-                            return doctor && doctor->window() ? doctor->window()->report() : std::nullopt;
-                        },
-                        [this](const char *key) { return uiText(key); },
-                        [this](MessageKind kind, const QString &text) { showMessage(kind, text); }});
+                                           [this] { return parts_.connection().port(); },
+                                           [this]() -> std::optional<diag::Report> {
+                                               const ConnectionDoctor *doctor = parts_.connection().doctor();
+                                               return doctor && doctor->window() ? doctor->window()->report() : std::nullopt;
+                                           },
+                                           [this](const char *key) { return uiText(key); },
+                                           [this](MessageKind kind, const QString &text) { showMessage(kind, text); }});
         parts_.bundle_->save();
     });
     bind(u.KeyboardShortcuts1, &QAction::triggered, [this] { parts_.keyboard().showList(); });
-
 }
 
 // The right-hand panel and the pages.
@@ -244,7 +243,6 @@ void TForm1::wireButtons()
         const int help = helpIconNumber(i);
         bind(icon, &ClickableImage::clicked, [this, help] { HelpIconClick(help); });
     }
-
 }
 
 void TForm1::wireFields()

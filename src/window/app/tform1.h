@@ -12,7 +12,9 @@
 #include <functional>
 #include <memory>
 
-namespace Ui { class TForm1; }
+namespace Ui {
+class TForm1;
+}
 class QComboBox;
 class QLineEdit;
 struct ProgramSettings;
@@ -57,14 +59,14 @@ public:
     // link
     void BitBtn1Click();  // Connect
     void BitBtn11Click(); // Close
-    void BitBtn5Click(); // Basic read
-    void BitBtn4Click(); // Basic write
-    void BitBtn6Click(); // Pedal Assist read
-    void BitBtn7Click(); // Pedal Assist write
-    void BitBtn8Click(); // Throttle Handle read
-    void BitBtn9Click(); // Throttle Handle write
-    void BitBtn2Click(); // Read Flash
-    void BitBtn3Click(); // Write Flash
+    void BitBtn5Click();  // Basic read
+    void BitBtn4Click();  // Basic write
+    void BitBtn6Click();  // Pedal Assist read
+    void BitBtn7Click();  // Pedal Assist write
+    void BitBtn8Click();  // Throttle Handle read
+    void BitBtn9Click();  // Throttle Handle write
+    void BitBtn2Click();  // Read Flash
+    void BitBtn3Click();  // Write Flash
 
     // files
     void LoadClick();

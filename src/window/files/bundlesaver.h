@@ -22,9 +22,9 @@ public:
         const ControllerSession &session;
         const TrafficLog &traffic;
         std::function<params::ParameterSet()> pages;
-        std::function<QString()> port;                       // the port connected; empty: none
+        std::function<QString()> port;                          // the port connected; empty: none
         std::function<std::optional<diag::Report>()> lastCheck; // the one on show; none: run one
-        std::function<QString(const char *key)> text;       // a text in the current language
+        std::function<QString(const char *key)> text;           // a text in the current language
         std::function<void(MessageKind, const QString &)> message;
     };
     BundleSaver(QWidget &window, Inputs inputs);

@@ -6,7 +6,9 @@
 #include <QObject>
 #include <QString>
 
-namespace Ui { class TForm1; }
+namespace Ui {
+class TForm1;
+}
 class ControlIndex;
 class HelpArea;
 class LanguageController;

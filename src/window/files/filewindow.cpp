@@ -113,7 +113,7 @@ void FileWindow::fillDirectories()
     const QString drive = driveOf(directory_);
     // The path from the drive's root down to the directory, then its subdirectories.
     QStringList chain;
-    for (QDir d(directory_);; ) {
+    for (QDir d(directory_);;) {
         chain.prepend(d.absolutePath());
         if (d.absolutePath() == drive || !d.cdUp())
             break;
@@ -172,7 +172,7 @@ void FileWindow::showEvent(QShowEvent *e)
         const auto found = ui_->FileListBox1->findItems(name, Qt::MatchExactly);
         if (!name.isEmpty() && !found.isEmpty())
             ui_->FileListBox1->setCurrentItem(found.first(), selected ? QItemSelectionModel::ClearAndSelect
-                                                                       : QItemSelectionModel::NoUpdate);
+                                                                      : QItemSelectionModel::NoUpdate);
     }
     FormShow();
 }

@@ -5,7 +5,9 @@
 #include <QWidget>
 #include <memory>
 
-namespace Ui { class FileWindow; }
+namespace Ui {
+class FileWindow;
+}
 class FilesController;
 class Messages;
 

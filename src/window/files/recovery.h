@@ -13,7 +13,9 @@ class PageHistory;
 class PageMarks;
 class QWidget;
 struct AppEnv;
-namespace places { struct Places; }
+namespace places {
+struct Places;
+}
 
 namespace recovery {
 

@@ -6,7 +6,9 @@
 #include "window/app/messages.h"
 #include <QString>
 
-namespace Ui { class TForm1; }
+namespace Ui {
+class TForm1;
+}
 class Connection;
 class ControlIndex;
 class ControllerSession;

@@ -32,11 +32,11 @@ struct Pages {
 };
 
 struct Source {
-    QString name;        // shown in the heading
-    QString column;      // the column of its values ("In the backup")
+    QString name;   // shown in the heading
+    QString column; // the column of its values ("In the backup")
     params::ParameterSet values;
     QList<std::uint8_t> blocks; // the blocks it holds; the others are "missing"
-    QString controller;  // the identity it names; empty: none
+    QString controller;         // the identity it names; empty: none
 };
 
 // The parameters the user chose; nothing when cancelled or when nothing would change (then

@@ -34,7 +34,10 @@ struct FixedRow {
     const char *text[8];
 };
 
-#define EN_DE(en, de) {en, de, en, en, en, en, en, de}
+#define EN_DE(en, de)                  \
+    {                                  \
+        en, de, en, en, en, en, en, de \
+    }
 const FixedRow FixedTexts[] = {
     {"FAQ1", EN_DE("FAQ", "FAQ")},
     {"Startprogram1", EN_DE("Run Program", "Starte Programm")},
@@ -42,12 +45,8 @@ const FixedRow FixedTexts[] = {
     {"fsdfsdf1", EN_DE("Load Flash values", "Motorparameter auslesen")},
     {"Writeflash1", EN_DE("Save Flash values", "Motorparameter speichern")},
     {"Help1", EN_DE("Help", "Help")},
-    {"Parameterbuttonsenable1", {"Show parameter icons", "Zeige Parametererklärungen", nullptr, "Show parameter icons",
-                                 "Show parameter icons", "Show parameter icons", "Show parameter icons",
-                                 "Zeige Parametererklärungen"}},
-    {"speichern1", {"Show parameter as text", "Zeige Parameter als Text", "Show parameter as text",
-                    "Show parameter as text", "Show parameter as text", "Show parameter as text",
-                    "Show parameter as text", "Show parameter as text"}},
+    {"Parameterbuttonsenable1", {"Show parameter icons", "Zeige Parametererklärungen", nullptr, "Show parameter icons", "Show parameter icons", "Show parameter icons", "Show parameter icons", "Zeige Parametererklärungen"}},
+    {"speichern1", {"Show parameter as text", "Zeige Parameter als Text", "Show parameter as text", "Show parameter as text", "Show parameter as text", "Show parameter as text", "Show parameter as text", "Show parameter as text"}},
     {"c1", EN_DE("(c)", "(c)")},
 };
 #undef EN_DE

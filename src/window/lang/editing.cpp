@@ -80,7 +80,7 @@ void LanguageController::saveTranslation()
 void LanguageController::showVersion()
 {
     p_.messages.show(MessageKind::Plain,
-                QStringLiteral("Program Vers. 1.0.5\r\nLanguage pack  Vers. ") + lang::ReadPackVersion(p_.env.places)
-                    + QStringLiteral("\r\nIm Verzeichniss language findet ihr die Textdateien zum erklären der "
-                                     "Parameter.\r\nYou will find all help files to edit in the directory language."));
+                     QStringLiteral("Program Vers. 1.0.5\r\nLanguage pack  Vers. ") + lang::ReadPackVersion(p_.env.places)
+                         + QStringLiteral("\r\nIm Verzeichniss language findet ihr die Textdateien zum erklären der "
+                                          "Parameter.\r\nYou will find all help files to edit in the directory language."));
 }

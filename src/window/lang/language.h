@@ -8,7 +8,9 @@
 #include <array>
 #include <cstdint>
 
-namespace Ui { class TForm1; }
+namespace Ui {
+class TForm1;
+}
 class ControlIndex;
 class HelpArea;
 class Notebook;
@@ -27,9 +29,9 @@ public:
         const ControlIndex &controls; // every caption by its control's name
         const AppEnv &env;            // the language pack, the open dialog
         Messages &messages;
-        StatusView &status;           // its text said again in the new language
-        Notebook &notebook;           // the page captions, the Help page
-        HelpArea &help;               // the help and FAQ texts and what the area shows
+        StatusView &status; // its text said again in the new language
+        Notebook &notebook; // the page captions, the Help page
+        HelpArea &help;     // the help and FAQ texts and what the area shows
     };
     LanguageController(const Collaborators &parts, QObject *parent = nullptr);
 
@@ -45,10 +47,10 @@ public:
     void showFaq(int k);       // an FAQ entry 1..4
     void nextHelp();           // "==>": the next help text in turn
     void restartHelp() { helpCursor_ = -1; }
-    void toggleHelpIcons();    // F2 / "Show parameter icons"
-    void editMode();           // "Edit mode": the load and save buttons of help texts
-    void loadTranslation();    // "Load transl. file"
-    void saveTranslation();    // "Save transl. file"
+    void toggleHelpIcons(); // F2 / "Show parameter icons"
+    void editMode();        // "Edit mode": the load and save buttons of help texts
+    void loadTranslation(); // "Load transl. file"
+    void saveTranslation(); // "Save transl. file"
     void showVersion();
     // Anything else shown in the help area ends the editing of a loaded file.
     void forgetTranslation() { translationLoaded_ = false; }
@@ -68,7 +70,7 @@ private:
     Collaborators p_;
     bool translationLoaded_ = false;
     int helpCursor_ = -1;
-    QString openDialogFileName_; // the file "Save transl. file" writes
-    QList<QByteArray> lineEnds_; // of the loaded file's lines, kept when it is saved
+    QString openDialogFileName_;           // the file "Save transl. file" writes
+    QList<QByteArray> lineEnds_;           // of the loaded file's lines, kept when it is saved
     QTranslator *qtTranslation_ = nullptr; // Qt's own texts in the language; a child of this
 };

@@ -10,7 +10,9 @@
 #include <cstdint>
 #include <memory>
 
-namespace Ui { class TForm1; }
+namespace Ui {
+class TForm1;
+}
 class CommError;
 class ConnectionDoctor;
 class ControllerSession;
@@ -30,13 +32,13 @@ public:
                StatusView &status, HelpArea &help, const ProgramSettings &settings, QObject *parent = nullptr);
     ~Connection() override;
 
-    void fillPortList();   // at start: the system's ports
+    void fillPortList();    // at start: the system's ports
     void refreshPortList(); // an adapter came or went: the list follows, the choice stays
-    void checkRights();    // at start: without the rights, no port and no Connect
-    void open();           // Connect
-    void close();          // Close
-    void check();          // Help > "Check connection..."
-    void retranslate();    // its menu entry and the check's window in the language now
+    void checkRights();     // at start: without the rights, no port and no Connect
+    void open();            // Connect
+    void close();           // Close
+    void check();           // Help > "Check connection..."
+    void retranslate();     // its menu entry and the check's window in the language now
 
     // The identity came and the line is open.
     bool connected() const { return connected_; }

@@ -6,7 +6,9 @@
 #include <functional>
 #include <memory>
 
-namespace Ui { class TrafficWindow; }
+namespace Ui {
+class TrafficWindow;
+}
 
 class TrafficWindow : public QWidget
 {

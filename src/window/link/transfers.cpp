@@ -225,7 +225,7 @@ bool Transfers::readBeforeUnreadWrite(frames::BlockScope scope)
     if (!confirmUnreadWrite_ || everyBlockRead(scope))
         return true;
     const int answer = p_.env.ask(p_.messages.parent(), p_.text("ui_unread_question"),
-                                       {p_.text("ui_unread_readwrite"), p_.text("ui_unread_nobackup"), p_.text("ui_cancel")});
+                                  {p_.text("ui_unread_readwrite"), p_.text("ui_unread_nobackup"), p_.text("ui_cancel")});
     if (answer == 1)
         return true;
     if (answer != 0)
@@ -296,7 +296,7 @@ void Transfers::stepStarted(std::uint8_t block)
     const bool reading = state == PendingRequest::BlockRead || state == PendingRequest::FlashRead;
     const int k = chain ? block - frames::BasicCode + 1 : 1;
     p_.status.show(p_.text(reading ? "ui_status_reading" : "ui_status_writing")
-                            .arg(p_.notebook.blockCaption(block), QString::number(k), QString::number(chain ? 3 : 1)));
+                       .arg(p_.notebook.blockCaption(block), QString::number(k), QString::number(chain ? 3 : 1)));
 }
 
 void Transfers::blockReceived(std::uint8_t block, const QByteArray &data)
@@ -332,7 +332,8 @@ QStringList Transfers::chainReport(std::uint8_t failed, const char *failedKey) c
     const QList<std::uint8_t> written = session_.writtenInTransfer();
     QStringList lines{p_.text("ui_chain_stopped")};
     for (std::uint8_t b : frames::Blocks) {
-        const char *key = written.contains(b) ? "ui_chain_written" : b == failed ? failedKey : "ui_chain_notsent";
+        const char *key = written.contains(b) ? "ui_chain_written" : b == failed ? failedKey
+                                                                                 : "ui_chain_notsent";
         lines << p_.text(key).arg(p_.notebook.blockCaption(b));
     }
     return lines;

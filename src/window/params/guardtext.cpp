@@ -14,7 +14,7 @@ QString named(const Sources &from, int parameter)
     if (caption.endsWith(QLatin1Char(':')))
         caption.chop(1);
     return QStringLiteral("%1 (%2)").arg(caption.trimmed(),
-                                          from.notebook.blockCaption(params::Parameters[parameter].block));
+                                         from.notebook.blockCaption(params::Parameters[parameter].block));
 }
 
 QString ruleName(const Sources &from, const guards::Region &r)

@@ -10,7 +10,9 @@
 class ControlIndex;
 class ControllerSession;
 class Notebook;
-namespace places { struct Places; }
+namespace places {
+struct Places;
+}
 
 namespace guardtext {
 

@@ -8,7 +8,9 @@
 #include <QObject>
 #include <QUndoStack>
 
-namespace Ui { class TForm1; }
+namespace Ui {
+class TForm1;
+}
 class ControlIndex;
 class ControllerSession;
 class Notebook;

@@ -29,7 +29,7 @@ public:
         const Notebook &notebook;         // the page on show, for the status bar's note
         const QUndoStack &steps;          // no step yet: the pages hold the set the program started with
         StatusView &status;
-        const AppEnv &env;                // the question before closing with unsaved edits
+        const AppEnv &env; // the question before closing with unsaved edits
         Messages &messages;
         UiText text;
     };

@@ -78,9 +78,9 @@ bool WriteReview::confirmWrite(BlockScope scope)
     ChangesRequest request;
     request.title = p_.text("ui_review_title");
     request.rows = rows(*controller, pagebinding::pageSet(p_.controls), scope);
-    request.heading = request.rows.isEmpty()          ? p_.text("ui_review_none")
-                      : request.rows.size() == 1      ? p_.text("ui_review_one")
-                                                      : p_.text("ui_review_many").arg(request.rows.size());
+    request.heading = request.rows.isEmpty()     ? p_.text("ui_review_none")
+                      : request.rows.size() == 1 ? p_.text("ui_review_one")
+                                                 : p_.text("ui_review_many").arg(request.rows.size());
     request.columns = {p_.text("ui_col_parameter"), p_.text("ui_col_page"), p_.text("ui_col_controller"),
                        p_.text("ui_col_new")};
     request.buttons = {p_.text("ui_review_write"), p_.text("ui_cancel")};
