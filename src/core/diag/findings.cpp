@@ -65,26 +65,33 @@ const Chip *knownChip(const QString &vendor, const QString &product)
     return nullptr;
 }
 
-QJsonArray findingsJson(const QList<Finding> &findings)
+QJsonObject reportJson(const Report &r, const std::function<QJsonObject(const UsbDevice &)> &more, const QJsonObject &rest)
 {
-    QJsonArray out;
-    for (const Finding &f : findings)
-        out.append(QJsonObject{{"code", f.code}, {"blocking", f.blocking}, {"text", f.text()}, {"fix", f.fix()},
-                               {"args", QJsonArray::fromStringList(f.args)}, {"fixArgs", QJsonArray::fromStringList(f.fixArgs)}});
-    return out;
-}
-
-QJsonArray usbJson(const QList<UsbDevice> &devices, const std::function<QJsonObject(const UsbDevice &)> &more)
-{
-    QJsonArray out;
-    for (const UsbDevice &d : devices) {
-        QJsonObject o{{"node", d.node},       {"vendorId", d.vendorId}, {"productId", d.productId}, {"manufacturer", d.manufacturer},
-                      {"product", d.product}, {"driver", d.driver},     {"chip", d.chip}};
-        const QJsonObject extra = more(d);
-        for (auto i = extra.begin(); i != extra.end(); ++i)
-            o.insert(i.key(), i.value());
-        out.append(o);
-    }
+    QJsonArray found;
+    for (const Finding &f : r.findings)
+        found.append(QJsonObject{{"code", f.code}, {"blocking", f.blocking}, {"text", f.text()}, {"fix", f.fix()},
+                                 {"args", QJsonArray::fromStringList(f.args)}, {"fixArgs", QJsonArray::fromStringList(f.fixArgs)}});
+    const auto devices = [&](const QList<UsbDevice> &list) {
+        QJsonArray out;
+        for (const UsbDevice &d : list) {
+            QJsonObject o{{"node", d.node},       {"vendorId", d.vendorId}, {"productId", d.productId}, {"manufacturer", d.manufacturer},
+                          {"product", d.product}, {"driver", d.driver},     {"chip", d.chip}};
+            const QJsonObject extra = more(d);
+            for (auto i = extra.begin(); i != extra.end(); ++i)
+                o.insert(i.key(), i.value());
+            out.append(o);
+        }
+        return out;
+    };
+    QJsonObject out{{"usable", r.usable},
+                    {"port", r.port},
+                    {"conclusion", r.conclusion().text()},
+                    {"fix", r.conclusion().fix()},
+                    {"findings", found},
+                    {"adapters", devices(r.adapters)},
+                    {"portless", devices(r.portless)}};
+    for (auto i = rest.begin(); i != rest.end(); ++i)
+        out.insert(i.key(), i.value());
     return out;
 }
 

@@ -35,10 +35,9 @@ struct Chip {
 // The chip of the USB IDs ("0403", "6001", in either case); null when the program knows none.
 const Chip *knownChip(const QString &vendor, const QString &product);
 
-// The findings as the report's JSON gives them.
-QJsonArray findingsJson(const QList<Finding> &findings);
-// The USB devices in JSON: what every system tells of each, with what `more` adds, the
-// things only this system knows.
-QJsonArray usbJson(const QList<UsbDevice> &devices, const std::function<QJsonObject(const UsbDevice &)> &more);
+// The report's JSON: what every system tells (the conclusion, the findings, the adapters and
+// the chips without a port), with what only this system knows: `more` of each device, `rest`
+// of the whole.
+QJsonObject reportJson(const Report &r, const std::function<QJsonObject(const UsbDevice &)> &more, const QJsonObject &rest);
 
 } // namespace diag

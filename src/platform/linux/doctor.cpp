@@ -860,17 +860,12 @@ QJsonObject Report::toJson() const
                                  {"group", n.group}, {"mode", n.mode}, {"accessible", n.accessible}, {"holders", holders},
                                  {"locks", locks}});
     }
-    return {{"usable", usable},
-            {"port", port},
-            {"conclusion", conclusion().text()},
-            {"fix", conclusion().fix()},
-            {"findings", findingsJson(findings)},
-            {"adapters", usbJson(adapters, more)},
-            {"portless", usbJson(portless, more)},
-            {"ports", ports},
-            {"user", QJsonObject{{"name", user}, {"sessionGroups", strings(sessionGroups)}, {"databaseGroups", strings(databaseGroups)}}},
-            {"services", QJsonObject{{"brlttyInstalled", brlttyInstalled}, {"brlttyRunning", brlttyRunning},
-                                     {"modemManagerRunning", modemManagerRunning}, {"udevRule", udevRule}}}};
+    return reportJson(*this, more,
+                      {{"ports", ports},
+                       {"user", QJsonObject{{"name", user}, {"sessionGroups", strings(sessionGroups)},
+                                            {"databaseGroups", strings(databaseGroups)}}},
+                       {"services", QJsonObject{{"brlttyInstalled", brlttyInstalled}, {"brlttyRunning", brlttyRunning},
+                                                {"modemManagerRunning", modemManagerRunning}, {"udevRule", udevRule}}}});
 }
 
 } // namespace diag

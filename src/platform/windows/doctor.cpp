@@ -334,15 +334,7 @@ QJsonObject Report::toJson() const
     for (const NodeState &n : nodes)
         ports.append(QJsonObject{{"path", n.path}, {"exists", n.exists}, {"serial", n.serial}, {"opens", n.accessible},
                                  {"held", !n.holders.isEmpty() && !n.holders.front().self}, {"openHere", !n.holders.isEmpty() && n.holders.front().self}, {"system", n.mode}});
-    return {{"usable", usable},
-            {"port", port},
-            {"conclusion", conclusion().text()},
-            {"fix", conclusion().fix()},
-            {"findings", findingsJson(findings)},
-            {"adapters", usbJson(adapters, more)},
-            {"portless", usbJson(portless, more)},
-            {"ports", ports},
-            {"user", QJsonObject{{"name", user}}}};
+    return reportJson(*this, more, {{"ports", ports}, {"user", QJsonObject{{"name", user}}}});
 }
 
 } // namespace diag
