@@ -5,6 +5,8 @@
 #include "putfile.h"
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -120,6 +122,40 @@ private slots:
                  qPrintable(r.facts().join('\n')));
         // Asked for by its name, the same port.
         QCOMPARE(diag::diagnose(QStringLiteral("ttyUSB0"), t.roots()).conclusion().args, QStringList{t.path("dev/ttyUSB0")});
+    }
+
+    // The report in JSON: each adapter and chip with its IDs, strings, driver and place on the
+    // bus, and each finding with its code, its texts and the values they are filled with.
+    void reportInJson()
+    {
+        Tree t;
+        t.tty("ttyUSB0", t.usb("1-2", "0403", "6001", "ff", "ftdi_sio"), "ftdi_sio");
+        t.usb("1-4", "1a86", "7523");
+        const QString node = t.path("dev/ttyUSB0");
+
+        const QJsonObject json = diag::diagnose({}, t.roots()).toJson();
+        QCOMPARE(json.value("usable"), QJsonValue(true));
+        QCOMPARE(json.value("conclusion"), QJsonValue(QStringLiteral("The port %1 can be used.").arg(node)));
+        QCOMPARE(json.value("fix"), QJsonValue(QString()));
+        const QJsonArray adapters = json.value("adapters").toArray();
+        QCOMPARE(adapters.size(), 1);
+        QCOMPARE(adapters.first().toObject(),
+                 (QJsonObject{{"node", node}, {"vendorId", "0403"}, {"productId", "6001"}, {"manufacturer", "FTDI"}, {"product", "FT232R USB UART"}, {"serial", "A50285BI"}, {"driver", "ftdi_sio"}, {"chip", "FTDI FT232R"}, {"busId", "1-2"}, {"inBrlttyRules", false}}));
+        const QJsonArray portless = json.value("portless").toArray();
+        QCOMPARE(portless.size(), 1);
+        QCOMPARE(portless.first().toObject(),
+                 (QJsonObject{{"node", ""}, {"vendorId", "1a86"}, {"productId", "7523"}, {"manufacturer", "FTDI"}, {"product", "FT232R USB UART"}, {"serial", "A50285BI"}, {"driver", ""}, {"chip", "WCH CH340"}, {"busId", "1-4"}, {"inBrlttyRules", false}}));
+        const QJsonArray findings = json.value("findings").toArray();
+        QCOMPARE(findings.size(), 2);
+        QCOMPARE(findings.at(0).toObject(),
+                 (QJsonObject{{"code", "ok"}, {"blocking", false}, {"text", QStringLiteral("The port %1 can be used.").arg(node)}, {"fix", ""}, {"args", QJsonArray{node}}, {"fixArgs", QJsonArray{}}}));
+        QCOMPARE(findings.at(1).toObject(),
+                 (QJsonObject{{"code", "no-driver"},
+                              {"blocking", false},
+                              {"text", "The adapter WCH CH340 (1a86:7523) is plugged in, but no driver has taken it: it gets no port."},
+                              {"fix", "Load its driver with the command: sudo modprobe ch341 - then unplug the adapter and plug it in again."},
+                              {"args", QJsonArray{"WCH CH340", "1a86:7523"}},
+                              {"fixArgs", QJsonArray{"sudo modprobe ch341"}}}));
     }
 
     // A serial chip plugged in without a port: why, where it can be seen.

@@ -8,6 +8,8 @@
 #include "platform/portwatch.h"
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QSignalSpy>
 #include <QTest>
@@ -90,6 +92,46 @@ private slots:
         QCOMPARE(r.conclusion().code, QStringLiteral("win-no-port"));
         QCOMPARE(r.conclusion().text(), QStringLiteral("The port COM250 does not exist."));
         QVERIFY(r.text().contains(QStringLiteral("Port COM250: does not exist")));
+    }
+
+    // The report in JSON: an adapter with its driver's version, its problem code and its place,
+    // and each finding with its code, its texts and the values they are filled with.
+    void reportInJson()
+    {
+        diag::Report r;
+        r.port = QStringLiteral("COM5");
+        r.usable = true;
+        const QStringList trouble{"WCH CH340", "1a86:7523", "3.5.2019.1", "43"};
+        r.findings << diag::Finding{"ok", false, {"COM5"}, {}} << diag::Finding{"win-ch340-driver", false, trouble, {"3.5.2019.1"}};
+        diag::UsbDevice d;
+        d.node = QStringLiteral("COM5");
+        d.vendorId = QStringLiteral("1a86");
+        d.productId = QStringLiteral("7523");
+        d.manufacturer = QStringLiteral("wch.cn");
+        d.product = QStringLiteral("USB-SERIAL CH340 (COM5)");
+        d.driver = QStringLiteral("CH341SER_A64");
+        d.driverVersion = QStringLiteral("3.5.2019.1");
+        d.problemCode = 43;
+        d.chip = QStringLiteral("WCH CH340");
+        d.busId = QStringLiteral("Port_#0002.Hub_#0001");
+        r.adapters << d;
+
+        const QJsonObject json = r.toJson();
+        QCOMPARE(json.value("conclusion"), QJsonValue("The port COM5 can be used."));
+        QCOMPARE(json.value("adapters").toArray(),
+                 (QJsonArray{QJsonObject{{"node", "COM5"}, {"vendorId", "1a86"}, {"productId", "7523"}, {"manufacturer", "wch.cn"}, {"product", "USB-SERIAL CH340 (COM5)"}, {"driver", "CH341SER_A64"}, {"driverVersion", "3.5.2019.1"}, {"problemCode", 43}, {"chip", "WCH CH340"}, {"location", "Port_#0002.Hub_#0001"}}}));
+        QCOMPARE(json.value("portless").toArray(), QJsonArray{});
+        const QJsonArray findings = json.value("findings").toArray();
+        QCOMPARE(findings.size(), 2);
+        QCOMPARE(findings.at(1).toObject(),
+                 (QJsonObject{{"code", "win-ch340-driver"},
+                              {"blocking", false},
+                              {"text", "The adapter WCH CH340 (1a86:7523) does not work with its driver 3.5.2019.1 (problem code 43): "
+                                       "some driver versions fail with copies of the CH340 chip."},
+                              {"fix", "Install the current CH341SER driver from WCH (the chip's maker), or another version than "
+                                      "3.5.2019.1; then unplug the adapter and plug it in again."},
+                              {"args", QJsonArray::fromStringList(trouble)},
+                              {"fixArgs", QJsonArray{"3.5.2019.1"}}}));
     }
 
     void installedFilesGoToTheApplicationData()

@@ -1,4 +1,4 @@
-#include "core/diag/doctor.h"
+#include "core/diag/findings.h"
 #include "core/lang/shownname.h"
 #include <QDir>
 #include <QFile>
@@ -19,40 +19,8 @@ namespace diag {
 
 namespace {
 
-// The serial chips USB-serial adapters are made of, and the kernel module of each.
-struct Chip {
-    const char *vendor;
-    const char *product;
-    const char *name;
-    const char *module;
-};
-constexpr Chip Chips[] = {
-    {"0403", "6001", "FTDI FT232R", "ftdi_sio"},
-    {"0403", "6015", "FTDI FT-X", "ftdi_sio"},
-    {"067b", "2303", "Prolific PL2303", "pl2303"},
-    {"10c4", "ea60", "Silicon Labs CP210x", "cp210x"},
-    {"1a86", "7523", "WCH CH340", "ch341"},
-    {"1a86", "55d4", "WCH CH9102", "cdc_acm"},
-};
-
-// The texts of each finding, in English: the conclusion, then what to do.
-struct FindingText {
-    const char *code;
-    const char *text;
-    const char *fix;
-};
+// The texts of the findings only this check makes.
 constexpr FindingText FindingTexts[] = {
-    {"ok", "The port %1 can be used.", nullptr},
-    {"no-answer", "The port %1 opens, but nothing answers on it: %2 connect requests got no reply.",
-     "Check that the controller is powered and its key switch is on, that the cable is plugged in firmly at both ends, "
-     "that %1 is the adapter's port, and that the line is neither crossed nor loose (the adapter's TX to the controller's RX)."},
-    {"no-identity", "The port %1 opens and %2 bytes came back to %3 connect requests, but not the controller's answer.",
-     "Check that %1 is the port of the controller's cable and not another device's, and that the line is neither crossed nor "
-     "loose; a damaged cable garbles the answer."},
-    {"line-lost", "The port %1 went away while the check listened: %2.",
-     "Plug the adapter in firmly (another USB socket, no hub), then check again."},
-    {"no-adapter", "No USB serial adapter is plugged in.",
-     "Plug in the adapter. If it is plugged in, try another USB socket or another cable."},
     {"no-port", "The port %1 does not exist.", "Plug in the adapter and choose the port it gets, usually ttyUSB0 or ttyACM0."},
     {"not-serial", "%1 is not a serial port.", "Choose the adapter's port, usually ttyUSB0 or ttyACM0."},
     {"no-driver", "The adapter %1 (%2) is plugged in, but no driver has taken it: it gets no port.",
@@ -73,30 +41,6 @@ constexpr FindingText FindingTexts[] = {
      "Stop it with the command: %1 - the program's udev rule (60-qrdcontroller.rules) keeps it away from the adapter for good."},
     {"stale-lock", "The lock file %1 is left over from a program that has ended (PID %2).", "Remove it with the command: %1"},
 };
-
-const FindingText *findingText(const QString &code)
-{
-    for (const FindingText &t : FindingTexts)
-        if (code == QLatin1String(t.code))
-            return &t;
-    return nullptr;
-}
-
-// The placeholders %1..%9 of `text` filled in one pass, so that a value cannot bring in another.
-QString filled(const QString &text, const QStringList &values)
-{
-    QString out;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == QLatin1Char('%') && i + 1 < text.size() && text[i + 1] >= QLatin1Char('1') && text[i + 1] <= QLatin1Char('9')) {
-            const int n = text[i + 1].digitValue();
-            out += n <= values.size() ? values[n - 1] : text.mid(i, 2);
-            ++i;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
 
 // Processes that have a terminal open for their user: the ones a rider may have left running.
 const char *const TerminalPrograms[] = {"minicom", "picocom", "screen", "cu", "tio", "putty", "gtkterm", "cutecom",
@@ -259,15 +203,6 @@ QString driverOf(const QString &folder)
 {
     const QString link = folder + QStringLiteral("/driver");
     return QFileInfo::exists(link) ? baseName(QFileInfo(link).canonicalFilePath()) : QString();
-}
-
-const Chip *knownChip(const QString &vendor, const QString &product)
-{
-    for (const Chip &c : Chips)
-        if (vendor.compare(QLatin1String(c.vendor), Qt::CaseInsensitive) == 0
-            && product.compare(QLatin1String(c.product), Qt::CaseInsensitive) == 0)
-            return &c;
-    return nullptr;
 }
 
 UsbDevice describeUsb(const QString &usbDir)
@@ -578,11 +513,6 @@ NodeState inspect(const Machine &m, const QString &path)
     return n;
 }
 
-Finding finding(const char *code, const QStringList &args, const QStringList &fixArgs = {}, bool blocking = true)
-{
-    return Finding{QLatin1String(code), blocking, args, fixArgs};
-}
-
 // Why the node cannot be used, the likeliest cause first; non-blocking notes after.
 QList<Finding> nodeFindings(const Machine &m, const NodeState &n)
 {
@@ -645,37 +575,11 @@ QJsonArray strings(const QStringList &list)
     return QJsonArray::fromStringList(list);
 }
 
-QJsonObject usbJson(const UsbDevice &d)
-{
-    return {{"node", d.node}, {"vendorId", d.vendorId}, {"productId", d.productId}, {"manufacturer", d.manufacturer}, {"product", d.product}, {"serial", d.serial}, {"driver", d.driver}, {"chip", d.chip}, {"busId", d.busId}, {"inBrlttyRules", d.inBrlttyRules}};
-}
-
 } // namespace
 
-Roots Roots::under(const QString &top)
+std::span<const FindingText> systemFindingTexts()
 {
-    Roots r;
-    const auto below = [&](QString &path) { path = top + path; };
-    below(r.sysfs);
-    below(r.proc);
-    below(r.dev);
-    below(r.groupFile);
-    for (QStringList *list : {&r.lockDirs, &r.udevRuleDirs, &r.programDirs})
-        for (QString &path : *list)
-            below(path);
-    return r;
-}
-
-QString Finding::text() const
-{
-    const FindingText *t = findingText(code);
-    return t ? filled(QLatin1String(t->text), args) : code;
-}
-
-QString Finding::fix() const
-{
-    const FindingText *t = findingText(code);
-    return t && t->fix ? filled(QLatin1String(t->fix), fixArgs) : QString();
+    return FindingTexts;
 }
 
 QList<GroupEntry> readGroupFile(const QString &path)
@@ -940,33 +844,12 @@ QStringList Report::facts() const
     return out;
 }
 
-QString Report::text() const
-{
-    QStringList lines;
-    const auto add = [&](const Finding &f, const QString &indent) {
-        lines << indent + f.text();
-        if (!f.fix().isEmpty())
-            lines << indent + QStringLiteral("What to do: ") + f.fix();
-    };
-    add(conclusion(), {});
-    if (findings.size() > 1)
-        lines << QString() << QStringLiteral("Also:");
-    for (qsizetype i = 1; i < findings.size(); ++i)
-        add(findings[i], QStringLiteral("  "));
-    lines << QString() << facts();
-    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
-}
-
 QJsonObject Report::toJson() const
 {
-    QJsonArray found;
-    for (const Finding &f : findings)
-        found.append(QJsonObject{{"code", f.code}, {"blocking", f.blocking}, {"text", f.text()}, {"fix", f.fix()}, {"args", strings(f.args)}, {"fixArgs", strings(f.fixArgs)}});
-    QJsonArray withPort, without, ports;
-    for (const UsbDevice &d : adapters)
-        withPort.append(usbJson(d));
-    for (const UsbDevice &d : portless)
-        without.append(usbJson(d));
+    const auto more = [](const UsbDevice &d) {
+        return QJsonObject{{"serial", d.serial}, {"busId", d.busId}, {"inBrlttyRules", d.inBrlttyRules}};
+    };
+    QJsonArray ports;
     for (const NodeState &n : nodes) {
         QJsonArray holders, locks;
         for (const Holder &h : n.holders)
@@ -975,16 +858,10 @@ QJsonObject Report::toJson() const
             locks.append(QJsonObject{{"path", l.path}, {"pid", l.pid}, {"alive", l.alive}, {"removable", l.removable}});
         ports.append(QJsonObject{{"path", n.path}, {"exists", n.exists}, {"serial", n.serial}, {"owner", n.owner}, {"group", n.group}, {"mode", n.mode}, {"accessible", n.accessible}, {"holders", holders}, {"locks", locks}});
     }
-    return {{"usable", usable},
-            {"port", port},
-            {"conclusion", conclusion().text()},
-            {"fix", conclusion().fix()},
-            {"findings", found},
-            {"adapters", withPort},
-            {"portless", without},
-            {"ports", ports},
-            {"user", QJsonObject{{"name", user}, {"sessionGroups", strings(sessionGroups)}, {"databaseGroups", strings(databaseGroups)}}},
-            {"services", QJsonObject{{"brlttyInstalled", brlttyInstalled}, {"brlttyRunning", brlttyRunning}, {"modemManagerRunning", modemManagerRunning}, {"udevRule", udevRule}}}};
+    return reportJson(*this, more,
+                      {{"ports", ports},
+                       {"user", QJsonObject{{"name", user}, {"sessionGroups", strings(sessionGroups)}, {"databaseGroups", strings(databaseGroups)}}},
+                       {"services", QJsonObject{{"brlttyInstalled", brlttyInstalled}, {"brlttyRunning", brlttyRunning}, {"modemManagerRunning", modemManagerRunning}, {"udevRule", udevRule}}}});
 }
 
 } // namespace diag

@@ -3,7 +3,7 @@
 // (there, a serial port, held by another program), and the driver and chip combinations
 // that are known not to work. It changes nothing; the only thing it opens is the port, and
 // only for a moment.
-#include "core/diag/doctor.h"
+#include "core/diag/findings.h"
 #include "core/link/comm.h"
 #include "core/link/ports.h"
 #include "platform/windows/portclaim.h"
@@ -21,47 +21,8 @@ namespace diag {
 
 namespace {
 
-// The serial chips USB-serial adapters are made of.
-struct Chip {
-    const char *vendor;
-    const char *product;
-    const char *name;
-};
-constexpr Chip Chips[] = {
-    {"0403", "6001", "FTDI FT232R"},
-    {"0403", "6015", "FTDI FT-X"},
-    {"067b", "2303", "Prolific PL2303"},
-    {"10c4", "ea60", "Silicon Labs CP210x"},
-    {"1a86", "7523", "WCH CH340"},
-    {"1a86", "55d4", "WCH CH9102"},
-};
-
-const Chip *knownChip(const QString &vendor, const QString &product)
-{
-    for (const Chip &c : Chips)
-        if (vendor == QLatin1String(c.vendor) && product == QLatin1String(c.product))
-            return &c;
-    return nullptr;
-}
-
-// The texts of each finding, in English: the conclusion, then what to do.
-struct FindingText {
-    const char *code;
-    const char *text;
-    const char *fix;
-};
+// The texts of the findings only this check makes.
 constexpr FindingText FindingTexts[] = {
-    {"ok", "The port %1 can be used.", nullptr},
-    {"no-answer", "The port %1 opens, but nothing answers on it: %2 connect requests got no reply.",
-     "Check that the controller is powered and its key switch is on, that the cable is plugged in firmly at both ends, "
-     "that %1 is the adapter's port, and that the line is neither crossed nor loose (the adapter's TX to the controller's RX)."},
-    {"no-identity", "The port %1 opens and %2 bytes came back to %3 connect requests, but not the controller's answer.",
-     "Check that %1 is the port of the controller's cable and not another device's, and that the line is neither crossed nor "
-     "loose; a damaged cable garbles the answer."},
-    {"line-lost", "The port %1 went away while the check listened: %2.",
-     "Plug the adapter in firmly (another USB socket, no hub), then check again."},
-    {"no-adapter", "No USB serial adapter is plugged in.",
-     "Plug in the adapter. If it is plugged in, try another USB socket or another cable."},
     {"win-no-port", "The port %1 does not exist.",
      "Plug in the adapter and choose the port it gets (COM3, COM4, ...): Device Manager lists it under \"Ports (COM & LPT)\"."},
     {"not-serial", "%1 is not a serial port.", "Choose the adapter's port (COM3, COM4, ...)."},
@@ -82,35 +43,6 @@ constexpr FindingText FindingTexts[] = {
      "Open Device Manager, look at the adapter under \"Ports (COM & LPT)\", and reinstall or update its driver; unplug it "
      "and plug it in again."},
 };
-
-const FindingText *findingText(const QString &code)
-{
-    for (const FindingText &t : FindingTexts)
-        if (code == QLatin1String(t.code))
-            return &t;
-    return nullptr;
-}
-
-// The placeholders %1..%9 of `text` filled in one pass, so that a value cannot bring in another.
-QString filled(const QString &text, const QStringList &values)
-{
-    QString out;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == QLatin1Char('%') && i + 1 < text.size() && text[i + 1] >= QLatin1Char('1') && text[i + 1] <= QLatin1Char('9')) {
-            const int n = text[i + 1].digitValue();
-            out += n <= values.size() ? values[n - 1] : text.mid(i, 2);
-            ++i;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
-Finding finding(const char *code, const QStringList &args, const QStringList &fixArgs = {}, bool blocking = true)
-{
-    return Finding{QLatin1String(code), blocking, args, fixArgs};
-}
 
 // What the configuration manager's problem codes mean, for those an adapter shows.
 QString problemMeaning(int code)
@@ -278,37 +210,11 @@ QList<Finding> nodeFindings(const NodeState &n)
     return {};
 }
 
-QJsonObject usbJson(const UsbDevice &d)
-{
-    return {{"node", d.node}, {"vendorId", d.vendorId}, {"productId", d.productId}, {"manufacturer", d.manufacturer}, {"product", d.product}, {"driver", d.driver}, {"driverVersion", d.driverVersion}, {"problemCode", d.problemCode}, {"chip", d.chip}, {"location", d.busId}};
-}
-
 } // namespace
 
-Roots Roots::under(const QString &top)
+std::span<const FindingText> systemFindingTexts()
 {
-    Roots r;
-    const auto below = [&](QString &path) { path = top + path; };
-    below(r.sysfs);
-    below(r.proc);
-    below(r.dev);
-    below(r.groupFile);
-    for (QStringList *list : {&r.lockDirs, &r.udevRuleDirs, &r.programDirs})
-        for (QString &path : *list)
-            below(path);
-    return r;
-}
-
-QString Finding::text() const
-{
-    const FindingText *t = findingText(code);
-    return t ? filled(QLatin1String(t->text), args) : code;
-}
-
-QString Finding::fix() const
-{
-    const FindingText *t = findingText(code);
-    return t && t->fix ? filled(QLatin1String(t->fix), fixArgs) : QString();
+    return FindingTexts;
 }
 
 // Windows has no serial group, no lock files and no udev: these find nothing there.
@@ -419,36 +325,15 @@ QStringList Report::facts() const
     return out;
 }
 
-QString Report::text() const
-{
-    QStringList lines;
-    const auto add = [&](const Finding &f, const QString &indent) {
-        lines << indent + f.text();
-        if (!f.fix().isEmpty())
-            lines << indent + QStringLiteral("What to do: ") + f.fix();
-    };
-    add(conclusion(), {});
-    if (findings.size() > 1)
-        lines << QString() << QStringLiteral("Also:");
-    for (qsizetype i = 1; i < findings.size(); ++i)
-        add(findings[i], QStringLiteral("  "));
-    lines << QString() << facts();
-    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
-}
-
 QJsonObject Report::toJson() const
 {
-    QJsonArray found;
-    for (const Finding &f : findings)
-        found.append(QJsonObject{{"code", f.code}, {"blocking", f.blocking}, {"text", f.text()}, {"fix", f.fix()}, {"args", QJsonArray::fromStringList(f.args)}, {"fixArgs", QJsonArray::fromStringList(f.fixArgs)}});
-    QJsonArray withPort, without, ports;
-    for (const UsbDevice &d : adapters)
-        withPort.append(usbJson(d));
-    for (const UsbDevice &d : portless)
-        without.append(usbJson(d));
+    const auto more = [](const UsbDevice &d) {
+        return QJsonObject{{"driverVersion", d.driverVersion}, {"problemCode", d.problemCode}, {"location", d.busId}};
+    };
+    QJsonArray ports;
     for (const NodeState &n : nodes)
         ports.append(QJsonObject{{"path", n.path}, {"exists", n.exists}, {"serial", n.serial}, {"opens", n.accessible}, {"held", !n.holders.isEmpty() && !n.holders.front().self}, {"openHere", !n.holders.isEmpty() && n.holders.front().self}, {"system", n.mode}});
-    return {{"usable", usable}, {"port", port}, {"conclusion", conclusion().text()}, {"fix", conclusion().fix()}, {"findings", found}, {"adapters", withPort}, {"portless", without}, {"ports", ports}, {"user", QJsonObject{{"name", user}}}};
+    return reportJson(*this, more, {{"ports", ports}, {"user", QJsonObject{{"name", user}}}});
 }
 
 } // namespace diag
