@@ -9,6 +9,7 @@
 #include "core/files/settings.h"
 #include "core/link/session.h"
 #include "controllerthread.h"
+#include "designed.h"
 #include "ui_tform1.h"
 #include <QMainWindow>
 #include <QSignalSpy>
@@ -18,13 +19,6 @@ namespace {
 struct Shown {
     MessageKind kind;
     QString text;
-};
-
-// The designed controls on a plain window, as the main window's designer file lays them out.
-struct Designed {
-    Designed() { ui.setupUi(&window); }
-    QMainWindow window;
-    Ui::TForm1 ui;
 };
 
 struct Bench : Designed {

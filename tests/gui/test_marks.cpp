@@ -7,6 +7,7 @@
 #include "window/params/controlmap.h"
 #include "window/params/marks.h"
 #include "core/link/session.h"
+#include "designed.h"
 #include "ui_tform1.h"
 #include <QLineEdit>
 #include <QMainWindow>
@@ -14,12 +15,6 @@
 #include <QUndoStack>
 
 namespace {
-struct Designed {
-    Designed() { ui.setupUi(&window); }
-    QMainWindow window;
-    Ui::TForm1 ui;
-};
-
 struct Bench : Designed {
     explicit Bench(bool confirmDiscard = true)
     {

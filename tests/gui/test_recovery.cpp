@@ -9,6 +9,7 @@
 #include "window/params/history.h"
 #include "window/params/marks.h"
 #include "core/link/session.h"
+#include "designed.h"
 #include "ui_tform1.h"
 #include <QDir>
 #include <QFile>
@@ -17,12 +18,6 @@
 #include <QTest>
 
 namespace {
-struct Designed {
-    Designed() { ui.setupUi(&window); }
-    QMainWindow window;
-    Ui::TForm1 ui;
-};
-
 // One start of the window's pages in the given places; the user answers the offer with answer
 // (0 "No", 1 "Yes", -1 the question closed).
 struct Bench : Designed {
