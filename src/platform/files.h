@@ -30,4 +30,7 @@ OpenStatus openRegularFile(const QString &path, QFile &file, QString *error);
 // folder is fine. Empty, or what went wrong ("... is not a folder", the system's reason).
 QString makePrivateFolder(const QString &path);
 
+// Whether this system takes two paths that differ only in letter case for the same file.
+bool pathsIgnoreCase();
+
 } // namespace platform

@@ -1,4 +1,5 @@
 #include "core/files/supportbundle.h"
+#include "platform/files.h"
 #include "core/files/history.h"
 #include "core/files/safefile.h"
 #include "core/link/frames.h"
@@ -94,9 +95,8 @@ QString shortenHome(const QString &text, const QString &home)
     // Not inside a longer name on either side: "/home/anna" and "/mnt/home/ann" are not it.
     static const QString NameChar = QStringLiteral("[A-Za-z0-9._\\-]");
     QRegularExpression re(QStringLiteral("(?<!%1|[/\\\\])%2(?!%1)").arg(NameChar, pattern));
-#ifdef Q_OS_WIN
-    re.setPatternOptions(QRegularExpression::CaseInsensitiveOption);
-#endif
+    if (platform::pathsIgnoreCase())
+        re.setPatternOptions(QRegularExpression::CaseInsensitiveOption);
     QString out = text;
     out.replace(re, QStringLiteral("~"));
     return out;

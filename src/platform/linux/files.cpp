@@ -75,4 +75,9 @@ QString makePrivateFolder(const QString &path)
     return {};
 }
 
+bool pathsIgnoreCase()
+{
+    return false;
+}
+
 } // namespace platform

@@ -89,4 +89,9 @@ QString makePrivateFolder(const QString &path)
     return {};
 }
 
+bool pathsIgnoreCase()
+{
+    return true;
+}
+
 } // namespace platform
