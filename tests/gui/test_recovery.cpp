@@ -10,6 +10,7 @@
 #include "window/params/marks.h"
 #include "core/link/session.h"
 #include "designed.h"
+#include "putfile.h"
 #include "ui_tform1.h"
 #include <QDir>
 #include <QFile>
@@ -50,11 +51,6 @@ struct Bench : Designed {
     PageMarks marks{PageMarks::Collaborators{session, controls, notebook, history.stack(), status, env, messages, text}, false};
 };
 
-QByteArray contents(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 } // namespace
 
 class TestRecovery : public QObject
@@ -86,7 +82,7 @@ private slots:
             b.ui.Edit1->setText(QStringLiteral("22"));
             QVERIFY(recovery::keepUnsavedEdits(b.pages()));
         }
-        const QByteArray kept = contents(path);
+        const QByteArray kept = contentOf(path);
         QVERIFY2(kept.startsWith("[Basic]\r\n") && kept.contains("\r\nLC=22\r\n") && kept.contains("[Pedal Assist]\r\n")
                      && kept.contains("[Throttle Handle]\r\n"),
                  kept);

@@ -1,6 +1,7 @@
 // The backup store and the safe reader under faults: a full disk, files left by a crash or by an
 // older version, a file above a reader's limit, no home folder.
 #include "fulldisk.h"
+#include "putfile.h"
 #include "core/files/backupstore.h"
 #include "core/files/safefile.h"
 #include "core/errors.h"
@@ -13,18 +14,6 @@ namespace {
 const QByteArray Whole = "[Basic]\r\nLC=17\r\n";
 const QDateTime Noon = QDateTime(QDate(2026, 12, 16), QTime(12, 0, 0));
 
-void put(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray contentOf(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 } // namespace
 
 class TestBackupStore : public QObject
