@@ -1,4 +1,5 @@
 #include "window/link/doctorwindow.h"
+#include "core/diag/findings.h"
 #include "core/diag/listen.h"
 #include "core/link/comm.h"
 #include <QClipboard>
@@ -19,21 +20,6 @@ QByteArray findingKey(const QString &code, const char *suffix = "")
     return "ui_diag_" + code.toLatin1().replace('-', '_') + suffix;
 }
 
-// %1..%9 filled in one pass: a path or a command cannot bring a placeholder of its own in.
-QString filled(const QString &text, const QStringList &values)
-{
-    QString out;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const int n = i + 1 < text.size() && text[i] == QLatin1Char('%') ? text[i + 1].digitValue() : -1;
-        if (n >= 1 && n <= values.size()) {
-            out += values[n - 1];
-            ++i;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
 } // namespace
 
 DoctorWindow::DoctorWindow(Text text, QWidget *parent)
@@ -93,14 +79,14 @@ void DoctorWindow::retranslate()
 
 QString DoctorWindow::said(const diag::Finding &f) const
 {
-    return filled(text_(findingKey(f.code).constData()), f.args);
+    return diag::filled(text_(findingKey(f.code).constData()), f.args);
 }
 
 QString DoctorWindow::fixSaid(const diag::Finding &f) const
 {
     if (f.fix().isEmpty())
         return {};
-    return text_("ui_doctor_todo") + QLatin1Char(' ') + filled(text_(findingKey(f.code, "_fix").constData()), f.fixArgs);
+    return text_("ui_doctor_todo") + QLatin1Char(' ') + diag::filled(text_(findingKey(f.code, "_fix").constData()), f.fixArgs);
 }
 
 void DoctorWindow::render()
