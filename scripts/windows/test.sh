@@ -184,6 +184,29 @@ stop_vc
 wineserver -k 2>/dev/null || true
 wineserver -w 2>/dev/null || true
 
+# 4b. A logoff keeps unsaved edits: Windows tells a window program by its session-end messages
+# (wineboot -e sends them), and the program then ends without a question.
+rm -f "$inst/recovery.el"
+xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+    wine=$1; log=$2
+    $wine "C:\\QRD\\qrdcontroller.exe" >"$log" 2>&1 &
+    win=""
+    for _ in $(seq 60); do
+        win=$(xdotool search --onlyvisible --class "qrdcontroller" 2>/dev/null | head -1) && [ -n "$win" ] && break
+        sleep 1
+    done
+    [ -n "$win" ] || { echo "no window"; exit 1; }
+    sleep 3
+    xdotool windowfocus --sync "$win" 2>/dev/null || true
+    # Into the first field (Akku-Abschaltung), a new value, and on.
+    xdotool key --window "$win" Tab ctrl+a 2 0 Tab
+    sleep 2
+    timeout 60 $wine wineboot -e
+' _ "$wine" "$work/window-logoff.log" || true
+check "a logoff kept the unsaved edit (recovery.el holds LBP=20)" grep -q '^LBP=20' "$inst/recovery.el"
+wineserver -k 2>/dev/null || true
+wineserver -w 2>/dev/null || true
+
 # 5. Silent uninstall; the uninstaller waits when told where it is (_?=).
 DISPLAY= timeout 300 $wine 'C:\QRD\uninstall.exe' /S '_?=C:\QRD' >/dev/null 2>&1 || true
 check "uninstalled: programs and DLLs gone" test ! -e "$inst/qrdcontroller.exe" -a ! -e "$inst/Qt6Core.dll" -a ! -e "$inst/language"
