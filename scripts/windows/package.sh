@@ -4,10 +4,16 @@
 #  2. builds qtbase for Windows from Debian's qt6-base source into a cache outside the
 #     checkout, reused while its version matches (scripts/windows/build-qt.sh);
 #  3. builds qrdcontroller.exe and qrdctl.exe in build-win/;
-#  4. lays out the program folder in build-win/layout/ with the Qt and MinGW DLLs, the Qt
-#     plugins, the language pack, pictures, settings and the default system.el;
-#  5. makes the 64-bit NSIS installer. The last line printed is its path.
+#  4. lays out the program folder in build-win/layout/ with the Qt and MinGW DLLs (without their
+#     debug sections), the Qt plugins, Qt's own catalogues for the program's languages, the
+#     language pack, pictures, presets, settings and the default system.el;
+#  5. signs both programs when given a certificate (below);
+#  6. makes the 64-bit NSIS installer, signed the same way. The last line printed is its path.
 # QRD_JOBS sets the parallel jobs (default: all cores).
+# Signing (Authenticode, with osslsigncode): QRD_SIGN_CERT names the certificate (PEM or DER,
+# with its chain), QRD_SIGN_KEY its private key, QRD_SIGN_PASS_FILE a file holding the key's
+# password if it has one, QRD_SIGN_TIMESTAMP a time-stamping server's address if one is to be
+# asked. Without QRD_SIGN_CERT nothing is signed.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
@@ -25,7 +31,6 @@ layout=$root/build-win/layout
 rm -rf "$layout"
 mkdir -p "$layout"/{platforms,styles,imageformats}
 cp build-win/qrdcontroller.exe build-win/qrdctl.exe "$layout/"
-x86_64-w64-mingw32-strip "$layout"/*.exe
 for dll in Qt6Core Qt6Gui Qt6Widgets Qt6PrintSupport; do
     cp "$qt/bin/$dll.dll" "$layout/"
 done
@@ -49,15 +54,41 @@ if [ -n "$missing" ]; then
     echo "DLLs neither laid out nor part of Windows: $missing" >&2
     exit 1
 fi
-cp -r data/language data/pictures data/settings.ini "$layout/"
+# Symbol tables and debug sections are for a debugger on the build machine, not for Windows,
+# which links DLLs through their export tables: about a third of the DLLs' size.
+x86_64-w64-mingw32-strip "$layout"/*.exe
+x86_64-w64-mingw32-strip --strip-all "$layout"/*.dll "$layout"/*/*.dll
+cp -r data/language data/pictures data/presets data/settings.ini "$layout/"
 cp defaults/system.el "$layout/system.el"
 cp LICENSE "$layout/LICENSE.txt"
+# Qt's own texts (its dialogs' buttons, a field's context menu) in the program's languages:
+# Debian's catalogues, which are the same files on every system; Portuguese and Swedish, which
+# Debian lacks, are built into the program. qt.conf tells Qt where they are.
+mkdir -p "$layout/translations"
+for lang in de es fr it tr; do
+    cp "/usr/share/qt6/translations/qtbase_$lang.qm" "$layout/translations/"
+done
+printf '[Paths]\r\nPrefix = .\r\nPlugins = .\r\nTranslations = translations\r\n' >"$layout/qt.conf"
+
+sign() { # file
+    [ -n "${QRD_SIGN_CERT:-}" ] || return 0
+    local args=(sign -certs "$QRD_SIGN_CERT" -key "$QRD_SIGN_KEY" -h sha256 -n "QRD Controller"
+                -in "$1" -out "$1.signed")
+    [ -z "${QRD_SIGN_PASS_FILE:-}" ] || args+=(-readpass "$QRD_SIGN_PASS_FILE")
+    [ -z "${QRD_SIGN_TIMESTAMP:-}" ] || args+=(-ts "$QRD_SIGN_TIMESTAMP")
+    osslsigncode "${args[@]}" >&2
+    mv "$1.signed" "$1"
+    echo "signed $(basename "$1")" >&2
+}
+sign "$layout/qrdcontroller.exe"
+sign "$layout/qrdctl.exe"
 
 # The uninstaller removes what was laid out, deepest first; system.el and settings.ini stay,
-# as a portable install may have the user's own there.
+# as a portable install may have the user's own there, and so do the screenshots folder and
+# whatever the user put into it.
 files=$root/build-win/uninstall-files.nsh
 ( cd "$layout"
-  find . -type f ! -name system.el ! -name settings.ini | sed 's|^\./||' | sort -r |
+  find . -type f ! -path ./system.el ! -path ./settings.ini | sed 's|^\./||' | sort -r |
       while read -r f; do printf 'Delete "$INSTDIR\\%s"\n' "${f//\//\\}"; done
   find . -mindepth 1 -type d | sed 's|^\./||' | sort -r |
       while read -r d; do printf 'RMDir "$INSTDIR\\%s"\n' "${d//\//\\}"; done ) >"$files"
@@ -66,4 +97,5 @@ installer=$root/build-win/qrdcontroller-$version-windows-x64-setup.exe
 rm -f "$installer"
 makensis -V2 -DVERSION="$version" -DLAYOUT="$layout" -DFILES="$files" -DOUTFILE="$installer" \
     packaging/windows/qrdcontroller.nsi >&2
+sign "$installer"
 echo "$installer"

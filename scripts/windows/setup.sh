@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the Windows build and its tests need on Debian 12: MinGW-w64 (posix threads),
-# Wine (64-bit), NSIS, and a deb-src entry for Debian's mirror so that apt-get source can fetch
+# Wine (64-bit), NSIS, python3 (the icon), Qt's own catalogues, osslsigncode and openssl (signing
+# and its check), and a deb-src entry for Debian's mirror so that apt-get source can fetch
 # qt6-base. Runs apt only when something is missing.
 set -euo pipefail
 SUDO=""
@@ -12,6 +13,7 @@ packages=(
     wine wine64 nsis
     cmake ninja-build dpkg-dev xz-utils qt6-base-dev qt6-base-dev-tools
     xvfb xauth imagemagick xdotool
+    python3 qt6-translations-l10n osslsigncode openssl
 )
 src=/etc/apt/sources.list.d/qrdcontroller-debian-src.sources
 updated=0

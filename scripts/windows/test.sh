@@ -12,7 +12,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
-installer=$(bash scripts/windows/package.sh | tail -1)
+# The programs and the installer are signed with a throw-away certificate made for this run,
+# so that the signing step is checked as a release would use it.
+signing=$(mktemp -d "${TMPDIR:-/tmp}/qrd-winsign.XXXXXX")
+openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=QRD Controller test signing" \
+    -addext "extendedKeyUsage=codeSigning" -keyout "$signing/key.pem" -out "$signing/cert.pem" 2>/dev/null
+installer=$(QRD_SIGN_CERT=$signing/cert.pem QRD_SIGN_KEY=$signing/key.pem bash scripts/windows/package.sh | tail -1)
 qt=$(bash scripts/windows/build-qt.sh)
 nice cmake --build build-win --parallel "${QRD_JOBS:-$(nproc)}" >/dev/null
 # The virtual controller runs on the Linux side.
@@ -28,7 +33,7 @@ vc_pid=""
 cleanup() {
     [ -z "$vc_pid" ] || kill "$vc_pid" 2>/dev/null || true
     wineserver -k 2>/dev/null || true
-    rm -rf "$work"
+    rm -rf "$work" "$signing"
 }
 trap cleanup EXIT
 failures=0
@@ -41,6 +46,8 @@ winpath() { echo "Z:${1//\//\\}"; }
 
 # Without a display, Wine's desktop window fails noisily but harmlessly.
 DISPLAY= $wine wineboot -i >/dev/null 2>&1
+# A new prefix of Wine 8 says it is Windows 7; the program needs Windows 10.
+DISPLAY= $wine winecfg -v win10 >/dev/null 2>&1
 echo "Wine prefix ready"
 
 # 1. Unit tests, with Qt and the MinGW runtime found through WINEPATH.
@@ -59,7 +66,33 @@ inst=$WINEPREFIX/drive_c/QRD
 check "installed: both programs, Qt, the plugin, the pack, system.el, the uninstaller" \
     test -f "$inst/qrdcontroller.exe" -a -f "$inst/qrdctl.exe" -a -f "$inst/Qt6Widgets.dll" \
          -a -f "$inst/platforms/qwindows.dll" -a -d "$inst/language" -a -f "$inst/system.el" -a -f "$inst/uninstall.exe"
+layout=$root/build-win/layout
+for f in "$installer" "$layout/qrdcontroller.exe" "$layout/qrdctl.exe"; do
+    check "signed: $(basename "$f")" osslsigncode verify -CAfile "$signing/cert.pem" -in "$f" >/dev/null
+done
+has_version_info() { # the resource's strings are UTF-16
+    python3 -c 'import sys; d = open(sys.argv[1], "rb").read(); sys.exit(0 if all(s.encode("utf-16-le") in d for s in ("FileVersion", sys.argv[2])) else 1)' "$1" "$2"
+}
+version=$(sed -n 's/^project(QrdController VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+check "version information in both programs" \
+    bash -c "$(declare -f has_version_info); has_version_info '$inst/qrdcontroller.exe' '$version' && has_version_info '$inst/qrdctl.exe' '$version'"
+check "installed: presets, Qt's catalogues and qt.conf, the screenshots folder" \
+    test -f "$inst/presets/gentle-start.qrdpreset" -a -f "$inst/translations/qtbase_de.qm" -a -f "$inst/qt.conf" -a -d "$inst/screenshots"
+# No debug sections nor symbol tables are shipped (Windows links DLLs by their export tables).
+for f in "$inst/Qt6Core.dll" "$inst/Qt6Widgets.dll" "$inst/platforms/qwindows.dll"; do
+    check "no debug sections or symbols in $(basename "$f")" \
+        bash -c "test -f '$f' && ! x86_64-w64-mingw32-objdump -h '$f' | grep -q '\.debug_' && ! x86_64-w64-mingw32-objdump -t '$f' | grep -q '^\['"
+done
+echo "installed size: $(du -sm "$inst" | cut -f1) MB"
+# An upgrade keeps the user's settings and start set beside the program.
+printf 'Region=eu\r\n' >>"$inst/settings.ini"
+sed -i 's/^LC=.*/LC=17/' "$inst/system.el"
+DISPLAY= timeout 300 $wine "$installer" /S '/D=C:\QRD' >/dev/null 2>&1 || true
+check "an upgrade keeps settings.ini and system.el" \
+    bash -c "grep -q '^Region=eu' '$inst/settings.ini' && grep -q '^LC=17' '$inst/system.el'"
 check "installed: the Start menu entry" test -f "$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/QRD Controller.lnk"
+check "installed: the quiet uninstall waits (_?=)" \
+    bash -c "DISPLAY= $wine reg query 'HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\QrdController' /v QuietUninstallString 2>/dev/null | grep -q '_?='"
 check "installed: .el offered to the program" \
     bash -c "DISPLAY= $wine reg query 'HKLM\\Software\\Classes\\.el\\OpenWithProgids' 2>/dev/null | grep -q QrdController.ParameterFile"
 
@@ -77,6 +110,9 @@ start_vc() { # link name, then options of the virtual controller
 stop_vc() { kill "$vc_pid" 2>/dev/null || true; wait "$vc_pid" 2>/dev/null || true; vc_pid=""; }
 
 # 3. qrdctl against the virtual controller.
+qrdctl presets >"$work/presets.txt" || true
+check "qrdctl presets lists the shipped presets, with the path as Windows writes it" \
+    grep -qF 'gentle-start  Gentle start  (Pedal Assist/SC, Pedal Assist/SSM, Throttle Handle/SC)  C:\QRD\presets\gentle-start.qrdpreset' "$work/presets.txt"
 start_vc com7
 qrdctl info -p COM7 >"$work/info.txt" || true
 check "qrdctl info on COM7 (exit 0, the identity)" grep -q '^Model: QR01' "$work/info.txt"
@@ -148,10 +184,40 @@ stop_vc
 wineserver -k 2>/dev/null || true
 wineserver -w 2>/dev/null || true
 
+# 4b. A logoff keeps unsaved edits: Windows tells a window program by its session-end messages
+# (wineboot -e sends them), and the program then ends without a question.
+rm -f "$inst/recovery.el"
+xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+    wine=$1; log=$2
+    $wine "C:\\QRD\\qrdcontroller.exe" >"$log" 2>&1 &
+    win=""
+    for _ in $(seq 60); do
+        win=$(xdotool search --onlyvisible --class "qrdcontroller" 2>/dev/null | head -1) && [ -n "$win" ] && break
+        sleep 1
+    done
+    [ -n "$win" ] || { echo "no window"; exit 1; }
+    sleep 3
+    xdotool windowfocus --sync "$win" 2>/dev/null || true
+    # Into the first field (Akku-Abschaltung), a new value, and on.
+    xdotool key --window "$win" Tab ctrl+a 2 0 Tab
+    sleep 2
+    timeout 60 $wine wineboot -e
+' _ "$wine" "$work/window-logoff.log" || true
+check "a logoff kept the unsaved edit (recovery.el holds LBP=20)" grep -q '^LBP=20' "$inst/recovery.el"
+wineserver -k 2>/dev/null || true
+wineserver -w 2>/dev/null || true
+
 # 5. Silent uninstall; the uninstaller waits when told where it is (_?=).
 DISPLAY= timeout 300 $wine 'C:\QRD\uninstall.exe' /S '_?=C:\QRD' >/dev/null 2>&1 || true
 check "uninstalled: programs and DLLs gone" test ! -e "$inst/qrdcontroller.exe" -a ! -e "$inst/Qt6Core.dll" -a ! -e "$inst/language"
 check "uninstalled: Start menu entry gone" test ! -e "$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/QRD Controller.lnk"
+check "uninstalled: the user's settings kept" test -f "$inst/settings.ini"
+# Below Windows 10 version 1809 the installer says so and installs nothing (exit 1150,
+# ERROR_OLD_WIN_VERSION, of which a Linux exit status keeps the low byte).
+DISPLAY= $wine winecfg -v win7 >/dev/null 2>&1
+rc=0; DISPLAY= timeout 300 $wine "$installer" /S '/D=C:\QRD7' >/dev/null 2>&1 || rc=$?
+check "Windows 7: refused (exit $rc), nothing installed" test "$rc" = $((1150 % 256)) -a ! -e "$WINEPREFIX/drive_c/QRD7/qrdctl.exe"
+DISPLAY= $wine winecfg -v win10 >/dev/null 2>&1
 
 if [ "$failures" -gt 0 ]; then
     echo "Windows tests: $failures failed"

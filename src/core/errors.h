@@ -1,6 +1,7 @@
 // The errors of the core carry their facts, and an English message made of them; each face
 // (the window, qrdctl) words them for its user.
 #pragma once
+#include <QDir>
 #include <QString>
 #include <stdexcept>
 
@@ -28,7 +29,7 @@ public:
     // The core's: what it did, to which file, and the system's own words, where known.
     InOutError(Action action, const QString &path, const QString &reason)
         : std::runtime_error((action == Action::Read ? QStringLiteral("cannot read %1 (%2)") : QStringLiteral("cannot write %1 (%2)"))
-                                 .arg(path, reason.isEmpty() ? QStringLiteral("unknown reason") : reason)
+                                 .arg(QDir::toNativeSeparators(path), reason.isEmpty() ? QStringLiteral("unknown reason") : reason)
                                  .toStdString())
         , action(action)
         , path(path)

@@ -1,4 +1,5 @@
 #include "qrdctl/controller.h"
+#include "platform/console.h"
 #include "core/link/frames.h"
 #include "core/files/settings.h"
 #include "core/system/termsignals.h"
@@ -96,7 +97,7 @@ void Controller::finish(Outcome o)
 void Controller::progress(const QString &what)
 {
     if (progress_)
-        QTextStream(stderr) << "\r\033[K" << what << (what.startsWith(QLatin1String("waiting")) ? "..." : "") << Qt::flush;
+        QTextStream(&platform::standardError()) << "\r\033[K" << what << (what.startsWith(QLatin1String("waiting")) ? "..." : "") << Qt::flush;
 }
 
 Controller::Outcome Controller::wait(int ms)
@@ -114,7 +115,7 @@ Controller::Outcome Controller::wait(int ms)
     const Outcome o = outcome_;
     outcome_ = Outcome::None;
     if (progress_)
-        QTextStream(stderr) << "\r\033[K" << Qt::flush;
+        QTextStream(&platform::standardError()) << "\r\033[K" << Qt::flush;
     return o;
 }
 

@@ -78,13 +78,13 @@ struct Options {
 
 QTextStream &out()
 {
-    static QTextStream s(stdout);
+    static QTextStream s(&platform::standardOutput());
     return s;
 }
 
 QTextStream &err()
 {
-    static QTextStream s(stderr);
+    static QTextStream s(&platform::standardError());
     return s;
 }
 
@@ -127,21 +127,21 @@ params::ParameterSet loadFile(const QString &path, bool strict)
 {
     const QFileInfo info(path);
     if (!info.isFile() || !info.isReadable())
-        throw Failure(BadUse, QStringLiteral("%1: no readable parameter file").arg(path));
+        throw Failure(BadUse, QStringLiteral("%1: no readable parameter file").arg(QDir::toNativeSeparators(path)));
     params::ParameterSet set;
     const params::LoadReport report = set.load(path);
     if (!report.parameterFile)
         throw Failure(BadUse, QStringLiteral("%1: not a parameter file (it has none of the sections [Basic], [Pedal Assist], "
                                              "[Throttle Handle])")
-                                  .arg(path));
+                                  .arg(QDir::toNativeSeparators(path)));
     if (strict && !report.problems.isEmpty()) {
-        QStringList lines{QStringLiteral("%1: not written, the file does not hold every value:").arg(path)};
+        QStringList lines{QStringLiteral("%1: not written, the file does not hold every value:").arg(QDir::toNativeSeparators(path))};
         for (const params::FileProblem &p : report.problems)
             lines << QStringLiteral("  ") + problemText(p, set);
         throw Failure(BadUse, lines.join(QLatin1Char('\n')));
     }
     for (const params::FileProblem &p : report.problems)
-        err() << "qrdctl: warning: " << path << ": " << problemText(p, set) << "\n";
+        err() << "qrdctl: warning: " << QDir::toNativeSeparators(path) << ": " << problemText(p, set) << "\n";
     err().flush();
     return set;
 }
@@ -274,9 +274,9 @@ void saveSet(const params::ParameterSet &set, const QString &path)
     try {
         set.save(path);
     } catch (const InOutError &e) {
-        throw Failure(BadUse, QStringLiteral("cannot write %1: %2").arg(path, e.reason.isEmpty() ? QStringLiteral("unknown reason") : e.reason));
+        throw Failure(BadUse, QStringLiteral("cannot write %1: %2").arg(QDir::toNativeSeparators(path), e.reason.isEmpty() ? QStringLiteral("unknown reason") : e.reason));
     } catch (const ConvertError &e) {
-        throw Failure(BadUse, QStringLiteral("cannot write %1: %2").arg(path, QString::fromUtf8(e.what())));
+        throw Failure(BadUse, QStringLiteral("cannot write %1: %2").arg(QDir::toNativeSeparators(path), QString::fromUtf8(e.what())));
     }
 }
 
@@ -489,13 +489,13 @@ int writeChanges(Controller &c, const params::ParameterSet *knownBefore, const p
                 if (!o.note.isEmpty())
                     history::setNote(same, o.note);
                 report.insert("backup", same);
-                err() << "The controller's values are those of its newest backup, " << same << "; no new backup was made\n";
+                err() << "The controller's values are those of its newest backup, " << QDir::toNativeSeparators(same) << "; no new backup was made\n";
             } else {
                 const QString backup =
                     backupstore::create(folder, c.identity().model, QDateTime::currentDateTime(), before.fileContent({}, Blocks));
                 history::stamp(backup, c.identity(), o.note);
                 report.insert("backup", backup);
-                err() << "The controller's values are backed up in " << backup << "\n";
+                err() << "The controller's values are backed up in " << QDir::toNativeSeparators(backup) << "\n";
                 history::prune(folder, backup);
             }
             err().flush();
@@ -686,7 +686,7 @@ int listPresets(const Options &o)
         QStringList keys;
         for (int i : p.parameters)
             keys << parameterName(i);
-        out() << p.name << "  " << p.title << "  (" << keys.join(QStringLiteral(", ")) << ")  " << p.path << '\n';
+        out() << p.name << "  " << p.title << "  (" << keys.join(QStringLiteral(", ")) << ")  " << QDir::toNativeSeparators(p.path) << '\n';
     }
     out().flush();
     return Ok;

@@ -107,6 +107,22 @@ private slots:
         QCOMPARE(third.asked, QStringList{});
     }
 
+    // The pages kept (as a logoff asks for them) are not lost by closing; an edit made after
+    // that, or no file at all, is.
+    void pagesKeptAsTheyAre()
+    {
+        QTemporaryDir dir;
+        const places::Places where = places::Places::portable(dir.path() + QLatin1Char('/'), dir.path() + QStringLiteral("/backups/"));
+        Bench b(where);
+        QVERIFY(!recovery::pagesKept(b.pages()));
+        b.ui.Edit1->setText(QStringLiteral("22"));
+        QVERIFY(!recovery::pagesKept(b.pages()));
+        QVERIFY(recovery::keepUnsavedEdits(b.pages()));
+        QVERIFY(recovery::pagesKept(b.pages()));
+        b.ui.Edit1->setText(QStringLiteral("23"));
+        QVERIFY(!recovery::pagesKept(b.pages()));
+    }
+
     // Nothing is kept without unsaved edits, installed without a home folder, or when the file
     // cannot be written; no file is left behind then.
     void nothingKept()

@@ -222,7 +222,7 @@ QList<Preset> list(const places::Places &places, QStringList *refused)
             LoadResult r = load(file);
             if (!r.preset) {
                 if (refused)
-                    *refused << QStringLiteral("%1: %2").arg(file, r.problems.join(QStringLiteral("; ")));
+                    *refused << QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(file), r.problems.join(QStringLiteral("; ")));
                 continue;
             }
             r.preset->shipped = folder == folders[0];

@@ -1,6 +1,7 @@
 #include "window/app/errortext.h"
 #include "core/errors.h"
 #include <iterator>
+#include <QDir>
 
 namespace {
 // The serial line's words for why it was lost, and the texts that say them in the language.
@@ -31,12 +32,12 @@ const char *lineReasonKey(const QString &reason)
 
 QString createFailedText(const QString &path, const QString &reason)
 {
-    return QStringLiteral("Datei \"%1\" kann nicht erstellt werden. %2").arg(path, reason);
+    return QStringLiteral("Datei \"%1\" kann nicht erstellt werden. %2").arg(QDir::toNativeSeparators(path), reason);
 }
 
 QString writeIntoFailedText(const QString &path)
 {
-    return QStringLiteral("In %1 kann nicht geschrieben werden").arg(path);
+    return QStringLiteral("In %1 kann nicht geschrieben werden").arg(QDir::toNativeSeparators(path));
 }
 
 QString errorText(const std::exception &e)
@@ -46,9 +47,9 @@ QString errorText(const std::exception &e)
     if (const auto *io = dynamic_cast<const InOutError *>(&e)) {
         switch (io->action) {
         case InOutError::Action::Read:
-            return QStringLiteral("E/A-Fehler: %1 kann nicht gelesen werden (%2)").arg(io->path, io->reason);
+            return QStringLiteral("E/A-Fehler: %1 kann nicht gelesen werden (%2)").arg(QDir::toNativeSeparators(io->path), io->reason);
         case InOutError::Action::Write:
-            return QStringLiteral("E/A-Fehler: %1 kann nicht geschrieben werden (%2)").arg(io->path, io->reason);
+            return QStringLiteral("E/A-Fehler: %1 kann nicht geschrieben werden (%2)").arg(QDir::toNativeSeparators(io->path), io->reason);
         case InOutError::Action::Other: break;
         }
     }

@@ -28,6 +28,11 @@ QString recovery::filePath(const TForm1 &form)
     return filePath(form.env().places);
 }
 
+bool recovery::pagesKept(TForm1 &form)
+{
+    return pagesKept(recoveryPages(form));
+}
+
 void recovery::endOnSignals(TForm1 &form, std::function<void(int status)> end)
 {
     endOnSignals(recoveryPages(form), std::move(end));

@@ -355,7 +355,8 @@ void TForm1::paintEvent(QPaintEvent *e)
 
 void TForm1::closeEvent(QCloseEvent *e)
 {
-    if (!parts_.marks().mayDiscard()) {
+    // Edits kept for the next start (a logoff asked for them) are not lost by closing.
+    if (!recovery::pagesKept(*this) && !parts_.marks().mayDiscard()) {
         e->ignore();
         return;
     }

@@ -128,5 +128,6 @@ template <typename Signal, typename Sender, typename Fn> void TForm1::bind(Sende
 // The main window's pages kept when a signal ends the program (window/files/recovery.h).
 namespace recovery {
 QString filePath(const TForm1 &form);
+bool pagesKept(TForm1 &form);
 void endOnSignals(TForm1 &form, std::function<void(int status)> end);
 } // namespace recovery

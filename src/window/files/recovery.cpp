@@ -10,8 +10,11 @@
 #include "core/system/termsignals.h"
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QSessionManager>
 #include <QWidget>
 #include <QDir>
+#include <memory>
 
 namespace recovery {
 
@@ -39,12 +42,42 @@ bool keepUnsavedEdits(const Pages &from)
     return safefile::replaceFile(path, doc.content()).isEmpty();
 }
 
+bool pagesKept(const Pages &from)
+{
+    const QString path = filePath(from.env.places);
+    if (!QFileInfo(path).isFile())
+        return false;
+    const params::ParameterSet pages = pagebinding::pageSet(from.controls);
+    params::ParameterSet kept = pages;
+    kept.loadPresent(path);
+    for (int i = 0; i < int(params::Parameters.size()); ++i)
+        if (kept.storedText(i) != pages.storedText(i))
+            return false;
+    return true;
+}
+
 void endOnSignals(const Pages &pages, std::function<void(int status)> end)
 {
     QObject::connect(&TermSignals::instance(), &TermSignals::received, &pages.window, [pages, end](int signal) {
         keepUnsavedEdits(pages);
         pages.session.close();
         end(128 + signal);
+    });
+    // A logoff or a shutdown: Windows tells a window program so by its session-end messages,
+    // not by a signal, and a desktop's session manager may do the same; the system may end
+    // the program right after. The edits are kept then, and the program goes on as it was:
+    // the logoff may still be cancelled. The window then closes without asking while the
+    // pages are as kept (pagesKept); should the program end by itself with nothing left
+    // unsaved, the file is no longer needed.
+    auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
+    if (!app)
+        return;
+    auto kept = std::make_shared<bool>(false);
+    QObject::connect(app, &QGuiApplication::commitDataRequest, &pages.window,
+                     [pages, kept](QSessionManager &) { *kept = keepUnsavedEdits(pages) || *kept; });
+    QObject::connect(app, &QCoreApplication::aboutToQuit, &pages.window, [pages, kept] {
+        if (*kept && !pages.marks.hasUnsavedChanges())
+            QFile::remove(filePath(pages.env.places));
     });
 }
 

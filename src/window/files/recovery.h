@@ -39,8 +39,14 @@ QString filePath(const places::Places &places);
 // none or the file could not be written.
 bool keepUnsavedEdits(const Pages &pages);
 
+// Whether the recovery file holds the pages as they are: closing then loses nothing, as the
+// next start offers them.
+bool pagesKept(const Pages &pages);
+
 // From now on a signal keeps the edits, closes the port and calls end(128 + signal) (the
 // program: QCoreApplication::exit, which, unlike quit(), asks no window whether it may close).
+// A session's end (a logoff, a shutdown: the application's commitDataRequest) keeps the edits
+// too, and the window then closes without asking.
 void endOnSignals(const Pages &pages, std::function<void(int status)> end);
 
 // At start: a recovery file left by a signal is offered; Yes puts its values into the pages

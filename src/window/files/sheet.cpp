@@ -18,6 +18,7 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QTextDocument>
+#include <QDir>
 
 namespace sheet {
 
@@ -87,7 +88,7 @@ bool writePdf(const Sources &form, const QString &path, const QPageLayout &layou
     }
     const QString failure = safefile::replaceFile(path, bytes.data());
     if (!failure.isEmpty()) {
-        form.messages.show(MessageKind::Error, form.text("ui_pdf_failed").arg(path, failure));
+        form.messages.show(MessageKind::Error, form.text("ui_pdf_failed").arg(QDir::toNativeSeparators(path), failure));
         return false;
     }
     return true;
@@ -192,7 +193,7 @@ void exportPdf(const Sources &form)
     if (path.isEmpty())
         return;
     if (writePdf(form, path, sheetLayout()))
-        form.messages.show(MessageKind::Information, form.text("ui_pdf_saved").arg(path));
+        form.messages.show(MessageKind::Information, form.text("ui_pdf_saved").arg(QDir::toNativeSeparators(path)));
 }
 
 } // namespace sheet

@@ -2,6 +2,7 @@
 #include "window/link/trafficwindow.h"
 #include "core/files/safefile.h"
 #include "ui_trafficwindow.h"
+#include <QDir>
 
 TrafficWindow::TrafficWindow(const TrafficLog &log, std::function<QString()> saveAs,
                              std::function<void(const QString &)> report, QWidget *parent)
@@ -49,5 +50,5 @@ void TrafficWindow::save()
     // The whole log, not only what the window still shows.
     const QString failure = safefile::replaceFile(path, (log_.lines().join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
     if (!failure.isEmpty())
-        report_(QStringLiteral("%1: %2").arg(path, failure));
+        report_(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), failure));
 }
