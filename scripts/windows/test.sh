@@ -27,6 +27,8 @@ wine=/usr/lib/wine/wine64
 vc_pid=""
 cleanup() {
     [ -z "$vc_pid" ] || kill "$vc_pid" 2>/dev/null || true
+    # shellcheck disable=SC2086 # a list of process ids
+    [ -z "${line_vcs:-}" ] || kill $line_vcs 2>/dev/null || true
     wineserver -k 2>/dev/null || true
     rm -rf "$work"
 }
@@ -43,15 +45,32 @@ winpath() { echo "Z:${1//\//\\}"; }
 DISPLAY= $wine wineboot -i >/dev/null 2>&1
 echo "Wine prefix ready"
 
-# 1. Unit tests, with Qt and the MinGW runtime found through WINEPATH.
+# 1. Unit tests, with Qt and the MinGW runtime found through WINEPATH. The line's own
+# (test_winline) talk to virtual controllers on COM20 (as it is), COM21 (never reads) and COM22
+# (its line goes away at the first request); the figures they print are shown.
 gccdir=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-libgcc-file-name)")
+line_vcs=""
+for spec in "com20" "com21 --deaf" "com22 --vanish-after 1"; do
+    read -r link opts <<<"$spec"
+    rm -f "$WINEPREFIX/dosdevices/$link"
+    # shellcheck disable=SC2086 # the options are words
+    build/virtualcontroller --link "$WINEPREFIX/dosdevices/$link" $opts >"$work/vc-$link.log" 2>&1 &
+    line_vcs="$line_vcs $!"
+done
+for link in com20 com21 com22; do
+    for _ in $(seq 50); do [ -e "$WINEPREFIX/dosdevices/$link" ] && break; sleep 0.1; done
+done
 for t in $(cat build-win/windows-tests.txt); do
     ( cd "$root" && WINEPATH="$(winpath "$qt/bin");$(winpath "$gccdir");Z:\\usr\\x86_64-w64-mingw32\\lib" \
           DISPLAY= timeout 300 $wine "build-win/tests/$t.exe" -o "$(winpath "$work/$t.txt"),txt" >/dev/null 2>&1 )
     rc=$?
     check "unit test $t ($(grep -h '^Totals' "$work/$t.txt" 2>/dev/null || echo 'no result'))" [ "$rc" = 0 ]
     [ "$rc" = 0 ] || grep -h -A3 '^FAIL' "$work/$t.txt" || true
+    grep -h 'figure: ' "$work/$t.txt" 2>/dev/null | sed 's/.*figure: /     /' || true
 done
+# shellcheck disable=SC2086 # a list of process ids
+kill $line_vcs 2>/dev/null || true
+line_vcs=""
 
 # 2. Silent install into a folder of our choice (/D= takes no quotes: a path without spaces).
 DISPLAY= timeout 300 $wine "$installer" /S '/D=C:\QRD' >/dev/null 2>&1 || true
