@@ -4,6 +4,10 @@
 //   COM20  the virtual controller as it is (1200 baud, paced)
 //   COM21  one that never reads (--deaf)
 //   COM22  one whose line goes away at the first request (--vanish-after 1)
+//   COM30 to COM38  unpaced, one in each of the usual framings (--data-sum, --ack), with
+//          identities of 18 to 24 bytes and connect requests left unanswered
+//   COM39  a pause of 150 ms in every answer (--split-pause 150)
+//   COM40  two bytes behind every answer (--junk 1113)
 #include "core/link/comm.h"
 #include "core/link/frames.h"
 #include "core/link/session.h"
@@ -168,26 +172,61 @@ private slots:
         QCOMPARE(linefaults::lineErrors(CE_BREAK | CE_RXOVER), QStringLiteral("receive buffer full: bytes lost, break on the line"));
     }
 
-    // The session's transfers over the Windows line: Read Flash, then Write Flash of what was
-    // read, every block accepted.
-    void aSessionReadsAndWrites()
+    // The session's transfers over the Windows line, against each framing and fault port:
+    // Read Flash, Write Flash with every block read back, the controller's values read again.
+    // Answers are taken at their last byte once the framing is known, as the window does.
+    void everyFramingCarriesEveryByte_data()
     {
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<bool>("atLastByte"); // every answer after the first whole at its last byte
+        const char *data[] = {"sum with code", "sum without code", "no sum"};
+        const char *ack[] = {"2-byte ack", "ack with sum", "ack with status again"};
+        for (int d = 0; d < 3; ++d)
+            for (int a = 0; a < 3; ++a)
+                QTest::addRow("%s, %s", data[d], ack[a]) << QStringLiteral("COM%1").arg(30 + d * 3 + a) << true;
+        QTest::newRow("a pause of 150 ms in every answer") << "COM39" << false;
+        QTest::newRow("two bytes behind every answer") << "COM40" << false;
+        QTest::newRow("paced, the usual framing") << "COM20" << true;
+    }
+    void everyFramingCarriesEveryByte()
+    {
+        QFETCH(QString, port);
+        QFETCH(bool, atLastByte);
         ControllerSession session;
-        QMap<std::uint8_t, QByteArray> read;
-        session.setBlockSource([&](std::uint8_t block) -> std::optional<QByteArray> { return read.value(block); });
+        session.setEndAtLastByte(true);
+        session.setVerifyAfterWrite(true);
+        // 0x11 and 0x13 among the bytes: no flow control may take them.
+        const QMap<std::uint8_t, QByteArray> toWrite{
+            {0x52, QByteArray(24, 0x11)},
+            {0x53, QByteArray(11, 0x13)},
+            {0x54, QByteArray::fromHex("131113110000")}};
+        session.setBlockSource([&](std::uint8_t block) -> std::optional<QByteArray> { return toWrite.value(block); });
         QSignalSpy identity(&session, &ControllerSession::identityReceived);
-        session.connectTo(QStringLiteral("COM20"));
-        QVERIFY(identity.wait(5000) || identity.size() == 1);
+        session.connectTo(port);
+        QVERIFY(identity.wait(10000) || identity.size() == 1);
+        QCOMPARE(session.identity()->model, QStringLiteral("QR01"));
+
         QSignalSpy blocks(&session, &ControllerSession::blockReceived);
         QSignalSpy readDone(&session, &ControllerSession::readFlashFinished);
         QVERIFY(session.readFlash());
         QVERIFY(readDone.wait(10000));
         QCOMPARE(blocks.size(), 3);
-        for (const QList<QVariant> &b : blocks)
-            read.insert(b[0].value<std::uint8_t>(), b[1].toByteArray());
+        // The first data frame taught the framing: the two after it were taken at their last byte.
+        if (atLastByte)
+            QCOMPARE(session.answersAtLastByte(), 2);
+
         QSignalSpy accepted(&session, &ControllerSession::writeAccepted);
         QVERIFY(session.writeFlash());
-        QTRY_COMPARE_WITH_TIMEOUT(accepted.size(), 3, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(accepted.size(), 3, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(session.pending() == PendingRequest::Idle, 5000);
+
+        blocks.clear();
+        QSignalSpy readAgain(&session, &ControllerSession::readFlashFinished);
+        QVERIFY(session.readFlash());
+        QVERIFY(readAgain.wait(10000));
+        QCOMPARE(blocks.size(), 3);
+        for (const QList<QVariant> &b : blocks)
+            QCOMPARE(b[1].toByteArray().toHex(), toWrite.value(b[0].value<std::uint8_t>()).toHex());
         session.close();
     }
 };
