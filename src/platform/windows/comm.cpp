@@ -4,7 +4,8 @@
 // window waits for. Reads return bytes as they come (ReadIntervalTimeout 1 ms, no total): the
 // core's chunker sees every byte and ends an answer at its last. Closing cancels whatever the
 // driver holds (CancelIoEx) and returns at once; it puts back the port's settings as they
-// were found.
+// were found. Line errors (framing, parity, overrun, break) are read with ClearCommError when
+// the line reports one (EV_ERR) and after every read, and logged.
 #include "core/link/comm.h"
 #include "core/link/linepump.h"
 #include "core/logging.h"
@@ -69,6 +70,7 @@ bool applySpeed(HANDLE port, int baud)
 struct Op {
     OVERLAPPED ov{};
     QByteArray bytes;
+    DWORD events = 0; // what a WaitCommEvent saw
     bool pending = false;
     Op() { ov.hEvent = ::CreateEventW(nullptr, TRUE, FALSE, nullptr); }
     Op(const Op &) = delete;
@@ -113,6 +115,7 @@ public:
     {
         connect(&readDone_, &QWinEventNotifier::activated, this, &Win32Pump::readDone);
         connect(&writeDone_, &QWinEventNotifier::activated, this, &Win32Pump::writeDone);
+        connect(&errorSeen_, &QWinEventNotifier::activated, this, &Win32Pump::errorSeen);
     }
     ~Win32Pump() override { close(); }
 
@@ -128,6 +131,8 @@ private:
     void readDone();
     void startWrites();
     void writeDone();
+    void startErrorWait();
+    void errorSeen();
     void checkLineErrors();
     void fail(const QString &reason);
     void shut();
@@ -143,6 +148,10 @@ private:
     std::unique_ptr<Op> write_;
     QWinEventNotifier readDone_;
     QWinEventNotifier writeDone_;
+    // A wait for the line's errors (EV_ERR) beside the read and the write.
+    std::unique_ptr<Op> errorWait_;
+    QWinEventNotifier errorSeen_;
+    int abortedWaits_ = 0; // in a row, with no read between them
     std::deque<QByteArray> outgoing_;
     QByteArray received_;
     int emptyReads_ = 0;
@@ -206,15 +215,22 @@ void Win32Pump::open(const QString &name, int baud)
         qCDebug(logging::line) << name_ << "buffers not emptied:" << winerror::text(::GetLastError());
     read_ = std::make_unique<Op>();
     write_ = std::make_unique<Op>();
-    if (!read_->ov.hEvent || !write_->ov.hEvent)
+    errorWait_ = std::make_unique<Op>();
+    if (!read_->ov.hEvent || !write_->ov.hEvent || !errorWait_->ov.hEvent)
         throw failOpen("Error opening serial port", CommError::Reason::Other, ::GetLastError());
     readDone_.setHandle(read_->ov.hEvent);
     writeDone_.setHandle(write_->ov.hEvent);
+    errorSeen_.setHandle(errorWait_->ov.hEvent);
+    abortedWaits_ = 0;
     emptyReads_ = 0;
     statusUnknown_ = false;
     if (const DWORD err = startRead())
         throw failOpen("Error opening serial port", CommError::Reason::Other, err);
     writeDone_.setEnabled(true);
+    if (::SetCommMask(h, EV_ERR))
+        startErrorWait();
+    else
+        qCDebug(logging::line) << name_ << "reports no line errors:" << winerror::text(::GetLastError());
     qCDebug(logging::line) << "opened" << name_ << "at" << baud << "baud";
 }
 
@@ -224,10 +240,11 @@ void Win32Pump::shut()
 {
     readDone_.setEnabled(false);
     writeDone_.setEnabled(false);
+    errorSeen_.setEnabled(false);
     outgoing_.clear();
     received_.clear();
     if (port_.valid()) {
-        const bool busy = (read_ && read_->pending) || (write_ && write_->pending && !write_->finished());
+        const bool busy = (read_ && read_->pending) || (write_ && !write_->finished());
         if (!::CancelIoEx(port_.h, nullptr) && ::GetLastError() != ERROR_NOT_FOUND)
             qCWarning(logging::line) << name_ << "calls not cancelled:" << winerror::text(::GetLastError());
         else if (busy)
@@ -240,12 +257,14 @@ void Win32Pump::shut()
         qCDebug(logging::line) << "closed" << name_;
     }
     saved_ = false;
-    for (std::unique_ptr<Op> *op : {&read_, &write_}) {
+    for (std::unique_ptr<Op> *op : {&read_, &write_, &errorWait_}) {
         if (*op && !(*op)->finished())
             leftBehind().ops.push_back(std::move(*op));
         op->reset();
     }
     leftBehind().sweep();
+    if (!leftBehind().ops.empty())
+        qCDebug(logging::line) << leftBehind().ops.size() << "cancelled calls not yet finished by the driver";
     if (claim_)
         portclaim::release(name_, &claim_);
     claim_ = nullptr;
@@ -304,6 +323,7 @@ void Win32Pump::readDone()
         return;
     }
     op.pending = false;
+    abortedWaits_ = 0;
     checkLineErrors();
     const bool any = got > 0;
     if (any) {
@@ -321,6 +341,49 @@ void Win32Pump::readDone()
     }
     if (any)
         emit readyRead();
+}
+
+void Win32Pump::startErrorWait()
+{
+    Op &op = *errorWait_;
+    op.events = 0;
+    if (!::WaitCommEvent(port_.h, &op.events, &op.ov)) {
+        const DWORD err = ::GetLastError();
+        if (err != ERROR_IO_PENDING) {
+            qCDebug(logging::line) << name_ << "no wait for line errors:" << winerror::text(err);
+            return;
+        }
+    }
+    op.pending = true;
+    errorSeen_.setEnabled(true);
+}
+
+// The line reported an error, or the wait for one ended without: Wine ends it now and then
+// with ERROR_OPERATION_ABORTED, which is waited out again, but not for ever without a read in
+// between. Whatever the wait says, every read looks at the line's errors as well.
+void Win32Pump::errorSeen()
+{
+    if (!isOpen() || !errorWait_->pending)
+        return;
+    Op &op = *errorWait_;
+    DWORD unused = 0;
+    if (!::GetOverlappedResult(port_.h, &op.ov, &unused, FALSE)) {
+        const DWORD err = ::GetLastError();
+        if (err == ERROR_IO_INCOMPLETE)
+            return;
+        op.pending = false;
+        if (err == ERROR_OPERATION_ABORTED && ++abortedWaits_ <= 3) {
+            startErrorWait();
+            return;
+        }
+        errorSeen_.setEnabled(false);
+        qCDebug(logging::line) << name_ << "no more waits for line errors:" << winerror::text(err);
+        return;
+    }
+    op.pending = false;
+    if (op.events & EV_ERR)
+        checkLineErrors();
+    startErrorWait();
 }
 
 void Win32Pump::checkLineErrors()
