@@ -62,7 +62,7 @@ ws=$(median windows --version)
 wr=$(median windows read -p COM7 -o "$(winpath "$work/w.el")")
 ww=$(median windows write -p COM7 --all "$(winpath "$work/values.el")")
 stop_vc
-ratio() { echo "scale=2; $1 / $2" | bc -l; }
+ratio() { printf "%.2f" "$(echo "scale=4; $1 / $2" | bc -l)"; }
 printf 'qrdctl read        Linux %.2f s, Windows under Wine %.2f s: %s times (%s without Wine'"'"'s start of %.2f s)\n' \
     "$lr" "$wr" "$(ratio "$wr" "$lr")" "$(ratio "$(echo "$wr - $ws" | bc -l)" "$lr")" "$ws"
 printf 'qrdctl write --all Linux %.2f s, Windows under Wine %.2f s: %s times (%s without Wine'"'"'s start)\n' \
