@@ -5,7 +5,8 @@
 # driver holds (bench_stopcomm against a controller that never reads). Prints figures, asserts
 # nothing. Needs build/ (qrdctl, virtualcontroller, bench/bench_stopcomm) and build-win/
 # (qrdctl.exe, bench/bench_stopcomm.exe: scripts/windows/configure.sh, then a build).
-#   N  runs of each (default 5)
+#   N           runs of each (default 5)
+#   QRDCTL_EXE  the Windows qrdctl to time (default build-win/qrdctl.exe), e.g. an earlier build
 set -euo pipefail
 cd "$(dirname "$0")/.."
 n=${N:-5}
@@ -49,7 +50,7 @@ median() {
     printf '%s\n' "${times[@]}" | sort -g | sed -n "$(((n + 1) / 2))p"
 }
 linux() { HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share build/qrdctl "$@"; }
-windows() { DISPLAY="" $wine build-win/qrdctl.exe "$@"; }
+windows() { DISPLAY="" $wine "${QRDCTL_EXE:-build-win/qrdctl.exe}" "$@"; }
 
 com7=$WINEPREFIX/dosdevices/com7
 start_vc "$work/ttyVC"
