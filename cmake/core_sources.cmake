@@ -4,7 +4,8 @@
 set(QRD_CORE_SOURCES
   src/core/link/frames.cpp
   src/core/link/framing.h src/core/link/framing.cpp
-  src/core/link/comm.h src/platform/${QRD_PLATFORM}/comm.cpp
+  src/core/link/comm.h src/core/link/comm.cpp src/core/link/chunker.h src/core/link/chunker.cpp
+  src/core/link/linepump.h src/platform/${QRD_PLATFORM}/comm.cpp
   src/core/link/ports.h src/platform/${QRD_PLATFORM}/ports.cpp
   src/platform/portwatch.h src/platform/${QRD_PLATFORM}/portwatch.cpp
   src/platform/files.h src/platform/${QRD_PLATFORM}/files.cpp

@@ -10,10 +10,12 @@ function(qrd_windows_test name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   set(QRD_WINDOWS_TESTS ${QRD_WINDOWS_TESTS} ${name} PARENT_SCOPE)
 endfunction()
-foreach(t frames wholenumber params profile languagepack textexport parameterset)
+foreach(t chunker frames wholenumber params profile languagepack textexport parameterset)
   qrd_windows_test(test_${t} ${CMAKE_CURRENT_LIST_DIR}/unit/test_${t}.cpp)
 endforeach()
 qrd_windows_test(test_winplatform ${CMAKE_CURRENT_LIST_DIR}/windows/test_winplatform.cpp)
+# The serial line over the virtual controller's ports on the Linux side (test.sh starts them).
+qrd_windows_test(test_winline ${CMAKE_CURRENT_LIST_DIR}/windows/test_winline.cpp)
 # The list scripts/windows/test.sh runs.
 file(WRITE ${CMAKE_BINARY_DIR}/windows-tests.txt "")
 foreach(t ${QRD_WINDOWS_TESTS})

@@ -32,6 +32,8 @@ wine=/usr/lib/wine/wine64
 vc_pid=""
 cleanup() {
     [ -z "$vc_pid" ] || kill "$vc_pid" 2>/dev/null || true
+    # shellcheck disable=SC2086 # a list of process ids
+    [ -z "${line_vcs:-}" ] || kill $line_vcs 2>/dev/null || true
     wineserver -k 2>/dev/null || true
     rm -rf "$work" "$signing"
 }
@@ -50,15 +52,46 @@ DISPLAY= $wine wineboot -i >/dev/null 2>&1
 DISPLAY= $wine winecfg -v win10 >/dev/null 2>&1
 echo "Wine prefix ready"
 
-# 1. Unit tests, with Qt and the MinGW runtime found through WINEPATH.
+# 1. Unit tests, with Qt and the MinGW runtime found through WINEPATH. The line's own
+# (test_winline) talk to virtual controllers on COM20 (as it is), COM21 (never reads), COM22
+# (its line goes away at the first request), COM30 to COM38 (each of the usual framings) and
+# COM39 and COM40 (answers in two pieces, bytes behind every answer); the figures they print
+# are shown.
 gccdir=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-libgcc-file-name)")
+line_vcs=""
+while read -r link opts; do
+    rm -f "$WINEPREFIX/dosdevices/$link"
+    # shellcheck disable=SC2086 # the options are words
+    build/virtualcontroller --link "$WINEPREFIX/dosdevices/$link" $opts >"$work/vc-$link.log" 2>&1 &
+    line_vcs="$line_vcs $!"
+    for _ in $(seq 50); do [ -e "$WINEPREFIX/dosdevices/$link" ] && break; sleep 0.1; done
+done <<'EOF'
+com20
+com21 --deaf
+com22 --vanish-after 1
+com30 --no-pacing --data-sum with --ack none --identity-length 18
+com31 --no-pacing --data-sum with --ack sum --identity-length 21 --ignore-connects 2
+com32 --no-pacing --data-sum with --ack status --identity-length 24
+com33 --no-pacing --data-sum without --ack none --identity-length 18
+com34 --no-pacing --data-sum without --ack sum --identity-length 21
+com35 --no-pacing --data-sum without --ack status --identity-length 24 --ignore-connects 2
+com36 --no-pacing --data-sum none --ack none --identity-length 18
+com37 --no-pacing --data-sum none --ack sum --identity-length 21
+com38 --no-pacing --data-sum none --ack status --identity-length 24
+com39 --no-pacing --split-pause 150
+com40 --no-pacing --junk 1113
+EOF
 for t in $(cat build-win/windows-tests.txt); do
     ( cd "$root" && WINEPATH="$(winpath "$qt/bin");$(winpath "$gccdir");Z:\\usr\\x86_64-w64-mingw32\\lib" \
           DISPLAY= timeout 300 $wine "build-win/tests/$t.exe" -o "$(winpath "$work/$t.txt"),txt" >/dev/null 2>&1 )
     rc=$?
     check "unit test $t ($(grep -h '^Totals' "$work/$t.txt" 2>/dev/null || echo 'no result'))" [ "$rc" = 0 ]
     [ "$rc" = 0 ] || grep -h -A3 '^FAIL' "$work/$t.txt" || true
+    grep -h 'figure: ' "$work/$t.txt" 2>/dev/null | sed 's/.*figure: /     /' || true
 done
+# shellcheck disable=SC2086 # a list of process ids
+kill $line_vcs 2>/dev/null || true
+line_vcs=""
 
 # 2. Silent install into a folder of our choice (/D= takes no quotes: a path without spaces).
 DISPLAY= timeout 300 $wine "$installer" /S '/D=C:\QRD' >/dev/null 2>&1 || true

@@ -37,7 +37,8 @@ int main(int argc, char **argv)
     const QCommandLineOption raiseAfterSum("raise-after-sum", "Raise data byte n of every data frame by one after its sum was made.", "n", "-1");
     const QCommandLineOption ackWithoutStore("ack-without-store", "Acknowledge writes of a block (e.g. 52) without keeping them.", "code");
     const QCommandLineOption storeOther("store-other", "Keep data byte n of a written block one higher, e.g. 52:1.", "code:n");
-    cli.addOptions({link, cls, cur, silent, ignore, split, junk, refuse, fast, answerAs, vanish, slowIdentity, corrupt,
+    const QCommandLineOption deaf("deaf", "Never read the line: what the program sends piles up in the driver.");
+    cli.addOptions({deaf, link, cls, cur, silent, ignore, split, junk, refuse, fast, answerAs, vanish, slowIdentity, corrupt,
                     dataSum, ackTail, identityLength, splitAt, repeatAfter, identityAfter, raiseAfterSum, ackWithoutStore, storeOther});
     cli.process(app);
 
@@ -79,6 +80,8 @@ int main(int argc, char **argv)
         if (parts.size() == 2)
             o.storeOther.insert(std::uint8_t(parts[0].toUInt(nullptr, 16)), parts[1].toInt());
     }
+
+    o.deaf = cli.isSet(deaf);
 
     VirtualController controller(o);
     QString error;

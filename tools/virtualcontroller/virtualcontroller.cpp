@@ -99,6 +99,8 @@ bool VirtualController::open(const QString &linkPath, QString *error)
             return fail("symlink");
         linkPath_ = linkPath;
     }
+    if (options_.deaf)
+        return true;
     notifier_ = new QSocketNotifier(masterFd_, QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, &VirtualController::readMaster);
     return true;

@@ -54,6 +54,7 @@ struct VirtualControllerOptions {
     int raiseAfterSum = -1;              // data byte k of every data frame one higher, after its sum was made
     QList<std::uint8_t> ackWithoutStore; // writes of these blocks are acknowledged, not kept
     QMap<std::uint8_t, int> storeOther;  // block code -> data byte kept one higher than sent
+    bool deaf = false;                   // never reads the line: what the program sends piles up in the driver
 };
 
 class VirtualController : public QObject

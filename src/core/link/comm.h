@@ -1,11 +1,15 @@
 // The serial line to the controller. Received bytes are gathered into chunks,
 // each ended by 100 ms without a new byte (or at 1024 bytes), and handed over on the
-// GUI thread through OnReceiveData. Each platform implements it in src/platform/<system>/comm.cpp.
+// GUI thread through OnReceiveData. The chunks are the same on every system (comm.cpp); the
+// port itself is the system's byte pump (linepump.h, src/platform/<system>/comm.cpp), which
+// also gives describeOpenFailure() and portDevicePath().
 #pragma once
 #include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <memory>
+
+class LinePump;
 #include <stdexcept>
 
 class CommError : public std::runtime_error
@@ -52,6 +56,8 @@ public:
     static constexpr int MaxChunk = 1024;
 
     explicit TComm(QObject *parent = nullptr);
+    // Over a pump of the caller's (a test's); the default is the system's own.
+    explicit TComm(std::unique_ptr<LinePump> pump, QObject *parent = nullptr);
     ~TComm() override;
 
     // Port to open: a name as the system lists it ("ttyUSB0") or a device path.
@@ -71,8 +77,7 @@ public:
     // Bytes have come that are not yet handed over as a chunk: the line is not quiet.
     bool receiving() const;
     // The bytes come so far that are not yet handed over as a chunk; takePending() hands them
-    // over now (to the caller, not as a chunk) and starts the next chunk afresh. Where the
-    // system ends chunks itself, nothing is seen before the silence: both are empty.
+    // over now (to the caller, not as a chunk) and starts the next chunk afresh.
     QByteArray pendingBytes() const;
     QByteArray takePending();
     // How often the port was opened: every restart counts.
@@ -88,8 +93,10 @@ signals:
     void lost(const QString &reason);
 
 private:
-    // The system's side of the open port.
+    // The pump, the chunk under way and its silence timer.
     struct Line;
+    void readAvailable();
+    void deliverPending();
     void lose(const QString &reason);
 
     std::unique_ptr<Line> line_;

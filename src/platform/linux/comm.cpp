@@ -1,90 +1,21 @@
-#include "core/link/comm.h"
+// The Linux byte pump: the port is a QSerialPort, with a second descriptor of it watched for
+// hang-up and end of file, which QSerialPort does not always report.
 #include "core/diag/doctor.h"
+#include "core/link/comm.h"
+#include "core/link/linepump.h"
+#include "core/logging.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QSerialPort>
-#include <QTimer>
-#include <cerrno>
-#include <grp.h>
 #include <QSocketNotifier>
+#include <cerrno>
+#include <cstring>
+#include <grp.h>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
-#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <utility>
-
-// The port is a QSerialPort; a chunk ends with a single-shot timer restarted on every read.
-struct TComm::Line {
-    explicit Line(TComm &owner)
-        : c(owner)
-    {
-    }
-    void readAvailable();
-    void deliverPending();
-    void portError(QSerialPort::SerialPortError error);
-    void checkLine();
-    void stopWatching();
-
-    TComm &c;
-    QSerialPort port_;
-    QTimer gap_;
-    QByteArray pending_;
-    // Watches a second descriptor of the open port for hang-up and end of file, which
-    // QSerialPort does not always report.
-    int watchFd_ = -1;
-    std::unique_ptr<QSocketNotifier> watch_;
-    int emptyWakeups_ = 0;
-};
-
-TComm::TComm(QObject *parent)
-    : QObject(parent)
-    , line_(std::make_unique<Line>(*this))
-{
-    Line *l = line_.get();
-    l->gap_.setSingleShot(true);
-    l->gap_.setTimerType(Qt::PreciseTimer);
-    l->gap_.setInterval(ChunkGapMs);
-    connect(&l->gap_, &QTimer::timeout, this, [l] { l->deliverPending(); });
-    connect(&l->port_, &QSerialPort::readyRead, this, [l] { l->readAvailable(); });
-    connect(&l->port_, &QSerialPort::errorOccurred, this, [l](QSerialPort::SerialPortError e) { l->portError(e); });
-}
-
-TComm::~TComm()
-{
-    line_->stopWatching();
-}
-
-bool TComm::isOpen() const
-{
-    return line_->port_.isOpen();
-}
-
-bool TComm::receiving() const
-{
-    return !line_->pending_.isEmpty();
-}
-
-QByteArray TComm::pendingBytes() const
-{
-    return line_->pending_;
-}
-
-QByteArray TComm::takePending()
-{
-    line_->gap_.stop();
-    return std::exchange(line_->pending_, QByteArray());
-}
-
-void TComm::SetBaudRate(int baud)
-{
-    if (baud == baudRate_)
-        return;
-    baudRate_ = baud;
-    if (line_->port_.isOpen())
-        line_->port_.setBaudRate(baud);
-}
 
 QString portDevicePath(const QString &name)
 {
@@ -136,22 +67,58 @@ CommError openFailure(const QString &path, QSerialPort::SerialPortError err, con
 }
 } // namespace
 
-void TComm::StartComm()
+
+namespace {
+class SerialPortPump final : public LinePump
 {
-    Line &l = *line_;
-    QSerialPort &port_ = l.port_;
+public:
+    SerialPortPump()
+    {
+        connect(&port_, &QSerialPort::readyRead, this, [this] {
+            emptyWakeups_ = 0;
+            emit readyRead();
+        });
+        connect(&port_, &QSerialPort::errorOccurred, this, &SerialPortPump::portError);
+    }
+    ~SerialPortPump() override { close(); }
+
+    void open(const QString &name, int baud) override;
+    void close() override;
+    bool isOpen() const override { return port_.isOpen(); }
+    bool setBaudRate(int baud) override;
+    bool write(const QByteArray &bytes) override;
+    QByteArray readAll() override { return port_.readAll(); }
+
+private:
+    void portError(QSerialPort::SerialPortError error);
+    void checkLine();
+    void stopWatching();
+    void fail(const QString &reason);
+
+    QSerialPort port_;
+    int watchFd_ = -1;
+    std::unique_ptr<QSocketNotifier> watch_;
+    int emptyWakeups_ = 0;
+};
+
+void SerialPortPump::open(const QString &name, int baud)
+{
     if (port_.isOpen())
         return;
-    const QString path = portDevicePath(CommName.trimmed());
+    const QString path = portDevicePath(name);
     const auto notSerial = [&] {
         return CommError("File handle is not a comm handle ", CommError::Reason::NotSerial, path, {}, {});
     };
+    const auto refused = [&](const CommError &e) {
+        qCDebug(logging::line) << "cannot open" << path << ":" << describeOpenFailure(e);
+        return e;
+    };
     struct stat st {};
-    if (!CommName.trimmed().isEmpty() && ::stat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISCHR(st.st_mode))
-        throw notSerial();
+    if (!name.isEmpty() && ::stat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISCHR(st.st_mode))
+        throw refused(notSerial());
 
     port_.setPortName(path);
-    port_.setBaudRate(baudRate_);
+    port_.setBaudRate(baud);
     port_.setDataBits(QSerialPort::Data8);
     port_.setParity(QSerialPort::NoParity);
     port_.setStopBits(QSerialPort::OneStop);
@@ -162,32 +129,33 @@ void TComm::StartComm()
         const QString detail = port_.errorString(); // before clearing, which resets it
         port_.clearError();
         if (err == QSerialPort::UnsupportedOperationError)
-            throw notSerial();
-        throw openFailure(path, err, detail);
+            throw refused(notSerial());
+        throw refused(openFailure(path, err, detail));
     }
     // One client a port, whatever name it was opened by: the lock is on the device itself,
     // which root's exclusive-mode bypass and a second name for the device cannot get round.
     if (::flock(int(port_.handle()), LOCK_EX | LOCK_NB) != 0) {
         const QString reason = QString::fromLocal8Bit(std::strerror(errno));
         port_.close();
-        throw busy(path, reason);
+        throw refused(busy(path, reason));
     }
-    ++openCount_;
     // A pseudo-terminal refuses the modem lines; that is no reason to give up the port.
     port_.setDataTerminalReady(true);
     port_.setRequestToSend(true);
     port_.clearError();
     port_.clear();
-    l.pending_.clear();
-    l.emptyWakeups_ = 0;
-    l.watchFd_ = ::dup(int(port_.handle()));
-    if (l.watchFd_ >= 0) {
-        l.watch_ = std::make_unique<QSocketNotifier>(l.watchFd_, QSocketNotifier::Read);
-        connect(l.watch_.get(), &QSocketNotifier::activated, this, [&l] { l.checkLine(); });
+    emptyWakeups_ = 0;
+    watchFd_ = ::dup(int(port_.handle()));
+    if (watchFd_ >= 0) {
+        watch_ = std::make_unique<QSocketNotifier>(watchFd_, QSocketNotifier::Read);
+        connect(watch_.get(), &QSocketNotifier::activated, this, &SerialPortPump::checkLine);
+    } else {
+        qCWarning(logging::line) << "no watch on" << path << "for hang-ups:" << std::strerror(errno);
     }
+    qCDebug(logging::line) << "opened" << path << "at" << baud << "baud";
 }
 
-void TComm::Line::stopWatching()
+void SerialPortPump::stopWatching()
 {
     watch_.reset();
     if (watchFd_ >= 0)
@@ -195,7 +163,44 @@ void TComm::Line::stopWatching()
     watchFd_ = -1;
 }
 
-void TComm::Line::checkLine()
+void SerialPortPump::close()
+{
+    stopWatching();
+    if (!port_.isOpen())
+        return;
+    port_.close();
+    qCDebug(logging::line) << "closed" << port_.portName();
+}
+
+bool SerialPortPump::setBaudRate(int baud)
+{
+    if (port_.setBaudRate(baud))
+        return true;
+    qCWarning(logging::line) << port_.portName() << "refused" << baud << "baud:" << port_.errorString();
+    return false;
+}
+
+void SerialPortPump::fail(const QString &reason)
+{
+    if (!port_.isOpen())
+        return;
+    qCDebug(logging::line) << port_.portName() << ":" << reason;
+    emit failed(reason);
+}
+
+bool SerialPortPump::write(const QByteArray &bytes)
+{
+    if (!port_.isOpen())
+        return false;
+    const bool queued = port_.write(bytes) == bytes.size();
+    // Hand the bytes to the driver now: the protocol's pauses are timed from the send.
+    port_.flush();
+    if (!queued && port_.error() != QSerialPort::NoError)
+        fail(port_.errorString());
+    return queued;
+}
+
+void SerialPortPump::checkLine()
 {
     if (watchFd_ < 0)
         return;
@@ -203,87 +208,33 @@ void TComm::Line::checkLine()
     if (::poll(&p, 1, 0) <= 0)
         return;
     if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) {
-        c.lose(QStringLiteral("the line was hung up"));
+        fail(QStringLiteral("the line was hung up"));
         return;
     }
     int available = 0;
     if ((p.revents & POLLIN) && ::ioctl(watchFd_, FIONREAD, &available) == 0 && available == 0) {
         // Readable with nothing to read, again and again: end of file.
         if (++emptyWakeups_ > 100)
-            c.lose(QStringLiteral("end of file on the line"));
+            fail(QStringLiteral("end of file on the line"));
         return;
     }
     emptyWakeups_ = 0;
 }
 
-void TComm::lose(const QString &reason)
-{
-    if (!line_->port_.isOpen())
-        return;
-    StopComm();
-    emit lost(reason);
-}
-
-void TComm::StopComm()
-{
-    Line &l = *line_;
-    QSerialPort &port_ = l.port_;
-    l.stopWatching();
-    l.gap_.stop();
-    l.pending_.clear();
-    if (port_.isOpen())
-        port_.close();
-}
-
-bool TComm::WriteCommData(const QByteArray &bytes)
-{
-    QSerialPort &port_ = line_->port_;
-    if (!port_.isOpen())
-        return false;
-    const bool queued = port_.write(bytes) == bytes.size();
-    // Hand the bytes to the driver now: the protocol's pauses are timed from the send.
-    port_.flush();
-    if (!queued && port_.error() != QSerialPort::NoError)
-        lose(port_.errorString());
-    return queued;
-}
-
-void TComm::Line::readAvailable()
-{
-    emptyWakeups_ = 0;
-    pending_ += port_.readAll();
-    while (pending_.size() >= MaxChunk) {
-        const QByteArray chunk = pending_.left(MaxChunk);
-        pending_.remove(0, MaxChunk);
-        emit c.OnReceiveData(chunk);
-        if (!port_.isOpen())
-            return;
-    }
-    if (!pending_.isEmpty()) {
-        gap_.start();
-        emit c.bytesArrived();
-    }
-}
-
-void TComm::Line::deliverPending()
-{
-    if (pending_.isEmpty())
-        return;
-    // A copy of its own size: pending_ may share the read's whole buffer (64 KiB), which
-    // every keeper of the chunk (the traffic log, the session) would hold on to.
-    const QByteArray chunk(pending_.constData(), pending_.size());
-    pending_.clear();
-    emit c.OnReceiveData(chunk);
-}
-
-void TComm::Line::portError(QSerialPort::SerialPortError error)
+void SerialPortPump::portError(QSerialPort::SerialPortError error)
 {
     // A pulled adapter or a closed pseudo-terminal: nothing more will come from this port.
     // (errorString() can carry a stale reason here, so the kind of error is named instead.)
     if (error == QSerialPort::ResourceError)
-        c.lose(QStringLiteral("the device went away"));
+        fail(QStringLiteral("the device went away"));
     else if (error == QSerialPort::ReadError)
-        c.lose(QStringLiteral("read error on the line"));
+        fail(QStringLiteral("read error on the line"));
     else if (error == QSerialPort::WriteError)
-        c.lose(QStringLiteral("write error on the line"));
+        fail(QStringLiteral("write error on the line"));
+}
+} // namespace
+
+std::unique_ptr<LinePump> makeLinePump()
+{
+    return std::make_unique<SerialPortPump>();
 }

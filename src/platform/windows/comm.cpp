@@ -1,15 +1,21 @@
-// The serial line on Win32 itself. One thread per open port does all of the port's I/O with
-// overlapped calls; chunks end where the driver's interval timer sees 100 ms of silence
-// (ReadIntervalTimeout), and every result reaches the GUI thread as a queued call.
+// The Windows byte pump. Every read and write on the port is an overlapped call that completes
+// through a QWinEventNotifier on the owner's thread, as Qt's own serial backend and the port
+// watch do: no thread to start, join or hand results across, and nothing on the line that the
+// window waits for. Reads return bytes as they come (ReadIntervalTimeout 1 ms, no total): the
+// core's chunker sees every byte and ends an answer at its last. Closing cancels whatever the
+// driver holds (CancelIoEx) and returns at once; it puts back the port's settings as they
+// were found. Line errors (framing, parity, overrun, break) are read with ClearCommError when
+// the line reports one (EV_ERR) and after every read, and logged.
 #include "core/link/comm.h"
+#include "core/link/linepump.h"
+#include "core/logging.h"
+#include "platform/windows/linefaults.h"
 #include "platform/windows/portclaim.h"
 #include "platform/windows/winerror.h"
-#include <QMetaObject>
-#include <atomic>
+#include <QWinEventNotifier>
 #include <deque>
-#include <functional>
-#include <mutex>
-#include <thread>
+#include <utility>
+#include <vector>
 #include <windows.h>
 
 namespace {
@@ -58,6 +64,391 @@ bool applySpeed(HANDLE port, int baud)
     dcb.fRtsControl = RTS_CONTROL_ENABLE;
     return ::SetCommState(port, &dcb);
 }
+
+// One overlapped call: its OVERLAPPED with its event, and its bytes, which stay where they are
+// until the system has finished with them.
+struct Op {
+    OVERLAPPED ov{};
+    QByteArray bytes;
+    DWORD events = 0; // what a WaitCommEvent saw
+    bool pending = false;
+    Op() { ov.hEvent = ::CreateEventW(nullptr, TRUE, FALSE, nullptr); }
+    Op(const Op &) = delete;
+    Op &operator=(const Op &) = delete;
+    ~Op()
+    {
+        if (ov.hEvent)
+            ::CloseHandle(ov.hEvent);
+    }
+    bool finished() const { return !pending || HasOverlappedIoCompleted(&ov); }
+};
+
+// Calls cancelled at a close that the driver had not finished yet: kept until it has, so that
+// it never writes into freed memory, and looked at again at every close. Those still unfinished
+// when the program ends are left to the system.
+struct LeftBehind {
+    std::vector<std::unique_ptr<Op>> ops;
+    void sweep()
+    {
+        std::erase_if(ops, [](const std::unique_ptr<Op> &op) { return op->finished(); });
+    }
+    ~LeftBehind()
+    {
+        for (auto &op : ops) {
+            if (!op->finished())
+                (void)op.release();
+        }
+    }
+};
+LeftBehind &leftBehind()
+{
+    static LeftBehind kept;
+    return kept;
+}
+
+class Win32Pump final : public LinePump
+{
+public:
+    static constexpr DWORD ReadSize = 4096;
+
+    Win32Pump()
+    {
+        connect(&readDone_, &QWinEventNotifier::activated, this, &Win32Pump::readDone);
+        connect(&writeDone_, &QWinEventNotifier::activated, this, &Win32Pump::writeDone);
+        connect(&errorSeen_, &QWinEventNotifier::activated, this, &Win32Pump::errorSeen);
+    }
+    ~Win32Pump() override { close(); }
+
+    void open(const QString &name, int baud) override;
+    void close() override;
+    bool isOpen() const override { return port_.valid(); }
+    bool setBaudRate(int baud) override;
+    bool write(const QByteArray &bytes) override;
+    QByteArray readAll() override { return std::exchange(received_, QByteArray()); }
+
+private:
+    DWORD startRead();
+    void readDone();
+    void startWrites();
+    void writeDone();
+    void startErrorWait();
+    void errorSeen();
+    void checkLineErrors();
+    void fail(const QString &reason);
+    void shut();
+
+    Handle port_;
+    QString name_;
+    void *claim_ = nullptr;
+    // The port's settings as this program found them, put back at the close.
+    DCB savedState_{};
+    COMMTIMEOUTS savedTimeouts_{};
+    bool saved_ = false;
+    std::unique_ptr<Op> read_;
+    std::unique_ptr<Op> write_;
+    QWinEventNotifier readDone_;
+    QWinEventNotifier writeDone_;
+    // A wait for the line's errors (EV_ERR) beside the read and the write.
+    std::unique_ptr<Op> errorWait_;
+    QWinEventNotifier errorSeen_;
+    int abortedWaits_ = 0; // in a row, with no read between them
+    std::deque<QByteArray> outgoing_;
+    QByteArray received_;
+    int emptyReads_ = 0;
+    bool statusUnknown_ = false; // ClearCommError failed once: said once a port
+};
+
+void Win32Pump::open(const QString &name, int baud)
+{
+    if (isOpen())
+        return;
+    const QString path = portDevicePath(name);
+    const auto refused = [&](const char *what, CommError::Reason reason, const QString &detail) {
+        CommError e(what, reason, name, {}, detail);
+        qCDebug(logging::line) << "cannot open" << name << ":" << describeOpenFailure(e);
+        return e;
+    };
+    void *claim = nullptr;
+    if (!name.isEmpty() && !portclaim::claim(name, &claim))
+        throw refused("Error opening serial port", CommError::Reason::Busy, QStringLiteral("claimed by another program"));
+    name_ = name;
+    claim_ = std::exchange(claim, nullptr);
+    // No sharing: a port held by another program is refused with access denied, which is
+    // the Windows form of busy.
+    HANDLE h = ::CreateFileW(reinterpret_cast<const wchar_t *>(path.utf16()), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                             OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        const DWORD err = ::GetLastError();
+        shut();
+        const QString detail = winerror::text(err);
+        if (err == ERROR_FILE_NOT_FOUND || err == ERROR_PATH_NOT_FOUND || name.isEmpty())
+            throw refused("Error opening serial port", CommError::Reason::Missing, detail);
+        if (err == ERROR_ACCESS_DENIED || err == ERROR_SHARING_VIOLATION || err == ERROR_BUSY)
+            throw refused("Error opening serial port", CommError::Reason::Busy, detail);
+        throw refused("Error opening serial port", CommError::Reason::Other, detail);
+    }
+    port_.reset(h);
+    // From here on every failure closes the port again, its settings put back.
+    const auto failOpen = [&](const char *what, CommError::Reason reason, DWORD err) {
+        const QString detail = winerror::text(err);
+        shut();
+        return refused(what, reason, detail);
+    };
+    savedState_.DCBlength = sizeof savedState_;
+    if (!::GetCommState(h, &savedState_) || !::GetCommTimeouts(h, &savedTimeouts_))
+        throw failOpen("File handle is not a comm handle ", CommError::Reason::NotSerial, ::GetLastError());
+    saved_ = true;
+    if (!applySpeed(h, baud))
+        throw failOpen("File handle is not a comm handle ", CommError::Reason::NotSerial, ::GetLastError());
+    // Bytes as they come: a read ends 1 ms after a byte with nothing behind it, and waits for
+    // the first as long as it takes. (MAXDWORD for the interval, the documented "at once"
+    // form, never completes under Wine 8 when overlapped.) Writes have no time-out: closing
+    // cancels them.
+    COMMTIMEOUTS t{};
+    t.ReadIntervalTimeout = 1;
+    if (!::SetCommTimeouts(h, &t))
+        throw failOpen("Error opening serial port", CommError::Reason::Other, ::GetLastError());
+    // A port or a converter that refuses the modem lines is no reason to give up the port.
+    if (!::EscapeCommFunction(h, SETDTR) || !::EscapeCommFunction(h, SETRTS))
+        qCDebug(logging::line) << name_ << "refuses the modem lines:" << winerror::text(::GetLastError());
+    if (!::PurgeComm(h, PURGE_RXCLEAR | PURGE_TXCLEAR | PURGE_RXABORT | PURGE_TXABORT))
+        qCDebug(logging::line) << name_ << "buffers not emptied:" << winerror::text(::GetLastError());
+    read_ = std::make_unique<Op>();
+    write_ = std::make_unique<Op>();
+    errorWait_ = std::make_unique<Op>();
+    if (!read_->ov.hEvent || !write_->ov.hEvent || !errorWait_->ov.hEvent)
+        throw failOpen("Error opening serial port", CommError::Reason::Other, ::GetLastError());
+    readDone_.setHandle(read_->ov.hEvent);
+    writeDone_.setHandle(write_->ov.hEvent);
+    errorSeen_.setHandle(errorWait_->ov.hEvent);
+    abortedWaits_ = 0;
+    emptyReads_ = 0;
+    statusUnknown_ = false;
+    if (const DWORD err = startRead())
+        throw failOpen("Error opening serial port", CommError::Reason::Other, err);
+    writeDone_.setEnabled(true);
+    if (::SetCommMask(h, EV_ERR))
+        startErrorWait();
+    else
+        qCDebug(logging::line) << name_ << "reports no line errors:" << winerror::text(::GetLastError());
+    qCDebug(logging::line) << "opened" << name_ << "at" << baud << "baud";
+}
+
+// Closes the handle and gives up the claim; the settings go back first, and what the driver
+// still holds is cancelled, without waiting for it.
+void Win32Pump::shut()
+{
+    readDone_.setEnabled(false);
+    writeDone_.setEnabled(false);
+    errorSeen_.setEnabled(false);
+    outgoing_.clear();
+    received_.clear();
+    if (port_.valid()) {
+        const bool busy = (read_ && read_->pending) || (write_ && !write_->finished());
+        if (!::CancelIoEx(port_.h, nullptr) && ::GetLastError() != ERROR_NOT_FOUND)
+            qCWarning(logging::line) << name_ << "calls not cancelled:" << winerror::text(::GetLastError());
+        else if (busy)
+            qCDebug(logging::line) << "cancelled the calls under way on" << name_;
+        // The output dropped first, so that no setting waits for it to drain.
+        ::PurgeComm(port_.h, PURGE_TXABORT | PURGE_RXABORT | PURGE_TXCLEAR | PURGE_RXCLEAR);
+        if (saved_ && (!::SetCommState(port_.h, &savedState_) || !::SetCommTimeouts(port_.h, &savedTimeouts_)))
+            qCDebug(logging::line) << name_ << "settings not put back (the port may be gone):" << winerror::text(::GetLastError());
+        port_.reset();
+        qCDebug(logging::line) << "closed" << name_;
+    }
+    saved_ = false;
+    for (std::unique_ptr<Op> *op : {&read_, &write_, &errorWait_}) {
+        if (*op && !(*op)->finished())
+            leftBehind().ops.push_back(std::move(*op));
+        op->reset();
+    }
+    leftBehind().sweep();
+    if (!leftBehind().ops.empty())
+        qCDebug(logging::line) << leftBehind().ops.size() << "cancelled calls not yet finished by the driver";
+    if (claim_)
+        portclaim::release(name_, &claim_);
+    claim_ = nullptr;
+}
+
+void Win32Pump::close()
+{
+    shut();
+}
+
+bool Win32Pump::setBaudRate(int baud)
+{
+    if (!isOpen())
+        return false;
+    if (applySpeed(port_.h, baud))
+        return true;
+    qCWarning(logging::line) << name_ << "refused" << baud << "baud:" << winerror::text(::GetLastError());
+    return false;
+}
+
+void Win32Pump::fail(const QString &reason)
+{
+    if (!isOpen())
+        return;
+    qCDebug(logging::line) << name_ << ":" << reason;
+    emit failed(reason);
+}
+
+// Starts the next read; the error code when it could not start, 0 when it did.
+DWORD Win32Pump::startRead()
+{
+    Op &op = *read_;
+    op.bytes.resize(ReadSize);
+    if (!::ReadFile(port_.h, op.bytes.data(), ReadSize, nullptr, &op.ov)) {
+        const DWORD err = ::GetLastError();
+        if (err != ERROR_IO_PENDING)
+            return err;
+    }
+    op.pending = true;
+    readDone_.setEnabled(true);
+    return 0;
+}
+
+void Win32Pump::readDone()
+{
+    if (!isOpen() || !read_->pending)
+        return;
+    Op &op = *read_;
+    DWORD got = 0;
+    if (!::GetOverlappedResult(port_.h, &op.ov, &got, FALSE)) {
+        const DWORD err = ::GetLastError();
+        if (err == ERROR_IO_INCOMPLETE)
+            return; // woken early: the event of a call already finished
+        op.pending = false;
+        fail(linefaults::failure(true, err));
+        return;
+    }
+    op.pending = false;
+    abortedWaits_ = 0;
+    checkLineErrors();
+    const bool any = got > 0;
+    if (any) {
+        emptyReads_ = 0;
+        received_.append(op.bytes.constData(), int(got));
+    } else if (++emptyReads_ > 100) {
+        // A read with no time-out but the interval's ends only with a byte; one that keeps
+        // ending without any is the end of the line (the far end of a pseudo-terminal gone).
+        fail(QStringLiteral("end of file on the line"));
+        return;
+    }
+    if (const DWORD err = startRead()) {
+        fail(linefaults::failure(true, err));
+        return;
+    }
+    if (any)
+        emit readyRead();
+}
+
+void Win32Pump::startErrorWait()
+{
+    Op &op = *errorWait_;
+    op.events = 0;
+    if (!::WaitCommEvent(port_.h, &op.events, &op.ov)) {
+        const DWORD err = ::GetLastError();
+        if (err != ERROR_IO_PENDING) {
+            qCDebug(logging::line) << name_ << "no wait for line errors:" << winerror::text(err);
+            return;
+        }
+    }
+    op.pending = true;
+    errorSeen_.setEnabled(true);
+}
+
+// The line reported an error, or the wait for one ended without: Wine ends it now and then
+// with ERROR_OPERATION_ABORTED, which is waited out again, but not for ever without a read in
+// between. Whatever the wait says, every read looks at the line's errors as well.
+void Win32Pump::errorSeen()
+{
+    if (!isOpen() || !errorWait_->pending)
+        return;
+    Op &op = *errorWait_;
+    DWORD unused = 0;
+    if (!::GetOverlappedResult(port_.h, &op.ov, &unused, FALSE)) {
+        const DWORD err = ::GetLastError();
+        if (err == ERROR_IO_INCOMPLETE)
+            return;
+        op.pending = false;
+        if (err == ERROR_OPERATION_ABORTED && ++abortedWaits_ <= 3) {
+            startErrorWait();
+            return;
+        }
+        errorSeen_.setEnabled(false);
+        qCDebug(logging::line) << name_ << "no more waits for line errors:" << winerror::text(err);
+        return;
+    }
+    op.pending = false;
+    if (op.events & EV_ERR)
+        checkLineErrors();
+    startErrorWait();
+}
+
+void Win32Pump::checkLineErrors()
+{
+    DWORD errors = 0;
+    COMSTAT status{};
+    if (!::ClearCommError(port_.h, &errors, &status)) {
+        if (!std::exchange(statusUnknown_, true))
+            qCDebug(logging::line) << name_ << "gives no line status:" << winerror::text(::GetLastError());
+        return;
+    }
+    if (const QString found = linefaults::lineErrors(errors); !found.isEmpty())
+        qCWarning(logging::line) << name_ << "line error:" << found;
+}
+
+bool Win32Pump::write(const QByteArray &bytes)
+{
+    if (!isOpen())
+        return false;
+    outgoing_.push_back(bytes);
+    startWrites();
+    return isOpen();
+}
+
+// The next bytes queued go to the driver, unless a write is under way.
+void Win32Pump::startWrites()
+{
+    Op &op = *write_;
+    if (op.pending || outgoing_.empty())
+        return;
+    op.bytes = std::move(outgoing_.front());
+    outgoing_.pop_front();
+    ::ResetEvent(op.ov.hEvent);
+    if (!::WriteFile(port_.h, op.bytes.constData(), DWORD(op.bytes.size()), nullptr, &op.ov)) {
+        const DWORD err = ::GetLastError();
+        if (err != ERROR_IO_PENDING) {
+            fail(linefaults::failure(false, err));
+            return;
+        }
+    }
+    op.pending = true;
+}
+
+void Win32Pump::writeDone()
+{
+    if (!isOpen() || !write_->pending)
+        return;
+    Op &op = *write_;
+    DWORD sent = 0;
+    if (!::GetOverlappedResult(port_.h, &op.ov, &sent, FALSE)) {
+        const DWORD err = ::GetLastError();
+        if (err == ERROR_IO_INCOMPLETE)
+            return;
+        op.pending = false;
+        fail(linefaults::failure(false, err));
+        return;
+    }
+    op.pending = false;
+    ::ResetEvent(op.ov.hEvent); // idle until the next write
+    if (sent != DWORD(op.bytes.size())) {
+        fail(QStringLiteral("write error on the line: %1 of %2 bytes sent").arg(sent).arg(op.bytes.size()));
+        return;
+    }
+    startWrites();
+}
 } // namespace
 
 QString portDevicePath(const QString &name)
@@ -82,279 +473,7 @@ QString describeOpenFailure(const CommError &e)
     return QStringLiteral("%1: cannot be opened: %2").arg(e.device, e.detail.isEmpty() ? QString::fromUtf8(e.what()) : e.detail);
 }
 
-// The port's handle and its I/O thread. The thread owns every read and write; the GUI thread
-// only queues bytes and asks it to stop.
-struct TComm::Line {
-    explicit Line(TComm &owner)
-        : c(owner)
-    {
-    }
-    ~Line() { stop(); }
-
-    void start(HANDLE port);
-    void stop();
-    void run();
-    bool writeQueued(OVERLAPPED &ov);
-    void post(std::function<void(TComm &)> call);
-
-    TComm &c;
-    Handle port;
-    QString claimed; // the port's name while this program claims it
-    void *claim = nullptr;
-    Handle wake{::CreateEventW(nullptr, FALSE, FALSE, nullptr)};
-    std::thread thread;
-    std::atomic<bool> stopping{false};
-    std::mutex lock;
-    std::deque<QByteArray> outgoing;
-    // Which opening a queued result belongs to: a result of an earlier one is dropped.
-    std::atomic<int> generation{0};
-};
-
-void TComm::Line::post(std::function<void(TComm &)> call)
+std::unique_ptr<LinePump> makeLinePump()
 {
-    const int mine = generation.load();
-    TComm *owner = &c;
-    QMetaObject::invokeMethod(
-        owner,
-        [owner, mine, call = std::move(call)] {
-            if (owner->line_ && owner->line_->generation.load() == mine && owner->line_->port.valid())
-                call(*owner);
-        },
-        Qt::QueuedConnection);
-}
-
-void TComm::Line::start(HANDLE handle)
-{
-    port.reset(handle);
-    stopping = false;
-    {
-        std::lock_guard<std::mutex> g(lock);
-        outgoing.clear();
-    }
-    ++generation;
-    thread = std::thread([this] { run(); });
-}
-
-void TComm::Line::stop()
-{
-    if (thread.joinable()) {
-        stopping = true;
-        ::SetEvent(wake.h);
-        thread.join();
-    }
-    port.reset();
-    if (!claimed.isEmpty())
-        portclaim::release(claimed, &claim);
-    claimed.clear();
-    ++generation;
-}
-
-bool TComm::Line::writeQueued(OVERLAPPED &ov)
-{
-    for (;;) {
-        QByteArray bytes;
-        {
-            std::lock_guard<std::mutex> g(lock);
-            if (outgoing.empty())
-                return true;
-            bytes = std::move(outgoing.front());
-            outgoing.pop_front();
-        }
-        DWORD written = 0;
-        ::ResetEvent(ov.hEvent);
-        BOOL ok = ::WriteFile(port.h, bytes.constData(), DWORD(bytes.size()), &written, &ov);
-        if (!ok && ::GetLastError() == ERROR_IO_PENDING)
-            ok = ::GetOverlappedResult(port.h, &ov, &written, TRUE);
-        if (!ok || written != DWORD(bytes.size())) {
-            const QString why = winerror::text(::GetLastError());
-            post([why](TComm &t) { t.lose(QStringLiteral("write error on the line: %1").arg(why)); });
-            return false;
-        }
-    }
-}
-
-void TComm::Line::run()
-{
-    Handle readDone{::CreateEventW(nullptr, TRUE, FALSE, nullptr)};
-    Handle writeDone{::CreateEventW(nullptr, TRUE, FALSE, nullptr)};
-    OVERLAPPED readOv{};
-    readOv.hEvent = readDone.h;
-    OVERLAPPED writeOv{};
-    writeOv.hEvent = writeDone.h;
-    char buffer[TComm::MaxChunk];
-    int emptyReads = 0;
-    bool reading = false;
-    while (!stopping) {
-        if (!reading) {
-            ::ResetEvent(readDone.h);
-            DWORD got = 0;
-            if (::ReadFile(port.h, buffer, sizeof buffer, &got, &readOv)) {
-                // Done at once: the chunk was there already.
-                ::SetEvent(readDone.h);
-            } else if (::GetLastError() != ERROR_IO_PENDING) {
-                const QString why = winerror::text(::GetLastError());
-                post([why](TComm &t) { t.lose(QStringLiteral("read error on the line: %1").arg(why)); });
-                return;
-            }
-            reading = true;
-        }
-        const HANDLE waits[2] = {readDone.h, wake.h};
-        const DWORD which = ::WaitForMultipleObjects(2, waits, FALSE, INFINITE);
-        if (stopping)
-            break;
-        if (which == WAIT_OBJECT_0 + 1) {
-            if (!writeQueued(writeOv))
-                break;
-            continue;
-        }
-        DWORD got = 0;
-        reading = false;
-        if (!::GetOverlappedResult(port.h, &readOv, &got, FALSE)) {
-            // A pulled adapter ends the read with an error (ERROR_BAD_COMMAND,
-            // ERROR_ACCESS_DENIED, ERROR_OPERATION_ABORTED): the line is gone.
-            const QString why = winerror::text(::GetLastError());
-            post([why](TComm &t) { t.lose(QStringLiteral("the device went away: %1").arg(why)); });
-            return;
-        }
-        if (got == 0) {
-            // No timeout ends an empty read; a read that keeps completing empty is the end.
-            if (++emptyReads > 100) {
-                post([](TComm &t) { t.lose(QStringLiteral("end of file on the line")); });
-                return;
-            }
-            ::Sleep(10);
-            continue;
-        }
-        emptyReads = 0;
-        QByteArray chunk(buffer, int(got));
-        post([chunk](TComm &t) { emit t.OnReceiveData(chunk); });
-    }
-    if (reading) {
-        ::CancelIo(port.h);
-        DWORD got = 0;
-        ::GetOverlappedResult(port.h, &readOv, &got, TRUE);
-    }
-}
-
-TComm::TComm(QObject *parent)
-    : QObject(parent)
-    , line_(std::make_unique<Line>(*this))
-{
-}
-
-TComm::~TComm()
-{
-    line_->stop();
-}
-
-bool TComm::isOpen() const
-{
-    return line_->port.valid();
-}
-
-// The bytes of a chunk still coming in sit in the pending read until the silence ends it, out
-// of sight: a chunk that has been handed over is as far as can be told.
-bool TComm::receiving() const
-{
-    return false;
-}
-
-QByteArray TComm::pendingBytes() const
-{
-    return {};
-}
-
-QByteArray TComm::takePending()
-{
-    return {};
-}
-
-void TComm::SetBaudRate(int baud)
-{
-    if (baud == baudRate_)
-        return;
-    baudRate_ = baud;
-    if (line_->port.valid())
-        applySpeed(line_->port.h, baud);
-}
-
-void TComm::StartComm()
-{
-    if (isOpen())
-        return;
-    const QString name = CommName.trimmed();
-    const QString path = portDevicePath(name);
-    void *claim = nullptr;
-    if (!name.isEmpty() && !portclaim::claim(name, &claim))
-        throw CommError("Error opening serial port", CommError::Reason::Busy, name, {}, QStringLiteral("claimed by another program"));
-    // Given back unless the port opens.
-    struct Unclaim {
-        QString name;
-        void *&claim;
-        ~Unclaim()
-        {
-            if (claim)
-                portclaim::release(name, &claim);
-        }
-    } unclaim{name, claim};
-    // No sharing: a port held by another program is refused with access denied, which is
-    // the Windows form of busy.
-    HANDLE h = ::CreateFileW(reinterpret_cast<const wchar_t *>(path.utf16()), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                             OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr);
-    if (h == INVALID_HANDLE_VALUE) {
-        const DWORD err = ::GetLastError();
-        const QString detail = winerror::text(err);
-        if (err == ERROR_FILE_NOT_FOUND || err == ERROR_PATH_NOT_FOUND || name.isEmpty())
-            throw CommError("Error opening serial port", CommError::Reason::Missing, name, {}, detail);
-        if (err == ERROR_ACCESS_DENIED || err == ERROR_SHARING_VIOLATION || err == ERROR_BUSY)
-            throw CommError("Error opening serial port", CommError::Reason::Busy, name, {}, detail);
-        throw CommError("Error opening serial port", CommError::Reason::Other, name, {}, detail);
-    }
-    Handle opened(h);
-    if (!applySpeed(h, baudRate_))
-        throw CommError("File handle is not a comm handle ", CommError::Reason::NotSerial, name, {}, winerror::text(::GetLastError()));
-    // A chunk ends after 100 ms without a byte; a read with nothing yet waits for the first.
-    COMMTIMEOUTS t{};
-    t.ReadIntervalTimeout = ChunkGapMs;
-    t.ReadTotalTimeoutMultiplier = 0;
-    t.ReadTotalTimeoutConstant = 0;
-    t.WriteTotalTimeoutMultiplier = 0;
-    t.WriteTotalTimeoutConstant = 0;
-    if (!::SetCommTimeouts(h, &t))
-        throw CommError("Error opening serial port", CommError::Reason::Other, name, {}, winerror::text(::GetLastError()));
-    // A port or a converter that refuses the modem lines is no reason to give up the port.
-    ::EscapeCommFunction(h, SETDTR);
-    ::EscapeCommFunction(h, SETRTS);
-    ::PurgeComm(h, PURGE_RXCLEAR | PURGE_TXCLEAR | PURGE_RXABORT | PURGE_TXABORT);
-    opened.h = INVALID_HANDLE_VALUE;
-    ++openCount_;
-    line_->claimed = name;
-    line_->claim = claim;
-    claim = nullptr;
-    line_->start(h);
-}
-
-void TComm::StopComm()
-{
-    line_->stop();
-}
-
-bool TComm::WriteCommData(const QByteArray &bytes)
-{
-    if (!isOpen())
-        return false;
-    {
-        std::lock_guard<std::mutex> g(line_->lock);
-        line_->outgoing.push_back(bytes);
-    }
-    ::SetEvent(line_->wake.h);
-    return true;
-}
-
-void TComm::lose(const QString &reason)
-{
-    if (!isOpen())
-        return;
-    StopComm();
-    emit lost(reason);
+    return std::make_unique<Win32Pump>();
 }
