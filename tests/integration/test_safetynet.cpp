@@ -78,6 +78,35 @@ private slots:
         QCOMPARE(u.Edit1->palette().color(QPalette::Base), plain);
     }
 
+    // Bikes of one model, one session after the other: a session whose values are those of
+    // the newest backup makes none while it only reads, but its write is a job of its own,
+    // with a backup of its own for the shop's note.
+    void aWritingSessionHasABackupOfItsOwn()
+    {
+        Connected c(unpaced(), english);
+        QVERIFY(readAll(c));
+        const QString first = c.form().parts().backup().file();
+        QVERIFY(!first.isEmpty());
+        c.ui().BitBtn11->click(); // Close; the next bike
+        QVERIFY(readAll(c));
+        QVERIFY(c.form().parts().backup().file().isEmpty());
+        c.ui().Edit1->setText("12");
+        c.ui().BitBtn4->click();
+        QTRY_COMPARE_WITH_TIMEOUT(c.f.texts(), QStringList{"Basic Set successfully."}, 5000);
+        const QString job = c.form().parts().backup().file();
+        QVERIFY(!job.isEmpty() && job != first);
+        QVERIFY(FormFixture::readFile(job).contains("LC=17")); // as the controller held it before
+        QVERIFY(FormFixture::readFile(job).contains("Identity=OSTR QR01 hw 1.0 fw 1.0.2.5 48V 25A"));
+        QCOMPARE(QDir(c.f.P + "backups").entryList({"*.el"}).size(), 2);
+        // A second write of the same session adds none.
+        c.f.messages.clear();
+        c.ui().Edit1->setText("13");
+        c.ui().BitBtn4->click();
+        QTRY_COMPARE_WITH_TIMEOUT(c.f.texts(), QStringList{"Basic Set successfully."}, 5000);
+        QCOMPARE(c.form().parts().backup().file(), job);
+        QCOMPARE(QDir(c.f.P + "backups").entryList({"*.el"}).size(), 2);
+    }
+
     // One file a session, with the controller's values as it reported them; restoring puts
     // them into the pages and sends nothing.
     void backupHoldsTheControllersValuesAndRestores()

@@ -167,6 +167,7 @@ void Transfers::write(frames::BlockScope scope)
 
 void Transfers::send(frames::BlockScope scope)
 {
+    p_.backup.beforeWrite();
     if (scope.isAll())
         session_.writeFlash();
     else
