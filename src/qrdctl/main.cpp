@@ -419,9 +419,9 @@ Failure withRecord(const Failure &f, const WriteRecord &record)
 }
 
 // The guards' warnings: they never refuse, a shop decides.
-void warnGuards(const params::ParameterSet &wanted, const Options &o, const ControllerIdentity &id)
+void warnGuards(const params::ParameterSet &wanted, const params::ParameterSet &before, const Options &o, const ControllerIdentity &id)
 {
-    for (const guards::Warning &w : guards::check(wanted, guards::region(o.region), &id.voltage()))
+    for (const guards::Warning &w : guards::check(wanted, guards::region(o.region), &id.voltage(), &before))
         err() << "qrdctl: warning: " << w.text << (w.region ? QStringLiteral(" [%1]").arg(QLatin1String(w.region->source)) : QString()) << "\n";
     err().flush();
 }
@@ -448,7 +448,7 @@ int writeChanges(Controller &c, const params::ParameterSet *knownBefore, const p
     // From here on every ending says what was written, a signal's too.
     try {
         const params::ParameterSet before = knownBefore ? *knownBefore : c.readAll();
-        warnGuards(wanted, o, c.identity());
+        warnGuards(wanted, before, o, c.identity());
         record.toWrite.clear();
         for (std::uint8_t b : Blocks)
             if (o.all || before.block(b).data != wanted.block(b).data)

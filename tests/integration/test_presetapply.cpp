@@ -225,6 +225,26 @@ private slots:
         QCOMPARE(all[2].toObject().value("note").toString(), QString());
     }
 
+    // A 16" wheel set on a 26" bike: the write warns what the speed limits then mean, and goes.
+    void writeWarnsWhatASmallerWheelMeans()
+    {
+        DataHome home;
+        Bench b;
+        const QString bike = home.dir.path() + "/bike.el";
+        QCOMPARE(home.qrdctl({"read", "-p", b.controller.path, "-o", bike}).status, 0);
+        QFile f(bike);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray content = f.readAll();
+        QVERIFY(content.contains("WD=10\r\n"));
+        const QString small = home.put(home.dir.path() + "/small.el", QByteArray(content).replace("WD=10\r\n", "WD=0\r\n"));
+        const Run r = home.qrdctl({"write", "-p", b.controller.path, small, "--region", "eu"});
+        QVERIFY2(r.status == 0, r.err.constData());
+        QVERIFY2(r.err.contains("qrdctl: warning: Basic/WD (Wheel Diameter) changes from 26\" to 16\": on the wheel and speed sensor of the "
+                                "previous setting, Pedal Assist/SL (Speed Limited) at 17 km/h then rides at about 28 km/h [Regulation (EU)"),
+                 r.err.constData());
+        QCOMPARE(quint8(b.controller->block(0x52).at(22)), quint8(32));
+    }
+
     // The plausibility guard speaks in write too, and never refuses.
     void writeWarnsOfImplausibleValues()
     {

@@ -67,6 +67,11 @@ constexpr ShopRow ShopRows[] = {
     // The guards: the legal limits of the rider's region and what is plausible for the controller.
     {"ui_guard_heading", "Please check (this stops nothing):"},
     {"ui_guard_above_assist", "%1 is %2 km/h: the %3 allows pedal assist only up to %4 km/h."},
+    {"ui_guard_sensing_change", "%1 from %2 to %3"},
+    {"ui_guard_sensing_both", "%1 and %2"},
+    {"ui_guard_sensing_limit", "The speed sensing changes (%1): on the wheel and speed sensor of the previous setting, %2 at %3 km/h then rides at about %4 km/h."},
+    {"ui_guard_sensing_display", "The speed sensing changes (%1): on the wheel and speed sensor of the previous setting, a limit of %2 km/h set on the display then rides at about %3 km/h."},
+    {"ui_guard_sensing_source", "The speed sensor changes (%1): the program cannot tell what a speed limit then means. Check the speed on a test ride against a GPS device or a bike computer."},
     {"ui_guard_above_throttle", "%1 is %2 km/h: the %3 allows a throttle only up to %4 km/h."},
     {"ui_guard_display_assist", "%1 is left to the display: the program cannot tell whether pedal assist keeps to the %2 (up to %3 km/h)."},
     {"ui_guard_display_throttle", "%1 is left to the display: the program cannot tell whether the throttle keeps to the %2 (up to %3 km/h)."},

@@ -84,7 +84,9 @@ bool WriteReview::confirmWrite(BlockScope scope)
     request.columns = {p_.text("ui_col_parameter"), p_.text("ui_col_page"), p_.text("ui_col_controller"),
                        p_.text("ui_col_new")};
     request.buttons = {p_.text("ui_review_write"), p_.text("ui_cancel")};
-    request.warnings = guardtext::warnings(guardtext::Sources{p_.env.places, p_.session, p_.controls, p_.notebook, p_.text}, pagebinding::pageSet(p_.controls));
+    // The wheel and the speed sensor change only with the Basic block.
+    const params::ParameterSet *before = scope.covers(frames::BasicCode) ? &*controller : nullptr;
+    request.warnings = guardtext::warnings(guardtext::Sources{p_.env.places, p_.session, p_.controls, p_.notebook, p_.text}, pagebinding::pageSet(p_.controls), before);
     return p_.env.showChanges(&p_.window, request).button == 0;
 }
 
@@ -131,7 +133,7 @@ std::optional<QList<std::uint8_t>> WriteReview::chooseBlocks(const QString &sour
     const auto &identity = p_.session.identity();
     if (identity && !sourceController.isEmpty() && sourceController != history::identityKey(*identity))
         request.warnings << p_.text("ui_choice_other_controller").arg(sourceController, history::identityKey(*identity));
-    request.warnings << guardtext::warnings(guardtext::Sources{p_.env.places, p_.session, p_.controls, p_.notebook, p_.text}, incoming);
+    request.warnings << guardtext::warnings(guardtext::Sources{p_.env.places, p_.session, p_.controls, p_.notebook, p_.text}, incoming, &pages);
     const ChangesAnswer answer = p_.env.showChanges(&p_.window, request);
     if (answer.button != 0)
         return std::nullopt;
