@@ -67,6 +67,9 @@ constexpr ShopRow ShopRows[] = {
     // The guards: the legal limits of the rider's region and what is plausible for the controller.
     {"ui_guard_heading", "Please check (this stops nothing):"},
     {"ui_guard_above_assist", "%1 is %2 km/h: the %3 allows pedal assist only up to %4 km/h."},
+    {"ui_marks_startvalues", "Start values, not this controller's"},
+    {"ui_marks_startvalues_tip", "The program's start set (system.el): placeholders until a read from the controller or a loaded file gives this page other values."},
+    {"ui_review_startvalues", "These are start values (system.el), not values read from this controller."},
     {"ui_guard_sensing_change", "%1 from %2 to %3"},
     {"ui_guard_sensing_both", "%1 and %2"},
     {"ui_guard_sensing_limit", "The speed sensing changes (%1): on the wheel and speed sensor of the previous setting, %2 at %3 km/h then rides at about %4 km/h."},

@@ -160,7 +160,7 @@ void Transfers::write(frames::BlockScope scope)
     for (std::uint8_t b : frames::Blocks)
         if (scope.covers(b) && !validatePage(b))
             return;
-    if (!readBeforeUnreadWrite(scope) || !p_.review.confirmWrite(scope))
+    if (!readBeforeUnreadWrite(scope) || !p_.review.confirmWrite(scope, p_.marks.holdsStartValues(scope)))
         return;
     send(scope);
 }
@@ -282,7 +282,7 @@ void Transfers::sendQueuedWrite()
     if (!queued || session_.busy())
         return;
     p_.messages.guarded([&] {
-        if (everyBlockRead(*queued) && runChecks(checksFor(*queued)) && p_.review.confirmWrite(*queued))
+        if (everyBlockRead(*queued) && runChecks(checksFor(*queued)) && p_.review.confirmWrite(*queued, p_.marks.holdsStartValues(*queued)))
             send(*queued);
     });
 }
@@ -306,6 +306,7 @@ void Transfers::blockReceived(std::uint8_t block, const QByteArray &data)
     if (!queued_) {
         pagebinding::decodePage(p_.controls, block, data);
         p_.marks.noteBaseline(frames::BlockScope::one(block));
+        p_.marks.valuesTaken(frames::BlockScope::one(block));
         p_.history.record();
     }
     p_.backup.backUp(block);

@@ -68,7 +68,7 @@ QList<QStringList> WriteReview::rows(const params::ParameterSet &from, const par
     return out;
 }
 
-bool WriteReview::confirmWrite(BlockScope scope)
+bool WriteReview::confirmWrite(BlockScope scope, bool startValues)
 {
     if (!reviewBeforeWrite_)
         return true;
@@ -81,6 +81,8 @@ bool WriteReview::confirmWrite(BlockScope scope)
     request.heading = request.rows.isEmpty()     ? p_.text("ui_review_none")
                       : request.rows.size() == 1 ? p_.text("ui_review_one")
                                                  : p_.text("ui_review_many").arg(request.rows.size());
+    if (startValues)
+        request.heading = p_.text("ui_review_startvalues") + QLatin1Char('\n') + request.heading;
     request.columns = {p_.text("ui_col_parameter"), p_.text("ui_col_page"), p_.text("ui_col_controller"),
                        p_.text("ui_col_new")};
     request.buttons = {p_.text("ui_review_write"), p_.text("ui_cancel")};
