@@ -419,9 +419,9 @@ Failure withRecord(const Failure &f, const WriteRecord &record)
 }
 
 // The guards' warnings: they never refuse, a shop decides.
-void warnGuards(const params::ParameterSet &wanted, const Options &o, const ControllerIdentity &id)
+void warnGuards(const params::ParameterSet &wanted, const params::ParameterSet &before, const Options &o, const ControllerIdentity &id)
 {
-    for (const guards::Warning &w : guards::check(wanted, guards::region(o.region), &id.voltage()))
+    for (const guards::Warning &w : guards::check(wanted, guards::region(o.region), &id.voltage(), &before))
         err() << "qrdctl: warning: " << w.text << (w.region ? QStringLiteral(" [%1]").arg(QLatin1String(w.region->source)) : QString()) << "\n";
     err().flush();
 }
@@ -448,7 +448,7 @@ int writeChanges(Controller &c, const params::ParameterSet *knownBefore, const p
     // From here on every ending says what was written, a signal's too.
     try {
         const params::ParameterSet before = knownBefore ? *knownBefore : c.readAll();
-        warnGuards(wanted, o, c.identity());
+        warnGuards(wanted, before, o, c.identity());
         record.toWrite.clear();
         for (std::uint8_t b : Blocks)
             if (o.all || before.block(b).data != wanted.block(b).data)
@@ -483,21 +483,14 @@ int writeChanges(Controller &c, const params::ParameterSet *knownBefore, const p
         // The controller's values go into a backup first, beside the window's.
         const QString folder = o.places.backupDir;
         try {
-            // A backup equal to this controller's newest adds nothing; the note goes onto that one.
-            if (const QString same = folder.isEmpty() ? QString() : history::sameAsNewest(folder, c.identity(), before, Blocks);
-                !same.isEmpty()) {
-                if (!o.note.isEmpty())
-                    history::setNote(same, o.note);
-                report.insert("backup", same);
-                err() << "The controller's values are those of its newest backup, " << QDir::toNativeSeparators(same) << "; no new backup was made\n";
-            } else {
-                const QString backup =
-                    backupstore::create(folder, c.identity().model, QDateTime::currentDateTime(), before.fileContent({}, Blocks));
-                history::stamp(backup, c.identity(), o.note);
-                report.insert("backup", backup);
-                err() << "The controller's values are backed up in " << QDir::toNativeSeparators(backup) << "\n";
-                history::prune(folder, backup);
-            }
+            // A backup equal to this controller's newest adds nothing, but a note is a job of its own.
+            const history::BeforeWrite backup =
+                history::backUpBeforeWrite(folder, c.identity(), before, Blocks, o.note, QDateTime::currentDateTime());
+            report.insert("backup", backup.path);
+            if (backup.made)
+                err() << "The controller's values are backed up in " << QDir::toNativeSeparators(backup.path) << "\n";
+            else
+                err() << "The controller's values are those of its newest backup, " << QDir::toNativeSeparators(backup.path) << "; no new backup was made\n";
             err().flush();
         } catch (const InOutError &e) {
             const QString reason = e.reason.isEmpty() ? QString::fromUtf8(e.what()) : e.reason;

@@ -92,6 +92,42 @@ private slots:
         QCOMPARE(writeFrames(c), 0);
     }
 
+    // A smaller wheel or more sensor signals make every speed limit ride faster: the write's
+    // review and the preset's say how fast on the bike as it was (26", 24 signals).
+    void reviewsSayWhatTheSpeedLimitsThenMean()
+    {
+        Connected c({}, [](FormFixture &f) {
+            prepare(f, "eu");
+            f.put("presets/signals.qrdpreset", "[Preset]\nTitle=Signals\n[Preset Basic]\nSMS=36\n");
+        });
+        QVERIFY(readAll(c));
+        auto &u = c.ui();
+        u.ComboBox4->setCurrentIndex(0); // 16"
+        c.f.answerChanges = [](const ChangesRequest &) { return ChangesAnswer{1, {}}; };
+        u.BitBtn4->click();
+        QCOMPARE(c.f.changes.size(), 1);
+        QString warnings = c.f.changes[0].warnings.join('\n');
+        QVERIFY2(warnings.contains("The speed sensing changes (Wheel Diameter(Inch) (Basic) from 26\" to 16\"): on the wheel and speed sensor of the "
+                                   "previous setting, Speed Limited (Pedal Assist) at 17 km/h then rides at about 28 km/h."),
+                 qPrintable(warnings));
+        QVERIFY(warnings.contains("Speed Limited (Throttle Handle) at 19 km/h then rides at about 31 km/h."));
+        QCOMPARE(writeFrames(c), 0);
+        // A page's write that cannot change the wheel says nothing of it.
+        u.BitBtn7->click();
+        QVERIFY(!c.f.changes.last().warnings.join('\n').contains("speed sensing"));
+
+        u.ComboBox4->setCurrentIndex(10); // 26" again
+        c.f.chooseIndex = -1;             // the list first, then "Signals" from it
+        u.ApplyPreset1->trigger();
+        c.f.chooseIndex = int(c.f.choices.indexOf("Signals"));
+        QVERIFY(c.f.chooseIndex >= 0);
+        u.ApplyPreset1->trigger();
+        warnings = c.f.changes.last().warnings.join('\n');
+        QVERIFY2(warnings.contains("The speed sensing changes (SpdMeter Signal (Basic) from 24 to 36): on the wheel and speed sensor of the previous "
+                                   "setting, Speed Limited (Pedal Assist) at 17 km/h then rides at about 26 km/h."),
+                 qPrintable(warnings));
+    }
+
     // The job sheet: each page's parameters in the page's order under a header repeated on every
     // printed page, what was written since Connect, and room for the shop's notes.
     void theJobSheet()

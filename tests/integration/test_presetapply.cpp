@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -185,6 +186,63 @@ private slots:
         r = home.qrdctl({"diff", newest.value("name").toString(), "port:" + b.controller.path});
         QCOMPARE(r.status, 1);
         QVERIFY2(textRows(r.out).contains("Pedal Assist/KC Keep Current 50 % 40 %"), r.out.constData());
+    }
+
+    // Three new bikes of one model: the same identity, the same factory values. A shop's note
+    // is its job's own: each write with a note gets a backup of its own, even when its values
+    // are those of the newest, and no note ever replaces another.
+    void notesOfTwoBikesNeverShareABackup()
+    {
+        DataHome home;
+        Bench bikeA, bikeB, bikeC;
+        const QString bike = home.dir.path() + "/bike.el";
+        QCOMPARE(home.qrdctl({"read", "-p", bikeC.controller.path, "-o", bike}).status, 0);
+        QFile f(bike);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString shop = home.put(home.dir.path() + "/shop.el", f.readAll().replace("KC=40", "KC=50"));
+        Run r = home.qrdctl({"write", "-p", bikeC.controller.path, shop});
+        QVERIFY2(r.status == 0, r.err.constData());
+        const struct {
+            Bench &bench;
+            const char *note;
+        } jobs[] = {{bikeA, "customer 1, red frame"}, {bikeB, "customer 2, blue frame"}};
+        for (const auto &job : jobs) {
+            r = home.qrdctl({"write", "-p", job.bench.controller.path, shop, "--note", job.note, "--json"});
+            QVERIFY2(r.status == 0, r.err.constData());
+            QVERIFY2(!r.err.contains("no new backup was made"), r.err.constData());
+            QVERIFY2(r.err.contains("The controller's values are backed up in "), r.err.constData());
+        }
+        r = home.qrdctl({"backups", "--json"});
+        const QJsonArray all = QJsonDocument::fromJson(r.out).array();
+        QCOMPARE(all.size(), 3);
+        QMap<QString, QString> notes; // note -> file
+        for (const QJsonValue &v : all)
+            notes.insert(v.toObject().value("note").toString(), v.toObject().value("file").toString());
+        QCOMPARE(notes.keys(), (QStringList{"", "customer 1, red frame", "customer 2, blue frame"}));
+        for (const QString &file : notes)
+            QVERIFY(QFile::exists(file));
+        // The first bike's backup was taken without a note and keeps none.
+        QCOMPARE(all[2].toObject().value("note").toString(), QString());
+    }
+
+    // A 16" wheel set on a 26" bike: the write warns what the speed limits then mean, and goes.
+    void writeWarnsWhatASmallerWheelMeans()
+    {
+        DataHome home;
+        Bench b;
+        const QString bike = home.dir.path() + "/bike.el";
+        QCOMPARE(home.qrdctl({"read", "-p", b.controller.path, "-o", bike}).status, 0);
+        QFile f(bike);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray content = f.readAll();
+        QVERIFY(content.contains("WD=10\r\n"));
+        const QString small = home.put(home.dir.path() + "/small.el", QByteArray(content).replace("WD=10\r\n", "WD=0\r\n"));
+        const Run r = home.qrdctl({"write", "-p", b.controller.path, small, "--region", "eu"});
+        QVERIFY2(r.status == 0, r.err.constData());
+        QVERIFY2(r.err.contains("qrdctl: warning: Basic/WD (Wheel Diameter) changes from 26\" to 16\": on the wheel and speed sensor of the "
+                                "previous setting, Pedal Assist/SL (Speed Limited) at 17 km/h then rides at about 28 km/h [Regulation (EU)"),
+                 r.err.constData());
+        QCOMPARE(quint8(b.controller->block(0x52).at(22)), quint8(32));
     }
 
     // The plausibility guard speaks in write too, and never refuses.

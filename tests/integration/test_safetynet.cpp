@@ -6,9 +6,11 @@
 #include "core/link/comm.h"
 #include "core/params/parameterset.h"
 #include "window/link/trafficwindow.h"
+#include "window/files/files.h"
 #include "window/files/recovery.h"
 #include "window/params/history.h"
 #include <csignal>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <pty.h>
 #include <sys/stat.h>
@@ -76,6 +78,83 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(c.f.texts(), QStringList{"Basic Set successfully."}, 5000);
         QTRY_VERIFY(u.Edit1->toolTip().isEmpty());
         QCOMPARE(u.Edit1->palette().color(QPalette::Base), plain);
+    }
+
+    // The start set (system.el) is a placeholder: each page says so under its buttons until a
+    // read or a load gives it other values (an edit does not), and the review of a write from
+    // it says so first.
+    void theStartValuesAreMarkedUntilAReadOrALoad()
+    {
+        Connected c(unpaced(), [](FormFixture &f) {
+            english(f);
+            f.put("settings.ini", "[Safety]\r\nConfirmUnreadWrite=1\r\nReviewBeforeWrite=1\r\nVerifyAfterWrite=0\r\n");
+        });
+        QVERIFY(c.connect());
+        FormControls &u = c.ui();
+        const auto marked = [&] {
+            QList<bool> shown;
+            for (int page = 1; page <= 3; ++page) {
+                const QLabel *mark = c.form().findChild<QLabel *>(QStringLiteral("StartValuesMark%1").arg(page));
+                shown << (mark && !mark->isHidden() && mark->text() == QStringLiteral("Start values, not this controller's"));
+            }
+            return shown;
+        };
+        QCOMPARE(marked(), (QList<bool>{true, true, true}));
+        u.Edit1->setText("12");
+        QTest::keyClick(u.Edit1, Qt::Key_Tab);
+        QCOMPARE(marked(), (QList<bool>{true, true, true}));
+        // Writing the Basic page unread: "Read, back up and write" reads into the backup only.
+        c.f.answer = [](const QString &, const QStringList &) { return 0; };
+        c.f.answerChanges = [](const ChangesRequest &) { return ChangesAnswer{1, {}}; };
+        u.BitBtn4->click();
+        QTRY_COMPARE_WITH_TIMEOUT(c.f.changes.size(), 1, 5000);
+        QCOMPARE(c.f.changes[0].heading, QStringLiteral("These are start values (system.el), not values read from this controller.\n23 values will change:"));
+        QCOMPARE(writeFrames(c), 0);
+        QCOMPARE(marked(), (QList<bool>{true, true, true}));
+        // A read of the page: its values are the controller's.
+        QVERIFY(c.waitIdle());
+        u.BitBtn5->click();
+        QTRY_COMPARE_WITH_TIMEOUT(u.Edit1->text(), QStringLiteral("17"), 5000);
+        QCOMPARE(marked(), (QList<bool>{false, true, true}));
+        u.Edit1->setText("12");
+        u.BitBtn4->click();
+        QTRY_COMPARE_WITH_TIMEOUT(c.f.changes.size(), 2, 5000);
+        QCOMPARE(c.f.changes[1].heading, QStringLiteral("1 value will change:"));
+        // A file loaded into the other two pages.
+        const QString file = c.f.P + "bike.el";
+        c.f.put("bike.el", "[Pedal Assist]\r\nKC=30\r\n[Throttle Handle]\r\nSC=20\r\n");
+        c.f.answerChanges = [](const ChangesRequest &r) { return ChangesAnswer{0, QList<bool>(r.blockChoices.size(), true)}; };
+        c.form().parts().files().LoadParameterFile(file);
+        QCOMPARE(marked(), (QList<bool>{false, false, false}));
+    }
+
+    // Bikes of one model, one session after the other: a session whose values are those of
+    // the newest backup makes none while it only reads, but its write is a job of its own,
+    // with a backup of its own for the shop's note.
+    void aWritingSessionHasABackupOfItsOwn()
+    {
+        Connected c(unpaced(), english);
+        QVERIFY(readAll(c));
+        const QString first = c.form().parts().backup().file();
+        QVERIFY(!first.isEmpty());
+        c.ui().BitBtn11->click(); // Close; the next bike
+        QVERIFY(readAll(c));
+        QVERIFY(c.form().parts().backup().file().isEmpty());
+        c.ui().Edit1->setText("12");
+        c.ui().BitBtn4->click();
+        QTRY_COMPARE_WITH_TIMEOUT(c.f.texts(), QStringList{"Basic Set successfully."}, 5000);
+        const QString job = c.form().parts().backup().file();
+        QVERIFY(!job.isEmpty() && job != first);
+        QVERIFY(FormFixture::readFile(job).contains("LC=17")); // as the controller held it before
+        QVERIFY(FormFixture::readFile(job).contains("Identity=OSTR QR01 hw 1.0 fw 1.0.2.5 48V 25A"));
+        QCOMPARE(QDir(c.f.P + "backups").entryList({"*.el"}).size(), 2);
+        // A second write of the same session adds none.
+        c.f.messages.clear();
+        c.ui().Edit1->setText("13");
+        c.ui().BitBtn4->click();
+        QTRY_COMPARE_WITH_TIMEOUT(c.f.texts(), QStringList{"Basic Set successfully."}, 5000);
+        QCOMPARE(c.form().parts().backup().file(), job);
+        QCOMPARE(QDir(c.f.P + "backups").entryList({"*.el"}).size(), 2);
     }
 
     // One file a session, with the controller's values as it reported them; restoring puts

@@ -48,6 +48,58 @@ private slots:
         QVERIFY(backupstore::list(dir.path() + "/backups").isEmpty());
     }
 
+    // Thousands of backups must not be read at every write: the index beside them knows each
+    // as it was, and only a file that is new or changed since is read. It is never believed
+    // over the folder.
+    void theIndexSparesTheReadsAndIsNeverBelieved()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.path() + '/';
+        const auto backup = [&](const QString &name, const QByteArray &identity, int daysAgo) {
+            QFile f(folder + name);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(Whole + "[Controller]\r\nIdentity=" + identity + "\r\n");
+            f.flush();
+            f.setFileTime(QDateTime::currentDateTime().addDays(-daysAgo), QFileDevice::FileModificationTime);
+        };
+        const auto listed = [&](qint64 reads) {
+            const qint64 before = safefile::filesRead();
+            QStringList out;
+            for (const backupstore::Backup &b : backupstore::list(folder))
+                out << QFileInfo(b.path).fileName() + ' ' + b.identity;
+            if (safefile::filesRead() - before != reads)
+                qWarning() << "files read:" << safefile::filesRead() - before << "expected:" << reads;
+            return safefile::filesRead() - before == reads ? out : QStringList{"(not the reads expected)"};
+        };
+        backup("QR01_2026-01-01_10-00-00.el", "OSTR QR01 hw 1.0 fw 1.0.2.5 48V 25A", 3);
+        backup("QR01_2026-01-02_10-00-00.el", "OSTR QR01 hw 1.0 fw 2.0.0.0 48V 25A", 2);
+        backup("QR02_2026-01-03_10-00-00.el", "", 1);
+        const QStringList all{"QR02_2026-01-03_10-00-00.el ", "QR01_2026-01-02_10-00-00.el OSTR QR01 hw 1.0 fw 2.0.0.0 48V 25A",
+                              "QR01_2026-01-01_10-00-00.el OSTR QR01 hw 1.0 fw 1.0.2.5 48V 25A"};
+        QCOMPARE(listed(3), all); // no index yet: each file once
+        QVERIFY(QFile::exists(folder + backupstore::IndexName));
+        QCOMPARE(listed(1), all); // the index alone
+        // Changed since (a note by another program, same size or not): read again.
+        backup("QR01_2026-01-02_10-00-00.el", "OSTR QR01 hw 1.0 fw 2.0.0.9 48V 25A", 1);
+        QCOMPARE(listed(2), (QStringList{all[0], "QR01_2026-01-02_10-00-00.el OSTR QR01 hw 1.0 fw 2.0.0.9 48V 25A", all[2]}));
+        // Just written: read at every look until it has settled, for the clock of a file system
+        // may not tell two changes of one second apart.
+        backup("QR01_2026-01-04_10-00-00.el", "OSTR QR01 hw 1.0 fw 3.0.0.0 48V 25A", 0);
+        QCOMPARE(listed(2).size(), 4);
+        QCOMPARE(listed(2).size(), 4);
+        // Gone, though the index names it: not listed.
+        QFile::remove(folder + "QR01_2026-01-01_10-00-00.el");
+        QCOMPARE(listed(2).size(), 3);
+        // Become empty (as a full disk left it with an older version): no backup.
+        backup("QR02_2026-01-03_10-00-00.el", "", 5);
+        QFile(folder + "QR02_2026-01-03_10-00-00.el").resize(0);
+        QCOMPARE(listed(3).size(), 2);
+        // A damaged index costs the reads, nothing else.
+        put(folder + backupstore::IndexName, "qrdcontroller backups index 1\nQR01_2026-01-02_10-00-00.el\tx\t1\t1\tforged\n");
+        QCOMPARE(listed(4), (QStringList{"QR01_2026-01-04_10-00-00.el OSTR QR01 hw 1.0 fw 3.0.0.0 48V 25A",
+                                         "QR01_2026-01-02_10-00-00.el OSTR QR01 hw 1.0 fw 2.0.0.9 48V 25A"}));
+    }
+
     // Files under a backup's name that are no whole backup (an empty one of an older version,
     // a cut or foreign one) are neither listed, nor counted among those kept, nor removed.
     void onlyWholeBackupsAreListedCountedAndPruned()

@@ -242,6 +242,62 @@ private slots:
         QCOMPARE(found, warnings);
     }
 
+    // The controller works the speed out from the wheel's turns and its diameter: a smaller
+    // wheel or more signals a turn make every limit ride faster on the bike as it was. The
+    // sample's Basic block: a 26" wheel, the motor's meter, 24 signals.
+    void speedSensing_data()
+    {
+        QTest::addColumn<QString>("region");
+        QTest::addColumn<int>("wd");  // position: 0 "16", 10 "26", 12 "700C"
+        QTest::addColumn<int>("smm"); // position
+        QTest::addColumn<int>("sms");
+        QTest::addColumn<int>("assist"); // km/h, 0 "By Display's Command"
+        QTest::addColumn<int>("throttle");
+        QTest::addColumn<QStringList>("warnings");
+        const QString wd16 = "Basic/WD (Wheel Diameter) changes from 26\" to 16\"";
+        const QString sms36 = "Basic/SMS (SpdMeter Signal) changes from 24 to 36";
+        const QString on = ": on the wheel and speed sensor of the previous setting, ";
+        QTest::newRow("nothing of it changes") << "eu" << 10 << 1 << 24 << 25 << 25 << QStringList{};
+        QTest::newRow("a 16\" wheel, eu") << "eu" << 0 << 1 << 24 << 25 << 0
+                                          << QStringList{wd16 + on + "Pedal Assist/SL (Speed Limited) at 25 km/h then rides at about 41 km/h",
+                                                         wd16 + on + "a limit of 25 km/h set on the display then rides at about 41 km/h"};
+        QTest::newRow("36 signals, no region") << "" << 10 << 1 << 36 << 25 << 15
+                                               << QStringList{sms36 + on + "Pedal Assist/SL (Speed Limited) at 25 km/h then rides at about 38 km/h",
+                                                              sms36 + on + "Throttle Handle/SL (Speed Limited) at 15 km/h then rides at about 23 km/h"};
+        QTest::newRow("both, us-20 by display") << "us-20" << 0 << 1 << 36 << 0 << 0
+                                                << QStringList{wd16 + " and " + sms36 + on + "a limit of 32 km/h set on the display then rides at about 78 km/h"};
+        QTest::newRow("700C: slower") << "" << 12 << 1 << 24 << 25 << 0
+                                      << QStringList{"Basic/WD (Wheel Diameter) changes from 26\" to 700C" + on + "Pedal Assist/SL (Speed Limited) at 25 km/h then rides at about 24 km/h",
+                                                     "Basic/WD (Wheel Diameter) changes from 26\" to 700C" + on + "a limit of 25 km/h set on the display then rides at about 24 km/h"};
+        QTest::newRow("another sensor") << "eu" << 10 << 2 << 24 << 25 << 25
+                                        << QStringList{"Basic/SMM (Speed Meter Model) changes from Internal,Motor Meter to By Motor Phase: the speed then comes from another sensor, "
+                                                       "and what a speed limit then means cannot be worked out; check the speed on a test ride against a GPS device or a bike computer"};
+    }
+    void speedSensing()
+    {
+        QFETCH(QString, region);
+        QFETCH(int, wd);
+        QFETCH(int, smm);
+        QFETCH(int, sms);
+        QFETCH(int, assist);
+        QFETCH(int, throttle);
+        QFETCH(QStringList, warnings);
+        params::ParameterSet set = sampleSet();
+        set.set(at(B, "WD"), {QString(), wd});
+        set.set(at(B, "SMM"), {QString(), smm});
+        set.set(at(B, "SMS"), {QString::number(sms), -1});
+        setSpeed(set, P, assist);
+        setSpeed(set, T, throttle);
+        QStringList found;
+        for (const guards::Warning &w : guards::sensing(sampleSet(), set, guards::region(region)))
+            found << w.text;
+        QCOMPARE(found, warnings);
+        // In every review's guard, beside the others, only when the values before are known.
+        const params::ParameterSet before = sampleSet();
+        QCOMPARE(guards::check(set, guards::region(region), nullptr, &before).size(),
+                 guards::check(set, guards::region(region), nullptr).size() + warnings.size());
+    }
+
     void theWarningsNameTheValueAndWhatIsExpected()
     {
         params::ParameterSet set = sampleSet();

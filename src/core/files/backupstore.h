@@ -15,7 +15,12 @@ struct Backup {
     QString path;
     QString model;
     QDateTime time;
+    QString identity; // the controller its [Controller] section names; empty for none
 };
+
+// The index of a folder's backups, a file beside them: what list() learnt of each backup (whole
+// or not, the controller it names) with the size and the time of change it had then.
+const QString IndexName = QStringLiteral(".backups.index");
 
 // The model as a file name carries it: every character that is no letter, digit or '-'
 // becomes '_'; "controller" when nothing is left.
@@ -23,7 +28,11 @@ QString fileModel(const QString &model);
 
 // The backups in the folder, newest first: only whole ones under names this program makes (a
 // model as fileModel writes it, a real date and time; a parameter file, not an empty or a cut
-// one), so that nothing else is ever listed, counted or pruned.
+// one), so that nothing else is ever listed, counted or pruned. A file is read only when the
+// index does not know it as it is now (new, or changed in size or time since); the index is
+// then brought up to date. The index is never believed over the folder: a file it names that
+// is gone is passed over, one it does not name is read, and a missing, damaged or unwritable
+// index only costs those reads.
 QList<Backup> list(const QString &folder);
 
 // Creates a new backup file for the model at that time holding content, never replacing a

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 
 namespace history {
@@ -54,14 +55,23 @@ QList<backupstore::Backup> ordered(const QString &folder)
     return all;
 }
 
+QString identityOf(const backupstore::Backup &b)
+{
+    return b.identity.isEmpty() ? b.model : b.identity;
+}
+
+// One read of the file.
 Entry readEntry(const backupstore::Backup &b)
 {
     Entry e;
     e.backup = b;
-    const profile::Index ini(profile::readFileForIndex(b.path));
-    e.identity = QString::fromUtf8(ini.value(Section, "Identity").value_or(b.model.toUtf8()));
+    const QByteArray content = profile::readFileForIndex(b.path);
+    const profile::Index ini(content);
+    e.identity = QString::fromUtf8(ini.value(Section, "Identity").value_or(QByteArray()));
+    if (e.identity.isEmpty())
+        e.identity = b.model;
     e.note = readNote(ini);
-    e.values.loadPresent(b.path);
+    e.values.loadPresentContent(content);
     for (std::uint8_t block : frames::Blocks)
         if (ini.hasSection(params::sectionName(block)))
             e.blocks << block;
@@ -140,17 +150,20 @@ void setNote(const QString &path, const QString &note)
     update(path, {{Section, "Note", oneLine(note)}});
 }
 
-QString sameAsNewest(const QString &folder, const ControllerIdentity &identity, const params::ParameterSet &values,
-                     std::span<const std::uint8_t> blocks, const QString &except)
+namespace {
+QString sameAsNewestOf(const QList<backupstore::Backup> &all, const ControllerIdentity &identity, const params::ParameterSet &values,
+                       std::span<const std::uint8_t> blocks, const QString &except)
 {
     const QString key = identityKey(identity);
-    for (const backupstore::Backup &b : ordered(folder)) {
+    for (const backupstore::Backup &b : all) {
+        if (identityOf(b) != key)
+            continue;
         if (!except.isEmpty() && QFileInfo(b.path).absoluteFilePath() == QFileInfo(except).absoluteFilePath())
             continue;
+        // The newest of this controller decides.
         const Entry e = readEntry(b);
         if (e.identity != key)
-            continue;
-        // The newest of this controller decides.
+            return {}; // changed since it was listed
         for (std::uint8_t block : blocks) {
             if (!e.blocks.contains(block))
                 return {};
@@ -162,22 +175,49 @@ QString sameAsNewest(const QString &folder, const ControllerIdentity &identity, 
     return {};
 }
 
-void prune(const QString &folder, const QString &keep)
+void pruneOf(const QList<backupstore::Backup> &all, const QString &keep)
 {
-    const QList<backupstore::Backup> all = ordered(folder);
     // Each controller's oldest is its values as they came: it stays.
     QHash<QString, QString> first;
     for (const backupstore::Backup &b : all)
-        first.insert(readEntry(b).identity, QFileInfo(b.path).absoluteFilePath()); // newest first: the last one stays
-    int kept = 0;
+        first.insert(identityOf(b), QFileInfo(b.path).absoluteFilePath()); // newest first: the last one stays
+    const QSet<QString> firsts(first.cbegin(), first.cend());
+    const QString kept = QFileInfo(keep).absoluteFilePath();
+    int count = 0;
     for (const backupstore::Backup &b : all) {
         const QString path = QFileInfo(b.path).absoluteFilePath();
-        if (path == QFileInfo(keep).absoluteFilePath() || first.values().contains(path))
+        if (path == kept || firsts.contains(path))
             continue;
-        if (++kept < backupstore::Kept)
+        if (++count < backupstore::Kept)
             continue;
         QFile::remove(b.path);
     }
+}
+} // namespace
+
+QString sameAsNewest(const QString &folder, const ControllerIdentity &identity, const params::ParameterSet &values,
+                     std::span<const std::uint8_t> blocks, const QString &except)
+{
+    return sameAsNewestOf(ordered(folder), identity, values, blocks, except);
+}
+
+void prune(const QString &folder, const QString &keep)
+{
+    pruneOf(ordered(folder), keep);
+}
+
+BeforeWrite backUpBeforeWrite(const QString &folder, const ControllerIdentity &identity, const params::ParameterSet &values,
+                              std::span<const std::uint8_t> blocks, const QString &note, const QDateTime &time)
+{
+    // One look at the folder for both: the new backup is the one pruning keeps anyway.
+    const QList<backupstore::Backup> all = folder.isEmpty() ? QList<backupstore::Backup>() : ordered(folder);
+    if (note.trimmed().isEmpty())
+        if (const QString same = sameAsNewestOf(all, identity, values, blocks, {}); !same.isEmpty())
+            return {same, false};
+    const QString path = backupstore::create(folder, identity.model, time, values.fileContent({}, blocks));
+    stamp(path, identity, note);
+    pruneOf(all, path);
+    return {path, true};
 }
 
 } // namespace history

@@ -2,11 +2,13 @@
 // controller each came from, grouped by that identity, newest first, each with what changed
 // since the one before. A backup names its controller in a [Controller] section (a ".el"
 // reader passes over it) and can carry a note (the bike, the customer). A controller's first
-// backup is never pruned, and no backup is made that equals that controller's newest.
+// backup is never pruned, and no backup is made that equals that controller's newest, but
+// for a job with a note: each note is its job's own and never replaces another.
 #pragma once
 #include "core/files/backupstore.h"
 #include "core/params/parameterset.h"
 #include <QList>
+#include <QDateTime>
 #include <QString>
 #include <span>
 
@@ -54,5 +56,18 @@ QString sameAsNewest(const QString &folder, const ControllerIdentity &identity, 
 // Removes all but the newest backupstore::Kept backups, never keep and never a
 // controller's first.
 void prune(const QString &folder, const QString &keep);
+
+// The backup before a write (qrdctl's): the controller's values of the blocks in a new backup
+// named for the controller, with the note, then the folder pruned. Without a note, a backup
+// equal to that controller's newest adds nothing: that one is the backup, left as it is. A
+// write with a note is a job of its own: its backup is always new, even when the values are
+// those of an earlier one, so that a note never lands on another job's backup nor replaces
+// its note. InOutError when the backup cannot be made.
+struct BeforeWrite {
+    QString path;
+    bool made = false; // a new backup; false: the newest holds these values
+};
+BeforeWrite backUpBeforeWrite(const QString &folder, const ControllerIdentity &identity, const params::ParameterSet &values,
+                              std::span<const std::uint8_t> blocks, const QString &note, const QDateTime &time);
 
 } // namespace history

@@ -6,6 +6,7 @@
 #include <QTemporaryFile>
 #include "platform/files.h"
 #include <algorithm>
+#include <atomic>
 
 namespace safefile {
 
@@ -123,9 +124,20 @@ QString createNewFile(const QString &path, const QByteArray &bytes, bool *nameTa
     return failure;
 }
 
+namespace {
+std::atomic<qint64> opened{0};
+}
+
+qint64 filesRead()
+{
+    return opened.load();
+}
+
 ReadResult readRegularFile(const QString &path, qint64 maxBytes)
 {
     ReadResult r = readUnlogged(path, maxBytes);
+    if (r.status != ReadStatus::Missing)
+        ++opened;
     qCDebug(logging::files) << "read" << path << r.bytes.size() << "bytes, status" << int(r.status) << r.error;
     return r;
 }

@@ -40,4 +40,7 @@ struct ReadResult {
 // a device, a socket, a folder) reads as Missing, so that it can never block the program.
 ReadResult readRegularFile(const QString &path, qint64 maxBytes);
 
+// How many files readRegularFile has opened in this process so far, for the benchmarks.
+qint64 filesRead();
+
 } // namespace safefile

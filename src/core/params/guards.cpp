@@ -126,9 +126,87 @@ QList<Warning> plausible(const params::ParameterSet &set, const VoltageClass *vo
     return out;
 }
 
-QList<Warning> check(const params::ParameterSet &set, const Region *r, const VoltageClass *voltage)
+namespace {
+// The speed's sensing as the controller takes it from the Basic block's bytes 22 and 23.
+struct Sensing {
+    int wdHalfInches;
+    int model; // SMM's bits: 0, 1, 2 and 3 (3 is "By Motor Phase" as 2 is)
+    int perTurn;
+};
+
+std::optional<Sensing> sensingOf(const params::ParameterSet &set)
 {
-    return legal(set, r) + plausible(set, voltage);
+    // Only WD, SMM and SMS from the set: another value that does not encode must not hide them.
+    params::ParameterSet probe;
+    for (const char *key : {"WD", "SMM", "SMS"}) {
+        const int i = params::ParameterSet::indexOf(B, key);
+        probe.set(i, set.value(i));
+    }
+    const params::EncodedBlock b = probe.block(B);
+    if (!b.ok())
+        return std::nullopt;
+    const int wd = quint8(b.data[22]), byte = quint8(b.data[23]);
+    const int model = byte >> 6 == 3 ? 2 : byte >> 6;
+    if (wd == 0 || (byte & 0x3F) == 0)
+        return std::nullopt; // nothing a speed can be worked out from: the range checks name it
+    return Sensing{wd, model, byte & 0x3F};
+}
+
+QString changeText(const params::ParameterSet &before, const params::ParameterSet &set, int parameter)
+{
+    return QStringLiteral("%1 changes from %2 to %3").arg(name(parameter), before.shown(parameter).display(), set.shown(parameter).display());
+}
+} // namespace
+
+QList<Warning> sensing(const params::ParameterSet &before, const params::ParameterSet &set, const Region *r)
+{
+    QList<Warning> out;
+    const std::optional<Sensing> was = sensingOf(before), now = sensingOf(set);
+    if (!was || !now)
+        return out;
+    const int wd = params::ParameterSet::indexOf(B, "WD"), smm = params::ParameterSet::indexOf(B, "SMM"),
+              sms = params::ParameterSet::indexOf(B, "SMS");
+    if (was->model != now->model)
+        out.append({Warning::SensingSource, smm, 0, 0, 0, -1, r, QStringLiteral("%1: the speed then comes from another sensor, and what a speed limit then means cannot be worked out; "
+                                                                                "check the speed on a test ride against a GPS device or a bike computer")
+                                                                     .arg(changeText(before, set, smm)),
+                    {smm}});
+    QList<int> changed;
+    QStringList changes;
+    if (was->wdHalfInches != now->wdHalfInches)
+        changed << wd;
+    if (was->perTurn != now->perTurn)
+        changed << sms;
+    for (int i : changed)
+        changes << changeText(before, set, i);
+    // The speed on the bike of the previous setting at which the controller sees `limit`.
+    const qint64 num = qint64(now->perTurn) * was->wdHalfInches, den = qint64(was->perTurn) * now->wdHalfInches;
+    if (changed.isEmpty() || num == den)
+        return out;
+    const auto rides = [&](int limit) { return (2 * limit * num + den) / (2 * den); }; // rounded
+    const QString lead = changes.join(QStringLiteral(" and ")) + QStringLiteral(": on the wheel and speed sensor of the previous setting, ");
+    bool displaySaid = false;
+    for (std::uint8_t block : {P, T}) {
+        const int i = params::ParameterSet::indexOf(block, "SL");
+        const int index = set.value(i).index;
+        if (index > 0) {
+            const int kmh = index + 14;
+            out.append({Warning::SensingLimit, i, rides(kmh), kmh, kmh, -1, r,
+                        lead + QStringLiteral("%1 at %2 km/h then rides at about %3 km/h").arg(name(i)).arg(kmh).arg(rides(kmh)), changed});
+        } else if (index == 0 && !displaySaid) {
+            displaySaid = true;
+            const int example = r ? r->assistKmh : 25;
+            out.append({Warning::SensingDisplay, i, rides(example), example, example, -1, r,
+                        lead + QStringLiteral("a limit of %1 km/h set on the display then rides at about %2 km/h").arg(example).arg(rides(example)),
+                        changed});
+        }
+    }
+    return out;
+}
+
+QList<Warning> check(const params::ParameterSet &set, const Region *r, const VoltageClass *voltage, const params::ParameterSet *before)
+{
+    return legal(set, r) + (before ? sensing(*before, set, r) : QList<Warning>()) + plausible(set, voltage);
 }
 
 } // namespace guards

@@ -59,18 +59,23 @@ EncodedBlock ParameterSet::block(std::uint8_t block) const
 
 LoadReport ParameterSet::load(const QString &path)
 {
-    return loadFile(path, false);
+    return loadContent(profile::readFileForIndex(path), false);
 }
 
 LoadReport ParameterSet::loadPresent(const QString &path)
 {
-    return loadFile(path, true);
+    return loadContent(profile::readFileForIndex(path), true);
 }
 
-LoadReport ParameterSet::loadFile(const QString &path, bool keepMissing)
+LoadReport ParameterSet::loadPresentContent(const QByteArray &content)
+{
+    return loadContent(content, true);
+}
+
+LoadReport ParameterSet::loadContent(const QByteArray &content, bool keepMissing)
 {
     LoadReport report;
-    const profile::Index ini(profile::readFileForIndex(path));
+    const profile::Index ini(content);
     report.parameterFile = false;
     for (std::uint8_t block : frames::Blocks)
         report.parameterFile = report.parameterFile || ini.hasSection(sectionName(block));

@@ -61,6 +61,8 @@ public:
     LoadReport load(const QString &path);
     // Only the keys the file has (and that hold a number) change; the others keep their values.
     LoadReport loadPresent(const QString &path);
+    // The same from a file's content already read.
+    LoadReport loadPresentContent(const QByteArray &content);
     // Checks every value first (ConvertError), then updates the file in one safe step
     // (InOutError with the user's message); a failed save leaves the file as it was.
     void save(const QString &path) const;
@@ -97,7 +99,7 @@ public:
     static QList<Difference> diff(const ParameterSet &a, const ParameterSet &b);
 
 private:
-    LoadReport loadFile(const QString &path, bool keepMissing);
+    LoadReport loadContent(const QByteArray &content, bool keepMissing);
     std::array<FieldValue, ParameterCount> values_;
 };
 

@@ -44,8 +44,10 @@ void FilesController::LoadParameterFile(const QString &path)
     if (!blocks)
         return;
     takeBlocks(set, *blocks, unticked);
-    for (std::uint8_t b : *blocks)
+    for (std::uint8_t b : *blocks) {
         p_.marks.noteBaseline(frames::BlockScope::one(b)); // what a file holds counts as saved
+        p_.marks.valuesTaken(frames::BlockScope::one(b));
+    }
     reportProblems(path, report, set);
 }
 

@@ -66,7 +66,7 @@ void PresetApplier::apply(const presets::Preset &preset)
                                     pages.shown(d.parameter).display(), incoming.shown(d.parameter).display()};
     }
     request.rowChoices = true;
-    request.warnings = guardtext::warnings(guardtext::Sources{p_.env.places, p_.session, p_.controls, p_.notebook, p_.text}, incoming);
+    request.warnings = guardtext::warnings(guardtext::Sources{p_.env.places, p_.session, p_.controls, p_.notebook, p_.text}, incoming, &pages);
     request.buttons = {p_.text("ui_preset_take"), p_.text("ui_cancel")};
     const ChangesAnswer answer = p_.env.showChanges(&p_.window, request);
     if (answer.button != 0)

@@ -6,6 +6,7 @@
 #include "core/files/history.h"
 #include "core/link/frames.h"
 #include "core/link/session.h"
+#include <algorithm>
 
 SessionBackup::SessionBackup(const ControllerSession &session, const AppEnv &env, Messages &messages, UiText text, QObject *parent)
     : QObject(parent)
@@ -14,6 +15,7 @@ SessionBackup::SessionBackup(const ControllerSession &session, const AppEnv &env
     , messages_(messages)
     , text_(std::move(text))
 {
+    pruning_.setMaxThreadCount(1);
 }
 
 void SessionBackup::startSession()
@@ -29,18 +31,31 @@ void SessionBackup::backUp(std::uint8_t block)
     if (done)
         return;
     done = true;
+    if (const auto data = session_.snapshot(block))
+        set_.setBlock(block, *data);
+    save(false);
+}
+
+void SessionBackup::beforeWrite()
+{
+    if (file_.isEmpty() && std::find(done_.begin(), done_.end(), true) != done_.end())
+        save(true);
+}
+
+void SessionBackup::save(bool ownJob)
+{
     const ControllerSession &session = session_;
     const QString folder = env_.places.backupDir;
-    if (const auto data = session.snapshot(block))
-        set_.setBlock(block, *data);
     std::vector<std::uint8_t> known;
     for (std::uint8_t b : frames::Blocks)
         if (done_[b - frames::BasicCode])
             known.push_back(b);
     try {
         // No backup that equals this controller's newest: that one already holds these values.
-        if (session.identity() && file_.isEmpty() && !history::sameAsNewest(folder, *session.identity(), set_, known).isEmpty())
+        if (!ownJob && session.identity() && file_.isEmpty() && !history::sameAsNewest(folder, *session.identity(), set_, known).isEmpty()) {
+            pruneSoon(folder);
             return;
+        }
         // The first block makes the file, whole; the later ones replace it, whole again.
         if (file_.isEmpty()) {
             file_ = backupstore::create(folder, session.identity() ? session.identity()->model : QString(), env_.now(),
@@ -57,5 +72,17 @@ void SessionBackup::backUp(std::uint8_t block)
         messages_.show(MessageKind::Plain, text_("ui_backup_failed").arg(errorText(e)));
         return;
     }
-    history::prune(folder, file_);
+    pruneSoon(folder);
+}
+
+void SessionBackup::pruneSoon(const QString &folder)
+{
+    // One waiting is enough: it looks at the folder as it is when it runs.
+    if (pruneQueued_.exchange(true))
+        return;
+    const QString keep = file_;
+    pruning_.start([this, folder, keep] {
+        pruneQueued_ = false;
+        history::prune(folder, keep);
+    });
 }

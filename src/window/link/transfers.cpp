@@ -160,13 +160,14 @@ void Transfers::write(frames::BlockScope scope)
     for (std::uint8_t b : frames::Blocks)
         if (scope.covers(b) && !validatePage(b))
             return;
-    if (!readBeforeUnreadWrite(scope) || !p_.review.confirmWrite(scope))
+    if (!readBeforeUnreadWrite(scope) || !p_.review.confirmWrite(scope, p_.marks.holdsStartValues(scope)))
         return;
     send(scope);
 }
 
 void Transfers::send(frames::BlockScope scope)
 {
+    p_.backup.beforeWrite();
     if (scope.isAll())
         session_.writeFlash();
     else
@@ -281,7 +282,7 @@ void Transfers::sendQueuedWrite()
     if (!queued || session_.busy())
         return;
     p_.messages.guarded([&] {
-        if (everyBlockRead(*queued) && runChecks(checksFor(*queued)) && p_.review.confirmWrite(*queued))
+        if (everyBlockRead(*queued) && runChecks(checksFor(*queued)) && p_.review.confirmWrite(*queued, p_.marks.holdsStartValues(*queued)))
             send(*queued);
     });
 }
@@ -305,6 +306,7 @@ void Transfers::blockReceived(std::uint8_t block, const QByteArray &data)
     if (!queued_) {
         pagebinding::decodePage(p_.controls, block, data);
         p_.marks.noteBaseline(frames::BlockScope::one(block));
+        p_.marks.valuesTaken(frames::BlockScope::one(block));
         p_.history.record();
     }
     p_.backup.backUp(block);

@@ -145,9 +145,9 @@ QString caption(const ControlIndex &controls, int parameter)
 }
 
 const BlockControls BlockButtons[3] = {
-    {frames::BasicCode, "BitBtn5", "BitBtn4"},
-    {frames::PedalAssistCode, "BitBtn6", "BitBtn7"},
-    {frames::ThrottleCode, "BitBtn8", "BitBtn9"},
+    {frames::BasicCode, "BitBtn5", "BitBtn4", "Panel3"},
+    {frames::PedalAssistCode, "BitBtn6", "BitBtn7", "Panel4"},
+    {frames::ThrottleCode, "BitBtn8", "BitBtn9", "Panel5"},
 };
 
 const BlockControls *blockControls(std::uint8_t block)

@@ -63,6 +63,7 @@ struct BlockControls {
     std::uint8_t block;
     const char *read;  // the page's Read button
     const char *write; // the page's Write button
+    const char *panel; // the panel that fills the page
 };
 extern const BlockControls BlockButtons[3];
 inline constexpr const char ReadFlashButton[] = "BitBtn2";

@@ -29,11 +29,18 @@ QString volts(qint64 tenths)
 }
 } // namespace
 
-QStringList warnings(const Sources &from, const params::ParameterSet &set)
+QStringList warnings(const Sources &from, const params::ParameterSet &set, const params::ParameterSet *before)
 {
     const guards::Region *region = guards::region(ProgramSettings::load(from.places).region);
     const auto &identity = from.session.identity();
-    const QList<guards::Warning> found = guards::check(set, region, identity ? &identity->voltage() : nullptr);
+    const QList<guards::Warning> found = guards::check(set, region, identity ? &identity->voltage() : nullptr, before);
+    // "Wheel Diameler(Inch) (Basic) from 26" to 16"", and the second joined to the first.
+    const auto changes = [&](const guards::Warning &w) {
+        QStringList parts;
+        for (int p : w.changed)
+            parts << from.text("ui_guard_sensing_change").arg(named(from, p), before->shown(p).display(), set.shown(p).display());
+        return parts.size() == 2 ? from.text("ui_guard_sensing_both").arg(parts[0], parts[1]) : parts.value(0);
+    };
     QStringList out;
     for (const guards::Warning &w : found) {
         const bool throttle = params::Parameters[w.parameter].block == 0x54;
@@ -64,6 +71,15 @@ QStringList warnings(const Sources &from, const params::ParameterSet &set)
             break;
         case guards::Warning::LevelFalls:
             out << from.text("ui_guard_level").arg(named(from, w.parameter)).arg(w.value).arg(w.low);
+            break;
+        case guards::Warning::SensingLimit:
+            out << from.text("ui_guard_sensing_limit").arg(changes(w), named(from, w.parameter)).arg(w.low).arg(w.value);
+            break;
+        case guards::Warning::SensingDisplay:
+            out << from.text("ui_guard_sensing_display").arg(changes(w)).arg(w.low).arg(w.value);
+            break;
+        case guards::Warning::SensingSource:
+            out << from.text("ui_guard_sensing_source").arg(changes(w));
             break;
         }
     }

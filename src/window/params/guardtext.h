@@ -26,6 +26,9 @@ struct Sources {
     const Notebook &notebook;
     UiText text;
 };
-QStringList warnings(const Sources &from, const params::ParameterSet &set);
+// before: the values the set replaces (the controller's for a write, the pages' for a file, a
+// preset or a backup), for what the speed limits mean when the wheel or the speed sensor's
+// setting changes; nullptr when they are not known.
+QStringList warnings(const Sources &from, const params::ParameterSet &set, const params::ParameterSet *before);
 
 } // namespace guardtext

@@ -7,8 +7,10 @@
 #include "core/link/frames.h"
 #include "core/link/session.h"
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QUndoStack>
+#include <algorithm>
 
 namespace {
 const QColor MarkTint(255, 226, 140);
@@ -40,6 +42,44 @@ PageMarks::PageMarks(const Collaborators &parts, bool confirmDiscard, QObject *p
             connect(c, &QComboBox::currentTextChanged, &soon_, qOverload<>(&QTimer::start));
     }
     connect(&p_.notebook, &Notebook::pageChanged, &soon_, qOverload<>(&QTimer::start));
+    // The mark of the start values fills the strip under the page's lowest control.
+    for (const controlmap::BlockControls &row : controlmap::BlockButtons) {
+        QWidget *panel = p_.controls.widget(QLatin1String(row.panel));
+        if (!panel)
+            continue;
+        int top = 0;
+        for (QWidget *child : panel->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            top = std::max(top, child->geometry().bottom() + 1);
+        auto *mark = new QLabel(panel);
+        mark->setObjectName(QStringLiteral("StartValuesMark%1").arg(params::pageIndex(row.block) + 1));
+        mark->setGeometry(4, top, panel->width() - 8, std::max(12, panel->height() - top));
+        mark->setAlignment(Qt::AlignCenter);
+        QFont font = mark->font();
+        font.setPixelSize(std::min(11, mark->height() - 1));
+        mark->setFont(font);
+        mark->setAutoFillBackground(true);
+        QPalette colours = mark->palette();
+        colours.setColor(QPalette::Window, MarkTint);
+        colours.setColor(QPalette::WindowText, QColor(110, 0, 0)); // dark red on the tint, also under a dark palette
+        mark->setPalette(colours);
+        startMarks_[params::pageIndex(row.block)] = mark;
+    }
+}
+
+void PageMarks::valuesTaken(frames::BlockScope scope)
+{
+    for (std::uint8_t b : frames::Blocks)
+        if (scope.covers(b))
+            startValues_[params::pageIndex(b)] = false;
+    refresh();
+}
+
+bool PageMarks::holdsStartValues(frames::BlockScope scope) const
+{
+    for (std::uint8_t b : frames::Blocks)
+        if (scope.covers(b) && startValues_[params::pageIndex(b)])
+            return true;
+    return false;
 }
 
 void PageMarks::refresh()
@@ -85,6 +125,13 @@ void PageMarks::refresh()
         anyRead = anyRead || session.snapshot(b).has_value();
     const bool startSet = !anyRead && p_.steps.count() == 0 && !hasUnsavedChanges();
     status_.setNote(shown && !session.snapshot(shown) ? p_.text(startSet ? "ui_status_startset" : "ui_status_notread") : QString());
+    for (int page = 0; page < 3; ++page) {
+        if (QLabel *mark = startMarks_[page]) {
+            mark->setText(p_.text("ui_marks_startvalues"));
+            mark->setToolTip(p_.text("ui_marks_startvalues_tip"));
+            mark->setVisible(startValues_[page]);
+        }
+    }
 }
 
 void PageMarks::noteBaseline(frames::BlockScope scope)

@@ -1,6 +1,8 @@
 // Marks of what a write would change: a field whose value differs from what the controller
 // holds is tinted, with the controller's value as its tooltip; the status bar notes a page
 // never read. And the baseline of unsaved edits: what was last read, written, loaded or saved.
+// A page that holds the start set's values (system.el's, a placeholder, edited or not) says so
+// under its buttons until a read or a load gives it other values.
 #pragma once
 #include "core/link/frames.h"
 #include "core/params/parameterset.h"
@@ -9,12 +11,14 @@
 #include <QObject>
 #include <QPalette>
 #include <QTimer>
+#include <array>
 #include <cstdint>
 
 class ControlIndex;
 class ControllerSession;
 class Notebook;
 class QUndoStack;
+class QLabel;
 class QWidget;
 class StatusView;
 struct AppEnv;
@@ -42,6 +46,10 @@ public:
     // The pages' values of the blocks count as saved.
     void noteBaseline(frames::BlockScope scope = frames::BlockScope::all());
     bool hasUnsavedChanges() const;
+    // The pages of the scope now hold values read from the controller or loaded from a file.
+    void valuesTaken(frames::BlockScope scope);
+    // Whether a page of the scope still holds the start set's values.
+    bool holdsStartValues(frames::BlockScope scope) const;
     // Closing: whether the edits may go (none unsaved, or the user says so).
     bool mayDiscard();
 
@@ -52,4 +60,6 @@ private:
     QTimer soon_;
     QHash<QWidget *, QPalette> unmarked_;
     params::ParameterSet baseline_;
+    std::array<bool, 3> startValues_{true, true, true}; // by page: Basic, Pedal Assist, Throttle Handle
+    std::array<QLabel *, 3> startMarks_{};              // owned by the pages
 };

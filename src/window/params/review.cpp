@@ -68,7 +68,7 @@ QList<QStringList> WriteReview::rows(const params::ParameterSet &from, const par
     return out;
 }
 
-bool WriteReview::confirmWrite(BlockScope scope)
+bool WriteReview::confirmWrite(BlockScope scope, bool startValues)
 {
     if (!reviewBeforeWrite_)
         return true;
@@ -81,10 +81,14 @@ bool WriteReview::confirmWrite(BlockScope scope)
     request.heading = request.rows.isEmpty()     ? p_.text("ui_review_none")
                       : request.rows.size() == 1 ? p_.text("ui_review_one")
                                                  : p_.text("ui_review_many").arg(request.rows.size());
+    if (startValues)
+        request.heading = p_.text("ui_review_startvalues") + QLatin1Char('\n') + request.heading;
     request.columns = {p_.text("ui_col_parameter"), p_.text("ui_col_page"), p_.text("ui_col_controller"),
                        p_.text("ui_col_new")};
     request.buttons = {p_.text("ui_review_write"), p_.text("ui_cancel")};
-    request.warnings = guardtext::warnings(guardtext::Sources{p_.env.places, p_.session, p_.controls, p_.notebook, p_.text}, pagebinding::pageSet(p_.controls));
+    // The wheel and the speed sensor change only with the Basic block.
+    const params::ParameterSet *before = scope.covers(frames::BasicCode) ? &*controller : nullptr;
+    request.warnings = guardtext::warnings(guardtext::Sources{p_.env.places, p_.session, p_.controls, p_.notebook, p_.text}, pagebinding::pageSet(p_.controls), before);
     return p_.env.showChanges(&p_.window, request).button == 0;
 }
 
@@ -131,7 +135,7 @@ std::optional<QList<std::uint8_t>> WriteReview::chooseBlocks(const QString &sour
     const auto &identity = p_.session.identity();
     if (identity && !sourceController.isEmpty() && sourceController != history::identityKey(*identity))
         request.warnings << p_.text("ui_choice_other_controller").arg(sourceController, history::identityKey(*identity));
-    request.warnings << guardtext::warnings(guardtext::Sources{p_.env.places, p_.session, p_.controls, p_.notebook, p_.text}, incoming);
+    request.warnings << guardtext::warnings(guardtext::Sources{p_.env.places, p_.session, p_.controls, p_.notebook, p_.text}, incoming, &pages);
     const ChangesAnswer answer = p_.env.showChanges(&p_.window, request);
     if (answer.button != 0)
         return std::nullopt;

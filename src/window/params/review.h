@@ -33,8 +33,9 @@ public:
 
     // Before a write of one block or all three: lists what will change against the
     // controller's values and asks. true when the write may go (confirmed, or nothing known
-    // to compare with, or the review turned off).
-    bool confirmWrite(frames::BlockScope scope);
+    // to compare with, or the review turned off). startValues: a page written holds the start
+    // set's values, not this controller's: the heading says so first.
+    bool confirmWrite(frames::BlockScope scope, bool startValues = false);
     // The controller holds other bytes than were sent: names each parameter.
     // What the controller holds against what was sent, under a heading (%1: the page).
     QString mismatchText(std::uint8_t block, const QByteArray &sent, const QByteArray &held,
