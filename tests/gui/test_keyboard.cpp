@@ -5,6 +5,11 @@
 #include "window/app/clickableimage.h"
 #include "window/app/keyboard.h"
 #include "window/files/filewindow.h"
+#include "window/files/files.h"
+#include "window/params/changesdialog.h"
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTableWidget>
 #include "ui_filewindow.h"
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -584,6 +589,75 @@ private slots:
         QTest::keyClick(a.focus(), Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(a.ui().TabbedNotebook1->currentIndex(), 3);
         QCOMPARE(a.focus(), static_cast<QWidget *>(memo));
+    }
+
+    // A review that lists changes is answered by the keyboard alone, in every language: the
+    // focus starts in the table, Tab leaves it for the check boxes and then the buttons, each
+    // box and button has a letter of its own, and Alt with the take button's letter loads.
+    void aReviewIsConfirmedByKeysAlone_data() { menusHaveAcceleratorsInEveryLanguage_data(); }
+    void aReviewIsConfirmedByKeysAlone()
+    {
+        QFETCH(int, language);
+        Active a(language);
+        QVERIFY(a.active);
+        a.f.put(QStringLiteral("shop.el"), "[Basic]\r\nLC=17\r\n");
+        a.ui().Edit1->setText(QStringLiteral("25"));
+        QStringList path;    // where Tab and Shift+Tab took the focus
+        QStringList letters; // each box's and button's letter, boxes first
+        ChangesAnswer answered;
+        a.f.answerChanges = [&](const ChangesRequest &request) {
+            ChangesDialog d(a.f.form.get(), request);
+            d.show();
+            d.activateWindow();
+            if (!QTest::qWaitFor([&d] { return d.isActiveWindow(); }))
+                return ChangesAnswer{};
+            const QList<QCheckBox *> boxes = d.findChildren<QCheckBox *>();
+            QList<QPushButton *> buttons;
+            for (const QString &caption : request.buttons)
+                for (QPushButton *b : d.findChildren<QPushButton *>())
+                    if (shownCaption(b->text()) == caption)
+                        buttons << b;
+            const auto where = [&] {
+                QWidget *w = QApplication::focusWidget();
+                if (qobject_cast<QTableWidget *>(w))
+                    return QStringLiteral("table");
+                if (const qsizetype i = boxes.indexOf(w); i >= 0)
+                    return QStringLiteral("box %1").arg(i + 1);
+                if (const qsizetype i = buttons.indexOf(w); i >= 0)
+                    return QStringLiteral("button %1").arg(i + 1);
+                return QStringLiteral("elsewhere ") + (w ? w->metaObject()->className() + QStringLiteral(" ") + w->objectName() : QStringLiteral("none"));
+            };
+            path << where();
+            for (int i = 0; i < 4; ++i) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                path << where();
+            }
+            for (int i = 0; i < 4; ++i) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+                path << where();
+            }
+            for (QAbstractButton *b : boxes)
+                letters << acceleratorOf(b->text()).value_or(QChar()).toUpper();
+            for (QAbstractButton *b : buttons)
+                letters << acceleratorOf(b->text()).value_or(QChar()).toUpper();
+            const QChar take = buttons.isEmpty() ? QChar() : acceleratorOf(buttons[0]->text()).value_or(QChar()).toUpper();
+            if (take.isLetterOrNumber()) {
+                // The button clicks a moment later, as it shows itself pressed first.
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key(take.unicode()), Qt::AltModifier);
+                QTest::qWaitFor([&d] { return d.isHidden(); });
+            }
+            answered = d.answer();
+            return answered;
+        };
+        a.f.form->parts().files().LoadParameterFile(a.f.P + QStringLiteral("shop.el"));
+        QCOMPARE(a.f.changes.size(), 1);
+        QCOMPARE(path, (QStringList{"table", "box 1", "box 2", "box 3", "button 1", "box 3", "box 2", "box 1", "table"}));
+        QCOMPARE(letters.size(), 5);
+        for (const QString &letter : letters)
+            QVERIFY2(!letter.isEmpty() && letter[0].isLetterOrNumber(), qPrintable(letters.join(QLatin1Char(' '))));
+        QCOMPARE(QSet<QString>(letters.begin(), letters.end()).size(), 5);
+        QCOMPARE(answered.button, 0);
+        QCOMPARE(a.ui().Edit1->text(), QStringLiteral("17"));
     }
 
     // The questions that can lead to a write or a loss (the unread-write question, the review,

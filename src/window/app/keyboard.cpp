@@ -23,8 +23,38 @@ namespace {
 constexpr char PlainProperty[] = "plainCaption";
 constexpr char MarkedProperty[] = "markedCaption";
 
-// The caption with an accelerator marker before the first letter not taken yet, word starts first.
-QString marked(const QString &plain, QSet<QChar> &taken)
+// The caption the action carries now without any marker this object put in.
+QString plainOf(const QAction *a)
+{
+    if (a->text() == a->property(MarkedProperty).toString())
+        return a->property(PlainProperty).toString();
+    return a->text();
+}
+
+void mark(QAction *a, QSet<QChar> &taken)
+{
+    const QString plain = plainOf(a);
+    const QString text = withAccelerator(plain, taken);
+    a->setProperty(PlainProperty, plain);
+    a->setProperty(MarkedProperty, text);
+    a->setText(text);
+}
+
+bool press(QWidget *w)
+{
+    if (!w || !w->isVisible() || !w->isEnabled())
+        return false;
+    if (auto *button = qobject_cast<QAbstractButton *>(w))
+        button->click();
+    else if (auto *picture = qobject_cast<ClickableImage *>(w))
+        emit picture->clicked();
+    else
+        return false;
+    return true;
+}
+} // namespace
+
+QString withAccelerator(const QString &plain, QSet<QChar> &taken)
 {
     int at = -1;
     for (int pass = 0; pass < 2 && at < 0; ++pass)
@@ -46,37 +76,6 @@ QString marked(const QString &plain, QSet<QChar> &taken)
         taken.insert(plain[at].toUpper()); // as Qt matches a mnemonic
     return out;
 }
-
-// The caption the action carries now without any marker this object put in.
-QString plainOf(const QAction *a)
-{
-    if (a->text() == a->property(MarkedProperty).toString())
-        return a->property(PlainProperty).toString();
-    return a->text();
-}
-
-void mark(QAction *a, QSet<QChar> &taken)
-{
-    const QString plain = plainOf(a);
-    const QString text = marked(plain, taken);
-    a->setProperty(PlainProperty, plain);
-    a->setProperty(MarkedProperty, text);
-    a->setText(text);
-}
-
-bool press(QWidget *w)
-{
-    if (!w || !w->isVisible() || !w->isEnabled())
-        return false;
-    if (auto *button = qobject_cast<QAbstractButton *>(w))
-        button->click();
-    else if (auto *picture = qobject_cast<ClickableImage *>(w))
-        emit picture->clicked();
-    else
-        return false;
-    return true;
-}
-} // namespace
 
 QString withoutAccelerator(const QString &text)
 {

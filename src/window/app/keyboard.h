@@ -7,6 +7,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <functional>
 
@@ -76,6 +77,11 @@ private:
     bool returnOwed_ = false;
     QPointer<QWidget> leftAt_; // where the focus was when the return became owed
 };
+
+// The caption with an accelerator marker before the first letter not in taken, word starts
+// first ("Cancel" with C taken: "C&ancel"; an "&" of the caption is doubled); the letter marked
+// joins taken, so that the controls marked with one set never share a letter.
+QString withAccelerator(const QString &plain, QSet<QChar> &taken);
 
 // A caption without its accelerator marker: "&Load" is "Load", "Save && exit" is "Save & exit".
 QString withoutAccelerator(const QString &text);
