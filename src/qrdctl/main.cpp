@@ -328,17 +328,9 @@ int exportFile(const Options &o)
 // and changes nothing. Another program holding the port counts as "cannot".
 int doctor(const Options &o)
 {
-    diag::Report report = diag::diagnose(o.port);
-    // A port that opens is listened to: nothing behind it is the commonest trouble of all.
-    if (!o.port.isEmpty() && report.usable) {
-        try {
-            diag::addListening(report, diag::listen(o.port, o.timeoutMs));
-        } catch (const CommError &e) {
-            // It was free a moment ago; whatever took it says so now.
-            report.findings.prepend(diag::Finding{QStringLiteral("line-lost"), true, {o.port, describeOpenFailure(e)}, {}});
-            report.usable = false;
-        }
-    }
+    // A port that opens is listened to (without -p, the adapter found): nothing behind it is the
+    // commonest trouble of all.
+    const diag::Report report = diag::diagnoseListening(o.port, {}, o.timeoutMs);
     if (o.json)
         printJson(report.toJson());
     else

@@ -1,7 +1,7 @@
 // Everything by keyboard: accelerator letters in the menus of every language, the shortcuts and
 // their list, F1, the Tab order of a page, Escape in the secondary windows, the search box and
 // the printed sheet.
-#include "formfixture.h"
+#include "connected.h"
 #include "window/app/clickableimage.h"
 #include "window/app/keyboard.h"
 #include "window/files/filewindow.h"
@@ -644,7 +644,8 @@ private slots:
             if (take.isLetterOrNumber()) {
                 // The button clicks a moment later, as it shows itself pressed first.
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key(take.unicode()), Qt::AltModifier);
-                QTest::qWaitFor([&d] { return d.isHidden(); });
+                if (!QTest::qWaitFor([&d] { return d.isHidden(); }))
+                    return ChangesAnswer{};
             }
             answered = d.answer();
             return answered;
@@ -658,6 +659,42 @@ private slots:
         QCOMPARE(QSet<QString>(letters.begin(), letters.end()).size(), 5);
         QCOMPARE(answered.button, 0);
         QCOMPARE(a.ui().Edit1->text(), QStringLiteral("17"));
+    }
+
+    // A key whose button cannot act now says why in the status bar instead of doing nothing.
+    void aKeyThatCannotActSaysWhy_data()
+    {
+        QTest::addColumn<int>("state"); // 0 not connected, 1 Connect waiting, 2 a transfer running
+        QTest::addColumn<QByteArray>("language");
+        QTest::addColumn<QString>("said"); // %1: the port
+        QTest::newRow("not connected") << 0 << QByteArray("0") << "F5 does nothing now: no controller is connected. Press Connect first.";
+        QTest::newRow("not connected, German") << 0 << QByteArray("1") << "F5 geht gerade nicht: Es ist kein Controller verbunden. Drück zuerst auf Verbinden.";
+        QTest::newRow("waiting") << 1 << QByteArray("0") << "F5 does nothing now: the controller on %1 has not answered yet.";
+        QTest::newRow("waiting, Turkish") << 1 << QByteArray("7") << "F5 şu anda bir şey yapmaz: %1 portundaki kontrolcü henüz yanıt vermedi.";
+        QTest::newRow("transfer") << 2 << QByteArray("0") << "F5 does nothing now: a transfer is under way. Press it again when it has ended.";
+    }
+    void aKeyThatCannotActSaysWhy()
+    {
+        QFETCH(int, state);
+        QFETCH(QByteArray, language);
+        QFETCH(QString, said);
+        VirtualControllerOptions o;
+        o.silent = state == 1;
+        Connected c(o, [&](FormFixture &f) { f.put("language.txt", language + "\r\n"); });
+        c.form().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&c.form()));
+        if (state == 1)
+            c.ui().BitBtn1->click();
+        if (state == 2) {
+            QVERIFY(c.connect());
+            c.ui().BitBtn2->click();
+            QVERIFY(!c.ui().BitBtn2->isEnabled());
+        }
+        const int requests = c.requests();
+        QTest::keyClick(&c.form(), Qt::Key_F5);
+        QCOMPARE(c.form().parts().status().text(), said.arg(c.controller.path));
+        if (state != 2)
+            QCOMPARE(c.requests(), requests);
     }
 
     // The questions that can lead to a write or a loss (the unread-write question, the review,

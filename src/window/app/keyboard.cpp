@@ -106,17 +106,17 @@ KeyboardReach::KeyboardReach(const Collaborators &parts, QObject *parent)
     // Reading is harmless and gets the plain keys; a write needs Shift as well, and asks
     // every question its button asks.
     pressing("KeyConnect", QKeySequence(Qt::CTRL | Qt::Key_L), {u.BitBtn1});
-    pressing("KeyClose", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L), {u.BitBtn11});
+    pressing("KeyClose", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L), {u.BitBtn11}, true);
     const ControlIndex &controls = p_.controls;
     QList<QWidget *> reads, writes;
     for (const controlmap::BlockControls &row : controlmap::BlockButtons) {
         reads << controls.widget(QLatin1String(row.read));
         writes << controls.widget(QLatin1String(row.write));
     }
-    pressing("KeyReadFlash", QKeySequence(Qt::Key_F5), {controls.widget(QLatin1String(controlmap::ReadFlashButton))});
-    pressing("KeyWriteFlash", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), {controls.widget(QLatin1String(controlmap::WriteFlashButton))});
-    pressing("KeyPageRead", QKeySequence(Qt::CTRL | Qt::Key_R), reads);
-    pressing("KeyPageWrite", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W), writes);
+    pressing("KeyReadFlash", QKeySequence(Qt::Key_F5), {controls.widget(QLatin1String(controlmap::ReadFlashButton))}, true);
+    pressing("KeyWriteFlash", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), {controls.widget(QLatin1String(controlmap::WriteFlashButton))}, true);
+    pressing("KeyPageRead", QKeySequence(Qt::CTRL | Qt::Key_R), reads, true);
+    pressing("KeyPageWrite", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W), writes, true);
     pressing("KeyScreenshot", QKeySequence(Qt::Key_F12), {u.Image24, u.Image25, u.Image26});
     auto *help = new QAction(&p_.window);
     help->setObjectName(QStringLiteral("KeyFieldHelp"));
@@ -153,16 +153,18 @@ void KeyboardReach::turnPage(int step)
     notebook->tabBar()->setFocus(Qt::TabFocusReason);
 }
 
-QAction *KeyboardReach::pressing(const char *name, QKeySequence keys, QList<QWidget *> buttons)
+QAction *KeyboardReach::pressing(const char *name, QKeySequence keys, QList<QWidget *> buttons, bool forController)
 {
     auto *action = new QAction(&p_.window);
     action->setObjectName(QLatin1String(name));
     action->setShortcut(keys);
     action->setShortcutContext(Qt::WindowShortcut);
-    connect(action, &QAction::triggered, this, [buttons] {
+    connect(action, &QAction::triggered, this, [this, buttons, keys, forController] {
         for (QWidget *b : buttons)
             if (press(b))
                 return;
+        if (p_.cannotAct)
+            p_.cannotAct(keys, forController);
     });
     p_.window.addAction(action);
     actions_ << action;

@@ -39,6 +39,9 @@ public:
         UiText text;
         std::function<void(int helpNumber)> showHelp; // as a help icon shows it (HelpIconClick)
         std::function<void()> pageTurned;             // as the user's own page change (TabbedNotebook1Click)
+        // A key none of whose buttons can act now (forController: it reads or writes the
+        // controller): the user hears why.
+        std::function<void(const QKeySequence &keys, bool forController)> cannotAct;
     };
     explicit KeyboardReach(const Collaborators &parts, QObject *parent = nullptr);
 
@@ -67,7 +70,8 @@ public:
 
 private:
     // A window-wide shortcut that presses the first of the given buttons that is on show and on.
-    QAction *pressing(const char *name, QKeySequence keys, QList<QWidget *> buttons);
+    // forController: the buttons read or write the controller (what cannotAct is told).
+    QAction *pressing(const char *name, QKeySequence keys, QList<QWidget *> buttons, bool forController = false);
     // Ctrl+Tab and Ctrl+Shift+Tab anywhere in the window, as the user's own page change.
     void turnPage(int step);
 
