@@ -394,11 +394,12 @@ struct WriteRecord {
     {
         const auto [done, notSent] = names();
         QJsonObject &r = runReport();
+        // Every list of blocks is an array, empty when none: a write stops at the first block
+        // refused or left unanswered, so those two hold one block at most.
+        const QStringList failedBlock = failed ? QStringList{blockName(failed)} : QStringList{};
         r.insert("written", QJsonArray::fromStringList(done));
-        r.remove("refused");
-        r.remove("unanswered");
-        if (failed)
-            r.insert(refused ? "refused" : "unanswered", blockName(failed));
+        r.insert("refused", QJsonArray::fromStringList(refused ? failedBlock : QStringList{}));
+        r.insert("unanswered", QJsonArray::fromStringList(refused ? QStringList{} : failedBlock));
         r.insert("notSent", QJsonArray::fromStringList(notSent));
     }
 };
