@@ -57,6 +57,22 @@ private slots:
         QCOMPARE(u.Edit30->text(), QStringLiteral("20"));
     }
 
+    // A file of the user's that is no usable preset is named in the list's window with the
+    // reason, beside the presets that are offered.
+    void aBrokenPresetIsNamedWithItsReason()
+    {
+        FormFixture f;
+        prepare(f, "eu");
+        f.put("presets/broken.qrdpreset", "[Preset]\nTitle=Broken\n[Preset Basic]\nLC=many\n");
+        f.start();
+        f.form->Timer2.stop();
+        f.chooseIndex = -1;
+        f.ui().ApplyPreset1->trigger();
+        QCOMPARE(f.choices, QStringList{"Walk (by Shop)"});
+        QCOMPARE(f.choiceTitle, "Apply preset\n\nThese files are no usable presets and are not offered:\n" + f.P
+                                    + "presets/broken.qrdpreset: line 4: Basic/LC: \"many\" is no number; it sets no value");
+    }
+
     void aPresetForAnotherControllerIsNotOffered()
     {
         Connected c({}, [](FormFixture &f) {
