@@ -5,8 +5,12 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 ChangesDialog::ChangesDialog(QWidget *parent, const ChangesRequest &request)
     : QDialog(parent)
@@ -65,7 +69,20 @@ ChangesDialog::ChangesDialog(QWidget *parent, const ChangesRequest &request)
         table->resizeColumnsToContents();
         table->horizontalHeader()->setStretchLastSection(true);
         table->setAccessibleName(request.heading);
-        table->setMinimumWidth(560);
+        // Wide enough for every column whole, the last one too, as far as the screen allows.
+        int needed = 2 * table->frameWidth() + table->verticalScrollBar()->sizeHint().width();
+        for (int c = 0; c < table->columnCount(); ++c)
+            needed += table->columnWidth(c);
+        const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+        const int room = screen ? screen->availableGeometry().width() * 9 / 10 : needed;
+        if (needed > room) {
+            // Too wide for the screen: the parameters' names wrap, every value stays whole.
+            const int first = std::max(table->fontMetrics().averageCharWidth() * 16, table->columnWidth(0) - (needed - room));
+            needed -= table->columnWidth(0) - first;
+            table->setColumnWidth(0, first);
+            table->resizeRowsToContents();
+        }
+        table->setMinimumWidth(std::max(needed, std::min(560, room)));
         layout->addWidget(table);
     }
     // One letter each for the buttons and the check boxes, the buttons first, none twice.
