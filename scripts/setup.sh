@@ -23,7 +23,7 @@ run_packages=(
     xvfb xdg-utils
 )
 other_packages=(
-    xauth x11-apps imagemagick
+    xauth x11-apps x11-utils imagemagick
     clang-format
     clang libclang-rt-14-dev llvm-14
     dpkg-dev file desktop-file-utils appstream xdotool lintian

@@ -20,6 +20,11 @@ echo 0 > "$tmp/sys/ttyS1/type"
 touch "$tmp/work/bike.el" "$tmp/work/notes.txt" "$tmp/work/shop.qrdpreset" "$tmp/work/old.zip"
 mkdir -p "$tmp/presets" "$tmp/data/qrdcontroller/presets"
 touch "$tmp/presets/gentle.qrdpreset"
+# Backups, a leftover of an unfinished one and a file that is no backup.
+mkdir -p "$tmp/data/qrdcontroller/backups"
+touch "$tmp/data/qrdcontroller/backups/QR01_2027-01-02_10-00-00.el" "$tmp/data/qrdcontroller/backups/QR01_2027-01-03_09-30-00_2.el" \
+    "$tmp/data/qrdcontroller/backups/.QR01_2027-01-04_08-00-00.el.x1Y2z3" "$tmp/data/qrdcontroller/backups/QR01_2027-01-04_08-00-00.el.x1Y2z3" \
+    "$tmp/data/qrdcontroller/backups/Q.txt"
 export XDG_DATA_HOME=$tmp/data
 cd "$tmp/work" || exit 1
 
@@ -40,7 +45,7 @@ offers() {
     COMP_POINT=${#COMP_LINE}
     COMPREPLY=()
     "$function" qrdctl "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}" 2>/dev/null
-    printf '%s\n' "${COMPREPLY[@]}" | sort | paste -sd ' '
+    printf '%s\n' "${COMPREPLY[@]}" | LC_ALL=C sort | paste -sd ' '
 }
 
 # A case: what it is about, what must be offered, the words (the last one is being completed).
@@ -71,9 +76,11 @@ check "a port as a path" "$tmp/dev/ttyUSB0" qrdctl info -p "$tmp/dev/ttyU"
 check "a parameter file to write" "bike.el sets" qrdctl write -p ttyUSB0 ""
 check "write takes one file" "" qrdctl write bike.el ""
 check "the file read writes" "bike.el sets" qrdctl read -p ttyUSB0 -o ""
-check "the sides of a diff" "bike.el port: sets" qrdctl diff ""
+check "the sides of a diff" "QR01_2027-01-02_10-00-00 QR01_2027-01-03_09-30-00_2 bike.el port: sets" qrdctl diff ""
 check "a port side of a diff" "ttyUSB0" qrdctl diff bike.el port : ttyU
 check "no third side" "" qrdctl diff bike.el port:ttyUSB0 ""
+check "a backup by name as a side of a diff" "QR01_2027-01-02_10-00-00 QR01_2027-01-03_09-30-00_2" qrdctl diff Q
+check "a backup as the second side" "QR01_2027-01-03_09-30-00_2" qrdctl diff bike.el QR01_2027-01-03
 check "seconds are not guessed" "" qrdctl info --timeout ""
 check "the regions" "us-20 us-28" qrdctl write --region us
 check "a preset by name or file" "gentle sets shop.qrdpreset" qrdctl apply -p ttyUSB0 ""

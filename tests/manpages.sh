@@ -68,7 +68,15 @@ echo "manpages: qrdctl: commands: ${commands//$'\n'/ }; options: ${options//$'\n
 
 # --- qrdcontroller
 if [ -n "$qrdcontroller" ]; then
-    help=$(QT_QPA_PLATFORM=offscreen "$qrdcontroller" --help 2>/dev/null)
+    # --help and --version print and end without a display, as the page says.
+    nodisplay=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM)
+    help=$("${nodisplay[@]}" "$qrdcontroller" --help 2>/dev/null)
+    status=$?
+    [ "$status" -eq 0 ] || fail "qrdcontroller --help without a display ended with status $status"
+    version=$("${nodisplay[@]}" "$qrdcontroller" --version 2>/dev/null)
+    status=$?
+    [ "$status" -eq 0 ] || fail "qrdcontroller --version without a display ended with status $status"
+    [[ "$version" =~ ^qrdcontroller\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "qrdcontroller --version printed '$version'"
     page=$(render "$pages/qrdcontroller.1")
     options=$(awk '/^Options:/ { inside = 1; next } inside && !/^ / { exit } inside' <<<"$help" \
         | grep -oE -- '--[a-z][a-z0-9-]*' | sort -u)

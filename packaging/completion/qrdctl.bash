@@ -4,7 +4,8 @@
 # Installed as share/bash-completion/completions/qrdctl, where the bash-completion package
 # loads it on first use; it needs none of that package's helpers, so it also works sourced
 # from ~/.bashrc. It completes the commands, the options each command takes, parameter files
-# (*.el and folders) for write, export, diff and -o, zip archives for bundle's -o, port:PORT for diff, and serial ports for
+# (*.el and folders) for write, export, diff and -o, zip archives for bundle's -o, port:PORT and
+# backups by name (as `qrdctl backups` lists them) for diff, and serial ports for
 # -p: ttyUSB*, ttyACM* and ttyS* in /dev by name (a ttyS without hardware behind it is left
 # out, as `qrdctl ports` does), or any path once the word holds a slash.
 
@@ -52,6 +53,19 @@ _qrdctl_presets()
     mapfile -t found < <(compgen -W "${names[*]}" -- "$1"; compgen -d -- "$1"; compgen -f -X '!*.qrdpreset' -- "$1")
     COMPREPLY+=("${found[@]}")
     compopt -o filenames 2>/dev/null
+}
+
+# Backups beginning with $1, by the name `qrdctl backups` lists them (without ".el"), from the
+# backups folder below XDG_DATA_HOME; a leftover of an unfinished backup is no backup.
+_qrdctl_backups()
+{
+    local dir=${XDG_DATA_HOME:-$HOME/.local/share}/qrdcontroller/backups f
+    local -a names=() found=()
+    for f in "$dir"/?*_[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]_[0-9][0-9]-[0-9][0-9]-[0-9][0-9]*.el; do
+        [[ -f $f ]] && names+=("$(basename "$f" .el)")
+    done
+    mapfile -t found < <(compgen -W "${names[*]}" -- "$1")
+    COMPREPLY+=("${found[@]}")
 }
 
 _qrdctl()
@@ -161,6 +175,7 @@ _qrdctl()
         ;;
     diff)
         if ((arguments < 2)); then
+            _qrdctl_backups "$cur"
             _qrdctl_files "$cur"
             if [[ port: == "$cur"* ]]; then
                 COMPREPLY+=(port:)

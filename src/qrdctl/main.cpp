@@ -328,17 +328,9 @@ int exportFile(const Options &o)
 // and changes nothing. Another program holding the port counts as "cannot".
 int doctor(const Options &o)
 {
-    diag::Report report = diag::diagnose(o.port);
-    // A port that opens is listened to: nothing behind it is the commonest trouble of all.
-    if (!o.port.isEmpty() && report.usable) {
-        try {
-            diag::addListening(report, diag::listen(o.port, o.timeoutMs));
-        } catch (const CommError &e) {
-            // It was free a moment ago; whatever took it says so now.
-            report.findings.prepend(diag::Finding{QStringLiteral("line-lost"), true, {o.port, describeOpenFailure(e)}, {}});
-            report.usable = false;
-        }
-    }
+    // A port that opens is listened to (without -p, the adapter found): nothing behind it is the
+    // commonest trouble of all.
+    const diag::Report report = diag::diagnoseListening(o.port, {}, o.timeoutMs);
     if (o.json)
         printJson(report.toJson());
     else
@@ -402,11 +394,12 @@ struct WriteRecord {
     {
         const auto [done, notSent] = names();
         QJsonObject &r = runReport();
+        // Every list of blocks is an array, empty when none: a write stops at the first block
+        // refused or left unanswered, so those two hold one block at most.
+        const QStringList failedBlock = failed ? QStringList{blockName(failed)} : QStringList{};
         r.insert("written", QJsonArray::fromStringList(done));
-        r.remove("refused");
-        r.remove("unanswered");
-        if (failed)
-            r.insert(refused ? "refused" : "unanswered", blockName(failed));
+        r.insert("refused", QJsonArray::fromStringList(refused ? failedBlock : QStringList{}));
+        r.insert("unanswered", QJsonArray::fromStringList(refused ? QStringList{} : failedBlock));
         r.insert("notSent", QJsonArray::fromStringList(notSent));
     }
 };

@@ -155,6 +155,68 @@ private slots:
         QCOMPARE(c.form().parts().status().text(), QStringLiteral("Not connected"));
     }
 
+    // Connect waits on a controller that never answers: the check closes that line, listens on
+    // it itself, says that nothing answers and what to check, and then gives the line back.
+    void checkListensOnTheLineConnectWaitsOn()
+    {
+        VirtualControllerOptions o;
+        o.silent = true;
+        Connected c(o, [](FormFixture &f) {
+            f.put("language.txt", "0\r\n");
+            f.put("settings.ini", QByteArray(FormFixture::SafetyQuestionsOff) + "[Link]\r\nAnswerTimeoutMs=300\r\n");
+        });
+        const QString port = c.controller.path;
+        c.ui().BitBtn1->click();
+        QCOMPARE(c.form().session().linkState(), LinkState::Open);
+        QSignalSpy shown(c.form().parts().connection().doctor(), &ConnectionDoctor::reportShown);
+        c.ui().CheckConnection1->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(shown.count(), 1, 60000);
+        DoctorWindow *w = c.form().parts().connection().doctor()->window();
+        const QString conclusion = w->conclusionText();
+        QVERIFY2(conclusion.startsWith(QStringLiteral("The port %1 opens, but nothing answers on it: ").arg(port))
+                     && conclusion.endsWith(QStringLiteral(" connect requests got no reply.")),
+                 qPrintable(conclusion));
+        QCOMPARE(w->fixText(), QStringLiteral("What to do: Check that the controller is powered and its key switch is on, that the cable is "
+                                              "plugged in firmly at both ends, that %1 is the adapter's port, and that the line is neither "
+                                              "crossed nor loose (the adapter's TX to the controller's RX).")
+                                   .arg(port));
+        QVERIFY(!w->reportText().contains(QStringLiteral("can be used")));
+        // Connect has its line back and goes on asking.
+        QCOMPARE(c.form().session().linkState(), LinkState::Open);
+        QCOMPARE(c.form().parts().status().text(), QStringLiteral("Waiting for the controller on %1...").arg(port));
+        QTRY_VERIFY_WITH_TIMEOUT(c.form().session().retrying(), 60000);
+    }
+
+    // Connect on another port while connected: the last controller's identity goes at once,
+    // the status bar says what the window waits for, and the pointer shows it is waiting.
+    void anotherConnectForgetsTheLastController()
+    {
+        VirtualControllerOptions o;
+        o.silent = true;
+        ControllerThread silent(o);
+        Connected c(unpaced(), [&](FormFixture &f) {
+            f.put("language.txt", "0\r\n");
+            f.put("settings.ini", QByteArray(FormFixture::SafetyQuestionsOff) + "[Link]\r\nAnswerTimeoutMs=300\r\n");
+            f.ports << silent.path;
+        });
+        QVERIFY(c.connect());
+        QCOMPARE(c.ui().Label7->text(), QStringLiteral("Model:QR01"));
+        QCOMPARE(c.form().cursor().shape(), Qt::ArrowCursor);
+        c.ui().ComboBox1->setCurrentIndex(c.ui().ComboBox1->findText(silent.path));
+        c.ui().BitBtn1->click();
+        QCOMPARE(c.ui().Label7->text(), QStringLiteral("Model:"));
+        QCOMPARE(c.ui().Label6->text(), QStringLiteral("Manufacturer:"));
+        QVERIFY(!c.ui().BitBtn2->isEnabled());
+        QCOMPARE(c.form().parts().status().text(), QStringLiteral("Waiting for the controller on %1...").arg(silent.path));
+        QCOMPARE(c.form().cursor().shape(), Qt::BusyCursor);
+        // When the answer time is over, the status bar says so and the pointer is plain again.
+        QTRY_COMPARE_WITH_TIMEOUT(c.form().parts().status().text(),
+                                  QStringLiteral("No answer from the controller on %1. Help > Check connection... looks for the cause.")
+                                      .arg(silent.path),
+                                  60000);
+        QCOMPARE(c.form().cursor().shape(), Qt::ArrowCursor);
+    }
+
     // The identity ends the wait: nothing is pointed at later.
     void identityEndsTheWait()
     {

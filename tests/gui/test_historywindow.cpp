@@ -113,6 +113,8 @@ private slots:
         w->findChild<QPushButton *>("BackupRestore")->click();
         QCOMPARE(c.f.changes.size(), 2);
         const ChangesRequest &review = c.f.changes[1];
+        QCOMPARE(review.title, QStringLiteral("Restore values"));
+        QCOMPARE(review.buttons, (QStringList{"Restore", "Cancel"})); // not "Load": nothing is loaded from a file
         QVERIFY(review.rowChoices);
         QVERIFY(review.warnings.isEmpty() || !review.warnings[0].startsWith("This was saved"));
         QVERIFY2(review.counts.endsWith(" unchanged, 0 missing from the file."), qPrintable(review.counts));

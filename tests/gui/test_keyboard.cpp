@@ -1,10 +1,15 @@
 // Everything by keyboard: accelerator letters in the menus of every language, the shortcuts and
 // their list, F1, the Tab order of a page, Escape in the secondary windows, the search box and
 // the printed sheet.
-#include "formfixture.h"
+#include "connected.h"
 #include "window/app/clickableimage.h"
 #include "window/app/keyboard.h"
 #include "window/files/filewindow.h"
+#include "window/files/files.h"
+#include "window/params/changesdialog.h"
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTableWidget>
 #include "ui_filewindow.h"
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -584,6 +589,112 @@ private slots:
         QTest::keyClick(a.focus(), Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(a.ui().TabbedNotebook1->currentIndex(), 3);
         QCOMPARE(a.focus(), static_cast<QWidget *>(memo));
+    }
+
+    // A review that lists changes is answered by the keyboard alone, in every language: the
+    // focus starts in the table, Tab leaves it for the check boxes and then the buttons, each
+    // box and button has a letter of its own, and Alt with the take button's letter loads.
+    void aReviewIsConfirmedByKeysAlone_data() { menusHaveAcceleratorsInEveryLanguage_data(); }
+    void aReviewIsConfirmedByKeysAlone()
+    {
+        QFETCH(int, language);
+        Active a(language);
+        QVERIFY(a.active);
+        a.f.put(QStringLiteral("shop.el"), "[Basic]\r\nLC=17\r\n");
+        a.ui().Edit1->setText(QStringLiteral("25"));
+        QStringList path;    // where Tab and Shift+Tab took the focus
+        QStringList letters; // each box's and button's letter, boxes first
+        ChangesAnswer answered;
+        a.f.answerChanges = [&](const ChangesRequest &request) {
+            ChangesDialog d(a.f.form.get(), request);
+            d.show();
+            d.activateWindow();
+            if (!QTest::qWaitFor([&d] { return d.isActiveWindow(); }))
+                return ChangesAnswer{};
+            const QList<QCheckBox *> boxes = d.findChildren<QCheckBox *>();
+            QList<QPushButton *> buttons;
+            for (const QString &caption : request.buttons)
+                for (QPushButton *b : d.findChildren<QPushButton *>())
+                    if (shownCaption(b->text()) == caption)
+                        buttons << b;
+            const auto where = [&] {
+                QWidget *w = QApplication::focusWidget();
+                if (qobject_cast<QTableWidget *>(w))
+                    return QStringLiteral("table");
+                if (const qsizetype i = boxes.indexOf(w); i >= 0)
+                    return QStringLiteral("box %1").arg(i + 1);
+                if (const qsizetype i = buttons.indexOf(w); i >= 0)
+                    return QStringLiteral("button %1").arg(i + 1);
+                return QStringLiteral("elsewhere ") + (w ? w->metaObject()->className() + QStringLiteral(" ") + w->objectName() : QStringLiteral("none"));
+            };
+            path << where();
+            for (int i = 0; i < 4; ++i) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                path << where();
+            }
+            for (int i = 0; i < 4; ++i) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+                path << where();
+            }
+            for (QAbstractButton *b : boxes)
+                letters << acceleratorOf(b->text()).value_or(QChar()).toUpper();
+            for (QAbstractButton *b : buttons)
+                letters << acceleratorOf(b->text()).value_or(QChar()).toUpper();
+            const QChar take = buttons.isEmpty() ? QChar() : acceleratorOf(buttons[0]->text()).value_or(QChar()).toUpper();
+            if (take.isLetterOrNumber()) {
+                // The button clicks a moment later, as it shows itself pressed first.
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key(take.unicode()), Qt::AltModifier);
+                if (!QTest::qWaitFor([&d] { return d.isHidden(); }))
+                    return ChangesAnswer{};
+            }
+            answered = d.answer();
+            return answered;
+        };
+        a.f.form->parts().files().LoadParameterFile(a.f.P + QStringLiteral("shop.el"));
+        QCOMPARE(a.f.changes.size(), 1);
+        QCOMPARE(path, (QStringList{"table", "box 1", "box 2", "box 3", "button 1", "box 3", "box 2", "box 1", "table"}));
+        QCOMPARE(letters.size(), 5);
+        for (const QString &letter : letters)
+            QVERIFY2(!letter.isEmpty() && letter[0].isLetterOrNumber(), qPrintable(letters.join(QLatin1Char(' '))));
+        QCOMPARE(QSet<QString>(letters.begin(), letters.end()).size(), 5);
+        QCOMPARE(answered.button, 0);
+        QCOMPARE(a.ui().Edit1->text(), QStringLiteral("17"));
+    }
+
+    // A key whose button cannot act now says why in the status bar instead of doing nothing.
+    void aKeyThatCannotActSaysWhy_data()
+    {
+        QTest::addColumn<int>("state"); // 0 not connected, 1 Connect waiting, 2 a transfer running
+        QTest::addColumn<QByteArray>("language");
+        QTest::addColumn<QString>("said"); // %1: the port
+        QTest::newRow("not connected") << 0 << QByteArray("0") << "F5 does nothing now: no controller is connected. Press Connect first.";
+        QTest::newRow("not connected, German") << 0 << QByteArray("1") << "F5 geht gerade nicht: Es ist kein Controller verbunden. Drück zuerst auf Verbinden.";
+        QTest::newRow("waiting") << 1 << QByteArray("0") << "F5 does nothing now: the controller on %1 has not answered yet.";
+        QTest::newRow("waiting, Turkish") << 1 << QByteArray("7") << "F5 şu anda bir şey yapmaz: %1 portundaki kontrolcü henüz yanıt vermedi.";
+        QTest::newRow("transfer") << 2 << QByteArray("0") << "F5 does nothing now: a transfer is under way. Press it again when it has ended.";
+    }
+    void aKeyThatCannotActSaysWhy()
+    {
+        QFETCH(int, state);
+        QFETCH(QByteArray, language);
+        QFETCH(QString, said);
+        VirtualControllerOptions o;
+        o.silent = state == 1;
+        Connected c(o, [&](FormFixture &f) { f.put("language.txt", language + "\r\n"); });
+        c.form().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&c.form()));
+        if (state == 1)
+            c.ui().BitBtn1->click();
+        if (state == 2) {
+            QVERIFY(c.connect());
+            c.ui().BitBtn2->click();
+            QVERIFY(!c.ui().BitBtn2->isEnabled());
+        }
+        const int requests = c.requests();
+        QTest::keyClick(&c.form(), Qt::Key_F5);
+        QCOMPARE(c.form().parts().status().text(), said.arg(c.controller.path));
+        if (state != 2)
+            QCOMPARE(c.requests(), requests);
     }
 
     // The questions that can lead to a write or a loss (the unread-write question, the review,

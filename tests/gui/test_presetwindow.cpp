@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 namespace {
@@ -55,6 +56,22 @@ private slots:
         c.form().parts().history().redo();
         QCOMPARE(u.ComboBox11->currentText(), QStringLiteral("Current"));
         QCOMPARE(u.Edit30->text(), QStringLiteral("20"));
+    }
+
+    // A file of the user's that is no usable preset is named in the list's window with the
+    // reason, beside the presets that are offered.
+    void aBrokenPresetIsNamedWithItsReason()
+    {
+        FormFixture f;
+        prepare(f, "eu");
+        f.put("presets/broken.qrdpreset", "[Preset]\nTitle=Broken\n[Preset Basic]\nLC=many\n");
+        f.start();
+        f.form->Timer2.stop();
+        f.chooseIndex = -1;
+        f.ui().ApplyPreset1->trigger();
+        QCOMPARE(f.choices, QStringList{"Walk (by Shop)"});
+        QCOMPARE(f.choiceTitle, "Apply preset\n\nThese files are no usable presets and are not offered:\n" + f.P
+                                    + "presets/broken.qrdpreset: line 4: Basic/LC: \"many\" is no number; it sets no value");
     }
 
     void aPresetForAnotherControllerIsNotOffered()
@@ -126,6 +143,59 @@ private slots:
         QVERIFY2(warnings.contains("The speed sensing changes (SpdMeter Signal (Basic) from 24 to 36): on the wheel and speed sensor of the previous "
                                    "setting, Speed Limited (Pedal Assist) at 17 km/h then rides at about 26 km/h."),
                  qPrintable(warnings));
+    }
+
+    // The job sheet's value columns stand at the same place in every page's table, connected
+    // (with the controller's column) and with the pages only.
+    void theSheetsValueColumnsLineUp_data()
+    {
+        QTest::addColumn<bool>("connected");
+        QTest::newRow("connected") << true;
+        QTest::newRow("pages only") << false;
+    }
+    void theSheetsValueColumnsLineUp()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed");
+        QFETCH(bool, connected);
+        Connected c(unpaced(), [](FormFixture &f) { prepare(f, ""); });
+        if (connected)
+            QVERIFY(readAll(c));
+        c.f.saveFile = c.f.P + "sheet.pdf";
+        c.ui().ExportPdf1->trigger();
+        // Every word with its place on the page.
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), c.f.P + "sheet.pdf", QStringLiteral("-")});
+        QVERIFY(p.waitForFinished(30000));
+        const QString boxes = QString::fromUtf8(p.readAllStandardOutput());
+        static const QRegularExpression Word(QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
+        QMap<QString, QList<double>> leftOf; // a word's left edges, per line ("page:y")
+        QMap<QString, QStringList> wordsOf;  // a line's words
+        int page = 0;
+        for (const QString &line : boxes.split(QLatin1Char('\n'))) {
+            if (line.contains(QLatin1String("<page ")))
+                ++page;
+            const QRegularExpressionMatch m = Word.match(line);
+            if (!m.hasMatch())
+                continue;
+            const QString at = QStringLiteral("%1:%2").arg(page).arg(m.captured(2));
+            wordsOf[at] << m.captured(3);
+            leftOf[at + QLatin1Char('/') + m.captured(3)] << m.captured(1).toDouble();
+        }
+        // Each table's header line: where its value column (and the controller's) begins.
+        QList<double> value, controller;
+        for (auto line = wordsOf.cbegin(); line != wordsOf.cend(); ++line) {
+            if (line.value().value(0) != QLatin1String("Parameter") || line.value().value(1) != QLatin1String("Value"))
+                continue;
+            value << leftOf.value(line.key() + QStringLiteral("/Value")).value(0);
+            if (connected)
+                controller << leftOf.value(line.key() + QStringLiteral("/Controller")).value(0);
+        }
+        QVERIFY2(value.size() >= 3, qPrintable(boxes.left(3000)));
+        for (double at : value)
+            QVERIFY2(qAbs(at - value.first()) < 0.5, qPrintable(QStringLiteral("Value at %1 and at %2").arg(value.first()).arg(at)));
+        for (double at : controller)
+            QVERIFY2(qAbs(at - controller.first()) < 0.5, qPrintable(QStringLiteral("Controller at %1 and at %2").arg(controller.first()).arg(at)));
     }
 
     // The job sheet: each page's parameters in the page's order under a header repeated on every

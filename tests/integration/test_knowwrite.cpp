@@ -2,6 +2,11 @@
 // of every change to the pages, against the virtual controller.
 #include "connected.h"
 #include "window/params/history.h"
+#include "window/files/files.h"
+#include "window/params/changesdialog.h"
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTableWidget>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QApplication>
@@ -72,6 +77,51 @@ private slots:
         c.f.answerChanges = {}; // Write
         write->click();
         QTRY_COMPARE_WITH_TIMEOUT(writeFrames(c, before), flash ? 3 : 1, 8000);
+    }
+
+    // The load review with the controller's column: every column, the last one too, is shown
+    // whole, its header not cut ("Controlle"), in the languages with the longest headers.
+    void theLoadReviewShowsEveryColumnWhole_data()
+    {
+        QTest::addColumn<QByteArray>("language");
+        QTest::addColumn<QString>("last"); // the last column's header
+        QTest::newRow("English") << QByteArray("0") << "Controller";
+        QTest::newRow("Spanish") << QByteArray("2") << "En el controlador";
+        QTest::newRow("French") << QByteArray("3") << "Dans le contrôleur";
+    }
+    void theLoadReviewShowsEveryColumnWhole()
+    {
+        QFETCH(QByteArray, language);
+        QFETCH(QString, last);
+        Connected c(unpaced(), [&](FormFixture &f) {
+            f.put("language.txt", language + "\r\n");
+            f.put("shop.el", "[Basic]\r\nLC=19\r\n[Pedal Assist]\r\nKC=41\r\nWM=5\r\n[Throttle Handle]\r\nSV=12\r\n");
+        });
+        QVERIFY(readAll(c));
+        QString header;
+        QStringList cut; // the columns not shown whole
+        c.f.answerChanges = [&](const ChangesRequest &request) {
+            ChangesDialog d(c.f.form.get(), request);
+            d.show();
+            if (!QTest::qWaitForWindowExposed(&d))
+                return ChangesAnswer{};
+            auto *table = d.findChild<QTableWidget *>(QStringLiteral("ChangesTable"));
+            QHeaderView *h = table->horizontalHeader();
+            header = table->horizontalHeaderItem(table->columnCount() - 1)->text();
+            for (int col = 0; col < table->columnCount(); ++col) {
+                const QString text = table->horizontalHeaderItem(col)->text();
+                const int right = h->sectionViewportPosition(col) + h->sectionSize(col);
+                if (right > table->viewport()->width() || h->sectionSize(col) < h->fontMetrics().horizontalAdvance(text))
+                    cut << text;
+            }
+            if (table->horizontalScrollBar()->maximum() > 0)
+                cut << QStringLiteral("(scrolls)");
+            return ChangesAnswer{1, {}};
+        };
+        c.form().parts().files().LoadParameterFile(c.f.P + "shop.el");
+        QCOMPARE(c.f.changes.size(), 1);
+        QCOMPARE(header, last);
+        QCOMPARE(cut, QStringList{});
     }
 
     // After the acknowledgement the block is read back; only what the controller really

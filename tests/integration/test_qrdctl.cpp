@@ -318,7 +318,9 @@ private slots:
         r = qrdctl({"write", "-p", b.controller.path, path, "--json"});
         QCOMPARE(r.status, 1);
         const QByteArray json = r.out.simplified();
-        QVERIFY2(json.contains("\"notSent\": [ \"Throttle Handle\" ]") && json.contains("\"refused\": \"Pedal Assist\""), json);
+        QVERIFY2(json.contains("\"notSent\": [ \"Throttle Handle\" ]") && json.contains("\"refused\": [ \"Pedal Assist\" ]")
+                     && json.contains("\"unanswered\": [ ]"),
+                 json);
     }
 
     // Every ending of a write says which blocks were written, refused or not sent, and with
@@ -330,15 +332,19 @@ private slots:
         QTest::addColumn<QByteArray>("text");     // in stderr
         QTest::addColumn<QStringList>("written"); // the JSON lists
         QTest::addColumn<QStringList>("notSent");
-        QTest::addColumn<QByteArray>("field"); // a further JSON field that must be there
+        QTest::addColumn<QStringList>("refused"); // arrays as well, empty when none
+        QTest::addColumn<QByteArray>("field");    // a further JSON field that must be there
         QTest::newRow("written and verified") << 0 << 0 << QByteArray("Written and verified.\nwritten: Basic, Pedal Assist, Throttle Handle; not sent: none")
-                                              << QStringList{"Basic", "Pedal Assist", "Throttle Handle"} << QStringList{} << QByteArray("verified");
+                                              << QStringList{"Basic", "Pedal Assist", "Throttle Handle"} << QStringList{} << QStringList{}
+                                              << QByteArray("verified");
         QTest::newRow("refused") << 1 << 1 << QByteArray("written: Basic; refused: Pedal Assist; not sent: Throttle Handle")
-                                 << QStringList{"Basic"} << QStringList{"Throttle Handle"} << QByteArray("refused");
+                                 << QStringList{"Basic"} << QStringList{"Throttle Handle"} << QStringList{"Pedal Assist"} << QByteArray("refused");
         QTest::newRow("verify mismatch") << 2 << 1 << QByteArray("Basic/LC: sent 19 A, the controller holds 20 A")
-                                         << QStringList{"Basic", "Pedal Assist", "Throttle Handle"} << QStringList{} << QByteArray("mismatches");
+                                         << QStringList{"Basic", "Pedal Assist", "Throttle Handle"} << QStringList{} << QStringList{}
+                                         << QByteArray("mismatches");
         QTest::newRow("read-back lost") << 3 << 3 << QByteArray("every block was sent, but not verified")
-                                        << QStringList{"Basic", "Pedal Assist", "Throttle Handle"} << QStringList{} << QByteArray("error");
+                                        << QStringList{"Basic", "Pedal Assist", "Throttle Handle"} << QStringList{} << QStringList{}
+                                        << QByteArray("error");
     }
     void everyWriteEndingSaysWhatWasWritten()
     {
@@ -347,6 +353,7 @@ private slots:
         QFETCH(QByteArray, text);
         QFETCH(QStringList, written);
         QFETCH(QStringList, notSent);
+        QFETCH(QStringList, refused);
         QFETCH(QByteArray, field);
         const QList<QPair<QByteArray, QByteArray>> changes{{"LC=17", "LC=19"}, {"KC=40", "KC=41"}, {"SV=11", "SV=12"}};
         // The requests of a run up to its writes: the handshake and three reads, counted once on
@@ -389,6 +396,10 @@ private slots:
             QCOMPARE(report.value("exitStatus").toInt(-1), status);
             QCOMPARE(report.value("written").toVariant().toStringList(), written);
             QCOMPARE(report.value("notSent").toVariant().toStringList(), notSent);
+            for (const char *list : {"written", "notSent", "refused", "unanswered"})
+                QVERIFY2(report.value(QLatin1String(list)).isArray(), r.out);
+            QCOMPARE(report.value("refused").toVariant().toStringList(), refused);
+            QCOMPARE(report.value("unanswered").toVariant().toStringList(), QStringList{});
             QVERIFY2(report.contains(QString::fromLatin1(field)), r.out);
             QVERIFY2(status == 0 || report.value("error").toString().size() > 0, r.out);
             QCOMPARE(report.value("changes").toArray().size(), 3);
@@ -465,7 +476,7 @@ private slots:
                 QCOMPARE(report.value("exitStatus").toInt(), 128 + SIGTERM);
                 const QStringList done = report.value("written").toVariant().toStringList();
                 const QStringList notSent = report.value("notSent").toVariant().toStringList();
-                const int unanswered = report.contains("unanswered") ? 1 : 0;
+                const int unanswered = int(report.value("unanswered").toArray().size());
                 QCOMPARE(int(done.size() + notSent.size()) + unanswered, 3); // every block accounted for
                 QCOMPARE(int(done.size()), b.writeFrames() - unanswered);
             }

@@ -148,7 +148,8 @@ public:
             questions.append(text);
             return answer ? answer(text, buttons) : -1;
         };
-        e.chooseItem = [this](QWidget *, const QString &, const QStringList &items, const QStringList &buttons) {
+        e.chooseItem = [this](QWidget *, const QString &title, const QStringList &items, const QStringList &buttons) {
+            choiceTitle = title;
             choices = items;
             choiceButtons = buttons;
             return chooseIndex;
@@ -266,7 +267,8 @@ public:
     // Questions asked, and how the user answers them (index of the button; -1 closes).
     QStringList questions;
     std::function<int(const QString &text, const QStringList &buttons)> answer;
-    // The items offered by the last choice, and the one the user picks (-1 cancels).
+    // The text above, and the items offered by, the last choice, and the one the user picks (-1 cancels).
+    QString choiceTitle;
     QStringList choices;
     QStringList choiceButtons;
     int chooseIndex = -1;

@@ -1,6 +1,8 @@
 // The connection check on fixture trees of sysfs, /proc, /dev, the group file, lock folders and
 // udev rules, and on a real pseudo-terminal that another process holds.
 #include "core/diag/doctor.h"
+#include "core/diag/listen.h"
+#include "controllerthread.h"
 #include "asuser.h"
 #include "putfile.h"
 #include <QDir>
@@ -122,6 +124,43 @@ private slots:
                  qPrintable(r.facts().join('\n')));
         // Asked for by its name, the same port.
         QCOMPARE(diag::diagnose(QStringLiteral("ttyUSB0"), t.roots()).conclusion().args, QStringList{t.path("dev/ttyUSB0")});
+    }
+
+    // The check listens on the port it finds usable, asked for by name or found among the
+    // adapters: a line where nothing answers is never called usable, one that answers is.
+    void aPortIsListenedTo_data()
+    {
+        QTest::addColumn<bool>("silent");
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<QString>("conclusion"); // %1: the port
+        QTest::newRow("every adapter, silent") << true << QString() << "The port %1 opens, but nothing answers on it: ";
+        QTest::newRow("by name, silent") << true << "ttyUSB0"
+                                         << "The port %1 opens, but nothing answers on it: ";
+        QTest::newRow("every adapter, answering") << false << QString() << "The port %1 can be used.";
+    }
+    void aPortIsListenedTo()
+    {
+        QFETCH(bool, silent);
+        QFETCH(QString, port);
+        QFETCH(QString, conclusion);
+        VirtualControllerOptions o = unpaced();
+        o.silent = silent;
+        ControllerThread controller(o);
+        QVERIFY(controller.ok);
+        Tree t;
+        t.tty("ttyUSB0", t.usb("1-2", "0403", "6001", "ff", "ftdi_sio"), "ftdi_sio");
+        QVERIFY(QFile::remove(t.path("dev/ttyUSB0")));
+        t.link("dev/ttyUSB0", controller.path); // the adapter's node is the controller's line
+        const diag::Report r = diag::diagnoseListening(port, t.roots(), 400);
+        const QString text = r.conclusion().text();
+        QVERIFY2(text.startsWith(conclusion.arg(t.path("dev/ttyUSB0"))), qPrintable(text));
+        QCOMPARE(r.usable, !silent);
+        QCOMPARE(findingOf(r, "ok") != nullptr, !silent);
+        if (silent)
+            QCOMPARE(r.conclusion().fix(), QStringLiteral("Check that the controller is powered and its key switch is on, that the cable is plugged "
+                                                          "in firmly at both ends, that %1 is the adapter's port, and that the line is neither "
+                                                          "crossed nor loose (the adapter's TX to the controller's RX).")
+                                               .arg(t.path("dev/ttyUSB0")));
     }
 
     // The report in JSON: each adapter and chip with its IDs, strings, driver and place on the

@@ -19,6 +19,11 @@ Listening listen(const QString &port, int ms);
 
 // What listening found, into a report on that port: when no identity came, the report's port
 // cannot be used, and the conclusion says what to check.
-void addListening(Report &report, const Listening &heard);
+// port: the port listened to, when the report is on every adapter (empty: the report's port).
+void addListening(Report &report, const Listening &heard, const QString &port = {});
+
+// The check of the port (empty: every adapter), and when it finds one that opens, `ms` of
+// listening on it: a line where nothing answers is never called usable. ms <= 0: no listening.
+Report diagnoseListening(const QString &port, const Roots &roots, int ms);
 
 } // namespace diag

@@ -46,6 +46,12 @@ constexpr ShopRow ShopRows[] = {
     {"ui_history_restored_one", "1 value of %1 is in the pages. Nothing has been written to the controller yet."},
     {"ui_history_restore_title", "Restore values"},
     {"ui_history_restore_heading", "%1 would change these values in the pages. Tick the values to take:"},
+    {"ui_history_restore_take", "Restore"},
+    // A key whose button cannot act now (%1: the key, %2: the port).
+    {"ui_key_not_connected", "%1 does nothing now: no controller is connected. Press Connect first."},
+    {"ui_key_waiting", "%1 does nothing now: the controller on %2 has not answered yet."},
+    {"ui_key_busy", "%1 does nothing now: a transfer is under way. Press it again when it has ended."},
+    {"ui_key_off", "%1 does nothing now: its button is off or hidden."},
     // What a choice per value counts, each in its singular or plural: "3 will change, 1 unchanged, ...".
     {"ui_choice_change", "%1 will change"},
     {"ui_choice_change_one", "1 will change"},

@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStatusBar>
+#include <QWindow>
 #include <QDir>
 #include <QFont>
 #include <QFontDatabase>
@@ -263,7 +264,19 @@ void Appearance::toggleScrollbars(const QRect &screen)
     QAction *item = ui_.Showscrollbars1;
     const QSize frameExtra = window_.frameGeometry().size() - window_.geometry().size();
     if (!item->isChecked()) {
-        window_.move(screen.x() + 1, screen.y() + 1);
+        // The frame's corner, title bar included, goes to the screen's corner. Before the window
+        // is shown, a move() may end up placing its client area there instead (so at 200 %
+        // scaling on X11), with the title bar above the screen's edge: once it is shown, its
+        // frame is placed again.
+        const QPoint corner(screen.x() + 1, screen.y() + 1);
+        window_.move(corner);
+        QMetaObject::invokeMethod(
+            this,
+            [this, corner] {
+                if (QWindow *handle = window_.windowHandle())
+                    handle->setFramePosition(corner);
+            },
+            Qt::QueuedConnection);
         window_.resize(screen.width() - 100 - frameExtra.width(), screen.height() - 100 - frameExtra.height());
         scrollBox_->setWidgetResizable(false);
         scrollBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -23,8 +23,38 @@ namespace {
 constexpr char PlainProperty[] = "plainCaption";
 constexpr char MarkedProperty[] = "markedCaption";
 
-// The caption with an accelerator marker before the first letter not taken yet, word starts first.
-QString marked(const QString &plain, QSet<QChar> &taken)
+// The caption the action carries now without any marker this object put in.
+QString plainOf(const QAction *a)
+{
+    if (a->text() == a->property(MarkedProperty).toString())
+        return a->property(PlainProperty).toString();
+    return a->text();
+}
+
+void mark(QAction *a, QSet<QChar> &taken)
+{
+    const QString plain = plainOf(a);
+    const QString text = withAccelerator(plain, taken);
+    a->setProperty(PlainProperty, plain);
+    a->setProperty(MarkedProperty, text);
+    a->setText(text);
+}
+
+bool press(QWidget *w)
+{
+    if (!w || !w->isVisible() || !w->isEnabled())
+        return false;
+    if (auto *button = qobject_cast<QAbstractButton *>(w))
+        button->click();
+    else if (auto *picture = qobject_cast<ClickableImage *>(w))
+        emit picture->clicked();
+    else
+        return false;
+    return true;
+}
+} // namespace
+
+QString withAccelerator(const QString &plain, QSet<QChar> &taken)
 {
     int at = -1;
     for (int pass = 0; pass < 2 && at < 0; ++pass)
@@ -46,37 +76,6 @@ QString marked(const QString &plain, QSet<QChar> &taken)
         taken.insert(plain[at].toUpper()); // as Qt matches a mnemonic
     return out;
 }
-
-// The caption the action carries now without any marker this object put in.
-QString plainOf(const QAction *a)
-{
-    if (a->text() == a->property(MarkedProperty).toString())
-        return a->property(PlainProperty).toString();
-    return a->text();
-}
-
-void mark(QAction *a, QSet<QChar> &taken)
-{
-    const QString plain = plainOf(a);
-    const QString text = marked(plain, taken);
-    a->setProperty(PlainProperty, plain);
-    a->setProperty(MarkedProperty, text);
-    a->setText(text);
-}
-
-bool press(QWidget *w)
-{
-    if (!w || !w->isVisible() || !w->isEnabled())
-        return false;
-    if (auto *button = qobject_cast<QAbstractButton *>(w))
-        button->click();
-    else if (auto *picture = qobject_cast<ClickableImage *>(w))
-        emit picture->clicked();
-    else
-        return false;
-    return true;
-}
-} // namespace
 
 QString withoutAccelerator(const QString &text)
 {
@@ -107,17 +106,17 @@ KeyboardReach::KeyboardReach(const Collaborators &parts, QObject *parent)
     // Reading is harmless and gets the plain keys; a write needs Shift as well, and asks
     // every question its button asks.
     pressing("KeyConnect", QKeySequence(Qt::CTRL | Qt::Key_L), {u.BitBtn1});
-    pressing("KeyClose", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L), {u.BitBtn11});
+    pressing("KeyClose", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L), {u.BitBtn11}, true);
     const ControlIndex &controls = p_.controls;
     QList<QWidget *> reads, writes;
     for (const controlmap::BlockControls &row : controlmap::BlockButtons) {
         reads << controls.widget(QLatin1String(row.read));
         writes << controls.widget(QLatin1String(row.write));
     }
-    pressing("KeyReadFlash", QKeySequence(Qt::Key_F5), {controls.widget(QLatin1String(controlmap::ReadFlashButton))});
-    pressing("KeyWriteFlash", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), {controls.widget(QLatin1String(controlmap::WriteFlashButton))});
-    pressing("KeyPageRead", QKeySequence(Qt::CTRL | Qt::Key_R), reads);
-    pressing("KeyPageWrite", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W), writes);
+    pressing("KeyReadFlash", QKeySequence(Qt::Key_F5), {controls.widget(QLatin1String(controlmap::ReadFlashButton))}, true);
+    pressing("KeyWriteFlash", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), {controls.widget(QLatin1String(controlmap::WriteFlashButton))}, true);
+    pressing("KeyPageRead", QKeySequence(Qt::CTRL | Qt::Key_R), reads, true);
+    pressing("KeyPageWrite", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W), writes, true);
     pressing("KeyScreenshot", QKeySequence(Qt::Key_F12), {u.Image24, u.Image25, u.Image26});
     auto *help = new QAction(&p_.window);
     help->setObjectName(QStringLiteral("KeyFieldHelp"));
@@ -154,16 +153,18 @@ void KeyboardReach::turnPage(int step)
     notebook->tabBar()->setFocus(Qt::TabFocusReason);
 }
 
-QAction *KeyboardReach::pressing(const char *name, QKeySequence keys, QList<QWidget *> buttons)
+QAction *KeyboardReach::pressing(const char *name, QKeySequence keys, QList<QWidget *> buttons, bool forController)
 {
     auto *action = new QAction(&p_.window);
     action->setObjectName(QLatin1String(name));
     action->setShortcut(keys);
     action->setShortcutContext(Qt::WindowShortcut);
-    connect(action, &QAction::triggered, this, [buttons] {
+    connect(action, &QAction::triggered, this, [this, buttons, keys, forController] {
         for (QWidget *b : buttons)
             if (press(b))
                 return;
+        if (p_.cannotAct)
+            p_.cannotAct(keys, forController);
     });
     p_.window.addAction(action);
     actions_ << action;

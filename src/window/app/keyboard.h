@@ -7,6 +7,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <functional>
 
@@ -38,6 +39,9 @@ public:
         UiText text;
         std::function<void(int helpNumber)> showHelp; // as a help icon shows it (HelpIconClick)
         std::function<void()> pageTurned;             // as the user's own page change (TabbedNotebook1Click)
+        // A key none of whose buttons can act now (forController: it reads or writes the
+        // controller): the user hears why.
+        std::function<void(const QKeySequence &keys, bool forController)> cannotAct;
     };
     explicit KeyboardReach(const Collaborators &parts, QObject *parent = nullptr);
 
@@ -66,7 +70,8 @@ public:
 
 private:
     // A window-wide shortcut that presses the first of the given buttons that is on show and on.
-    QAction *pressing(const char *name, QKeySequence keys, QList<QWidget *> buttons);
+    // forController: the buttons read or write the controller (what cannotAct is told).
+    QAction *pressing(const char *name, QKeySequence keys, QList<QWidget *> buttons, bool forController = false);
     // Ctrl+Tab and Ctrl+Shift+Tab anywhere in the window, as the user's own page change.
     void turnPage(int step);
 
@@ -76,6 +81,11 @@ private:
     bool returnOwed_ = false;
     QPointer<QWidget> leftAt_; // where the focus was when the return became owed
 };
+
+// The caption with an accelerator marker before the first letter not in taken, word starts
+// first ("Cancel" with C taken: "C&ancel"; an "&" of the caption is doubled); the letter marked
+// joins taken, so that the controls marked with one set never share a letter.
+QString withAccelerator(const QString &plain, QSet<QChar> &taken);
 
 // A caption without its accelerator marker: "&Load" is "Load", "Save && exit" is "Save & exit".
 QString withoutAccelerator(const QString &text);

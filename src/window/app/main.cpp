@@ -13,24 +13,42 @@
 #define QRD_VERSION "unknown"
 #endif
 
+namespace {
+void nameTheProgram()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("qrdcontroller"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(QRD_VERSION));
+}
+} // namespace
+
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("qrdcontroller"));
-    QApplication::setApplicationVersion(QStringLiteral(QRD_VERSION));
-    // The desktop entry the window belongs to (on Wayland, the window's app id). On X11 a window
-    // is matched by its class (WM_CLASS), which Qt takes from the application name above:
-    // "qrdcontroller", the entry's StartupWMClass.
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.ostrel.qrdcontroller"));
     QCommandLineParser cli;
     cli.setApplicationDescription(QStringLiteral("Configuration tool for the motor controller."));
-    cli.addHelpOption();
-    cli.addVersionOption();
+    const QCommandLineOption help = cli.addHelpOption();
+    const QCommandLineOption version = cli.addVersionOption();
     const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Serial port to offer first, e.g. the virtual controller's."),
                                   QStringLiteral("path"));
     cli.addOption(port);
     cli.addPositionalArgument(QStringLiteral("file"), QStringLiteral("A parameter file (.el) to load, as File > Load does."),
                               QStringLiteral("[file]"));
+    // --help and --version print and end without a display: they are answered before the
+    // window's application, which needs one, is made.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    if (cli.parse(arguments) && (cli.isSet(help) || cli.isSet(version) || cli.isSet(QStringLiteral("help-all")))) {
+        QCoreApplication printing(argc, argv);
+        nameTheProgram();
+        cli.process(printing); // prints and ends the program
+        return 0;
+    }
+    QApplication app(argc, argv);
+    nameTheProgram();
+    // The desktop entry the window belongs to (on Wayland, the window's app id). On X11 a window
+    // is matched by its class (WM_CLASS), which Qt takes from the application name above:
+    // "qrdcontroller", the entry's StartupWMClass.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.ostrel.qrdcontroller"));
     cli.process(app);
     // Portable when the program's folder is writable, else installed: decided once, here.
     const places::Places places = places::Places::decide(QDir(QApplication::applicationDirPath()).absolutePath());

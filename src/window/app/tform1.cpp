@@ -110,7 +110,10 @@ void TForm1::makeParts(const ProgramSettings &settings)
     p.status_ = std::make_unique<StatusView>(u.StatusBar1);
     p.keyboard_ = std::make_unique<KeyboardReach>(
         KeyboardReach::Collaborators{*this, u, *p.controls_, *p.notebook_, *p.helpArea_, env_, messages_, text,
-                                     [this](int helpNumber) { HelpIconClick(helpNumber); }, [this] { TabbedNotebook1Click(); }},
+                                     [this](int helpNumber) { HelpIconClick(helpNumber); }, [this] { TabbedNotebook1Click(); },
+                                     [this](const QKeySequence &keys, bool forController) {
+                                         parts_.status().show(parts_.connection().refusal(keys.toString(QKeySequence::NativeText), forController));
+                                     }},
         this);
     p.language_ = std::make_unique<LanguageController>(
         LanguageController::Collaborators{*this, u, *p.controls_, env_, messages_, *p.status_, *p.notebook_, *p.helpArea_}, this);

@@ -33,7 +33,12 @@ void PresetApplier::choose()
             item += QStringLiteral(" (%1)").arg(p_.text("ui_preset_by").arg(p.author));
         items << item;
     }
-    const int chosen = p_.env.chooseItem(&p_.window, p_.text("ui_preset_title"), items, {p_.text("ui_ok"), p_.text("ui_cancel")});
+    // A file of the user's that is no usable preset is named with the reason, as qrdctl does,
+    // rather than left out without a word.
+    QString heading = p_.text("ui_preset_title");
+    if (!refused.isEmpty())
+        heading += QStringLiteral("\n\n") + p_.text("ui_preset_refused") + QLatin1Char('\n') + refused.join(QLatin1Char('\n'));
+    const int chosen = p_.env.chooseItem(&p_.window, heading, items, {p_.text("ui_ok"), p_.text("ui_cancel")});
     if (chosen < 0 || chosen >= all.size())
         return;
     apply(all[chosen]);

@@ -31,13 +31,24 @@ QString cell(const QString &text, const char *tag = "td")
     return QStringLiteral("<%1>%2</%1>").arg(QLatin1String(tag), text.toHtmlEscaped());
 }
 
-// A table's header row, repeated at the top of every printed page the table runs onto.
-QString header(const QStringList &columns)
+// A table's header row, repeated at the top of every printed page the table runs onto; each
+// column as wide as given, in per cent of the table (none: as its contents need).
+QString header(const QStringList &columns, const QList<int> &widths = {})
 {
     QString out = QStringLiteral("<thead><tr>");
-    for (const QString &c : columns)
-        out += cell(c, "th");
+    for (int i = 0; i < columns.size(); ++i)
+        out += i < widths.size() ? QStringLiteral("<th width=\"%1%\">%2</th>").arg(widths[i]).arg(columns[i].toHtmlEscaped()) : cell(columns[i], "th");
     return out + QStringLiteral("</tr></thead>");
+}
+
+// The pages' tables on one grid, so that their columns line up from table to table: the
+// parameter on half the width, the value and the controller's on a quarter each. Without the
+// controller's column the table is three quarters wide, its columns where they would be.
+QString pageTable(const QStringList &columns)
+{
+    if (columns.size() > 2)
+        return QStringLiteral("<table width=\"100%\">") + header(columns, {50, 25, 25});
+    return QStringLiteral("<table width=\"75%\">") + header(columns, {67, 33});
 }
 
 // The parameters of a block in the order its page shows them: each assist level's current,
@@ -125,7 +136,7 @@ QString html(const Sources &form)
         QStringList columns{form.text("ui_col_parameter"), form.text("ui_col_value")};
         if (read)
             columns << form.text("ui_col_controller");
-        out += QStringLiteral("<table width=\"100%\">") + header(columns);
+        out += pageTable(columns);
         for (int i : pageOrder(block)) {
             const QString value = pages.shown(i).display();
             out += QStringLiteral("<tr>") + cell(controlmap::caption(form.controls, i)) + cell(value);
@@ -157,7 +168,8 @@ QString html(const Sources &form)
             out += QStringLiteral("<p>%1</p>").arg(form.text("ui_sheet_nothing_written").toHtmlEscaped());
         else
             out += QStringLiteral("<table width=\"100%\">")
-                   + header({form.text("ui_col_parameter"), form.text("ui_col_page"), form.text("ui_col_before"), form.text("ui_col_after")})
+                   + header({form.text("ui_col_parameter"), form.text("ui_col_page"), form.text("ui_col_before"), form.text("ui_col_after")},
+                            {50, 20, 15, 15})
                    + rows + QStringLiteral("</table>");
     }
     // Room for the shop's notes.

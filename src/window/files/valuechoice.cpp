@@ -51,7 +51,7 @@ std::optional<QList<int>> choose(const Pages &to, const Source &source, bool *un
     if (identity && !source.controller.isEmpty() && source.controller != history::identityKey(*identity))
         request.warnings << to.text("ui_choice_other_controller").arg(source.controller, history::identityKey(*identity));
     request.warnings << guardtext::warnings(guardtext::Sources{to.env.places, to.session, to.controls, to.notebook, to.text}, incoming, &pages);
-    request.buttons = {to.text("ui_load_take"), to.text("ui_cancel")};
+    request.buttons = {to.text("ui_history_restore_take"), to.text("ui_cancel")};
     const ChangesAnswer answer = to.env.showChanges(&to.window, request);
     if (answer.button != 0)
         return std::nullopt;

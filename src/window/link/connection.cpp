@@ -47,8 +47,17 @@ Connection::Connection(ControllerSession &session, Ui::TForm1 &ui, const AppEnv 
     // Waiting for the identity ends with it, with Close and with a lost line.
     connect(&s, &ControllerSession::identityReceived, doctor_.get(), &ConnectionDoctor::stopWatching);
     connect(doctor_.get(), &ConnectionDoctor::noAnswer, this, [this] {
+        setWaiting(false);
         if (session_.linkState() == LinkState::Open && !connected_)
             status_.show(text_("ui_status_noanswer").arg(port_));
+    });
+    // After the check listened on the line Connect was waiting on, Connect has it back.
+    connect(doctor_.get(), &ConnectionDoctor::reportShown, this, [this] {
+        if (!handBack_)
+            return;
+        const QString port = *handBack_;
+        handBack_.reset();
+        messages_.guarded([&] { openPort(port); });
     });
 }
 
@@ -120,7 +129,16 @@ void Connection::open()
     if (u.ComboBox1->count() == 0)
         help_.setText(help_.faqText(1));
     u.ComboBox2->setCurrentIndex(0);
-    const QString port = u.ComboBox1->currentText();
+    openPort(u.ComboBox1->currentText());
+}
+
+void Connection::openPort(const QString &port)
+{
+    Ui::TForm1 &u = ui_;
+    handBack_.reset();
+    // Another Connect: the controller on show is the last one's until this one answers.
+    if (connected_)
+        clearControllerInfo();
     try {
         session_.connectTo(port); // a port that cannot be opened ends here
     } catch (const CommError &e) {
@@ -136,20 +154,54 @@ void Connection::open()
     port_ = port;
     status_.show(text_("ui_status_waiting").arg(port));
     doctor_->watch(); // a controller that never answers is pointed out after the answer time
+    setWaiting(true);
     u.BitBtn11->setEnabled(true);
+}
+
+void Connection::setWaiting(bool waiting)
+{
+    QWidget *window = ui_.BitBtn1->window();
+    if (waiting)
+        window->setCursor(Qt::BusyCursor);
+    else
+        window->unsetCursor();
 }
 
 void Connection::close()
 {
     help_.hide();
+    handBack_.reset();
     session_.close();
     clearControllerInfo();
 }
 
 void Connection::check()
 {
-    // Listening needs the port: only while the window itself has none open.
-    doctor_->check(ui_.ComboBox1->currentText().trimmed(), session_.linkState() == LinkState::Closed);
+    const QString port = ui_.ComboBox1->currentText().trimmed();
+    const bool open = session_.linkState() == LinkState::Open;
+    if (open && !connected_) {
+        // Connect is still asking and nothing has answered: the check listens on that line
+        // itself, closed for the time, and gives it back to Connect after its report.
+        handBack_ = port_;
+        doctor_->stopWatching();
+        setWaiting(false);
+        session_.close();
+        doctor_->check(port, true);
+        return;
+    }
+    // Listening needs the port: not on the line of the controller that answers here.
+    doctor_->check(port, !open || (!port.isEmpty() && port != port_.trimmed()));
+}
+
+QString Connection::refusal(const QString &key, bool forController) const
+{
+    if (forController && session_.linkState() == LinkState::Closed)
+        return text_("ui_key_not_connected").arg(key);
+    if (forController && !connected_)
+        return text_("ui_key_waiting").arg(key, port_);
+    if (forController && session_.busy())
+        return text_("ui_key_busy").arg(key);
+    return text_("ui_key_off").arg(key);
 }
 
 void Connection::retranslate()
@@ -164,6 +216,7 @@ void Connection::clearControllerInfo()
     Ui::TForm1 &u = ui_;
     connected_ = false;
     doctor_->stopWatching();
+    setWaiting(false);
     status_.endTransfer();
     status_.show(text_("ui_status_closed"));
     u.BitBtn11->setEnabled(false);
@@ -202,6 +255,7 @@ void Connection::showIdentity(const ControllerIdentity &id)
     // The speed box keeps showing the one speed there is.
     u.ComboBox2->setCurrentIndex(0);
     connected_ = true;
+    setWaiting(false);
     u.BitBtn11->setEnabled(true);
     emit connectedChanged(true);
     status_.show(text_("ui_status_connected").arg(id.model, port_));

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace Ui {
 class TForm1;
@@ -38,7 +39,10 @@ public:
     void open();            // Connect
     void close();           // Close
     void check();           // Help > "Check connection..."
-    void retranslate();     // its menu entry and the check's window in the language now
+    // Why a key's button cannot act now, for the status bar (key: "F5"); forController: the
+    // key reads or writes the controller.
+    QString refusal(const QString &key, bool forController) const;
+    void retranslate(); // its menu entry and the check's window in the language now
 
     // The identity came and the line is open.
     bool connected() const { return connected_; }
@@ -58,7 +62,9 @@ signals:
     void panelChanged();
 
 private:
+    void openPort(const QString &port);
     void showIdentity(const ControllerIdentity &id);
+    void setWaiting(bool waiting); // the busy pointer while Connect waits for the identity
     void clearControllerInfo();
     void reportLost(const QString &reason);
 
@@ -71,6 +77,8 @@ private:
     HelpArea &help_;
     bool connected_ = false;
     QString port_; // the port Connect opened, as the status bar names it
+    // The check closed the line Connect was waiting on, to listen on it: the port to give back.
+    std::optional<QString> handBack_;
     QTimer portRefresh_;
     std::unique_ptr<ConnectionDoctor> doctor_; // the connection check and the wait for an answer
 };

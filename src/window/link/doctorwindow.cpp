@@ -1,7 +1,6 @@
 #include "window/link/doctorwindow.h"
 #include "core/diag/findings.h"
 #include "core/diag/listen.h"
-#include "core/link/comm.h"
 #include <QClipboard>
 #include <QDialogButtonBox>
 #include <QFontDatabase>
@@ -174,18 +173,8 @@ void ConnectionDoctor::start(const QString &port)
 {
     // Reading /proc of every process takes a moment: never on the GUI thread.
     auto report = std::make_shared<diag::Report>();
-    const int listenMs = listen_ && !port.isEmpty() ? wait_.interval() : 0;
-    thread_.reset(QThread::create([report, port, machine = machine_, listenMs] {
-        *report = diag::diagnose(port, machine);
-        if (listenMs > 0 && report->usable) {
-            try {
-                diag::addListening(*report, diag::listen(port, listenMs));
-            } catch (const CommError &e) {
-                report->findings.prepend(diag::Finding{QStringLiteral("line-lost"), true, {port, describeOpenFailure(e)}, {}});
-                report->usable = false;
-            }
-        }
-    }));
+    const int listenMs = listen_ ? wait_.interval() : 0;
+    thread_.reset(QThread::create([report, port, machine = machine_, listenMs] { *report = diag::diagnoseListening(port, machine, listenMs); }));
     connect(thread_.get(), &QThread::finished, this, [this, report] {
         thread_->wait();
         thread_.reset();

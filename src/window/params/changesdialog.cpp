@@ -1,11 +1,16 @@
 #include "window/params/changesdialog.h"
+#include "window/app/keyboard.h"
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 ChangesDialog::ChangesDialog(QWidget *parent, const ChangesRequest &request)
     : QDialog(parent)
@@ -23,6 +28,8 @@ ChangesDialog::ChangesDialog(QWidget *parent, const ChangesRequest &request)
         counts->setWordWrap(true);
         layout->addWidget(counts);
     }
+    QTableWidget *table = nullptr;
+    QWidget *warningsLabel = nullptr;
     if (!request.warnings.isEmpty()) {
         // Read as one text, selectable, so that a screen reader and the keyboard reach it.
         auto *warnings = new QLabel(request.warnings.join(QLatin1Char('\n')), this);
@@ -34,12 +41,15 @@ ChangesDialog::ChangesDialog(QWidget *parent, const ChangesRequest &request)
         warnings->setAccessibleDescription(request.warnings.join(QLatin1Char('\n')));
         warnings->setStyleSheet(QStringLiteral("QLabel { color: #8a4b00; }"));
         layout->addWidget(warnings);
+        warningsLabel = warnings;
     }
     if (!request.rows.isEmpty()) {
-        auto *table = new QTableWidget(int(request.rows.size()), int(request.columns.size()), this);
+        table = new QTableWidget(int(request.rows.size()), int(request.columns.size()), this);
         table->setObjectName(QStringLiteral("ChangesTable"));
         table->setHorizontalHeaderLabels(request.columns);
         table->verticalHeader()->hide();
+        // Tab leaves the table for the check boxes and the buttons; the arrow keys move in it.
+        table->setTabKeyNavigation(false);
         table->setEditTriggers(QAbstractItemView::NoEditTriggers);
         table->setSelectionBehavior(QAbstractItemView::SelectRows);
         for (int r = 0; r < request.rows.size(); ++r)
@@ -59,19 +69,40 @@ ChangesDialog::ChangesDialog(QWidget *parent, const ChangesRequest &request)
         table->resizeColumnsToContents();
         table->horizontalHeader()->setStretchLastSection(true);
         table->setAccessibleName(request.heading);
-        table->setMinimumWidth(560);
+        // Wide enough for every column whole, the last one too, as far as the screen allows.
+        int needed = 2 * table->frameWidth() + table->verticalScrollBar()->sizeHint().width();
+        for (int c = 0; c < table->columnCount(); ++c)
+            needed += table->columnWidth(c);
+        const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+        const int room = screen ? screen->availableGeometry().width() * 9 / 10 : needed;
+        if (needed > room) {
+            // Too wide for the screen: the parameters' names wrap, every value stays whole.
+            const int first = std::max(table->fontMetrics().averageCharWidth() * 16, table->columnWidth(0) - (needed - room));
+            needed -= table->columnWidth(0) - first;
+            table->setColumnWidth(0, first);
+            table->resizeRowsToContents();
+        }
+        table->setMinimumWidth(std::max(needed, std::min(560, room)));
         layout->addWidget(table);
     }
+    // One letter each for the buttons and the check boxes, the buttons first, none twice.
+    QSet<QChar> letters;
+    QStringList buttonCaptions;
+    for (const QString &caption : request.buttons)
+        buttonCaptions << withAccelerator(caption, letters);
     for (const QString &block : request.blockChoices) {
-        auto *box = new QCheckBox(block, this);
+        auto *box = new QCheckBox(withAccelerator(block, letters), this);
         box->setChecked(true);
         choices_ << box;
         layout->addWidget(box);
     }
     auto *buttons = new QDialogButtonBox(this);
+    QList<QWidget *> order{warningsLabel, table};
+    for (QCheckBox *box : std::as_const(choices_))
+        order << box;
     for (int i = 0; i < request.buttons.size(); ++i) {
         const bool last = i == request.buttons.size() - 1;
-        QPushButton *b = buttons->addButton(request.buttons[i], last ? QDialogButtonBox::RejectRole : QDialogButtonBox::AcceptRole);
+        QPushButton *b = buttons->addButton(buttonCaptions[i], last ? QDialogButtonBox::RejectRole : QDialogButtonBox::AcceptRole);
         // Enter chooses the last button (Cancel), as Escape does: a write or a take needs a
         // deliberate press of its own button.
         b->setAutoDefault(false);
@@ -81,20 +112,33 @@ ChangesDialog::ChangesDialog(QWidget *parent, const ChangesRequest &request)
             pressed_ = i;
             last ? reject() : accept();
         });
+        order << b;
     }
     layout->addWidget(buttons);
+    // The warnings, the table, the check boxes, then the buttons in the order of the question,
+    // whatever order the style lays them out in; the focus starts in the table.
+    order.removeAll(nullptr);
+    for (int i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+    if (table)
+        table->setFocus();
 }
 
 ChangesAnswer ChangesDialog::ask(QWidget *parent, const ChangesRequest &request)
 {
     ChangesDialog dialog(parent, request);
     dialog.exec();
+    return dialog.answer();
+}
+
+ChangesAnswer ChangesDialog::answer() const
+{
     ChangesAnswer answer;
-    answer.button = dialog.pressed_;
-    for (QCheckBox *box : dialog.choices_)
+    answer.button = pressed_;
+    for (QCheckBox *box : choices_)
         answer.chosen << box->isChecked();
-    if (dialog.rows_)
-        for (int r = 0; r < dialog.rows_->rowCount(); ++r)
-            answer.chosenRows << (dialog.rows_->item(r, 0)->checkState() == Qt::Checked);
+    if (rows_)
+        for (int r = 0; r < rows_->rowCount(); ++r)
+            answer.chosenRows << (rows_->item(r, 0)->checkState() == Qt::Checked);
     return answer;
 }

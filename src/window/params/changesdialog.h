@@ -14,6 +14,8 @@ public:
     ChangesDialog(QWidget *parent, const ChangesRequest &request);
     // Shows it modally and returns what the user answered.
     static ChangesAnswer ask(QWidget *parent, const ChangesRequest &request);
+    // What the user answered so far: the button pressed (-1 none), the boxes as they stand.
+    ChangesAnswer answer() const;
 
 private:
     QList<QCheckBox *> choices_;
