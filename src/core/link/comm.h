@@ -2,6 +2,7 @@
 // each ended by 100 ms without a new byte (or at 1024 bytes), and handed over on the
 // GUI thread through OnReceiveData. Each platform implements it in src/platform/<system>/comm.cpp.
 #pragma once
+#include "core/diag/doctor.h"
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -31,10 +32,11 @@ public:
     }
 
     Reason reason = Reason::Other;
-    QString device; // the device path
-    QString group;  // the group that owns the device (Denied)
-    QString detail; // the system's own words
-    QString holder; // Busy: the program that has the port open ("minicom (PID 4242)"), when it can be seen
+    QString device;       // the device path
+    QString group;        // the group that owns the device (Denied)
+    diag::Finding advice; // Denied: what helps, as the connection check words it (diag/rights.h)
+    QString detail;       // the system's own words
+    QString holder;       // Busy: the program that has the port open ("minicom (PID 4242)"), when it can be seen
 };
 
 // Why a port could not be opened, in English, with what to do: the command line's words.
