@@ -18,6 +18,7 @@
 #include "core/files/textexport.h"
 #include "core/lang/captiontable.h"
 #include "core/lang/langfiles.h"
+#include "core/lang/shownname.h"
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDateTime>
@@ -263,7 +264,8 @@ int info(const Options &o)
         printJson(identityJson(id));
         return Ok;
     }
-    out() << "Manufacturer: " << id.manufacturer << "\nModel: " << id.model << "\nHardware: V" << id.hardware
+    // What the controller calls itself is shown, never obeyed by the terminal.
+    out() << "Manufacturer: " << lang::shownName(id.manufacturer) << "\nModel: " << lang::shownName(id.model) << "\nHardware: V" << id.hardware
           << "\nFirmware: V" << id.firmware << "\nNominal voltage: " << QLatin1String(id.voltage().name)
           << "\nMaximum current: " << id.maxCurrent << "A\n";
     return Ok;
@@ -560,7 +562,7 @@ int apply(const Options &o)
     const params::ParameterSet before = c.readAll();
     const params::ParameterSet wanted = presets::applied(preset, before);
     checkRanges(wanted, c.identity().maxCurrent);
-    err() << "Preset " << preset.name << ": " << preset.title << "\n";
+    err() << "Preset " << lang::shownName(preset.name) << ": " << lang::shownName(preset.title) << "\n";
     return writeChanges(c, &before, wanted, o);
 }
 
@@ -586,11 +588,12 @@ int listBackups(const Options &o)
         return Ok;
     }
     for (const history::Controller &c : all) {
-        out() << c.identity << '\n';
+        // Identities and notes come from files anyone may write: shown, never obeyed.
+        out() << lang::shownName(c.identity) << '\n';
         for (const history::Entry &e : c.entries) {
-            out() << "  " << QFileInfo(e.backup.path).completeBaseName() << "  " << stamp(e.backup.time);
+            out() << "  " << lang::shownName(QFileInfo(e.backup.path).completeBaseName()) << "  " << stamp(e.backup.time);
             if (!e.note.isEmpty())
-                out() << "  \"" << e.note << '"';
+                out() << "  \"" << lang::shownName(e.note) << '"';
             if (e.first)
                 out() << "  (first: the values as they came)";
             else
@@ -686,7 +689,7 @@ int listPresets(const Options &o)
         QStringList keys;
         for (int i : p.parameters)
             keys << parameterName(i);
-        out() << p.name << "  " << p.title << "  (" << keys.join(QStringLiteral(", ")) << ")  " << p.path << '\n';
+        out() << lang::shownName(p.name) << "  " << lang::shownName(p.title) << "  (" << keys.join(QStringLiteral(", ")) << ")  " << p.path << '\n';
     }
     out().flush();
     return Ok;

@@ -100,6 +100,42 @@ private slots:
         QCOMPARE(lines.value(2), QByteArray("Limited Current(A)::  17"));
     }
 
+    // What others wrote (the controller's model, a backup's note, a preset's title) reaches the
+    // terminal as text: an escape sequence is written out, never obeyed.
+    void outsideTextsAreShownNotObeyed()
+    {
+        VirtualControllerOptions o = unpaced();
+        o.model = "\x1b[2J";
+        Bench b(o);
+        const auto raw = [](const Run &r) { return (r.out + r.err).contains('\x1b') || (r.out + r.err).contains('\x07'); };
+        Run r = qrdctl({"info", "-p", b.controller.path});
+        QCOMPARE(r.status, 0);
+        QVERIFY2(r.out.contains("Model: \\e[2J\n") && !raw(r), r.out);
+        r = qrdctl({"info", "-p", b.controller.path, "--json"});
+        QVERIFY2(r.out.contains("\"model\": \"\\u001b[2J\"") && !raw(r), r.out);
+
+        QDir(backupDir()).removeRecursively();
+        const QString path = b.fullFile("c.el", {{"LC=17", "LC=19"}});
+        r = qrdctl({"write", "-p", b.controller.path, path, "--note", "red\x1b[2J\x1b]0;pwn\x07 frame"});
+        QCOMPARE(r.status, 0);
+        r = qrdctl({"backups"});
+        QCOMPARE(r.status, 0);
+        QVERIFY2(r.out.contains("\"red\\e[2J\\e]0;pwn\\x07 frame\"") && r.out.contains("OSTR \\e[2J hw 1.0") && !raw(r), r.out);
+
+        const QString presets = dataHome() + "/qrdcontroller/presets";
+        QVERIFY(QDir().mkpath(presets));
+        QFile preset(presets + "/clear.qrdpreset");
+        QVERIFY(preset.open(QIODevice::WriteOnly));
+        preset.write("[Preset]\nTitle=Calm\x1b[2J\x1b]0;pwn\x07 start\n[Preset Pedal Assist]\nSL=11\n");
+        preset.close();
+        r = qrdctl({"presets"});
+        QVERIFY2(r.out.contains("clear  Calm\\e[2J\\e]0;pwn\\x07 start  (Pedal Assist/SL)") && !raw(r), r.out);
+        r = qrdctl({"apply", "-p", b.controller.path, "clear", "--dry-run"});
+        QVERIFY2(r.err.contains("Preset clear: Calm\\e[2J\\e]0;pwn\\x07 start\n") && !raw(r), r.err);
+        QFile::remove(presets + "/clear.qrdpreset");
+        QDir(backupDir()).removeRecursively();
+    }
+
     // qrdctl against controllers that frame their answers each of the usual ways: every block
     // asked for once, every write frame sent once, and the values read are the controller's.
     void everyFraming_data()
