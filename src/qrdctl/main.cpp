@@ -23,6 +23,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -58,7 +59,8 @@ const char *const Usage = R"(Commands:
 Exit status: 0 done (diff: the sets are equal; doctor: the port can be used); 1 refused, checks
 failed or verify mismatch (diff: the sets differ); 2 usage or bad file; 3 the port cannot be
 opened (doctor: cannot be used), the line was lost or the controller does not answer in time;
-128+N ended by signal N (the port is closed first).)";
+4 the backup could not be saved (full or read-only disk), nothing was written; 128+N ended by
+signal N (the port is closed first).)";
 
 constexpr double MinTimeout = 0.1, MaxTimeout = 3600;
 using frames::Blocks;
@@ -495,16 +497,25 @@ int writeChanges(Controller &c, const params::ParameterSet *knownBefore, const p
             } else {
                 const QString backup =
                     backupstore::create(folder, c.identity().model, QDateTime::currentDateTime(), before.fileContent({}, Blocks));
-                history::stamp(backup, c.identity(), o.note);
+                try {
+                    history::stamp(backup, c.identity(), o.note);
+                } catch (const InOutError &) {
+                    // A backup without its controller's identity is none of this write's: it goes.
+                    QFile::remove(backup);
+                    throw;
+                }
                 report.insert("backup", backup);
                 err() << "The controller's values are backed up in " << backup << "\n";
                 history::prune(folder, backup);
+                backupstore::removeLeftovers(folder);
             }
             err().flush();
         } catch (const InOutError &e) {
             const QString reason = e.reason.isEmpty() ? QString::fromUtf8(e.what()) : e.reason;
-            throw Failure(BadUse, folder.isEmpty() ? QStringLiteral("nothing written: no backup can be made: %1 (set HOME or XDG_DATA_HOME)").arg(reason)
-                                                   : QStringLiteral("nothing written: the backup could not be saved in %1: %2").arg(folder, reason));
+            // No folder at all is the surroundings' mistake; a folder that takes no file is the disk's.
+            if (folder.isEmpty())
+                throw Failure(BadUse, QStringLiteral("nothing written: no backup can be made: %1 (set HOME or XDG_DATA_HOME)").arg(reason));
+            throw Failure(NoBackup, QStringLiteral("nothing written: the backup could not be saved in %1: %2").arg(folder, reason));
         }
         for (std::uint8_t b : std::as_const(record.toWrite)) {
             try {

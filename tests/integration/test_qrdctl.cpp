@@ -14,6 +14,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 using sample::Basic;
@@ -561,6 +564,106 @@ private slots:
         QCOMPARE(b.writeFrames(), before); // nothing written
         const QStringList left = QDir(backupDir()).entryList({"QR01_*.el"}, QDir::Files);
         QVERIFY2(left.isEmpty(), qPrintable(left.join(' ')));
+    }
+
+    // The step after the backup gets its name (its controller's stamp, saved by a rename): a
+    // kill there leaves a temporary that the next clean-up removes; a full disk there leaves no
+    // backup without its stamp; neither writes anything to the controller.
+    void theBackupsStampLeavesNothingBehind()
+    {
+        Bench b;
+        const QString path = b.fullFile("c.el", {{"LC=17", "LC=19"}});
+        const QString trace = b.dir.path() + "/trace.txt";
+        const auto tracedWrite = [&](const QString &file, const char *inject) {
+            QProcess p;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome());
+            env.insert(QStringLiteral("ASAN_OPTIONS"), env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
+            p.setProcessEnvironment(env);
+            p.start(QStringLiteral("strace"), {"-f", "-e", "trace=rename,renameat,renameat2", "-e", QString::fromLatin1(inject), "-o", trace,
+                                               QStringLiteral(QRDCTL_PATH), "write", "-p", b.controller.path, file});
+            p.waitForFinished(120000);
+            Run r;
+            r.status = p.error() == QProcess::FailedToStart ? -2 : p.exitStatus() == QProcess::NormalExit ? p.exitCode()
+                                                                                                          : -1;
+            r.err = p.readAllStandardError();
+            return r;
+        };
+        const auto inFolder = [] { return QDir(backupDir()).entryList(QDir::Files | QDir::Hidden, QDir::Name); };
+
+        // Killed at the rename.
+        QDir(backupDir()).removeRecursively();
+        Run r = tracedWrite(path, "inject=rename,renameat,renameat2:signal=KILL");
+        if (r.status == -2)
+            QSKIP("strace is not installed");
+        QCOMPARE(b.writeFrames(), 0);
+        QStringList left = inFolder();
+        const QRegularExpression temporary(QStringLiteral("^\\.?QR01_[-_0-9]+\\.el\\.[A-Za-z0-9]{6}$"));
+        const QStringList temporaries = left.filter(temporary);
+        QVERIFY2(temporaries.size() == 1, qPrintable(left.join(' ')));
+        // An hour later the next write's clean-up takes it.
+        QFile old(backupDir() + '/' + temporaries[0]);
+        QVERIFY(old.open(QIODevice::ReadWrite));
+        QVERIFY(old.setFileTime(QDateTime::currentDateTime().addSecs(-7200), QFileDevice::FileModificationTime));
+        old.close();
+        QCOMPARE(qrdctl({"write", "-p", b.controller.path, b.file("d.el", QByteArray(b.read("c.el")).replace("LC=19", "LC=21"))}).status, 0);
+        QVERIFY2(inFolder().filter(temporary).isEmpty(), qPrintable(inFolder().join(' ')));
+
+        // The disk full at the rename: no backup at all, the backup status, nothing written.
+        QDir(backupDir()).removeRecursively();
+        const int before = b.writeFrames();
+        r = tracedWrite(b.file("e.el", QByteArray(b.read("c.el")).replace("LC=19", "LC=23")), "inject=rename,renameat,renameat2:error=ENOSPC");
+        QCOMPARE(r.status, 4);
+        QVERIFY2(r.err.contains("qrdctl: nothing written: the backup could not be saved in " + backupDir().toUtf8()), r.err);
+        QCOMPARE(b.writeFrames(), before);
+        QVERIFY2(inFolder().isEmpty(), qPrintable(inFolder().join(' ')));
+    }
+
+    // A backups folder that takes no file is the disk's fault, not a wrong use: status 4, as
+    // text and as JSON; a home folder that is no absolute path is said as such.
+    void aBackupThatCannotBeSavedHasItsOwnStatus()
+    {
+        if (::geteuid() != 0)
+            QSKIP("needs root to run qrdctl as a user the folder refuses");
+        Bench b;
+        const QString path = b.fullFile("c.el", {{"LC=17", "LC=19"}});
+        QVERIFY(::chmod(QFile::encodeName(b.controller.path).constData(), 0666) == 0);
+        QVERIFY(::chmod(QFile::encodeName(b.dir.path()).constData(), 0755) == 0);
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), 0644) == 0);
+        QTemporaryDir home;
+        QVERIFY(QDir().mkpath(home.path() + "/qrdcontroller/backups"));
+        for (const QString &d : {home.path(), home.path() + "/qrdcontroller", home.path() + "/qrdcontroller/backups"})
+            QVERIFY(::chmod(QFile::encodeName(d).constData(), 0755) == 0); // root's: nobody may not write there
+        const auto asNobody = [&](const QStringList &args, const QString &homeVar, bool xdg) {
+            QProcess p;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("HOME"), homeVar);
+            if (xdg)
+                env.insert(QStringLiteral("XDG_DATA_HOME"), home.path());
+            else
+                env.remove(QStringLiteral("XDG_DATA_HOME"));
+            p.setProcessEnvironment(env);
+            p.setWorkingDirectory(b.dir.path());
+            p.setChildProcessModifier([] {
+                if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
+                    ::_exit(99);
+            });
+            p.start(QStringLiteral(QRDCTL_PATH), args);
+            p.waitForFinished(120000);
+            return Run{p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(), p.readAllStandardError()};
+        };
+        Run r = asNobody({"write", "-p", b.controller.path, path}, home.path(), true);
+        QCOMPARE(r.status, 4);
+        QVERIFY2(r.err.contains("qrdctl: nothing written: the backup could not be saved in " + home.path().toUtf8() + "/qrdcontroller/backups/"), r.err);
+        r = asNobody({"write", "-p", b.controller.path, path, "--json"}, home.path(), true);
+        QCOMPARE(r.status, 4);
+        QCOMPARE(QJsonDocument::fromJson(r.out).object().value("exitStatus").toInt(), 4);
+        QCOMPARE(b.writeFrames(), 0);
+
+        r = asNobody({"write", "-p", b.controller.path, path}, QStringLiteral("relative/x"), false);
+        QCOMPARE(r.status, 2);
+        QVERIFY2(r.err.contains("nothing written: no backup can be made: no home folder is known (HOME is \"relative/x\", not an absolute path)"), r.err);
+        QCOMPARE(b.writeFrames(), 0);
     }
 
     // No home folder: no backup, a clear message, nothing written.

@@ -6,6 +6,8 @@
 #include "core/files/history.h"
 #include "core/link/frames.h"
 #include "core/link/session.h"
+#include <QFile>
+#include <utility>
 
 SessionBackup::SessionBackup(const ControllerSession &session, const AppEnv &env, Messages &messages, UiText text, QObject *parent)
     : QObject(parent)
@@ -45,8 +47,16 @@ void SessionBackup::backUp(std::uint8_t block)
         if (file_.isEmpty()) {
             file_ = backupstore::create(folder, session.identity() ? session.identity()->model : QString(), env_.now(),
                                         set_.fileContent({}, known));
-            if (session.identity())
-                history::stamp(file_, *session.identity(), QString());
+            if (session.identity()) {
+                try {
+                    history::stamp(file_, *session.identity(), QString());
+                } catch (const InOutError &) {
+                    // Without its controller's identity it is nobody's backup: it goes, and the
+                    // next block tries again.
+                    QFile::remove(std::exchange(file_, QString()));
+                    throw;
+                }
+            }
         } else {
             set_.save(file_, known);
         }
@@ -58,4 +68,5 @@ void SessionBackup::backUp(std::uint8_t block)
         return;
     }
     history::prune(folder, file_);
+    backupstore::removeLeftovers(folder);
 }
