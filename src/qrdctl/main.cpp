@@ -52,8 +52,9 @@ const char *const Usage = R"(Commands:
                               showing the changes); only the preset's keys change
   backups                     the backups of every controller, newest first, with what changed
   bundle -o FILE.zip [-p PORT] a support bundle to send to whoever helps: version, settings, the
-                              connection check, the newest backups; with -p it reads the controller
-                              and adds its identity, its values and the traffic; home paths as ~
+                              connection check, the newest backups (their notes with --all-notes);
+                              with -p it reads the controller and adds its identity, its values and
+                              the traffic; home paths as ~, the login and machine names hidden
   doctor [-p PORT]            why the port (or, without -p, every USB serial adapter) cannot be
                               used, and the command that helps; it changes nothing
 Exit status: 0 done (diff: the sets are equal; doctor: the port can be used); 1 refused, checks
@@ -71,6 +72,7 @@ struct Options {
     bool progress = false;
     bool all = false;
     bool dryRun = false;
+    bool allNotes = false;
     QString port;
     QString output;
     QString region; // the legal-limits guard's region
@@ -629,6 +631,8 @@ int bundle(const Options &o)
     s.time = QDateTime::currentDateTime();
     s.places = o.places;
     s.home = QDir::homePath();
+    supportbundle::fillUserAndMachine(s);
+    s.allNotes = o.allNotes;
     // The check first, while the port is free.
     s.check = diag::diagnose(o.port);
     std::optional<Failure> lineFailure;
@@ -782,12 +786,14 @@ int main(int argc, char **argv)
                                      QStringLiteral("s"), QStringLiteral("5"));
     const QCommandLineOption all(QStringLiteral("all"), QStringLiteral("write: every block, changed or not."));
     const QCommandLineOption dryRun(QStringLiteral("dry-run"), QStringLiteral("write, apply: show what would change, write nothing."));
+    const QCommandLineOption allNotes(QStringLiteral("all-notes"),
+                                      QStringLiteral("bundle: keep the backups' notes (other bikes' and customers' too); left out otherwise."));
     const QCommandLineOption region(QStringLiteral("region"),
                                     QStringLiteral("write, apply: the rider's region for the legal-limits warnings: eu, uk, us-20, us-28, au, ca or none (default: Region of the settings)."),
                                     QStringLiteral("region"));
     const QCommandLineOption note(QStringLiteral("note"), QStringLiteral("write, apply: a note for the backup (the bike, the customer)."),
                                   QStringLiteral("text"));
-    cli.addOptions({port, output, json, timeout, all, dryRun, region, note});
+    cli.addOptions({port, output, json, timeout, all, dryRun, region, note, allNotes});
     // Asked for JSON: every ending prints one document, a refused command line's too.
     const bool jsonAsked = app.arguments().mid(1).contains(QStringLiteral("--json"));
     const auto failed = [jsonAsked](int status, const QString &message) { return failedWith(jsonAsked, status, message); };
@@ -825,6 +831,7 @@ int main(int argc, char **argv)
     o.progress = platform::stderrIsTerminal();
     o.all = cli.isSet(all);
     o.dryRun = cli.isSet(dryRun);
+    o.allNotes = cli.isSet(allNotes);
     o.port = cli.value(port);
     o.output = cli.value(output);
     o.places = places::Places::decide(QCoreApplication::applicationDirPath());

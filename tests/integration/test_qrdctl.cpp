@@ -880,6 +880,17 @@ private slots:
         QVERIFY(entry(b.file("lost.zip"), "check.txt").contains("no-such-port"));
         QVERIFY(!entries(b.file("lost.zip")).contains("controller.txt"));
 
+        // A write's note stays out of the bundle unless all notes are asked for.
+        QDir(backupDir()).removeRecursively();
+        QCOMPARE(qrdctl({"write", "-p", b.controller.path, b.fullFile("c.el", {{"LC=17", "LC=19"}}), "--note", "customer 2, blue frame"}).status, 0);
+        const QString backup = "backups/" + QDir(backupDir()).entryList({"QR01_*.el"}, QDir::Files).value(0);
+        QCOMPARE(qrdctl({"bundle", "-p", b.controller.path, "-o", b.file("notes.zip")}).status, 0);
+        QVERIFY(entries(b.file("notes.zip")).contains(backup));
+        QVERIFY(!entry(b.file("notes.zip"), backup).contains("customer 2"));
+        QCOMPARE(qrdctl({"bundle", "-p", b.controller.path, "-o", b.file("notes.zip"), "--all-notes"}).status, 0);
+        QVERIFY(entry(b.file("notes.zip"), backup).contains("Note=customer 2, blue frame"));
+        QDir(backupDir()).removeRecursively();
+
         QCOMPARE(qrdctl({"bundle"}).status, 2);
         QCOMPARE(qrdctl({"bundle", "-o", b.dir.path() + "/no-folder/b.zip"}).status, 2);
         QVERIFY(!QFileInfo::exists(b.dir.path() + "/no-folder"));
