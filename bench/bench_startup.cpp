@@ -62,7 +62,7 @@ int main(int argc, char **argv)
     if (argc > 1 && QByteArray(argv[1]) == "--child") {
         QApplication app(argc, argv);
         AppEnv env = AppEnv::forProgram(places::Places::portable(QDir(QApplication::applicationDirPath() + "/..").absolutePath()));
-        env.rightsCheck = [] { return SerialRights{true, {}}; };
+        env.rightsCheck = [] { return SerialRights{true, {}, {}}; };
         TForm1 window(env);
         FirstPaint painted(&window);
         window.show();

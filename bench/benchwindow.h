@@ -24,7 +24,7 @@ public:
             controller, [this] { controller->open(QString()); }, Qt::BlockingQueuedConnection);
         const QString port = controller->portPath();
         env.serialPorts = [port] { return QStringList{port}; };
-        env.rightsCheck = [] { return SerialRights{true, {}}; };
+        env.rightsCheck = [] { return SerialRights{true, {}, {}}; };
         env.bannerTimerRuns = false;
         env.message = [this](QWidget *, MessageKind, const QString &, const QString &) { ++messages; };
         env.ask = [](QWidget *, const QString &, const QStringList &) { return 0; };

@@ -36,6 +36,7 @@ set(QRD_CORE_SOURCES
   src/core/system/termsignals.h src/platform/${QRD_PLATFORM}/termsignals.cpp
   src/core/diag/roots.h src/core/diag/doctor.h src/platform/${QRD_PLATFORM}/doctor.cpp
   src/core/diag/findings.h src/core/diag/findings.cpp
+  src/core/diag/rights.h src/core/diag/rights.cpp
   src/core/diag/listen.h src/core/diag/listen.cpp
 )
 list(TRANSFORM QRD_CORE_SOURCES PREPEND ${PROJECT_SOURCE_DIR}/)

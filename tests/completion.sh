@@ -59,7 +59,7 @@ check() {
 }
 
 check "the commands" "apply backups bundle diff doctor export info ports presets read write" qrdctl ""
-check "bundle's options" "--json --output --port --timeout" qrdctl bundle --
+check "bundle's options" "--all-notes --json --output --port --timeout" qrdctl bundle --
 check "the archive bundle writes" "old.zip sets" qrdctl bundle -o ""
 check "the archive glued with =" "old.zip sets" qrdctl bundle --output = ""
 check "doctor's options" "--json --port" qrdctl doctor --
@@ -68,7 +68,7 @@ check "options with values before the command" "read" qrdctl -p ttyUSB0 --timeou
 check "write's options" "--all --dry-run --json --note --port --region --timeout" qrdctl write --
 check "an option begun" "--dry-run" qrdctl write -p ttyUSB0 --d
 check "every option before a command" \
-    "--all --dry-run --help --help-all --json --note --output --port --region --timeout --version" qrdctl --
+    "--all --all-notes --dry-run --help --help-all --json --note --output --port --region --timeout --version" qrdctl --
 check "serial ports by name" "ttyACM1 ttyS0 ttyUSB0" qrdctl info -p ""
 check "serial ports begun" "ttyUSB0" qrdctl info --port ttyU
 check "a port glued with =" "ttyACM1 ttyS0 ttyUSB0" qrdctl info --port = ""

@@ -155,8 +155,8 @@ _qrdctl()
     diff) options="--json --timeout" ;;
     export) options="--json" ;;
     doctor) options="--port --json" ;;
-    bundle) options="--output --port --json --timeout" ;;
-    *) options="--port --output --json --timeout --all --dry-run --note --region --help --help-all --version" ;;
+    bundle) options="--output --port --json --timeout --all-notes" ;;
+    *) options="--port --output --json --timeout --all --dry-run --note --region --all-notes --help --help-all --version" ;;
     esac
     if [[ $cur == -* ]]; then
         mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")

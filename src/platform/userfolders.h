@@ -16,5 +16,7 @@ QString userFolderBase(UserFolder kind);
 // Whether the user's data folder is known for certain: where it is not (no home folder), the
 // system would offer a shared place instead, and nothing of the user's is put there.
 bool userDataFolderKnown();
+// Why it is not known, in English ("HOME is not set"); empty when it is.
+QString userDataFolderProblem();
 
 } // namespace platform

@@ -22,7 +22,8 @@ enum Exit {
     Ok = 0,
     Refused = 1,
     BadUse = 2,
-    NoLine = 3
+    NoLine = 3,
+    NoBackup = 4 // the backup could not be saved (a full or read-only disk): nothing was written
 };
 // Ended by SIGINT, SIGTERM or SIGHUP (the port closed first): 128 + the signal, as shells do.
 constexpr int SignalExitBase = 128;

@@ -18,10 +18,12 @@
 #include "core/files/textexport.h"
 #include "core/lang/captiontable.h"
 #include "core/lang/langfiles.h"
+#include "core/lang/shownname.h"
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -50,14 +52,16 @@ const char *const Usage = R"(Commands:
                               showing the changes); only the preset's keys change
   backups                     the backups of every controller, newest first, with what changed
   bundle -o FILE.zip [-p PORT] a support bundle to send to whoever helps: version, settings, the
-                              connection check, the newest backups; with -p it reads the controller
-                              and adds its identity, its values and the traffic; home paths as ~
+                              connection check, the newest backups (their notes with --all-notes);
+                              with -p it reads the controller and adds its identity, its values and
+                              the traffic; home paths as ~, the login and machine names hidden
   doctor [-p PORT]            why the port (or, without -p, every USB serial adapter) cannot be
                               used, and the command that helps; it changes nothing
 Exit status: 0 done (diff: the sets are equal; doctor: the port can be used); 1 refused, checks
 failed or verify mismatch (diff: the sets differ); 2 usage or bad file; 3 the port cannot be
 opened (doctor: cannot be used), the line was lost or the controller does not answer in time;
-128+N ended by signal N (the port is closed first).)";
+4 the backup could not be saved (full or read-only disk), nothing was written; 128+N ended by
+signal N (the port is closed first).)";
 
 constexpr double MinTimeout = 0.1, MaxTimeout = 3600;
 using frames::Blocks;
@@ -68,6 +72,7 @@ struct Options {
     bool progress = false;
     bool all = false;
     bool dryRun = false;
+    bool allNotes = false;
     QString port;
     QString output;
     QString region; // the legal-limits guard's region
@@ -263,7 +268,8 @@ int info(const Options &o)
         printJson(identityJson(id));
         return Ok;
     }
-    out() << "Manufacturer: " << id.manufacturer << "\nModel: " << id.model << "\nHardware: V" << id.hardware
+    // What the controller calls itself is shown, never obeyed by the terminal.
+    out() << "Manufacturer: " << lang::shownName(id.manufacturer) << "\nModel: " << lang::shownName(id.model) << "\nHardware: V" << id.hardware
           << "\nFirmware: V" << id.firmware << "\nNominal voltage: " << QLatin1String(id.voltage().name)
           << "\nMaximum current: " << id.maxCurrent << "A\n";
     return Ok;
@@ -487,8 +493,10 @@ int writeChanges(Controller &c, const params::ParameterSet *knownBefore, const p
             err().flush();
         } catch (const InOutError &e) {
             const QString reason = e.reason.isEmpty() ? QString::fromUtf8(e.what()) : e.reason;
-            throw Failure(BadUse, folder.isEmpty() ? QStringLiteral("nothing written: no backup can be made: %1 (set HOME or XDG_DATA_HOME)").arg(reason)
-                                                   : QStringLiteral("nothing written: the backup could not be saved in %1: %2").arg(folder, reason));
+            // No folder at all is the surroundings' mistake; a folder that takes no file is the disk's.
+            if (folder.isEmpty())
+                throw Failure(BadUse, QStringLiteral("nothing written: no backup can be made: %1 (set HOME or XDG_DATA_HOME)").arg(reason));
+            throw Failure(NoBackup, QStringLiteral("nothing written: the backup could not be saved in %1: %2").arg(folder, reason));
         }
         for (std::uint8_t b : std::as_const(record.toWrite)) {
             try {
@@ -546,7 +554,7 @@ int apply(const Options &o)
     const params::ParameterSet before = c.readAll();
     const params::ParameterSet wanted = presets::applied(preset, before);
     checkRanges(wanted, c.identity().maxCurrent);
-    err() << "Preset " << preset.name << ": " << preset.title << "\n";
+    err() << "Preset " << lang::shownName(preset.name) << ": " << lang::shownName(preset.title) << "\n";
     return writeChanges(c, &before, wanted, o);
 }
 
@@ -572,11 +580,12 @@ int listBackups(const Options &o)
         return Ok;
     }
     for (const history::Controller &c : all) {
-        out() << c.identity << '\n';
+        // Identities and notes come from files anyone may write: shown, never obeyed.
+        out() << lang::shownName(c.identity) << '\n';
         for (const history::Entry &e : c.entries) {
-            out() << "  " << QFileInfo(e.backup.path).completeBaseName() << "  " << stamp(e.backup.time);
+            out() << "  " << lang::shownName(QFileInfo(e.backup.path).completeBaseName()) << "  " << stamp(e.backup.time);
             if (!e.note.isEmpty())
-                out() << "  \"" << e.note << '"';
+                out() << "  \"" << lang::shownName(e.note) << '"';
             if (e.first)
                 out() << "  (first: the values as they came)";
             else
@@ -601,6 +610,8 @@ int bundle(const Options &o)
     s.time = QDateTime::currentDateTime();
     s.places = o.places;
     s.home = QDir::homePath();
+    supportbundle::fillUserAndMachine(s);
+    s.allNotes = o.allNotes;
     // The check first, while the port is free.
     s.check = diag::diagnose(o.port);
     std::optional<Failure> lineFailure;
@@ -672,7 +683,7 @@ int listPresets(const Options &o)
         QStringList keys;
         for (int i : p.parameters)
             keys << parameterName(i);
-        out() << p.name << "  " << p.title << "  (" << keys.join(QStringLiteral(", ")) << ")  " << QDir::toNativeSeparators(p.path) << '\n';
+        out() << lang::shownName(p.name) << "  " << lang::shownName(p.title) << "  (" << keys.join(QStringLiteral(", ")) << ")  " << QDir::toNativeSeparators(p.path) << '\n';
     }
     out().flush();
     return Ok;
@@ -754,12 +765,14 @@ int main(int argc, char **argv)
                                      QStringLiteral("s"), QStringLiteral("5"));
     const QCommandLineOption all(QStringLiteral("all"), QStringLiteral("write: every block, changed or not."));
     const QCommandLineOption dryRun(QStringLiteral("dry-run"), QStringLiteral("write, apply: show what would change, write nothing."));
+    const QCommandLineOption allNotes(QStringLiteral("all-notes"),
+                                      QStringLiteral("bundle: keep the backups' notes (other bikes' and customers' too); left out otherwise."));
     const QCommandLineOption region(QStringLiteral("region"),
                                     QStringLiteral("write, apply: the rider's region for the legal-limits warnings: eu, uk, us-20, us-28, au, ca or none (default: Region of the settings)."),
                                     QStringLiteral("region"));
     const QCommandLineOption note(QStringLiteral("note"), QStringLiteral("write, apply: a note for the backup (the bike, the customer)."),
                                   QStringLiteral("text"));
-    cli.addOptions({port, output, json, timeout, all, dryRun, region, note});
+    cli.addOptions({port, output, json, timeout, all, dryRun, region, note, allNotes});
     // Asked for JSON: every ending prints one document, a refused command line's too.
     const bool jsonAsked = app.arguments().mid(1).contains(QStringLiteral("--json"));
     const auto failed = [jsonAsked](int status, const QString &message) { return failedWith(jsonAsked, status, message); };
@@ -797,6 +810,7 @@ int main(int argc, char **argv)
     o.progress = platform::stderrIsTerminal();
     o.all = cli.isSet(all);
     o.dryRun = cli.isSet(dryRun);
+    o.allNotes = cli.isSet(allNotes);
     o.port = cli.value(port);
     o.output = cli.value(output);
     o.places = places::Places::decide(QCoreApplication::applicationDirPath());

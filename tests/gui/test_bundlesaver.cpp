@@ -2,6 +2,8 @@
 // name of the date, the bundle holds the pages as they are (an edit not written) beside the
 // controller's values, the traffic and the check, and the message names the file or the failure.
 #include "connected.h"
+#include "core/files/history.h"
+#include <QRegularExpression>
 #include <QProcess>
 
 namespace {
@@ -52,6 +54,22 @@ private slots:
         QVERIFY(entry(c.f.saveFile, "pages.el").contains("LC=12"));
         QVERIFY(entry(c.f.saveFile, "controller.el").contains("LC=17"));
         QVERIFY(entry(c.f.saveFile, "traffic.txt").contains("received"));
+        // The message names exactly what the bundle holds.
+        QCOMPARE(c.f.messages[0].text, "The support bundle is saved in " + QDir::toNativeSeparators(c.f.saveFile)
+                                           + ". Look inside before you send it: it holds " + listed.join(", ") + " and nothing else.");
+
+        // A note of the session's backup stays out unless Help > "Include all notes in the
+        // bundle" is ticked.
+        const QStringList backups = listed.filter(QRegularExpression("^backups/QR01_.*\\.el$"));
+        QCOMPARE(backups.size(), 1);
+        history::setNote(c.f.P + backups[0], QStringLiteral("customer 2, blue frame"));
+        c.f.messages.clear();
+        c.ui().SaveBundle1->trigger();
+        QVERIFY(!entry(c.f.saveFile, backups[0]).contains("customer 2"));
+        QCOMPARE(shownCaption(c.form().findChild<QAction *>("BundleAllNotes1")->text()), QStringLiteral("Include all notes in the bundle"));
+        c.form().findChild<QAction *>("BundleAllNotes1")->trigger();
+        c.ui().SaveBundle1->trigger();
+        QVERIFY(entry(c.f.saveFile, backups[0]).contains("Note=customer 2, blue frame"));
 
         // A folder that is not there: the message says so, and there is no file.
         c.f.messages.clear();

@@ -22,7 +22,7 @@ struct Shown {
 };
 
 struct Bench : Designed {
-    explicit Bench(QStringList ports = {}, SerialRights rights = {true, QString()})
+    explicit Bench(QStringList ports = {}, SerialRights rights = {true, QString(), {}})
     {
         env.serialPorts = [ports] { return ports; };
         env.rightsCheck = [rights] { return rights; };
@@ -47,7 +47,7 @@ class TestConnection : public QObject
 private slots:
     void withoutTheRightsNoPortIsOffered()
     {
-        Bench b({QStringLiteral("ttyUSB0")}, {false, QStringLiteral("dialout")});
+        Bench b({QStringLiteral("ttyUSB0")}, {false, QStringLiteral("dialout"), {}});
         b.connection->fillPortList();
         b.connection->checkRights();
         QCOMPARE(b.shown.size(), 1);

@@ -359,8 +359,9 @@ private slots:
         const QStringList titles = {"File", "FAQ", "Help", "Internet help topics"};
         // File: the five designed, a separator, Undo, Redo, Revert, a separator, Print, Export PDF,
         // a separator, Apply preset, Backups;
-        // Help: the eight, then Check connection, Search, Keyboard shortcuts.
-        const QList<int> sizes = {15, 4, 12, 4};
+        // Help: the eight, then Check connection, Save support bundle with its tick for the notes,
+        // Search, Keyboard shortcuts.
+        const QList<int> sizes = {15, 4, 13, 4};
         const QList<QAction *> top = bar->actions();
         QCOMPARE(int(top.size()), 4);
         for (int i = 0; i < 4; ++i) {
@@ -407,8 +408,9 @@ private slots:
         row("Help1", 7, "ShowTraffic1", "Show traffic");
         row("Help1", 8, "CheckConnection1", "Check connection...");
         row("Help1", 9, "SaveBundle1", "Save support bundle...");
-        row("Help1", 10, "Search1", "Search...");
-        row("Help1", 11, "KeyboardShortcuts1", "Keyboard shortcuts");
+        row("Help1", 10, "BundleAllNotes1", "Include all notes in the bundle", 1);
+        row("Help1", 11, "Search1", "Search...");
+        row("Help1", 12, "KeyboardShortcuts1", "Keyboard shortcuts");
         row("Internethelptopics1", 0, "InternetLink1", "*");
         row("Internethelptopics1", 1, "InternetLink2", "*");
         row("Internethelptopics1", 2, "InternetLink3", "*");

@@ -154,6 +154,68 @@ private slots:
             QVERIFY(!recovery::keepUnsavedEdits(b.pages()));
         }
     }
+
+    // A recovery file that holds nothing the program kept is not offered, and goes; a link
+    // goes itself, never what it points to.
+    void nothingUsableIsNotOffered_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("link"); // recovery.el is a link to a file of that content
+        QByteArray noise(4096, '\0');
+        for (int i = 0; i < noise.size(); ++i)
+            noise[i] = char((i * 7919 + 13) % 251);
+        QTest::newRow("random bytes") << noise << false;
+        QTest::newRow("empty") << QByteArray() << false;
+        QTest::newRow("a link to the password file")
+            << QByteArray("root:x:0:0:root:/root:/bin/bash\nnobody:x:65534:65534:nobody:/nonexistent:/usr/sbin/nologin\n") << true;
+        QTest::newRow("a link to a parameter file") << QByteArray("[Basic]\r\nLC=22\r\n") << true;
+        QTest::newRow("17 MiB") << "[Basic]\r\nLC=22\r\n" + QByteArray(17 * 1024 * 1024, 'x') << false;
+        QTest::newRow("sections without a number") << QByteArray("[Basic]\r\nLC=abc\r\n[Pedal Assist]\r\n") << false;
+    }
+    void nothingUsableIsNotOffered()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, link);
+        QTemporaryDir dir;
+        const places::Places where = places::Places::portable(dir.path() + QLatin1Char('/'));
+        const QString path = recovery::filePath(where);
+        const QString target = dir.path() + QStringLiteral("/elsewhere/passwd");
+        if (link) {
+            put(target, content);
+            QVERIFY(QFile::link(target, path));
+        } else {
+            put(path, content);
+        }
+        Bench b(where);
+        const QString before = b.field("Edit1");
+        recovery::offer(b.pages());
+        QCOMPARE(b.asked, QStringList{});
+        QCOMPARE(b.field("Edit1"), before);
+        QVERIFY(!QFileInfo(path).isSymLink() && !QFile::exists(path));
+        if (link)
+            QCOMPARE(contentOf(target), content);
+    }
+
+    // Put back, a value that no list entry or byte stands for is named as File > Load names it.
+    void outOfListValuesAreNamed()
+    {
+        QTemporaryDir dir;
+        const places::Places where = places::Places::portable(dir.path() + QLatin1Char('/'));
+        put(recovery::filePath(where), "[Basic]\r\nLC=22\r\nWD=99\r\n[Pedal Assist]\r\nSL=40\r\n");
+        Bench b(where);
+        QStringList shown;
+        b.env.message = [&](QWidget *, MessageKind, const QString &, const QString &text) { shown << text; };
+        b.text = [](const char *key) {
+            const QString k = QLatin1String(key);
+            return k == "ui_file_outofrange" ? "<" + k + " %1 %2>" : k == "ui_file_problems" || k == "ui_recovery_offer" ? "<" + k + " %1>"
+                                                                                                                         : "<" + k + ">";
+        };
+        recovery::offer(b.pages());
+        QCOMPARE(b.asked.size(), 1);
+        QCOMPARE(b.field("Edit1"), QStringLiteral("22"));
+        QCOMPARE(shown, QStringList{"<ui_file_problems recovery.el>\n<ui_file_outofrange Basic/WD 99>\n"
+                                    "<ui_file_outofrange Pedal Assist/SL 40>"});
+    }
 };
 
 QTEST_MAIN(TestRecovery)

@@ -14,6 +14,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 using sample::Basic;
@@ -98,6 +101,42 @@ private slots:
         const QList<QByteArray> lines = r.out.split('\n');
         QCOMPARE(lines.value(0), QByteArray("Basic"));
         QCOMPARE(lines.value(2), QByteArray("Limited Current(A)::  17"));
+    }
+
+    // What others wrote (the controller's model, a backup's note, a preset's title) reaches the
+    // terminal as text: an escape sequence is written out, never obeyed.
+    void outsideTextsAreShownNotObeyed()
+    {
+        VirtualControllerOptions o = unpaced();
+        o.model = "\x1b[2J";
+        Bench b(o);
+        const auto raw = [](const Run &r) { return (r.out + r.err).contains('\x1b') || (r.out + r.err).contains('\x07'); };
+        Run r = qrdctl({"info", "-p", b.controller.path});
+        QCOMPARE(r.status, 0);
+        QVERIFY2(r.out.contains("Model: \\e[2J\n") && !raw(r), r.out);
+        r = qrdctl({"info", "-p", b.controller.path, "--json"});
+        QVERIFY2(r.out.contains("\"model\": \"\\u001b[2J\"") && !raw(r), r.out);
+
+        QDir(backupDir()).removeRecursively();
+        const QString path = b.fullFile("c.el", {{"LC=17", "LC=19"}});
+        r = qrdctl({"write", "-p", b.controller.path, path, "--note", "red\x1b[2J\x1b]0;pwn\x07 frame"});
+        QCOMPARE(r.status, 0);
+        r = qrdctl({"backups"});
+        QCOMPARE(r.status, 0);
+        QVERIFY2(r.out.contains("\"red\\e[2J\\e]0;pwn\\x07 frame\"") && r.out.contains("OSTR \\e[2J hw 1.0") && !raw(r), r.out);
+
+        const QString presets = dataHome() + "/qrdcontroller/presets";
+        QVERIFY(QDir().mkpath(presets));
+        QFile preset(presets + "/clear.qrdpreset");
+        QVERIFY(preset.open(QIODevice::WriteOnly));
+        preset.write("[Preset]\nTitle=Calm\x1b[2J\x1b]0;pwn\x07 start\n[Preset Pedal Assist]\nSL=11\n");
+        preset.close();
+        r = qrdctl({"presets"});
+        QVERIFY2(r.out.contains("clear  Calm\\e[2J\\e]0;pwn\\x07 start  (Pedal Assist/SL)") && !raw(r), r.out);
+        r = qrdctl({"apply", "-p", b.controller.path, "clear", "--dry-run"});
+        QVERIFY2(r.err.contains("Preset clear: Calm\\e[2J\\e]0;pwn\\x07 start\n") && !raw(r), r.err);
+        QFile::remove(presets + "/clear.qrdpreset");
+        QDir(backupDir()).removeRecursively();
     }
 
     // qrdctl against controllers that frame their answers each of the usual ways: every block
@@ -538,6 +577,106 @@ private slots:
         QVERIFY2(left.isEmpty(), qPrintable(left.join(' ')));
     }
 
+    // The step after the backup gets its name (its controller's stamp, saved by a rename): a
+    // kill there leaves a temporary that the next clean-up removes; a full disk there leaves no
+    // backup without its stamp; neither writes anything to the controller.
+    void theBackupsStampLeavesNothingBehind()
+    {
+        Bench b;
+        const QString path = b.fullFile("c.el", {{"LC=17", "LC=19"}});
+        const QString trace = b.dir.path() + "/trace.txt";
+        const auto tracedWrite = [&](const QString &file, const char *inject) {
+            QProcess p;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome());
+            env.insert(QStringLiteral("ASAN_OPTIONS"), env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
+            p.setProcessEnvironment(env);
+            p.start(QStringLiteral("strace"), {"-f", "-e", "trace=rename,renameat,renameat2", "-e", QString::fromLatin1(inject), "-o", trace,
+                                               QStringLiteral(QRDCTL_PATH), "write", "-p", b.controller.path, file});
+            p.waitForFinished(120000);
+            Run r;
+            r.status = p.error() == QProcess::FailedToStart ? -2 : p.exitStatus() == QProcess::NormalExit ? p.exitCode()
+                                                                                                          : -1;
+            r.err = p.readAllStandardError();
+            return r;
+        };
+        const auto inFolder = [] { return QDir(backupDir()).entryList(QDir::Files | QDir::Hidden, QDir::Name); };
+
+        // Killed at the rename.
+        QDir(backupDir()).removeRecursively();
+        Run r = tracedWrite(path, "inject=rename,renameat,renameat2:signal=KILL");
+        if (r.status == -2)
+            QSKIP("strace is not installed");
+        QCOMPARE(b.writeFrames(), 0);
+        QStringList left = inFolder();
+        const QRegularExpression temporary(QStringLiteral("^\\.?QR01_[-_0-9]+\\.el\\.[A-Za-z0-9]{6}$"));
+        const QStringList temporaries = left.filter(temporary);
+        QVERIFY2(temporaries.size() == 1, qPrintable(left.join(' ')));
+        // An hour later the next write's clean-up takes it.
+        QFile old(backupDir() + '/' + temporaries[0]);
+        QVERIFY(old.open(QIODevice::ReadWrite));
+        QVERIFY(old.setFileTime(QDateTime::currentDateTime().addSecs(-7200), QFileDevice::FileModificationTime));
+        old.close();
+        QCOMPARE(qrdctl({"write", "-p", b.controller.path, b.file("d.el", QByteArray(b.read("c.el")).replace("LC=19", "LC=21"))}).status, 0);
+        QVERIFY2(inFolder().filter(temporary).isEmpty(), qPrintable(inFolder().join(' ')));
+
+        // The disk full at the rename: no backup at all, the backup status, nothing written.
+        QDir(backupDir()).removeRecursively();
+        const int before = b.writeFrames();
+        r = tracedWrite(b.file("e.el", QByteArray(b.read("c.el")).replace("LC=19", "LC=23")), "inject=rename,renameat,renameat2:error=ENOSPC");
+        QCOMPARE(r.status, 4);
+        QVERIFY2(r.err.contains("qrdctl: nothing written: the backup could not be saved in " + backupDir().toUtf8()), r.err);
+        QCOMPARE(b.writeFrames(), before);
+        QVERIFY2(inFolder().isEmpty(), qPrintable(inFolder().join(' ')));
+    }
+
+    // A backups folder that takes no file is the disk's fault, not a wrong use: status 4, as
+    // text and as JSON; a home folder that is no absolute path is said as such.
+    void aBackupThatCannotBeSavedHasItsOwnStatus()
+    {
+        if (::geteuid() != 0)
+            QSKIP("needs root to run qrdctl as a user the folder refuses");
+        Bench b;
+        const QString path = b.fullFile("c.el", {{"LC=17", "LC=19"}});
+        QVERIFY(::chmod(QFile::encodeName(b.controller.path).constData(), 0666) == 0);
+        QVERIFY(::chmod(QFile::encodeName(b.dir.path()).constData(), 0755) == 0);
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), 0644) == 0);
+        QTemporaryDir home;
+        QVERIFY(QDir().mkpath(home.path() + "/qrdcontroller/backups"));
+        for (const QString &d : {home.path(), home.path() + "/qrdcontroller", home.path() + "/qrdcontroller/backups"})
+            QVERIFY(::chmod(QFile::encodeName(d).constData(), 0755) == 0); // root's: nobody may not write there
+        const auto asNobody = [&](const QStringList &args, const QString &homeVar, bool xdg) {
+            QProcess p;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("HOME"), homeVar);
+            if (xdg)
+                env.insert(QStringLiteral("XDG_DATA_HOME"), home.path());
+            else
+                env.remove(QStringLiteral("XDG_DATA_HOME"));
+            p.setProcessEnvironment(env);
+            p.setWorkingDirectory(b.dir.path());
+            p.setChildProcessModifier([] {
+                if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
+                    ::_exit(99);
+            });
+            p.start(QStringLiteral(QRDCTL_PATH), args);
+            p.waitForFinished(120000);
+            return Run{p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(), p.readAllStandardError()};
+        };
+        Run r = asNobody({"write", "-p", b.controller.path, path}, home.path(), true);
+        QCOMPARE(r.status, 4);
+        QVERIFY2(r.err.contains("qrdctl: nothing written: the backup could not be saved in " + home.path().toUtf8() + "/qrdcontroller/backups/"), r.err);
+        r = asNobody({"write", "-p", b.controller.path, path, "--json"}, home.path(), true);
+        QCOMPARE(r.status, 4);
+        QCOMPARE(QJsonDocument::fromJson(r.out).object().value("exitStatus").toInt(), 4);
+        QCOMPARE(b.writeFrames(), 0);
+
+        r = asNobody({"write", "-p", b.controller.path, path}, QStringLiteral("relative/x"), false);
+        QCOMPARE(r.status, 2);
+        QVERIFY2(r.err.contains("nothing written: no backup can be made: no home folder is known (HOME is \"relative/x\", not an absolute path)"), r.err);
+        QCOMPARE(b.writeFrames(), 0);
+    }
+
     // No home folder: no backup, a clear message, nothing written.
     void noHomeNoBackupNoWrite()
     {
@@ -751,6 +890,17 @@ private slots:
         QVERIFY2(r.err.contains("saved without the controller's values"), r.err);
         QVERIFY(entry(b.file("lost.zip"), "check.txt").contains("no-such-port"));
         QVERIFY(!entries(b.file("lost.zip")).contains("controller.txt"));
+
+        // A write's note stays out of the bundle unless all notes are asked for.
+        QDir(backupDir()).removeRecursively();
+        QCOMPARE(qrdctl({"write", "-p", b.controller.path, b.fullFile("c.el", {{"LC=17", "LC=19"}}), "--note", "customer 2, blue frame"}).status, 0);
+        const QString backup = "backups/" + QDir(backupDir()).entryList({"QR01_*.el"}, QDir::Files).value(0);
+        QCOMPARE(qrdctl({"bundle", "-p", b.controller.path, "-o", b.file("notes.zip")}).status, 0);
+        QVERIFY(entries(b.file("notes.zip")).contains(backup));
+        QVERIFY(!entry(b.file("notes.zip"), backup).contains("customer 2"));
+        QCOMPARE(qrdctl({"bundle", "-p", b.controller.path, "-o", b.file("notes.zip"), "--all-notes"}).status, 0);
+        QVERIFY(entry(b.file("notes.zip"), backup).contains("Note=customer 2, blue frame"));
+        QDir(backupDir()).removeRecursively();
 
         QCOMPARE(qrdctl({"bundle"}).status, 2);
         QCOMPARE(qrdctl({"bundle", "-o", b.dir.path() + "/no-folder/b.zip"}).status, 2);

@@ -143,7 +143,7 @@ public:
         AppEnv e;
         e.places = installed ? *installed : places::Places::portable(P, P + QStringLiteral("backups/"));
         e.serialPorts = [this] { return ports; };
-        e.rightsCheck = [this] { return SerialRights{rights, QStringLiteral("dialout")}; };
+        e.rightsCheck = [this] { return SerialRights{rights, QStringLiteral("dialout"), rightsAdvice}; };
         e.ask = [this](QWidget *, const QString &text, const QStringList &buttons) {
             questions.append(text);
             return answer ? answer(text, buttons) : -1;
@@ -250,6 +250,7 @@ public:
     QString P;
     QStringList ports;
     bool rights = true;
+    diag::Finding rightsAdvice; // what the rights test says helps, when no group does
     // Off: no test depends on finishing its start within the timer's four seconds.
     bool bannerTimerRuns = false;
     std::optional<QRect> screenArea; // the screen the window must fit into at start; none: not checked

@@ -212,11 +212,14 @@ private slots:
         QVERIFY(pages.contains("KC=6"));
         QVERIFY(held.contains("[Basic]") && held.contains("[Throttle Handle]"));
         QVERIFY(!held.contains("[Pedal Assist]"));
-        // The newest five backups of the connected controller, byte for byte but the home.
+        // The newest five backups of the connected controller, byte for byte but the home and
+        // the note, which is left out unless all notes are asked for.
         for (const QString &name : f.backupsOfA.mid(0, 5)) {
             QFile file(f.folder + name.mid(8));
             QVERIFY(file.open(QIODevice::ReadOnly));
-            QCOMPARE(entry(f.zip(), name), file.readAll().replace(f.home.toUtf8(), "~"));
+            const QByteArray bytes = file.readAll();
+            QVERIFY(bytes.contains("Note=bike of " + f.home.toUtf8() + "/notes\r\n"));
+            QCOMPARE(entry(f.zip(), name), QByteArray(bytes).replace("Note=bike of " + f.home.toUtf8() + "/notes\r\n", ""));
         }
         QCOMPARE(entry(f.zip(), "traffic.txt"), QByteArray("14:03:22.125  sent      connect request  11 51\n14:03:22.400  note      opened ~/ports/ttyBench\n"));
         QVERIFY(entry(f.zip(), "check.txt").contains("The port ~/ports/ttyBench does not exist."));
@@ -262,6 +265,87 @@ private slots:
         QVERIFY(readme.contains("no controller was connected"));
         QVERIFY(readme.contains("no traffic log"));
         QVERIFY(readme.contains("the connection check was not run"));
+    }
+
+    // What the bundle leaves out of what it holds: other bikes' notes (unless all are asked
+    // for), the login name, the machine's name, the user's other groups, the programs holding
+    // a port and their PIDs, the kernel's build.
+    void whatTheBundleLeavesOut()
+    {
+        Fixture f;
+        const ControllerIdentity a = sample::identity("1.0.2.5");
+        const QString red = backupstore::create(f.folder, "QR01", QDateTime(QDate(2026, 12, 2), QTime(9, 0)),
+                                                sampleSet("7").fileContent({}, frames::Blocks));
+        history::stamp(red, a, QStringLiteral("customer 1, red frame"));
+        const QString blue = backupstore::create(f.folder, "QR01", QDateTime(QDate(2026, 12, 2), QTime(9, 1)),
+                                                 sampleSet("8").fileContent({}, frames::Blocks));
+        history::stamp(blue, a, QStringLiteral("customer 2, blue frame"));
+        f.sources.user = QStringLiteral("ann");
+        f.sources.machine = QStringLiteral("shop-pc");
+        diag::Report check;
+        check.port = QStringLiteral("/dev/ttyUSB0");
+        check.user = QStringLiteral("ann");
+        check.sessionGroups = {"ann", "sudo", "dialout", "plugdev"};
+        check.databaseGroups = {"ann", "sudo", "dialout"};
+        diag::NodeState node;
+        node.path = check.port;
+        node.exists = node.serial = true;
+        node.owner = "root";
+        node.group = "dialout";
+        node.mode = "crw-rw----";
+        node.holders = {diag::Holder{4242, "minicom", false, false, false, {}, false}};
+        node.locks = {diag::LockFile{"/var/lock/LCK..ttyUSB0", 4243, false, true}};
+        check.nodes = {node};
+        check.findings = {diag::Finding{"held-by", true, {check.port, "minicom", "4242"}, {"kill 4242"}},
+                          diag::Finding{"stale-lock", true, {"/var/lock/LCK..ttyUSB0", "4243"}, {"rm /var/lock/LCK..ttyUSB0"}}};
+        f.sources.check = check;
+        f.sources.traffic = QStringList{"14:03:22.400  note      opened /dev/ttyUSB0 on shop-pc for ann"};
+
+        QCOMPARE(supportbundle::save(f.zip(), f.sources), QString());
+        QByteArray all;
+        for (const QString &name : names(f.zip()))
+            all += entry(f.zip(), name);
+        for (const char *gone : {"customer 1", "customer 2", "Note=", "ann", "shop-pc", "sudo", "plugdev", "minicom", "4242", "4243"})
+            QVERIFY2(!all.contains(gone), gone);
+        QVERIFY(names(f.zip()).contains("backups/" + QFileInfo(blue).fileName()));
+        const QByteArray text = entry(f.zip(), "check.txt");
+        QVERIFY2(text.startsWith("/dev/ttyUSB0 is in use by <program> (PID <PID>).\n"), text);
+        QVERIFY2(text.contains("  open in: <program> (PID <PID>)\n"), text);
+        QVERIFY2(text.contains("  lock file /var/lock/LCK..ttyUSB0: PID <PID>, ended (stale)\n"), text);
+        QVERIFY2(text.contains("User <user>:\n  groups of this login: dialout, <3 other groups>\n"), text);
+        QVERIFY2(text.contains("  groups in : dialout, <2 other groups>\n"), text);
+        QVERIFY2(entry(f.zip(), "check.json").contains("\"pid\": \"<PID>\""), entry(f.zip(), "check.json"));
+        QCOMPARE(entry(f.zip(), "traffic.txt"), QByteArray("14:03:22.400  note      opened /dev/ttyUSB0 on <machine> for <user>\n"));
+        const QByteArray readme = entry(f.zip(), "README.txt");
+        QVERIFY(readme.contains("The backups' notes (bikes, customers) are left out"));
+        QVERIFY(readme.contains("the login name as\n<user>, the machine's name as <machine>."));
+
+        // Asked for, every note of the backups in the bundle goes in.
+        f.sources.allNotes = true;
+        QCOMPARE(supportbundle::save(f.zip(), f.sources), QString());
+        QVERIFY(entry(f.zip(), "backups/" + QFileInfo(blue).fileName()).contains("Note=customer 2, blue frame"));
+        QVERIFY(entry(f.zip(), "backups/" + QFileInfo(red).fileName()).contains("Note=customer 1, red frame"));
+        QVERIFY(entry(f.zip(), "README.txt").contains("backups/" + QFileInfo(blue).fileName().toUtf8() + "  a backup, with its note"));
+    }
+
+    void kernelVersionWithoutItsBuild_data()
+    {
+        QTest::addColumn<QString>("release");
+        QTest::addColumn<QString>("version");
+        QTest::newRow("Debian") << "6.1.0-13-amd64"
+                                << "6.1.0";
+        QTest::newRow("a build of its own") << "7.3.0-fc-v892"
+                                            << "7.3.0";
+        QTest::newRow("Windows") << "10.0.19045"
+                                 << "10.0.19045";
+        QTest::newRow("nothing") << ""
+                                 << "";
+    }
+    void kernelVersionWithoutItsBuild()
+    {
+        QFETCH(QString, release);
+        QFETCH(QString, version);
+        QCOMPARE(supportbundle::kernelVersion(release), version);
     }
 
     void aFailedWriteLeavesNoFile()

@@ -285,6 +285,20 @@ private slots:
         QTest::newRow("in this login") << 4242u << 0660 << unlisted << true << "ok";
         QTest::newRow("in this login, the group may only read") << 4242u << 0640 << listed << true << "denied root serial crw-r-----";
         QTest::newRow("root's alone") << 0u << 0600 << listed << false << "denied root root crw-------";
+        // Joining a group is advice only when the group may read and write the node and gives
+        // nothing beyond it; otherwise an access list, whatever the group file says.
+        const QByteArray privileged = "root:x:0:nobody\ntty:x:5:\ndisk:x:6:nobody\nshadow:x:42:\nsudo:x:27:\nadm:x:4:\n"
+                                      "wheel:x:10:\nserial:x:4242:lp\n";
+        QTest::newRow("root's group may read and write") << 0u << 0660 << privileged << false << "denied root root crw-rw----";
+        QTest::newRow("the consoles' group") << 5u << 0620 << privileged << false << "denied root tty crw--w----";
+        QTest::newRow("the disks' group, the file lists the user") << 6u << 0660 << privileged << false << "denied root disk crw-rw----";
+        QTest::newRow("the password file's group") << 42u << 0660 << privileged << false << "denied root shadow crw-rw----";
+        QTest::newRow("the administrators' group") << 27u << 0660 << privileged << false << "denied root sudo crw-rw----";
+        QTest::newRow("the logs' group") << 4u << 0660 << privileged << false << "denied root adm crw-rw----";
+        QTest::newRow("wheel") << 10u << 0660 << privileged << false << "denied root wheel crw-rw----";
+        QTest::newRow("a serial group with no rights on the node") << 4242u << 0600 << privileged << false << "denied root serial crw-------";
+        QTest::newRow("a serial group that may only read") << 4242u << 0640 << privileged << false << "denied root serial crw-r-----";
+        QTest::newRow("a serial group that may read and write") << 4242u << 0660 << privileged << false << "not-in-group serial";
     }
     void rights()
     {

@@ -138,11 +138,12 @@ private slots:
         QTest::addColumn<bool>("inGroup");
         QTest::addColumn<int>("mode");
         QTest::addColumn<bool>("allowed");
-        QTest::newRow("member of the device's group") << false << true << 0660 << true;
-        QTest::newRow("not a member") << false << false << 0660 << false;
-        QTest::newRow("member, but the group may not write") << false << true << 0640 << false;
-        QTest::newRow("open to everybody") << false << false << 0666 << true;
-        QTest::newRow("root") << true << false << 0600 << true;
+        QTest::addColumn<QByteArray>("group"); // the group named: the device's only when joining it would help
+        QTest::newRow("member of the device's group") << false << true << 0660 << true << QByteArray("4242");
+        QTest::newRow("not a member") << false << false << 0660 << false << QByteArray("4242");
+        QTest::newRow("member, but the group may not write") << false << true << 0640 << false << QByteArray("dialout");
+        QTest::newRow("open to everybody") << false << false << 0666 << true << QByteArray("4242");
+        QTest::newRow("root") << true << false << 0600 << true << QByteArray("dialout");
     }
     void serialRights()
     {
@@ -150,6 +151,7 @@ private slots:
         QFETCH(bool, inGroup);
         QFETCH(int, mode);
         QFETCH(bool, allowed);
+        QFETCH(QByteArray, group);
         if (::geteuid() != 0)
             QSKIP("needs root to make devices and change user");
         QTemporaryDir dev;
@@ -171,7 +173,7 @@ private slots:
         const QByteArray seen = asRoot ? check()
                                        : runAsUser(NobodyUid, NogroupGid,
                                                    inGroup ? std::vector<gid_t>{Serial} : std::vector<gid_t>{}, check);
-        QCOMPARE(seen, QByteArray(allowed ? "yes " : "no ") + "4242");
+        QCOMPARE(seen, QByteArray(allowed ? "yes " : "no ") + group);
     }
 
     void noSerialDeviceAsksForTheUsualGroup()
@@ -217,6 +219,17 @@ private slots:
         QTest::newRow("ttyS0 root's, the rule installed") << "ttyS0 0 0600" << dialout << false << true << QByteArray("yes dialout");
         // Plugged in, the adapter's own rights decide, whatever the rule promises.
         QTest::newRow("an adapter that refuses, the rule installed") << "ttyUSB0 20 0660" << dialout << false << true << QByteArray("no dialout");
+        // An adapter that no group would open: the start says what the connection check says.
+        const QByteArray acl = "|denied DEV/ttyUSB0 root %1 %2|sudo setfacl -m u:nobody:rw DEV/ttyUSB0";
+        QTest::newRow("an adapter of root's alone") << "ttyUSB0 0 0600" << dialout << false << false
+                                                    << "no dialout" + QByteArray(acl).replace("%1", "root").replace("%2", "crw-------");
+        QTest::newRow("an adapter of the disks' group")
+            << "ttyUSB0 6 0660" << QByteArray("root:x:0:\ndisk:x:6:\ndialout:x:20:\n") << false << false
+            << "no dialout" + QByteArray(acl).replace("%1", "disk").replace("%2", "crw-rw----");
+        QTest::newRow("an adapter of dialout that only its owner may open")
+            << "ttyUSB0 20 0600" << dialout << false << false << "no dialout" + QByteArray(acl).replace("%1", "dialout").replace("%2", "crw-------");
+        QTest::newRow("an adapter of dialout, the group file lists the user")
+            << "ttyUSB0 20 0660" << listed << false << false << QByteArray("no dialout|group-not-in-session DEV/ttyUSB0 dialout|");
     }
     void serialRightsWithoutAnAdapter()
     {
@@ -244,9 +257,12 @@ private slots:
         }
         const QByteArray got = runAsUser(NobodyUid, NogroupGid, inSession ? std::vector<gid_t>{20} : std::vector<gid_t>{}, [&] {
             const SerialRights r = serialPortRights(roots);
-            return QByteArray(r.allowed ? "yes " : "no ") + r.group.toUtf8();
+            const QByteArray advice = r.advice.code.isEmpty() ? QByteArray()
+                                                              : '|' + QStringList(QStringList{r.advice.code} + r.advice.args).join(' ').toUtf8() + '|'
+                                                                    + r.advice.fixArgs.join(' ').toUtf8();
+            return QByteArray(r.allowed ? "yes " : "no ") + r.group.toUtf8() + advice;
         });
-        QCOMPARE(got, seen);
+        QCOMPARE(QByteArray(got).replace(QFile::encodeName(roots.dev), "DEV"), seen);
     }
 };
 

@@ -56,6 +56,7 @@ struct NodeState {
     bool serial = false;        // a character device
     QString owner, group, mode; // "root", "dialout", "crw-rw----"
     gid_t gid = 0;
+    uint permissions = 0;    // the mode's permission bits (0660)
     bool accessible = false; // this user may read and write it (access(2), access lists included)
     QList<Holder> holders;
     QList<LockFile> locks;

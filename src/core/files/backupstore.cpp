@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include "platform/files.h"
+#include "platform/userfolders.h"
 #include <algorithm>
 
 namespace backupstore {
@@ -195,9 +196,12 @@ QList<Backup> list(const QString &folder)
 
 QString create(const QString &folder, const QString &model, const QDateTime &time, const QByteArray &content)
 {
-    if (folder.isEmpty())
-        throw InOutError(QStringLiteral("no backup folder: no home folder is known (HOME is not set)"),
-                         QStringLiteral("no home folder is known (HOME is not set)"));
+    if (folder.isEmpty()) {
+        // The places leave the folder empty when the user's data folder is not known.
+        const QString problem = platform::userDataFolderProblem();
+        const QString why = QStringLiteral("no home folder is known (%1)").arg(problem.isEmpty() ? QStringLiteral("HOME is not set") : problem);
+        throw InOutError(QStringLiteral("no backup folder: ") + why, why);
+    }
     if (const QString failure = makeFolder(folder); !failure.isEmpty())
         throw InOutError(failure, failure);
     const QString dir = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
@@ -222,10 +226,16 @@ void prune(const QString &folder, const QString &keep)
     all.removeIf([&](const Backup &b) { return QFileInfo(b.path).absoluteFilePath() == QFileInfo(keep).absoluteFilePath(); });
     for (int i = Kept - 1; i < all.size(); ++i)
         QFile::remove(all[i].path);
-    // What a writer killed before it named its backup left: ".NAME.el.XXXXXX" beside the names.
-    // Its run wrote nothing to a controller; an hour old, no writer is still at it.
+    removeLeftovers(folder);
+}
+
+void removeLeftovers(const QString &folder)
+{
+    // What a writer killed before it named its backup left: ".NAME.el.XXXXXX" beside the names;
+    // and killed while it replaced a backup (its stamp, a later block), "NAME.el.XXXXXX". Its run
+    // wrote nothing to a controller then; an hour old, no writer is still at it.
     static const QRegularExpression orphan(
-        QStringLiteral("^\\.(.+)_\\d{4}-\\d\\d-\\d\\d_\\d\\d-\\d\\d-\\d\\d(_[1-9]\\d{0,2})?\\.el\\.[A-Za-z0-9]{6}$"));
+        QStringLiteral("^\\.?(.+)_\\d{4}-\\d\\d-\\d\\d_\\d\\d-\\d\\d-\\d\\d(_[1-9]\\d{0,2})?\\.el\\.[A-Za-z0-9]{6}$"));
     const QDir dir(folder);
     const QDateTime hourAgo = QDateTime::currentDateTime().addSecs(-3600);
     for (const QFileInfo &file : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {

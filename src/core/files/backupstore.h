@@ -45,5 +45,8 @@ QString create(const QString &folder, const QString &model, const QDateTime &tim
 // Removes all but the newest Kept whole backups (as list() finds them); keep is never removed
 // (a session's own file, whatever its time). Files that are no whole backup are left alone.
 void prune(const QString &folder, const QString &keep);
+// Removes the temporary files a writer killed at work left beside the backups (hidden, before
+// a backup was named; visible, while one was replaced), once they are an hour old.
+void removeLeftovers(const QString &folder);
 
 } // namespace backupstore

@@ -215,8 +215,15 @@ BeforeWrite backUpBeforeWrite(const QString &folder, const ControllerIdentity &i
         if (const QString same = sameAsNewestOf(all, identity, values, blocks, {}); !same.isEmpty())
             return {same, false};
     const QString path = backupstore::create(folder, identity.model, time, values.fileContent({}, blocks));
-    stamp(path, identity, note);
+    try {
+        stamp(path, identity, note);
+    } catch (const InOutError &) {
+        // A backup without its controller's identity is none of this write's: it goes.
+        QFile::remove(path);
+        throw;
+    }
     pruneOf(all, path);
+    backupstore::removeLeftovers(folder);
     return {path, true};
 }
 

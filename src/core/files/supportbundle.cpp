@@ -3,6 +3,7 @@
 #include "core/files/history.h"
 #include "core/files/safefile.h"
 #include "core/link/frames.h"
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -76,7 +77,96 @@ std::optional<QByteArray> fileBytes(const QString &path)
 QString platformText()
 {
     return QStringLiteral("%1 (%2 %3, %4)")
-        .arg(QSysInfo::prettyProductName(), QSysInfo::kernelType(), QSysInfo::kernelVersion(), QSysInfo::currentCpuArchitecture());
+        .arg(QSysInfo::prettyProductName(), QSysInfo::kernelType(), kernelVersion(QSysInfo::kernelVersion()), QSysInfo::currentCpuArchitecture());
+}
+
+// A backup without its note: the [Controller] section's Note line goes, every other byte stays.
+QByteArray withoutNote(const QByteArray &bytes)
+{
+    QByteArray out;
+    bool controller = false;
+    for (qsizetype start = 0; start < bytes.size();) {
+        qsizetype end = bytes.indexOf('\n', start);
+        end = end < 0 ? bytes.size() : end + 1;
+        const QByteArray line = bytes.mid(start, end - start);
+        const QByteArray bare = line.trimmed();
+        if (bare.startsWith('['))
+            controller = bare.compare("[Controller]", Qt::CaseInsensitive) == 0;
+        const bool note = controller && bare.left(bare.indexOf('=')).trimmed().compare("Note", Qt::CaseInsensitive) == 0;
+        if (!note)
+            out += line;
+        start = end;
+    }
+    return out;
+}
+
+// The check as the bundle tells it: the login's groups but those owning a checked port are
+// counted, not named; a program holding a port is "<program>", its PID "<PID>".
+diag::Report sharedCheck(diag::Report r)
+{
+    QStringList portGroups;
+    for (diag::NodeState &n : r.nodes) {
+        portGroups << n.group;
+        for (diag::Holder &h : n.holders)
+            h.command = QStringLiteral("<program>");
+    }
+    for (QStringList *groups : {&r.sessionGroups, &r.databaseGroups}) {
+        const qsizetype all = groups->size();
+        groups->removeIf([&](const QString &g) { return !portGroups.contains(g); });
+        if (const qsizetype others = all - groups->size(); others > 0)
+            *groups << QStringLiteral("<%1 other group%2>").arg(others).arg(others == 1 ? "" : "s");
+    }
+    // The findings that name a process: its name and its PID go, what helps stays.
+    static const QRegularExpression pid(QStringLiteral("(^|PID |kill )\\d+$"));
+    static const QStringList naming{QStringLiteral("held-by"), QStringLiteral("brltty-claims"), QStringLiteral("stale-lock")};
+    for (diag::Finding &f : r.findings) {
+        if (!naming.contains(f.code))
+            continue;
+        if (f.code == QLatin1String("held-by") && f.args.size() > 1)
+            f.args[1] = QStringLiteral("<program>");
+        for (QStringList *list : {&f.args, &f.fixArgs})
+            for (QString &a : *list)
+                a.replace(pid, QStringLiteral("\\1<PID>"));
+    }
+    return r;
+}
+
+QByteArray withoutPids(QString text)
+{
+    static const QRegularExpression pid(QStringLiteral("\\bPID \\d+"));
+    return text.replace(pid, QStringLiteral("PID <PID>")).toUtf8();
+}
+
+QJsonObject withoutPids(QJsonObject json)
+{
+    QJsonArray ports = json.value(QStringLiteral("ports")).toArray();
+    for (qsizetype i = 0; i < ports.size(); ++i) {
+        QJsonObject port = ports[i].toObject();
+        for (const QString &list : {QStringLiteral("holders"), QStringLiteral("locks")}) {
+            QJsonArray items = port.value(list).toArray();
+            for (qsizetype j = 0; j < items.size(); ++j) {
+                QJsonObject item = items[j].toObject();
+                item.insert(QStringLiteral("pid"), QStringLiteral("<PID>"));
+                items[j] = item;
+            }
+            port.insert(list, items);
+        }
+        ports[i] = port;
+    }
+    json.insert(QStringLiteral("ports"), ports);
+    return json;
+}
+
+// Each whole-word use of the name in the text as the placeholder ("ann" in "owner ann", not in
+// "joanna").
+QString replaceName(const QString &text, const QString &name, const QString &placeholder)
+{
+    if (name.trimmed().isEmpty())
+        return text;
+    static const QString NameChar = QStringLiteral("[A-Za-z0-9_\\-]");
+    const QRegularExpression re(QStringLiteral("(?<!%1)%2(?!%1)").arg(NameChar, QRegularExpression::escape(name)));
+    QString out = text;
+    return out.replace(re, placeholder);
 }
 
 } // namespace
@@ -132,8 +222,9 @@ QList<ziparchive::Entry> entries(const Sources &s)
     const QList<history::Entry> backups = newestBackups(s.places.backupDir, s.identity);
     for (const history::Entry &e : backups)
         if (const std::optional<QByteArray> bytes = fileBytes(e.backup.path))
-            add(QStringLiteral("backups/%1").arg(e.backup.path.section(QLatin1Char('/'), -1)), *bytes,
-                e.first ? QStringLiteral("a backup, the controller's first (its values as they came)") : QStringLiteral("a backup"));
+            add(QStringLiteral("backups/%1").arg(e.backup.path.section(QLatin1Char('/'), -1)), s.allNotes ? *bytes : withoutNote(*bytes),
+                (e.first ? QStringLiteral("a backup, the controller's first (its values as they came)") : QStringLiteral("a backup"))
+                    + (s.allNotes && !e.note.isEmpty() ? QStringLiteral(", with its note") : QString()));
     if (backups.isEmpty())
         missing << (s.identity ? QStringLiteral("this controller has no backups") : QStringLiteral("there are no backups"));
     if (s.traffic)
@@ -141,8 +232,10 @@ QList<ziparchive::Entry> entries(const Sources &s)
     else
         missing << QStringLiteral("no traffic log: nothing went over the line in this run");
     if (s.check) {
-        add(QStringLiteral("check.txt"), s.check->text().toUtf8(), QStringLiteral("the connection check: what it found and what helps"));
-        add(QStringLiteral("check.json"), QJsonDocument(s.check->toJson()).toJson(QJsonDocument::Indented), QStringLiteral("the same for machines"));
+        const diag::Report check = sharedCheck(*s.check);
+        add(QStringLiteral("check.txt"), withoutPids(check.text()), QStringLiteral("the connection check: what it found and what helps"));
+        add(QStringLiteral("check.json"), QJsonDocument(withoutPids(check.toJson())).toJson(QJsonDocument::Indented),
+            QStringLiteral("the same for machines"));
     } else {
         missing << QStringLiteral("the connection check was not run");
     }
@@ -160,18 +253,38 @@ QList<ziparchive::Entry> entries(const Sources &s)
         for (const QString &m : std::as_const(missing))
             readme << QStringLiteral("  ") + m;
     }
-    readme << QString() << QStringLiteral("What is never in it: no other file of the computer, no environment variables, no list")
-           << QStringLiteral("of programs, no parameter files other than the backups above, no screenshots. Every")
-           << QStringLiteral("path of the user's home folder is written as ~.");
+    readme << QString() << QStringLiteral("What is never in it: no other file of the computer, no environment variables, no names")
+           << QStringLiteral("or PIDs of programs, no parameter files other than the backups above, no screenshots, no")
+           << QStringLiteral("groups of the user but those owning a port checked, no build string of the kernel (its")
+           << QStringLiteral("version only). Every path of the user's home folder is written as ~, the login name as")
+           << QStringLiteral("<user>, the machine's name as <machine>.")
+           << (s.allNotes ? QStringLiteral("The backups keep their notes, as asked.")
+                          : QStringLiteral("The backups' notes (bikes, customers) are left out; ask for all notes to include them."));
     out.prepend(ziparchive::Entry{QStringLiteral("README.txt"), lines(readme)});
 
     for (ziparchive::Entry &e : out) {
         // A file that is no UTF-8 keeps every byte: it is read and written as Latin-1.
         QStringDecoder utf8(QStringDecoder::Utf8);
         const QString text = utf8(e.bytes);
-        e.bytes = utf8.hasError() ? shortenHome(QString::fromLatin1(e.bytes), s.home).toLatin1() : shortenHome(text, s.home).toUtf8();
+        const auto shared = [&](const QString &t) {
+            return replaceName(replaceName(shortenHome(t, s.home), s.user, QStringLiteral("<user>")), s.machine, QStringLiteral("<machine>"));
+        };
+        e.bytes = utf8.hasError() ? shared(QString::fromLatin1(e.bytes)).toLatin1() : shared(text).toUtf8();
     }
     return out;
+}
+
+void fillUserAndMachine(Sources &sources)
+{
+    sources.user = diag::userName();
+    sources.machine = QSysInfo::machineHostName();
+}
+
+QString kernelVersion(const QString &release)
+{
+    static const QRegularExpression numbers(QStringLiteral("^\\d+(\\.\\d+)*"));
+    const QRegularExpressionMatch m = numbers.match(release);
+    return m.hasMatch() ? m.captured(0) : QString();
 }
 
 QString save(const QString &path, const Sources &sources)

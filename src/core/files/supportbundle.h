@@ -2,7 +2,9 @@
 // the program's version and platform, the connected controller's identity, the pages' and
 // the controller's values, that controller's newest backups, the traffic log, the connection
 // check, the settings and a README.txt that says what is in it and what is not. Every path of
-// the user's home becomes "~". Nothing else of the machine goes in.
+// the user's home becomes "~", the login name "<user>", the machine's name "<machine>"; the
+// user's groups, the names and PIDs of programs holding a port and the backups' notes (other
+// customers' bikes) stay out unless asked for. Nothing else of the machine goes in.
 #pragma once
 #include "core/diag/doctor.h"
 #include "core/link/session.h"
@@ -34,7 +36,16 @@ struct Sources {
     QList<std::uint8_t> controllerBlocks;
     std::optional<QStringList> traffic; // the traffic log's lines; none: no log in this run
     std::optional<diag::Report> check;  // the connection check; none: not run
+    QString user;                       // the login name, written as "<user>" (diag::userName())
+    QString machine;                    // the machine's name, written as "<machine>" (QSysInfo::machineHostName())
+    bool allNotes = false;              // the backups keep their notes; otherwise every note is left out
 };
+
+// The sources' user and machine as the system names them.
+void fillUserAndMachine(Sources &sources);
+
+// The kernel's version without its build: "6.1.0" of "6.1.0-13-amd64".
+QString kernelVersion(const QString &release);
 
 // Each path of home in the text as "~": "/home/ann/x" as "~/x", "/home/ann" alone as "~";
 // "/home/anna" is another home and stays. On Windows with either slash, in any case.

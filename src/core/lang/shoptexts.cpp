@@ -62,7 +62,8 @@ constexpr ShopRow ShopRows[] = {
     {"ui_choice_other_controller", "This was saved from another controller (%1) than the one connected (%2)."},
     // Help > "Save support bundle...".
     {"ui_bundle_menu", "Save support bundle..."},
-    {"ui_bundle_saved", "The support bundle is saved in %1. Look inside before you send it: it holds your settings, the controller's values and backups, the traffic and the connection check, nothing else."},
+    {"ui_bundle_saved", "The support bundle is saved in %1. Look inside before you send it: it holds %2 and nothing else."},
+    {"ui_bundle_allnotes_menu", "Include all notes in the bundle"},
     {"ui_bundle_failed", "The support bundle could not be saved as %1: %2. No part of it was left on the disk."},
     // The job sheet.
     {"ui_sheet_written", "Written since Connect"},

@@ -4,6 +4,7 @@
 // port itself is the system's byte pump (linepump.h, src/platform/<system>/comm.cpp), which
 // also gives describeOpenFailure() and portDevicePath().
 #pragma once
+#include "core/diag/doctor.h"
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -35,10 +36,11 @@ public:
     }
 
     Reason reason = Reason::Other;
-    QString device; // the device path
-    QString group;  // the group that owns the device (Denied)
-    QString detail; // the system's own words
-    QString holder; // Busy: the program that has the port open ("minicom (PID 4242)"), when it can be seen
+    QString device;       // the device path
+    QString group;        // the group that owns the device (Denied)
+    diag::Finding advice; // Denied: what helps, as the connection check words it (diag/rights.h)
+    QString detail;       // the system's own words
+    QString holder;       // Busy: the program that has the port open ("minicom (PID 4242)"), when it can be seen
 };
 
 // Why a port could not be opened, in English, with what to do: the command line's words.

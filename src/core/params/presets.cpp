@@ -3,6 +3,7 @@
 #include "core/link/frames.h"
 #include "core/link/session.h"
 #include "core/params/wholenumber.h"
+#include "core/lang/shownname.h"
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
@@ -258,7 +259,7 @@ QStringList misfits(const Preset &preset, const ControllerIdentity &identity)
 {
     QStringList out;
     if (!preset.models.isEmpty() && !preset.models.contains(identity.model, Qt::CaseInsensitive))
-        out << QStringLiteral("it is made for the models %1, the controller is a %2").arg(preset.models.join(QStringLiteral(", ")), identity.model);
+        out << QStringLiteral("it is made for the models %1, the controller is a %2").arg(preset.models.join(QStringLiteral(", ")), lang::shownName(identity.model));
     const QString volts = QString::fromLatin1(identity.voltage().name);
     if (!preset.voltages.isEmpty() && !preset.voltages.contains(volts, Qt::CaseInsensitive))
         out << QStringLiteral("it is made for %1 controllers, this one is %2").arg(preset.voltages.join(QStringLiteral(", ")), volts);

@@ -1,9 +1,11 @@
 // The Linux byte pump: the port is a QSerialPort, with a second descriptor of it watched for
 // hang-up and end of file, which QSerialPort does not always report.
 #include "core/diag/doctor.h"
+#include "core/diag/findings.h"
 #include "core/link/comm.h"
 #include "core/link/linepump.h"
 #include "core/logging.h"
+#include "noderights.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QSerialPort>
@@ -29,6 +31,9 @@ QString describeOpenFailure(const CommError &e)
     switch (e.reason) {
     case CommError::Reason::Missing: return QStringLiteral("%1: no such port; plug in the adapter or check the name").arg(e.device);
     case CommError::Reason::Denied:
+        // The connection check's words when joining the port's group is not what helps.
+        if (!e.advice.code.isEmpty() && e.advice.code != QLatin1String("not-in-group"))
+            return e.advice.text() + QLatin1Char(' ') + e.advice.fix();
         return QStringLiteral("%1: permission denied; the port belongs to the group \"%2\": sudo usermod -aG %2 $USER, then log out and in")
             .arg(e.device, e.group);
     case CommError::Reason::Busy:
@@ -58,8 +63,10 @@ CommError openFailure(const QString &path, QSerialPort::SerialPortError err, con
         return CommError("Error opening serial port", CommError::Reason::Missing, path, {}, detail);
     if (::access(device.constData(), R_OK | W_OK) != 0 && errno == EACCES) {
         const struct group *g = ::getgrgid(st.st_gid);
-        return CommError("Error opening serial port", CommError::Reason::Denied, path,
-                         g ? QString::fromLocal8Bit(g->gr_name) : QString::number(st.st_gid), detail);
+        CommError e("Error opening serial port", CommError::Reason::Denied, path,
+                    g ? QString::fromLocal8Bit(g->gr_name) : QString::number(st.st_gid), detail);
+        e.advice = diag::rightsFinding(diag::readNodeRights(path, diag::readGroupFile(QStringLiteral("/etc/group"))));
+        return e;
     }
     if (err == QSerialPort::PermissionError || err == QSerialPort::OpenError || err == QSerialPort::ResourceError)
         return busy(path, detail);

@@ -1,4 +1,5 @@
 #include "core/diag/findings.h"
+#include "noderights.h"
 #include "core/lang/shownname.h"
 #include <QDir>
 #include <QFile>
@@ -496,6 +497,7 @@ NodeState inspect(const Machine &m, const QString &path)
     n.gid = st.st_gid;
     n.group = groupName(m.groups(), st.st_gid);
     n.mode = modeText(st.st_mode);
+    n.permissions = st.st_mode & 07777;
     n.accessible = ::access(p.constData(), R_OK | W_OK) == 0;
     n.holders = scanHolders(path, m.roots().proc);
     n.locks = findLocks(m, path);
@@ -513,6 +515,29 @@ NodeState inspect(const Machine &m, const QString &path)
     return n;
 }
 
+} // namespace
+
+NodeRights readNodeRights(const QString &path, const QList<GroupEntry> &groups)
+{
+    NodeRights r;
+    r.path = path;
+    r.user = userName();
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return r;
+    r.owner = ownerName(st.st_uid);
+    r.gid = st.st_gid;
+    r.group = groupName(groups, st.st_gid);
+    r.mode = modeText(st.st_mode);
+    r.permissions = st.st_mode & 07777;
+    const std::vector<gid_t> session = sessionGroupIds();
+    r.inSession = std::find(session.begin(), session.end(), st.st_gid) != session.end();
+    r.inDatabase = databaseGroupIds(groups, r.user).contains(st.st_gid);
+    return r;
+}
+
+namespace {
+
 // Why the node cannot be used, the likeliest cause first; non-blocking notes after.
 QList<Finding> nodeFindings(const Machine &m, const NodeState &n)
 {
@@ -522,18 +547,8 @@ QList<Finding> nodeFindings(const Machine &m, const NodeState &n)
         return {finding("no-port", {n.path})};
     if (!n.serial)
         return {finding("not-serial", {n.path})};
-    if (!n.accessible) {
-        // Joining root's group or the consoles' is no advice: the device is root's alone.
-        if (gid != 0 && n.group != QLatin1String("tty")) {
-            if (m.inDatabase(gid) && !m.inSession(gid))
-                out << finding("group-not-in-session", {n.path, n.group});
-            else if (!m.inSession(gid))
-                out << finding("not-in-group", {n.path, n.group}, {QStringLiteral("sudo usermod -aG %1 $USER").arg(n.group)});
-        }
-        if (out.isEmpty())
-            out << finding("denied", {n.path, n.owner, n.group, n.mode},
-                           {QStringLiteral("sudo setfacl -m u:%1:rw %2").arg(m.user(), n.path)});
-    }
+    if (!n.accessible)
+        out << rightsFinding(NodeRights{n.path, n.owner, n.group, n.mode, gid, n.permissions, m.inSession(gid), m.inDatabase(gid), m.user()});
     for (const Holder &h : n.holders) {
         // The far end of a pseudo-terminal (the virtual controller) holds it open without
         // taking it; one that also locks it is using it.

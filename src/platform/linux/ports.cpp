@@ -1,5 +1,7 @@
 #include "core/link/ports.h"
 #include "core/diag/doctor.h"
+#include "core/diag/rights.h"
+#include "noderights.h"
 #include <QCollator>
 #include <QDir>
 #include <QFile>
@@ -37,11 +39,12 @@ SerialRights serialPortRights(const diag::Roots &roots)
     const QList<diag::GroupEntry> groups = diag::readGroupFile(roots.groupFile);
     const std::vector<gid_t> mine = diag::sessionGroupIds();
     const auto member = [&](gid_t gid) { return std::find(mine.begin(), mine.end(), gid) != mine.end(); };
-    // Joining root's group or the consoles' is no advice.
-    const auto serialGroup = [&](gid_t gid) {
-        const QString name = diag::groupName(groups, gid);
-        return gid != 0 && name != QLatin1String("tty") ? name : QString();
+    // Joining a privileged group, or one that may not read and write the node, is no advice.
+    const auto serialGroup = [&](const struct stat &st) {
+        const QString name = diag::groupName(groups, st.st_gid);
+        return diag::groupHelps(st.st_gid, name, st.st_mode & 07777) ? name : QString();
     };
+    QString adviceDevice; // the adapter whose group is named, else the first
 
     // USB adapters: they are what a rider plugs in, and what the system says of them decides.
     const QStringList devices = QDir(roots.dev).entryList({QStringLiteral("ttyUSB*"), QStringLiteral("ttyACM*")},
@@ -52,9 +55,13 @@ SerialRights serialPortRights(const diag::Roots &roots)
         struct stat st {};
         if (::stat(path.constData(), &st) != 0 || !S_ISCHR(st.st_mode))
             continue;
-        ++found;
-        if (rights.group.isEmpty())
-            rights.group = serialGroup(st.st_gid);
+        if (++found == 1)
+            adviceDevice = QString::fromLocal8Bit(path);
+        if (rights.group.isEmpty()) {
+            rights.group = serialGroup(st);
+            if (!rights.group.isEmpty())
+                adviceDevice = QString::fromLocal8Bit(path);
+        }
         // What the system itself says, access lists included.
         if (::access(path.constData(), R_OK | W_OK) == 0)
             rights.allowed = true;
@@ -65,7 +72,7 @@ SerialRights serialPortRights(const diag::Roots &roots)
     const QByteArray ttyS0 = QFile::encodeName(roots.dev + QStringLiteral("/ttyS0"));
     const bool uart = found == 0 && ::stat(ttyS0.constData(), &s0) == 0 && S_ISCHR(s0.st_mode);
     if (uart && rights.group.isEmpty())
-        rights.group = serialGroup(s0.st_gid);
+        rights.group = serialGroup(s0);
     if (rights.group.isEmpty())
         rights.group = diag::groupId(groups, QStringLiteral("dialout")) >= 0 || diag::groupId(groups, QStringLiteral("uucp")) < 0
                            ? QStringLiteral("dialout")
@@ -81,6 +88,12 @@ SerialRights serialPortRights(const diag::Roots &roots)
             gid >= 0 && (member(gid_t(gid)) || diag::databaseGroupIds(groups, diag::userName()).contains(gid_t(gid)));
         rights.allowed = serialMember || !diag::installedUdevRule(roots).isEmpty()
                          || (uart && ::access(ttyS0.constData(), R_OK | W_OK) == 0);
+    }
+    if (!rights.allowed && found > 0) {
+        // An adapter no group opens: what helps is an access list (or the program's udev rule).
+        const diag::Finding advice = diag::rightsFinding(diag::readNodeRights(adviceDevice, groups));
+        if (advice.code != QLatin1String("not-in-group"))
+            rights.advice = advice;
     }
     return rights;
 }

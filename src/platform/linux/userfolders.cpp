@@ -1,4 +1,5 @@
 #include "platform/userfolders.h"
+#include "core/lang/shownname.h"
 #include <QDir>
 
 namespace {
@@ -26,4 +27,14 @@ bool platform::userDataFolderKnown()
 {
     const QString home = qEnvironmentVariable("HOME");
     return QDir::isAbsolutePath(qEnvironmentVariable("XDG_DATA_HOME")) || (!home.isEmpty() && QDir::isAbsolutePath(home));
+}
+
+QString platform::userDataFolderProblem()
+{
+    if (userDataFolderKnown())
+        return {};
+    const QString home = qEnvironmentVariable("HOME");
+    if (home.isEmpty())
+        return QStringLiteral("HOME is not set");
+    return QStringLiteral("HOME is \"%1\", not an absolute path").arg(lang::shownName(home));
 }

@@ -18,3 +18,8 @@ bool platform::userDataFolderKnown()
 {
     return true;
 }
+
+QString platform::userDataFolderProblem()
+{
+    return {};
+}

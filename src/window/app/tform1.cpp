@@ -210,7 +210,8 @@ void TForm1::wireMenus(const ProgramSettings &settings)
                                                return doctor && doctor->window() ? doctor->window()->report() : std::nullopt;
                                            },
                                            [this](const char *key) { return uiText(key); },
-                                           [this](MessageKind kind, const QString &text) { showMessage(kind, text); }});
+                                           [this](MessageKind kind, const QString &text) { showMessage(kind, text); },
+                                           [this] { return ui_->BundleAllNotes1->isChecked(); }});
         parts_.bundle_->save();
     });
     bind(u.KeyboardShortcuts1, &QAction::triggered, [this] { parts_.keyboard().showList(); });
@@ -317,6 +318,7 @@ void TForm1::retranslateEntries()
     ui_->ApplyPreset1->setText(uiText("ui_preset_menu"));
     ui_->Backups1->setText(uiText("ui_history_menu"));
     ui_->SaveBundle1->setText(uiText("ui_bundle_menu"));
+    ui_->BundleAllNotes1->setText(uiText("ui_bundle_allnotes_menu"));
     ui_->Search1->setText(uiText("ui_search_menu"));
 }
 

@@ -26,6 +26,8 @@ supportbundle::Sources BundleSaver::sources() const
     s.time = in_.env.now();
     s.places = in_.env.places;
     s.home = QDir::homePath();
+    supportbundle::fillUserAndMachine(s);
+    s.allNotes = in_.allNotes && in_.allNotes();
     s.identity = in_.session.identity();
     if (s.identity)
         s.port = in_.port();
@@ -59,9 +61,14 @@ void BundleSaver::save()
     const QString path = in_.env.saveBundleName(&window_, suggestedPath());
     if (path.isEmpty())
         return;
-    const QString failure = supportbundle::save(path, sources());
+    const supportbundle::Sources s = sources();
+    const QString failure = supportbundle::save(path, s);
+    // The message names every file the bundle holds, as its README lists them.
+    QStringList held;
+    for (const ziparchive::Entry &e : supportbundle::entries(s))
+        held << e.name;
     if (failure.isEmpty())
-        in_.message(MessageKind::Information, in_.text("ui_bundle_saved").arg(QDir::toNativeSeparators(path)));
+        in_.message(MessageKind::Information, in_.text("ui_bundle_saved").arg(QDir::toNativeSeparators(path), held.join(QStringLiteral(", "))));
     else
         in_.message(MessageKind::Error, in_.text("ui_bundle_failed").arg(QDir::toNativeSeparators(path), failure));
 }

@@ -26,6 +26,7 @@ public:
         std::function<std::optional<diag::Report>()> lastCheck; // the one on show; none: run one
         std::function<QString(const char *key)> text;           // a text in the current language
         std::function<void(MessageKind, const QString &)> message;
+        std::function<bool()> allNotes; // Help > "Include all notes in the bundle" is ticked
     };
     BundleSaver(QWidget &window, Inputs inputs);
 

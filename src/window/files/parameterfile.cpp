@@ -1,6 +1,7 @@
 // Parameter sets in ".el" files: the pages as a parameter set, and back.
 #include "window/app/errortext.h"
 #include "window/files/files.h"
+#include "window/files/fileproblems.h"
 #include "core/lang/shownname.h"
 #include "window/app/appenv.h"
 #include "window/params/marks.h"
@@ -72,20 +73,8 @@ void FilesController::takeBlocks(const params::ParameterSet &set, const QList<st
 
 void FilesController::reportProblems(const QString &path, const params::LoadReport &report, const params::ParameterSet &set)
 {
-    if (report.problems.isEmpty())
-        return;
-    QStringList lines{p_.text("ui_file_problems").arg(lang::shownName(QFileInfo(path).fileName()))};
-    for (const params::FileProblem &problem : report.problems) {
-        const params::Parameter &p = params::Parameters[problem.parameter];
-        const QString name = QStringLiteral("%1/%2").arg(QLatin1String(params::sectionName(p.block)), QLatin1String(p.key));
-        const QString now = set.shown(problem.parameter).display();
-        switch (problem.kind) {
-        case params::FileProblem::Missing: lines << p_.text("ui_file_missing").arg(name, now); break;
-        case params::FileProblem::Unreadable: lines << p_.text("ui_file_unreadable").arg(name, problem.text, now); break;
-        case params::FileProblem::OutOfRange: lines << p_.text("ui_file_outofrange").arg(name, problem.text); break;
-        }
-    }
-    p_.messages.show(MessageKind::Plain, lines.join(QLatin1Char('\n')));
+    if (const QString said = fileproblems::text(p_.text, QFileInfo(path).fileName(), report, set); !said.isEmpty())
+        p_.messages.show(MessageKind::Plain, said);
 }
 
 void FilesController::WriteParameterFile(const QString &path)

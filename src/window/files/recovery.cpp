@@ -2,6 +2,7 @@
 #include "window/app/appenv.h"
 #include "core/link/session.h"
 #include "window/params/history.h"
+#include "window/files/fileproblems.h"
 #include "window/params/marks.h"
 #include "window/params/pagebinding.h"
 #include "core/files/profile.h"
@@ -14,6 +15,7 @@
 #include <QSessionManager>
 #include <QWidget>
 #include <QDir>
+#include <algorithm>
 #include <memory>
 
 namespace recovery {
@@ -81,11 +83,46 @@ void endOnSignals(const Pages &pages, std::function<void(int status)> end)
     });
 }
 
+namespace {
+// Whether the file is one the program kept: its own regular file (not a link to another),
+// a parameter file with at least one value that is a number. Anything else (random bytes, an
+// empty or oversized file) holds no edits to put back.
+bool usable(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink() || !info.isFile() || info.size() > profile::MaxFileSize)
+        return false;
+    params::ParameterSet probe;
+    const params::LoadReport report = probe.loadPresent(path);
+    if (!report.parameterFile)
+        return false;
+    const auto unread = std::count_if(report.problems.begin(), report.problems.end(), [](const params::FileProblem &p) {
+        return p.kind != params::FileProblem::OutOfRange;
+    });
+    return unread < qsizetype(params::Parameters.size());
+}
+
+// The values no list entry or byte stands for, which File > Load names too. A key the file
+// lacks, or text that is no number (a field that held none yet), leaves the page as it is.
+params::LoadReport outOfRangeOnly(params::LoadReport report)
+{
+    report.problems.removeIf([](const params::FileProblem &p) { return p.kind != params::FileProblem::OutOfRange; });
+    return report;
+}
+} // namespace
+
 void offer(const Pages &from)
 {
     const QString path = filePath(from.env.places);
-    if (!QFileInfo(path).isFile())
+    const QFileInfo info(path);
+    if (!info.isSymLink() && !info.exists())
         return;
+    if (!usable(path)) {
+        // Nothing to put back: the file goes (a link goes itself, never what it points to).
+        if (info.isSymLink() || info.isFile())
+            QFile::remove(path);
+        return;
+    }
     const QString when = QFileInfo(path).lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
     // Put back is the last button: Enter and Escape keep the edits in the pages, where a
     // write still needs its own confirmation.
@@ -93,9 +130,13 @@ void offer(const Pages &from)
                                     {from.text("ui_no"), from.text("ui_yes")});
     if (answer != 0) {
         params::ParameterSet set = pagebinding::pageSet(from.controls);
-        set.loadPresent(path);
+        const params::LoadReport report = outOfRangeOnly(set.loadPresent(path));
         pagebinding::showSet(from.controls, set);
         from.history.record();
+        // A value no list entry or byte stands for is named, as File > Load names it.
+        if (!report.problems.isEmpty() && from.env.message)
+            from.env.message(&from.window, MessageKind::Plain, QStringLiteral("Ostrel QRDxx Controller System"),
+                             fileproblems::text(from.text, info.fileName(), report, set));
     }
     QFile::remove(path);
 }

@@ -6,7 +6,9 @@
 #include "core/files/history.h"
 #include "core/link/frames.h"
 #include "core/link/session.h"
+#include <QFile>
 #include <algorithm>
+#include <utility>
 
 SessionBackup::SessionBackup(const ControllerSession &session, const AppEnv &env, Messages &messages, UiText text, QObject *parent)
     : QObject(parent)
@@ -60,8 +62,16 @@ void SessionBackup::save(bool ownJob)
         if (file_.isEmpty()) {
             file_ = backupstore::create(folder, session.identity() ? session.identity()->model : QString(), env_.now(),
                                         set_.fileContent({}, known));
-            if (session.identity())
-                history::stamp(file_, *session.identity(), QString());
+            if (session.identity()) {
+                try {
+                    history::stamp(file_, *session.identity(), QString());
+                } catch (const InOutError &) {
+                    // Without its controller's identity it is nobody's backup: it goes, and the
+                    // next block tries again.
+                    QFile::remove(std::exchange(file_, QString()));
+                    throw;
+                }
+            }
         } else {
             set_.save(file_, known);
         }
@@ -84,5 +94,6 @@ void SessionBackup::pruneSoon(const QString &folder)
     pruning_.start([this, folder, keep] {
         pruneQueued_ = false;
         history::prune(folder, keep);
+        backupstore::removeLeftovers(folder);
     });
 }

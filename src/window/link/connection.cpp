@@ -98,8 +98,12 @@ void Connection::checkRights()
     const SerialRights rights = env_.rightsCheck();
     if (rights.allowed)
         return;
-    // What to do here, in the user's language: join the group that owns the serial devices.
-    messages_.show(MessageKind::Plain, text_("ui_rights").arg(rights.group));
+    // What to do here, in the user's language: join the group that owns the serial devices,
+    // or, where no group helps, what the connection check says of the adapter.
+    if (!rights.advice.code.isEmpty() && rights.advice.code != QLatin1String("not-in-group"))
+        messages_.show(MessageKind::Plain, findingSaid(text_, rights.advice) + QLatin1Char(' ') + findingFixSaid(text_, rights.advice));
+    else
+        messages_.show(MessageKind::Plain, text_("ui_rights").arg(rights.group));
     status_.show(text_("ui_doctor_hint"));
     // Without the rights no port can be used: the list is left empty, as on a system
     // that lists none to an unprivileged process.
@@ -112,7 +116,11 @@ QString Connection::failureText(const CommError &e) const
 {
     switch (e.reason) {
     case CommError::Reason::Missing: return text_("ui_port_missing").arg(e.device);
-    case CommError::Reason::Denied: return text_("ui_port_denied").arg(e.device, e.group);
+    case CommError::Reason::Denied:
+        // Joining the port's group helps: as ever; otherwise what the connection check says.
+        if (!e.advice.code.isEmpty() && e.advice.code != QLatin1String("not-in-group"))
+            return findingSaid(text_, e.advice) + QLatin1Char(' ') + findingFixSaid(text_, e.advice);
+        return text_("ui_port_denied").arg(e.device, e.group);
     case CommError::Reason::Busy:
         // Who holds it, where that can be seen: "minicom (PID 4242)".
         return text_("ui_port_busy").arg(e.device) + (e.holder.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + e.holder);

@@ -76,16 +76,26 @@ void DoctorWindow::retranslate()
     render();
 }
 
+QString findingSaid(const DoctorWindow::Text &text, const diag::Finding &f)
+{
+    return diag::filled(text(findingKey(f.code).constData()), f.args);
+}
+
+QString findingFixSaid(const DoctorWindow::Text &text, const diag::Finding &f)
+{
+    if (f.fix().isEmpty())
+        return {};
+    return text("ui_doctor_todo") + QLatin1Char(' ') + diag::filled(text(findingKey(f.code, "_fix").constData()), f.fixArgs);
+}
+
 QString DoctorWindow::said(const diag::Finding &f) const
 {
-    return diag::filled(text_(findingKey(f.code).constData()), f.args);
+    return findingSaid(text_, f);
 }
 
 QString DoctorWindow::fixSaid(const diag::Finding &f) const
 {
-    if (f.fix().isEmpty())
-        return {};
-    return text_("ui_doctor_todo") + QLatin1Char(' ') + diag::filled(text_(findingKey(f.code, "_fix").constData()), f.fixArgs);
+    return findingFixSaid(text_, f);
 }
 
 void DoctorWindow::render()

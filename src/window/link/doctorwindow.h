@@ -55,6 +55,11 @@ private:
     QDialogButtonBox *buttons_ = nullptr;
 };
 
+// A finding's conclusion, and what to do about it led by "What to do:" (empty when nothing is
+// to be done), in the user's language: as the check's window and Connect say them.
+QString findingSaid(const DoctorWindow::Text &text, const diag::Finding &f);
+QString findingFixSaid(const DoctorWindow::Text &text, const diag::Finding &f);
+
 class ConnectionDoctor : public QObject
 {
     Q_OBJECT
