@@ -173,6 +173,7 @@ constexpr UiRow UiTexts[] = {
     {"ui_pdf_saved", "The sheet has been saved as %1."},
     {"ui_pdf_failed", "%1 could not be written: %2"},
     {"ui_print_failed", "The sheet could not be printed."},
+    {"ui_doctor_facts", "Technical details (in English, for support):"},
     {"ui_diag_ok", "The port %1 can be used."},
     {"ui_diag_no_adapter", "No USB serial adapter is plugged in."},
     {"ui_diag_no_adapter_fix", "Plug in the adapter. If it is plugged in, try another USB socket or another cable."},
