@@ -1,6 +1,8 @@
 // Caption switching, help icons, FAQ, "==>", edit mode and the shipped language pack.
 #include "formfixture.h"
 #include "window/params/review.h"
+#include "window/link/statusview.h"
+#include "window/params/marks.h"
 #include "core/lang/langfiles.h"
 #include <QDirIterator>
 #include <QLayout>
@@ -544,12 +546,58 @@ private slots:
     void statusTextsFit()
     {
         Started s;
+        StatusView &status = s.form().parts().status();
         QStringList tooLong;
         for (int language = 0; language < 8; ++language) {
             s.choose(language);
-            tooLong << tooWideStatusTexts(s);
+            s.ui().TabbedNotebook1->setCurrentIndex(0);
+            s.form().parts().marks().refresh();
+            // Before anything is read, the window's own note: the start set's.
+            QTRY_COMPARE(status.note(), s.form().uiText("ui_status_startset"));
+            tooLong << tooWideStatusTexts(s, QStringLiteral("start set"));
+            // After an edit, the note of a page not read yet.
+            status.setNote(s.form().uiText("ui_status_notread"));
+            tooLong << tooWideStatusTexts(s, QStringLiteral("not read"));
         }
         QVERIFY2(tooLong.isEmpty(), qPrintable(tooLong.join(QLatin1Char('\n'))));
+    }
+
+    // The start set's note is short; its tooltip tells the whole and names the button that
+    // reads by the caption it has in that language.
+    void startSetNoteNamesTheButton_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("note");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("eng") << 0 << "Start values from system.el"
+                             << "Not read from the controller yet: these values come from system.el, not from this controller. \"Read Flash\" reads the controller's own.";
+        QTest::newRow("ger") << 1 << "Startwerte aus system.el"
+                             << "Noch nicht vom Controller gelesen: Diese Werte stammen aus system.el, nicht von diesem Controller. „Flash auslesen“ liest die Werte dieses Controllers.";
+        QTest::newRow("esp") << 2 << "Valores iniciales de system.el"
+                             << "Aún no leído del controlador: estos valores vienen de system.el, no de este controlador. \"Leer flash\" lee los del controlador.";
+        QTest::newRow("french") << 3 << "Valeurs de départ de system.el"
+                                << "Pas encore lu dans le contrôleur\u00a0: ces valeurs viennent de system.el, pas de ce contrôleur. «\u00a0Lire flash\u00a0» lit les siennes.";
+        QTest::newRow("italy") << 4 << "Valori iniziali da system.el"
+                               << "Non ancora letto dal controller: questi valori vengono da system.el, non da questo controller. \"Leggi flash\" legge i suoi.";
+        QTest::newRow("portugues") << 5 << "Valores iniciais de system.el"
+                                   << "Ainda não lido do controlador: estes valores vêm de system.el, não deste controlador. \"Ler Flash\" lê os valores do controlador.";
+        QTest::newRow("swedish") << 6 << "Startvärden från system.el"
+                                 << "Ännu inte läst från styrenheten: värdena kommer från system.el, inte från den här styrenheten. \"Läs flash\" läser in styrenhetens egna.";
+        QTest::newRow("tuerkisch") << 7 << "system.el başlangıç değerleri"
+                                   << "Henüz kontrolcüden okunmadı: bu değerler system.el dosyasından geliyor, bu kontrolcüden değil. \"Flash Oku\" kontrolcünün kendi değerlerini okur.";
+    }
+    void startSetNoteNamesTheButton()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, note);
+        QFETCH(QString, tip);
+        Started s;
+        s.choose(language);
+        s.ui().TabbedNotebook1->setCurrentIndex(0);
+        s.form().parts().marks().refresh();
+        StatusView &status = s.form().parts().status();
+        QTRY_COMPARE(status.note(), note);
+        QCOMPARE(status.noteTip(), tip);
     }
 
     // A text that does not fit (a reason in the system's own words, say) is not cut unseen: it
@@ -573,7 +621,8 @@ private slots:
     }
 
 private:
-    static QStringList tooWideStatusTexts(Started &s)
+    // The texts that do not fit beside the note on show (`note` names it in the failure).
+    static QStringList tooWideStatusTexts(Started &s, const QString &note)
     {
         const auto text = [&](const char *key) { return s.form().uiText(key); };
         QString page;
@@ -599,19 +648,17 @@ private:
             text("ui_doctor_hint"),
             text("ui_verify_mismatch").arg(page),
         };
-        // The page note is on show beside them whenever a page not read yet is.
-        s.form().parts().status().setNote(text("ui_status_notread"));
         auto *label = s.form().findChild<QLabel *>(QStringLiteral("StatusText"));
         s.form().statusBar()->layout()->activate();
         const int room = label ? label->contentsRect().width() : 0;
         if (room < 300)
-            return {QStringLiteral("the status text has only %1 px").arg(room)};
+            return {QStringLiteral("the status text has only %1 px beside the %2 note").arg(room).arg(note)};
         const QFontMetrics metrics(label->font());
         QStringList tooLong;
         for (const QString &t : shown) {
             const int width = metrics.horizontalAdvance(t);
             if (t.isEmpty() || width > room)
-                tooLong << QStringLiteral("%1 px of %2: %3").arg(width).arg(room).arg(t);
+                tooLong << QStringLiteral("%1 px of %2 beside the %3 note: %4").arg(width).arg(room).arg(note, t);
         }
         return tooLong;
     }

@@ -66,7 +66,8 @@ struct UiRow {
 // the language folders, with the English the program falls back on.
 constexpr UiRow UiTexts[] = {
     {"ui_status_notread", "Not read from the controller yet"},
-    {"ui_status_startset", "Not read from the controller yet: these values come from system.el, not from this controller. Read Flash reads its own."},
+    {"ui_status_startset", "Start values from system.el"},
+    {"ui_status_startset_tip", "Not read from the controller yet: these values come from system.el, not from this controller. \"%1\" reads the controller's own."},
     {"ui_file_too_large", "%1 is larger than %2 MiB. It is not loaded, so that saving can never cut it short."},
     {"ui_recovery_offer", "The program was ended with changes that were neither saved nor written (%1). Put them back into the pages? Nothing is sent until you write."},
     {"ui_controller_value", "Controller: %1"},
