@@ -3,6 +3,7 @@
 #include "window/params/review.h"
 #include "window/link/statusview.h"
 #include "window/params/marks.h"
+#include "window/params/valuetext.h"
 #include "core/lang/langfiles.h"
 #include <QDirIterator>
 #include <QLayout>
@@ -560,6 +561,63 @@ private slots:
             tooLong << tooWideStatusTexts(s, QStringLiteral("not read"));
         }
         QVERIFY2(tooLong.isEmpty(), qPrintable(tooLong.join(QLatin1Char('\n'))));
+    }
+
+    // A value in a text of our own as the language writes it: Turkish per cent before the
+    // number, the controller's steps of 10 ms and 100 mV in milliseconds and volts, with the
+    // language's decimal sign.
+    void valuesAsTheLanguageWritesThem_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("eng %") << 0 << "%"
+                               << "20"
+                               << "20 %";
+        QTest::newRow("tuerkisch %") << 7 << "%"
+                                     << "20"
+                                     << "%20";
+        QTest::newRow("french %") << 3 << "%"
+                                  << "20"
+                                  << "20\u00a0%";
+        QTest::newRow("eng ms") << 0 << "x10ms"
+                                << "10"
+                                << "100 ms";
+        QTest::newRow("ger ms") << 1 << "x10ms"
+                                << "3"
+                                << "30 ms";
+        QTest::newRow("eng V") << 0 << "x100mV"
+                               << "11"
+                               << "1.1 V";
+        QTest::newRow("ger V") << 1 << "x100mV"
+                               << "11"
+                               << "1,1 V";
+        QTest::newRow("tuerkisch V") << 7 << "x100mV"
+                                     << "40"
+                                     << "4,0 V";
+        QTest::newRow("eng A, as it was") << 0 << "A"
+                                          << "25"
+                                          << "25 A";
+        QTest::newRow("ger, not a number") << 1 << "%"
+                                           << "By Display's Command"
+                                           << "By Display's Command";
+    }
+    void valuesAsTheLanguageWritesThem()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, unit);
+        QFETCH(QString, value);
+        QFETCH(QString, written);
+        Started s;
+        s.choose(language);
+        params::ShownValue v;
+        v.text = value;
+        v.unit = unit;
+        bool number = false;
+        if (const qint64 n = value.toLongLong(&number); number)
+            v.number = n;
+        QCOMPARE(valuetext::written(v, [&](const char *key) { return s.form().uiText(key); }), written);
     }
 
     // The start set's note is short; its tooltip tells the whole and names the button that

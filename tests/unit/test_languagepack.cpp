@@ -26,8 +26,9 @@ constexpr int OrgEnglish = 8; // English too: the built-in captions and the Engl
 // "OK" everywhere; "No" in Spanish and Italian; "File", the Italian File menu; "Port:" in German,
 // Swedish and Turkish; "Baudrate:" in German, Italian, Portuguese and Swedish; "Parameter", a
 // column's heading in German and Swedish; "Controller", one in Italian; "Controller: %1"
-// (the marks' tooltip) in German and Italian; "Page", a column's heading in French.
-const QStringList SameAsEnglish = {"OK", "No", "File", "Port:", "Baudrate:", "Controller: %1", "Parameter", "Controller", "Page"};
+// (the marks' tooltip) in German and Italian; "Page", a column's heading in French; a value with
+// its unit ("%1 %", "%1 ms", "%1 V"), written alike in most languages; "Model: %1" in Turkish.
+const QStringList SameAsEnglish = {"OK", "No", "File", "Port:", "Baudrate:", "Controller: %1", "Parameter", "Controller", "Page", "%1 %", "%1 ms", "%1 V", "Model: %1"};
 
 // Sorted, as the comparisons of the lists need.
 QStringList textFiles(const QString &folder)

@@ -116,7 +116,7 @@ void TForm1::makeParts(const ProgramSettings &settings)
         LanguageController::Collaborators{*this, u, *p.controls_, env_, messages_, *p.status_, *p.notebook_, *p.helpArea_}, this);
     p.traffic_ = std::make_unique<TrafficRecord>(session_, env_, messages_, text, u.ShowTraffic1, this);
     p.review_ = std::make_unique<WriteReview>(
-        WriteReview::Collaborators{*this, session_, *p.controls_, *p.notebook_, *p.language_, env_, text}, settings.reviewBeforeWrite, this);
+        WriteReview::Collaborators{*this, session_, *p.controls_, *p.notebook_, env_, text}, settings.reviewBeforeWrite, this);
     p.history_ = std::make_unique<PageHistory>(session_, u, *p.controls_, *p.notebook_, text, this);
     // The marks follow every edit; one pass after a burst of changes.
     p.marks_ = std::make_unique<PageMarks>(

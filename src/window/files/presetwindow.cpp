@@ -7,6 +7,7 @@
 #include "window/params/history.h"
 #include "window/params/marks.h"
 #include "window/params/pagebinding.h"
+#include "window/params/valuetext.h"
 
 PresetApplier::PresetApplier(const valuechoice::Pages &pages, Messages &messages, QObject *parent)
     : QObject(parent)
@@ -63,7 +64,7 @@ void PresetApplier::apply(const presets::Preset &preset)
     for (const params::Difference &d : diff) {
         const params::Parameter &p = params::Parameters[d.parameter];
         request.rows << QStringList{controlmap::caption(p_.controls, d.parameter), p_.notebook.blockCaption(p.block),
-                                    pages.shown(d.parameter).display(), incoming.shown(d.parameter).display()};
+                                    valuetext::written(pages.shown(d.parameter), p_.text), valuetext::written(incoming.shown(d.parameter), p_.text)};
     }
     request.rowChoices = true;
     request.warnings = guardtext::warnings(guardtext::Sources{p_.env.places, p_.session, p_.controls, p_.notebook, p_.text}, incoming);
