@@ -464,16 +464,16 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("eng") << 0 << "The controller acknowledged the block \"Basic\" but holds values other than those sent:\n"
                                      "Limited Current(A): sent 19 A, the controller holds 17 A";
-        QTest::newRow("ger") << 1 << "Der Controller hat den Block „Basis“ bestätigt, hält aber andere Werte als die gesendeten:\n"
+        QTest::newRow("ger") << 1 << "Der Controller hat den Block „Basis“ bestätigt, enthält aber andere Werte als die gesendeten:\n"
                                      "Stromgrenze(A): gesendet 19 A, im Controller 17 A";
         QTest::newRow("esp") << 2 << "El controlador ha confirmado el bloque «Básico», pero guarda valores distintos de los enviados:";
         QTest::newRow("french") << 3 << "Le contrôleur a confirmé le bloc « Base », mais il conserve d'autres valeurs que celles envoyées :";
         QTest::newRow("italy") << 4 << "Il controller ha confermato il blocco «Base», ma contiene valori diversi da quelli inviati:";
         QTest::newRow("portugues") << 5 << "O controlador confirmou o bloco «Básico», mas guarda valores diferentes dos enviados:";
         QTest::newRow("swedish") << 6 << "Styrenheten bekräftade blocket ”Bas” men har andra värden än de som skickades:";
-        QTest::newRow("tuerkisch") << 7 << "Kontrolcü “Temel” bloğunu onayladı, ancak gönderilenlerden farklı değerler tutuyor:";
+        QTest::newRow("tuerkisch") << 7 << "Kontrolcü “Temel” bloğunu onayladı, ancak gönderilenlerden farklı değerler içeriyor:";
         // Turkish writes a percentage with the sign first.
-        QTest::newRow("tuerkisch, percent") << 7 << "Kontrolcü “Temel” bloğunu onayladı, ancak gönderilenlerden farklı değerler tutuyor:\n"
+        QTest::newRow("tuerkisch, percent") << 7 << "Kontrolcü “Temel” bloğunu onayladı, ancak gönderilenlerden farklı değerler içeriyor:\n"
                                                     "Düzey0 Akım Sınırı(%): gönderilen %20, kontrolcüdeki %10";
     }
     void verifyMismatchWording()

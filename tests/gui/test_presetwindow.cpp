@@ -57,6 +57,26 @@ private slots:
         QCOMPARE(u.Edit30->text(), QStringLiteral("20"));
     }
 
+    // The program's presets speak the chosen language in the list and the review.
+    void theShippedPresetsSpeakTheChosenLanguage()
+    {
+        Connected c({}, [](FormFixture &f) {
+            prepare(f, "");
+            f.put("language.txt", "1\r\n");
+            QFile::remove(f.P + "presets/walk.qrdpreset");
+            f.put("presets/gentle-start.qrdpreset", FormFixture::readFile(QStringLiteral(QRD_SOURCE_DIR "/data/presets/gentle-start.qrdpreset")));
+        });
+        QVERIFY(readAll(c));
+        c.f.chooseIndex = 0;
+        c.f.answerChanges = [](const ChangesRequest &) { return ChangesAnswer{1, {}}; };
+        c.ui().ApplyPreset1->trigger();
+        QCOMPARE(c.f.choices.value(0), QStringLiteral("Sanfter Start (von Ostrel QRDxx)"));
+        QCOMPARE(c.f.changes.size(), 1);
+        QCOMPARE(c.f.changes[0].counts, QStringLiteral("Ein weicher Start für Einsteiger und losen Untergrund: Tretunterstützung und Gasgriff starten "
+                                                       "mit 20 % Strom, die Unterstützung baut sich langsam auf (Sanftanlauf-Modus 6)."));
+        QVERIFY2(c.f.changes[0].heading.contains(QStringLiteral("„Sanfter Start“")), qPrintable(c.f.changes[0].heading));
+    }
+
     void aPresetForAnotherControllerIsNotOffered()
     {
         Connected c({}, [](FormFixture &f) {

@@ -27,6 +27,7 @@
 #include "window/params/review.h"
 #include "window/params/search.h"
 #include "core/files/settings.h"
+#include "core/lang/langfiles.h"
 #include <QUrl>
 #include "ui_tform1.h"
 #include <QCloseEvent>
@@ -189,7 +190,8 @@ void TForm1::wireMenus(const ProgramSettings &settings)
     });
     bind(u.ApplyPreset1, &QAction::triggered, [this, pages] {
         if (!parts_.presets_)
-            parts_.presets_ = std::make_unique<PresetApplier>(pages(), messages_, this); // made at the first use
+            parts_.presets_ = std::make_unique<PresetApplier>( // made at the first use
+                pages(), messages_, [this] { return lang::LanguageFolder(parts_.language().index()); }, this);
         parts_.presets_->choose();
     });
     bind(u.Backups1, &QAction::triggered, [this, pages] {

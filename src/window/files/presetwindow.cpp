@@ -9,10 +9,11 @@
 #include "window/params/pagebinding.h"
 #include "window/params/valuetext.h"
 
-PresetApplier::PresetApplier(const valuechoice::Pages &pages, Messages &messages, QObject *parent)
+PresetApplier::PresetApplier(const valuechoice::Pages &pages, Messages &messages, std::function<QString()> language, QObject *parent)
     : QObject(parent)
     , p_(pages)
     , messages_(messages)
+    , language_(std::move(language))
 {
 }
 
@@ -28,10 +29,12 @@ void PresetApplier::choose()
         return;
     }
     QStringList items;
+    const QString language = language_();
     for (const presets::Preset &p : all) {
-        QString item = p.title;
-        if (!p.author.isEmpty())
-            item += QStringLiteral(" (%1)").arg(p_.text("ui_preset_by").arg(p.author));
+        const presets::Words words = p.words(language);
+        QString item = words.title;
+        if (!words.author.isEmpty())
+            item += QStringLiteral(" (%1)").arg(p_.text("ui_preset_by").arg(words.author));
         items << item;
     }
     const int chosen = p_.env.chooseItem(&p_.window, p_.text("ui_preset_title"), items, {p_.text("ui_ok"), p_.text("ui_cancel")});
@@ -42,10 +45,11 @@ void PresetApplier::choose()
 
 void PresetApplier::apply(const presets::Preset &preset)
 {
+    const presets::Words words = preset.words(language_());
     const auto &identity = p_.session.identity();
     if (identity) {
         if (const QStringList misfits = presets::misfits(preset, *identity); !misfits.isEmpty()) {
-            messages_.show(MessageKind::Plain, p_.text("ui_preset_misfit").arg(preset.title) + QLatin1Char('\n') + misfits.join(QLatin1Char('\n')));
+            messages_.show(MessageKind::Plain, p_.text("ui_preset_misfit").arg(words.title) + QLatin1Char('\n') + misfits.join(QLatin1Char('\n')));
             return;
         }
     }
@@ -53,13 +57,13 @@ void PresetApplier::apply(const presets::Preset &preset)
     const params::ParameterSet incoming = presets::applied(preset, pages);
     const QList<params::Difference> diff = params::ParameterSet::diff(pages, incoming);
     if (diff.isEmpty()) {
-        messages_.show(MessageKind::Plain, p_.text("ui_preset_unchanged").arg(preset.title));
+        messages_.show(MessageKind::Plain, p_.text("ui_preset_unchanged").arg(words.title));
         return;
     }
     ChangesRequest request;
     request.title = p_.text("ui_preset_title");
-    request.heading = p_.text("ui_preset_heading").arg(preset.title);
-    request.counts = preset.description; // what the preset is for, in its author's words
+    request.heading = p_.text("ui_preset_heading").arg(words.title);
+    request.counts = words.description; // what the preset is for, in its author's words
     request.columns = {p_.text("ui_col_parameter"), p_.text("ui_col_page"), p_.text("ui_col_pages"), p_.text("ui_col_preset")};
     for (const params::Difference &d : diff) {
         const params::Parameter &p = params::Parameters[d.parameter];
@@ -86,6 +90,6 @@ void PresetApplier::apply(const presets::Preset &preset)
     pagebinding::showSet(p_.controls, result);
     p_.history.record();
     p_.marks.refresh();
-    messages_.show(MessageKind::Plain, taken == 1 ? p_.text("ui_preset_applied_one").arg(preset.title)
-                                                  : p_.text("ui_preset_applied").arg(taken).arg(preset.title));
+    messages_.show(MessageKind::Plain, taken == 1 ? p_.text("ui_preset_applied_one").arg(words.title)
+                                                  : p_.text("ui_preset_applied").arg(taken).arg(words.title));
 }
