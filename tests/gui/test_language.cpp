@@ -6,6 +6,11 @@
 #include "window/params/valuetext.h"
 #include "core/lang/langfiles.h"
 #include <QDirIterator>
+#include <QFileDialog>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTranslator>
 #include <QLayout>
 #include <QLibraryInfo>
 #include <QStringDecoder>
@@ -208,6 +213,79 @@ private slots:
         s.choose(0);
         QCOMPARE(cancel(), QStringLiteral("Cancel"));
         QVERIFY(s.f.messages.isEmpty());
+    }
+
+    // Qt's file, print and page dialogs in Portuguese and Swedish, which Debian brings no
+    // translation of Qt for: every text of theirs that the dialogs ask for is in the program's
+    // own catalogue, and a few are written out.
+    void qtDialogsInPortugueseAndSwedish_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QStringList>("expected"); // context|source|translation
+        QTest::newRow("portugues") << 5 << QStringList{"QFileDialog|Look in:|Procurar em:", "QFileDialog|File &name:|&Nome do ficheiro:", "QFileDialog|Files of type:|Ficheiros do tipo:", "QFileSystemModel|Date Modified|Data de modificação", "QFileDialog|%1 already exists.\nDo you want to replace it?|%1 já existe.\nPretende substituí-lo?", "QPrintWidget|Printer|Impressora", "QPrintDialog|&Options >>|&Opções >>", "QPageSetupWidget|Portrait|Vertical"};
+        QTest::newRow("swedish") << 6 << QStringList{"QFileDialog|Look in:|Leta i:", "QFileDialog|File &name:|Fil&namn:", "QFileDialog|Files of type:|Filer av typen:", "QFileSystemModel|Date Modified|Ändringsdatum", "QFileDialog|%1 already exists.\nDo you want to replace it?|%1 finns redan.\nVill du ersätta den?", "QPrintWidget|Printer|Skrivare", "QPrintDialog|&Options >>|&Alternativ >>", "QPageSetupWidget|Portrait|Stående"};
+    }
+    void qtDialogsInPortugueseAndSwedish()
+    {
+        QFETCH(int, language);
+        QFETCH(QStringList, expected);
+        Started s;
+        s.choose(language);
+        for (const QString &row : expected) {
+            const QStringList part = row.split(QLatin1Char('|'));
+            QCOMPARE(QCoreApplication::translate(part[0].toLatin1().constData(), part[1].toUtf8().constData()), part[2]);
+        }
+        // What the dialogs ask for, heard by a translator asked before the others.
+        struct Heard : QTranslator {
+            mutable QList<std::tuple<QByteArray, QByteArray, QByteArray>> asked;
+            QString translate(const char *context, const char *source, const char *comment, int) const override
+            {
+                asked.append({context, source, comment ? QByteArray(comment) : QByteArray()});
+                return QString();
+            }
+            bool isEmpty() const override { return false; }
+        } heard;
+        QCoreApplication::installTranslator(&heard);
+        {
+            QFileDialog files(&s.form(), QString(), QDir::tempPath());
+            files.setOption(QFileDialog::DontUseNativeDialog);
+            files.setAcceptMode(QFileDialog::AcceptSave);
+            files.setNameFilter(QStringLiteral("PDF (*.pdf)"));
+            files.show();
+            files.setViewMode(QFileDialog::Detail);
+            QTRY_VERIFY(files.isVisible());
+            QCoreApplication::processEvents();
+            QPrinter printer;
+            QPrintDialog print(&printer, &s.form());
+            print.show();
+            QCoreApplication::processEvents();
+            for (QPushButton *b : print.findChildren<QPushButton *>())
+                if (b->text().contains(QLatin1String(">>")))
+                    b->click(); // the options
+            QCoreApplication::processEvents();
+            QPageSetupDialog page(&printer, &s.form());
+            page.show();
+            QCoreApplication::processEvents();
+        }
+        QCoreApplication::removeTranslator(&heard);
+        static const QStringList Dialogs = {"QFileDialog", "QFileSystemModel", "QAbstractFileIconProvider", "QPrintDialog", "QPrintWidget", "QPrintSettingsOutput", "QPageSetupWidget", "QPlatformTheme"};
+        // Written alike in both: keys, marks and numbers.
+        static const QRegularExpression Alike(QStringLiteral("^(OK|Alt\\+\\w+|\\.\\.\\.|[0-9 ()x]+)$"));
+        // The typographic units, named alike in both (Portuguese writes "Cícero").
+        static const QStringList Units = {"mm", QStringLiteral("Pica (P\u0338)"), "Didot (DD)", "Cicero (CC)"};
+        QStringList untranslated;
+        int dialogTexts = 0;
+        for (const auto &[context, source, comment] : std::as_const(heard.asked)) {
+            if (!Dialogs.contains(QString::fromLatin1(context)) || Alike.match(QString::fromUtf8(source)).hasMatch() || Units.contains(QString::fromUtf8(source)))
+                continue;
+            ++dialogTexts;
+            const QString text = QCoreApplication::translate(context.constData(), source.constData(), comment.isEmpty() ? nullptr : comment.constData());
+            if (text == QString::fromUtf8(source))
+                untranslated << QStringLiteral("%1: %2").arg(QString::fromLatin1(context), QString::fromUtf8(source));
+        }
+        QVERIFY2(dialogTexts > 100, qPrintable(QString::number(dialogTexts)));
+        untranslated.removeDuplicates();
+        QVERIFY2(untranslated.isEmpty(), qPrintable(untranslated.join(QLatin1Char('\n'))));
     }
 
     void emptyLanguageFolderEmptiesTheFileCaptions()
