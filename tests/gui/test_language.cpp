@@ -545,7 +545,7 @@ private slots:
         QTest::newRow("ger") << 1 << "Der Controller hat den Block „Basis“ bestätigt, enthält aber andere Werte als die gesendeten:\n"
                                      "Stromgrenze(A): gesendet 19 A, im Controller 17 A";
         QTest::newRow("esp") << 2 << "El controlador ha confirmado el bloque «Básico», pero guarda valores distintos de los enviados:";
-        QTest::newRow("french") << 3 << "Le contrôleur a confirmé le bloc « Base », mais il conserve d'autres valeurs que celles envoyées :";
+        QTest::newRow("french") << 3 << "Le contrôleur a confirmé le bloc «\u00a0Base\u00a0», mais il conserve d'autres valeurs que celles envoyées\u00a0:";
         QTest::newRow("italy") << 4 << "Il controller ha confermato il blocco «Base», ma contiene valori diversi da quelli inviati:";
         QTest::newRow("portugues") << 5 << "O controlador confirmou o bloco «Básico», mas guarda valores diferentes dos enviados:";
         QTest::newRow("swedish") << 6 << "Styrenheten bekräftade blocket ”Bas” men har andra värden än de som skickades:";

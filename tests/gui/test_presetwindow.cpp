@@ -104,7 +104,7 @@ private slots:
         u.BitBtn3->click();
         QCOMPARE(c.f.changes.size(), 1);
         const QString warnings = c.f.changes[0].warnings.join('\n');
-        QVERIFY2(warnings.startsWith("Please check (this stops nothing):"), qPrintable(warnings));
+        QVERIFY2(warnings.startsWith("Please check (these do not stop the write):"), qPrintable(warnings));
         QVERIFY(warnings.contains("Start Voltage(x100mV) (Throttle Handle) is 4.0 V, at or above End Voltage(x100mV) (Throttle Handle) (1.9 V): it is expected below it."));
         QVERIFY(warnings.contains("Speed Limited (Pedal Assist) is 17 km/h") == false);
         QVERIFY(warnings.contains("Speed Limited (Throttle Handle) is 19 km/h: the EU pedelec rule allows a throttle only up to 6 km/h."));

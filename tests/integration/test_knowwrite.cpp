@@ -249,7 +249,7 @@ private slots:
         p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), c.f.P + "sheet.pdf", QStringLiteral("-")});
         QVERIFY(p.waitForFinished(30000));
         const QString text = QString::fromUtf8(p.readAllStandardOutput()).simplified();
-        for (const char *part : {"Controller parameters", "Model:", "Parameter Value Controller", "Limited Current(A) 19 A 17 A",
+        for (const char *part : {"Controller parameters", "Model:", "Parameter Value In the controller", "Limited Current(A) 19 A 17 A",
                                  "Basic", "Pedal Assist", "Throttle Handle"})
             QVERIFY2(text.contains(QLatin1String(part)), qPrintable(QLatin1String(part) + "\n" + text));
         QVERIFY(!text.contains("Not connected"));

@@ -207,6 +207,21 @@ private slots:
         QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("asked for, but no file: ") + missing.join(QLatin1Char(' '))));
     }
 
+    // French puts a no-break space before : ; ? ! and inside « », so that a line never breaks
+    // there: in the texts of our own, none is a plain space.
+    void frenchSpacesDoNotBreak()
+    {
+        static const QRegularExpression Plain(QStringLiteral("[^\\x{00A0}\\x{202F}] [:;?!»]|« "));
+        QStringList found;
+        const QString folder = Root + QStringLiteral("french/");
+        for (const QString &file : textFiles(QStringLiteral("french")))
+            if (file.startsWith(QLatin1String("ui_")) && Plain.match(decoded(bytesOf(folder + file)).value_or(QString())).hasMatch())
+                found << file;
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char(' '))));
+        QVERIFY(Plain.match(QStringLiteral("Que faire : rien")).hasMatch());
+        QVERIFY(!Plain.match(QStringLiteral("Que faire\u00a0: rien")).hasMatch());
+    }
+
     // The English the program falls back on (for "org. English", and where a pack lacks a text)
     // is the English folder's text, so both have the same placeholders and words.
     void builtInEnglishIsThePacks()

@@ -133,7 +133,7 @@ constexpr UiRow UiTexts[] = {
     {"ui_review_write", "Write"},
     {"ui_col_parameter", "Parameter"},
     {"ui_col_page", "Page"},
-    {"ui_col_controller", "Controller"},
+    {"ui_col_controller", "In the controller"},
     {"ui_col_new", "New value"},
     {"ui_col_pages", "In the pages"},
     {"ui_col_file", "In the file"},
