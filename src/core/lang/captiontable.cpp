@@ -183,6 +183,7 @@ constexpr UiRow UiTexts[] = {
     {"ui_history_compared_pages_one", "%1 against the pages: 1 value differs."},
     {"ui_history_same", "%1 and %2 hold the same values."},
     {"ui_history_same_pages", "%1 holds the same values as the pages."},
+    {"ui_pdf_name", "parameters-%1.pdf"},
     {"ui_sheet_maker", "Manufacturer: %1"},
     {"ui_sheet_model", "Model: %1"},
     {"ui_sheet_hardware", "Hardware version: V%1"},

@@ -193,7 +193,7 @@ void print(const Sources &form)
 
 void exportPdf(const Sources &form)
 {
-    const QString suggested = QStringLiteral("parameters-%1.pdf").arg(form.env.now().toString(QStringLiteral("yyyy-MM-dd")));
+    const QString suggested = form.text("ui_pdf_name").arg(form.env.now().toString(QStringLiteral("yyyy-MM-dd")));
     const QString path = form.env.savePdfName(&form.window, suggested);
     if (path.isEmpty())
         return;
