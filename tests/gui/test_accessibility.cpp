@@ -9,6 +9,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabBar>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QImage>
@@ -364,7 +367,8 @@ private slots:
     }
 
     // Under a dark desktop palette the designed pages stay readable: every caption and field of
-    // the three pages and the right-hand panel, and the help text, at least 4.5:1 as drawn.
+    // the three pages and the right-hand panel, the menu bar, the tab captions and the help
+    // text, at least 4.5:1 as drawn.
     void pagesReadableUnderADarkPalette_data()
     {
         QTest::addColumn<bool>("dark");
@@ -419,6 +423,36 @@ private slots:
         f.ui().Memo1->setPlainText(QStringLiteral("Nr.2 Limited Current"));
         const QImage memo = f.ui().Memo1->viewport()->grab().toImage();
         const double help = drawnContrast(memo, QRect(0, 0, memo.width(), 30));
+        // The menu bar's titles and the notebook's tab captions, each as drawn.
+        const auto measureArea = [&](const QImage &image, const QRect &area, const QString &name) {
+            const double ratio = drawnContrast(image, area.intersected(image.rect()));
+            ++measured;
+            if (ratio < lowest) {
+                lowest = ratio;
+                worst = name;
+            }
+        };
+        QMenuBar *bar = f.form->menuBar();
+        const QImage menus = bar->grab().toImage();
+        int titles = 0;
+        for (QAction *a : bar->actions())
+            if (a->isVisible() && !bar->actionGeometry(a).isEmpty()) {
+                measureArea(menus, bar->actionGeometry(a), QStringLiteral("menu ") + a->text());
+                ++titles;
+            }
+        // A menu keeps the desktop's colours, whatever the bar it opens from.
+        QMenu *file = f.ui().File1;
+        file->ensurePolished();
+        file->adjustSize();
+        const QImage entries = file->grab().toImage();
+        for (QAction *a : file->actions())
+            if (!a->isSeparator() && !a->text().isEmpty() && a->isEnabled())
+                measureArea(entries, file->actionGeometry(a), QStringLiteral("menu entry ") + a->text());
+        QTabBar *tabs = f.ui().TabbedNotebook1->tabBar();
+        const QImage tabImage = tabs->grab().toImage();
+        for (int i = 0; i < tabs->count(); ++i)
+            measureArea(tabImage, tabs->tabRect(i).adjusted(4, 3, -4, -3), QStringLiteral("tab ") + tabs->tabText(i));
+        QCOMPARE(titles, 4); // File, FAQ, Help, Internet help topics
         QVERIFY(measured > 60);
         QVERIFY2(lowest >= 4.5, qPrintable(QStringLiteral("%1: %2:1").arg(worst).arg(lowest, 0, 'f', 2)));
         QVERIFY2(help >= 4.5, qPrintable(QStringLiteral("help text: %1:1").arg(help, 0, 'f', 2)));

@@ -5,6 +5,7 @@
 #include "window/link/doctorwindow.h"
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 
@@ -104,6 +105,49 @@ private slots:
         QCOMPARE(w->fixText(), QStringLiteral("Was zu tun ist: Steck den Adapter ein. Ist er eingesteckt, versuche eine andere "
                                               "USB-Buchse oder ein anderes Kabel."));
         QCOMPARE(shownCaption(b.f.ui().CheckConnection1->text()), QStringLiteral("Verbindung prüfen..."));
+    }
+
+    // A line where nothing answers: the conclusion and what to do are in the user's language,
+    // and the facts below them say that they stay in English.
+    void silentLineInEachLanguage_data()
+    {
+        QTest::addColumn<QByteArray>("language");
+        QTest::addColumn<QString>("conclusion"); // %1 the port, %2 the requests as \d+
+        QTest::addColumn<QString>("fix");        // %1 the port
+        QTest::addColumn<QString>("facts");
+        QTest::newRow("German") << QByteArray("1")
+                                << "Der Port %1 lässt sich öffnen, aber niemand antwortet: %2 Verbindungsanfragen blieben ohne Antwort."
+                                << "Was zu tun ist: Prüfe, ob der Controller Strom hat und sein Schlüsselschalter an ist, ob das Kabel an beiden Enden fest steckt, ob %1 der Port des Adapters ist und ob die Leitung weder vertauscht noch locker ist (TX des Adapters an RX des Controllers)."
+                                << "Technische Angaben (englisch, für den Support):";
+        QTest::newRow("French") << QByteArray("3")
+                                << "Le port %1 s'ouvre, mais rien n'y répond\u00a0: %2 demandes de connexion sont restées sans réponse."
+                                << "Que faire\u00a0: Vérifiez que le contrôleur est alimenté et son contacteur à clé allumé, que le câble est bien branché aux deux bouts, que %1 est bien le port de l'adaptateur et que la ligne n'est ni croisée ni desserrée (TX de l'adaptateur vers RX du contrôleur)."
+                                << "Détails techniques (en anglais, pour l'assistance)\u00a0:";
+        QTest::newRow("Turkish") << QByteArray("7")
+                                 << "%1 portu açılıyor, ancak hiçbir şey yanıt vermiyor: %2 bağlantı isteği yanıtsız kaldı."
+                                 << "Yapmanız gerekenler: Kontrolcünün elektriği olduğunu ve kontak anahtarının açık olduğunu, kablonun iki ucunun da sıkıca takılı olduğunu, %1 portunun adaptörün portu olduğunu ve hattın ters bağlı ya da gevşek olmadığını (adaptörün TX'i kontrolcünün RX'ine) kontrol edin."
+                                 << "Teknik bilgiler (İngilizce, destek için):";
+    }
+    void silentLineInEachLanguage()
+    {
+        QFETCH(QByteArray, language);
+        QFETCH(QString, conclusion);
+        QFETCH(QString, fix);
+        QFETCH(QString, facts);
+        VirtualControllerOptions o;
+        o.silent = true;
+        Connected c(o, [&](FormFixture &f) { f.put("language.txt", language + "\r\n"); });
+        const QString port = QFileInfo(c.controller.path).canonicalFilePath(); // the check names the line itself
+        QSignalSpy shown(c.form().parts().connection().doctor(), &ConnectionDoctor::reportShown);
+        c.ui().CheckConnection1->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(shown.count(), 1, 60000);
+        DoctorWindow *w = c.form().parts().connection().doctor()->window();
+        const QString said = QRegularExpression::escape(conclusion.arg(port, QStringLiteral("@"))).replace(QStringLiteral("\\@"), QStringLiteral("[0-9]+"));
+        QVERIFY2(QRegularExpression(QLatin1Char('^') + said + QLatin1Char('$')).match(w->conclusionText()).hasMatch(), qPrintable(w->conclusionText()));
+        QCOMPARE(w->fixText(), fix.arg(port));
+        auto *heading = w->findChild<QLabel *>(QStringLiteral("DoctorFactsHeading"));
+        QVERIFY(heading && heading->isVisible());
+        QCOMPARE(heading->text(), facts);
     }
 
     // After the message, the status bar points at the check.

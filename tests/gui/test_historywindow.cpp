@@ -102,7 +102,9 @@ private slots:
         // Last month's value of this bike, one value only.
         const QString before = c.ui().Edit31->text();
         choose(tree, {entry(tree, 0, 0)});
-        QVERIFY(diff->rowCount() > 1); // against the pages
+        QVERIFY(diff->rowCount() > 1); // against the pages, in a sentence of its own
+        QCOMPARE(w->findChild<QLabel *>("BackupsCompared")->text(),
+                 QStringLiteral("2026-03-15 10:00:00 against the pages: %1 values differ.").arg(diff->rowCount()));
         c.f.answerChanges = [](const ChangesRequest &r) {
             QList<bool> rows(r.rows.size(), false);
             for (int i = 0; i < r.rows.size(); ++i)
@@ -117,7 +119,7 @@ private slots:
         QCOMPARE(review.buttons, (QStringList{"Restore", "Cancel"})); // not "Load": nothing is loaded from a file
         QVERIFY(review.rowChoices);
         QVERIFY(review.warnings.isEmpty() || !review.warnings[0].startsWith("This was saved"));
-        QVERIFY2(review.counts.endsWith(" unchanged, 0 missing from the file."), qPrintable(review.counts));
+        QVERIFY2(review.counts.endsWith(" unchanged."), qPrintable(review.counts)); // none missing: not counted
         QCOMPARE(c.ui().Edit31->text(), QStringLiteral("55"));
         QCOMPARE(c.ui().Edit1->text(), current);
         c.form().parts().history().undo();
@@ -155,7 +157,7 @@ private slots:
                  qPrintable(c.f.changes[1].warnings.join('\n')));
     }
 
-    // A count of one in its singular, in the words of each language.
+    // A count of one in its singular, in the words of each language; a count of none is left out.
     void choiceCounts_data()
     {
         QTest::addColumn<int>("language");
@@ -164,7 +166,10 @@ private slots:
         QTest::newRow("English") << 0 << QList<int>{1, 40, 1} << "1 will change, 40 unchanged, 1 missing from the file.";
         QTest::newRow("German") << 1 << QList<int>{1, 2, 1} << "1 ändert sich, 2 bleiben gleich, 1 fehlt in der Datei.";
         QTest::newRow("Spanish") << 2 << QList<int>{1, 1, 2} << "Cambiará 1, 1 no cambia, faltan 2 en el archivo.";
-        QTest::newRow("French") << 3 << QList<int>{2, 1, 0} << "2 vont changer, 1 reste identique, 0 manquent dans le fichier.";
+        QTest::newRow("French, none missing") << 3 << QList<int>{2, 1, 0} << "2 vont changer, 1 reste identique.";
+        QTest::newRow("Italian, none missing") << 4 << QList<int>{1, 41, 0} << "1 valore cambierà, 41 restano invariati.";
+        QTest::newRow("Turkish, none unchanged") << 7 << QList<int>{42, 0, 0} << "42 değişecek.";
+        QTest::newRow("English, all missing but one") << 0 << QList<int>{1, 0, 41} << "1 will change, 41 missing from the file.";
     }
     void choiceCounts()
     {

@@ -415,7 +415,7 @@ private slots:
         a.ui().ComboBox11->setCurrentIndex(1);
         a.f.saveFile = a.f.P + QStringLiteral("sheet.pdf");
         a.ui().ExportPdf1->trigger();
-        QCOMPARE(a.f.suggestedPdf, QStringLiteral("parameters-2015-03-05.pdf"));
+        QCOMPARE(a.f.suggestedPdf, QStringLiteral("parametres-2015-03-05.pdf")); // in the chosen language
         QCOMPARE(a.f.messages.size(), 1);
         QCOMPARE(a.f.messages[0].text, QStringLiteral("La fiche des paramètres a été enregistrée sous %1.").arg(a.f.P + "sheet.pdf"));
         a.f.printFile = a.f.P + QStringLiteral("printed.pdf");

@@ -1,8 +1,16 @@
 // Caption switching, help icons, FAQ, "==>", edit mode and the shipped language pack.
 #include "formfixture.h"
 #include "window/params/review.h"
+#include "window/link/statusview.h"
+#include "window/params/marks.h"
+#include "window/params/valuetext.h"
 #include "core/lang/langfiles.h"
 #include <QDirIterator>
+#include <QFileDialog>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTranslator>
 #include <QLayout>
 #include <QLibraryInfo>
 #include <QStringDecoder>
@@ -205,6 +213,79 @@ private slots:
         s.choose(0);
         QCOMPARE(cancel(), QStringLiteral("Cancel"));
         QVERIFY(s.f.messages.isEmpty());
+    }
+
+    // Qt's file, print and page dialogs in Portuguese and Swedish, which Debian brings no
+    // translation of Qt for: every text of theirs that the dialogs ask for is in the program's
+    // own catalogue, and a few are written out.
+    void qtDialogsInPortugueseAndSwedish_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QStringList>("expected"); // context|source|translation
+        QTest::newRow("portugues") << 5 << QStringList{"QFileDialog|Look in:|Procurar em:", "QFileDialog|File &name:|&Nome do ficheiro:", "QFileDialog|Files of type:|Ficheiros do tipo:", "QFileSystemModel|Date Modified|Data de modificação", "QFileDialog|%1 already exists.\nDo you want to replace it?|%1 já existe.\nPretende substituí-lo?", "QPrintWidget|Printer|Impressora", "QPrintDialog|&Options >>|&Opções >>", "QPageSetupWidget|Portrait|Vertical"};
+        QTest::newRow("swedish") << 6 << QStringList{"QFileDialog|Look in:|Leta i:", "QFileDialog|File &name:|Fil&namn:", "QFileDialog|Files of type:|Filer av typen:", "QFileSystemModel|Date Modified|Ändringsdatum", "QFileDialog|%1 already exists.\nDo you want to replace it?|%1 finns redan.\nVill du ersätta den?", "QPrintWidget|Printer|Skrivare", "QPrintDialog|&Options >>|&Alternativ >>", "QPageSetupWidget|Portrait|Stående"};
+    }
+    void qtDialogsInPortugueseAndSwedish()
+    {
+        QFETCH(int, language);
+        QFETCH(QStringList, expected);
+        Started s;
+        s.choose(language);
+        for (const QString &row : expected) {
+            const QStringList part = row.split(QLatin1Char('|'));
+            QCOMPARE(QCoreApplication::translate(part[0].toLatin1().constData(), part[1].toUtf8().constData()), part[2]);
+        }
+        // What the dialogs ask for, heard by a translator asked before the others.
+        struct Heard : QTranslator {
+            mutable QList<std::tuple<QByteArray, QByteArray, QByteArray>> asked;
+            QString translate(const char *context, const char *source, const char *comment, int) const override
+            {
+                asked.append({context, source, comment ? QByteArray(comment) : QByteArray()});
+                return QString();
+            }
+            bool isEmpty() const override { return false; }
+        } heard;
+        QCoreApplication::installTranslator(&heard);
+        {
+            QFileDialog files(&s.form(), QString(), QDir::tempPath());
+            files.setOption(QFileDialog::DontUseNativeDialog);
+            files.setAcceptMode(QFileDialog::AcceptSave);
+            files.setNameFilter(QStringLiteral("PDF (*.pdf)"));
+            files.show();
+            files.setViewMode(QFileDialog::Detail);
+            QTRY_VERIFY(files.isVisible());
+            QCoreApplication::processEvents();
+            QPrinter printer;
+            QPrintDialog print(&printer, &s.form());
+            print.show();
+            QCoreApplication::processEvents();
+            for (QPushButton *b : print.findChildren<QPushButton *>())
+                if (b->text().contains(QLatin1String(">>")))
+                    b->click(); // the options
+            QCoreApplication::processEvents();
+            QPageSetupDialog page(&printer, &s.form());
+            page.show();
+            QCoreApplication::processEvents();
+        }
+        QCoreApplication::removeTranslator(&heard);
+        static const QStringList Dialogs = {"QFileDialog", "QFileSystemModel", "QAbstractFileIconProvider", "QPrintDialog", "QPrintWidget", "QPrintSettingsOutput", "QPageSetupWidget", "QPlatformTheme"};
+        // Written alike in both: keys, marks and numbers.
+        static const QRegularExpression Alike(QStringLiteral("^(OK|Alt\\+\\w+|\\.\\.\\.|[0-9 ()x]+)$"));
+        // The typographic units, named alike in both (Portuguese writes "Cícero").
+        static const QStringList Units = {"mm", QStringLiteral("Pica (P\u0338)"), "Didot (DD)", "Cicero (CC)"};
+        QStringList untranslated;
+        int dialogTexts = 0;
+        for (const auto &[context, source, comment] : std::as_const(heard.asked)) {
+            if (!Dialogs.contains(QString::fromLatin1(context)) || Alike.match(QString::fromUtf8(source)).hasMatch() || Units.contains(QString::fromUtf8(source)))
+                continue;
+            ++dialogTexts;
+            const QString text = QCoreApplication::translate(context.constData(), source.constData(), comment.isEmpty() ? nullptr : comment.constData());
+            if (text == QString::fromUtf8(source))
+                untranslated << QStringLiteral("%1: %2").arg(QString::fromLatin1(context), QString::fromUtf8(source));
+        }
+        QVERIFY2(dialogTexts > 100, qPrintable(QString::number(dialogTexts)));
+        untranslated.removeDuplicates();
+        QVERIFY2(untranslated.isEmpty(), qPrintable(untranslated.join(QLatin1Char('\n'))));
     }
 
     void emptyLanguageFolderEmptiesTheFileCaptions()
@@ -461,16 +542,16 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("eng") << 0 << "The controller acknowledged the block \"Basic\" but holds values other than those sent:\n"
                                      "Limited Current(A): sent 19 A, the controller holds 17 A";
-        QTest::newRow("ger") << 1 << "Der Controller hat den Block „Basis“ bestätigt, hält aber andere Werte als die gesendeten:\n"
+        QTest::newRow("ger") << 1 << "Der Controller hat den Block „Basis“ bestätigt, enthält aber andere Werte als die gesendeten:\n"
                                      "Stromgrenze(A): gesendet 19 A, im Controller 17 A";
         QTest::newRow("esp") << 2 << "El controlador ha confirmado el bloque «Básico», pero guarda valores distintos de los enviados:";
-        QTest::newRow("french") << 3 << "Le contrôleur a confirmé le bloc « Base », mais il conserve d'autres valeurs que celles envoyées :";
+        QTest::newRow("french") << 3 << "Le contrôleur a confirmé le bloc «\u00a0Base\u00a0», mais il conserve d'autres valeurs que celles envoyées\u00a0:";
         QTest::newRow("italy") << 4 << "Il controller ha confermato il blocco «Base», ma contiene valori diversi da quelli inviati:";
         QTest::newRow("portugues") << 5 << "O controlador confirmou o bloco «Básico», mas guarda valores diferentes dos enviados:";
         QTest::newRow("swedish") << 6 << "Styrenheten bekräftade blocket ”Bas” men har andra värden än de som skickades:";
-        QTest::newRow("tuerkisch") << 7 << "Kontrolcü “Temel” bloğunu onayladı, ancak gönderilenlerden farklı değerler tutuyor:";
+        QTest::newRow("tuerkisch") << 7 << "Kontrolcü “Temel” bloğunu onayladı, ancak gönderilenlerden farklı değerler içeriyor:";
         // Turkish writes a percentage with the sign first.
-        QTest::newRow("tuerkisch, percent") << 7 << "Kontrolcü “Temel” bloğunu onayladı, ancak gönderilenlerden farklı değerler tutuyor:\n"
+        QTest::newRow("tuerkisch, percent") << 7 << "Kontrolcü “Temel” bloğunu onayladı, ancak gönderilenlerden farklı değerler içeriyor:\n"
                                                     "Düzey0 Akım Sınırı(%): gönderilen %20, kontrolcüdeki %10";
     }
     void verifyMismatchWording()
@@ -544,12 +625,115 @@ private slots:
     void statusTextsFit()
     {
         Started s;
+        StatusView &status = s.form().parts().status();
         QStringList tooLong;
         for (int language = 0; language < 8; ++language) {
             s.choose(language);
-            tooLong << tooWideStatusTexts(s);
+            s.ui().TabbedNotebook1->setCurrentIndex(0);
+            s.form().parts().marks().refresh();
+            // Before anything is read, the window's own note: the start set's.
+            QTRY_COMPARE(status.note(), s.form().uiText("ui_status_startset"));
+            tooLong << tooWideStatusTexts(s, QStringLiteral("start set"));
+            // After an edit, the note of a page not read yet.
+            status.setNote(s.form().uiText("ui_status_notread"));
+            tooLong << tooWideStatusTexts(s, QStringLiteral("not read"));
         }
         QVERIFY2(tooLong.isEmpty(), qPrintable(tooLong.join(QLatin1Char('\n'))));
+    }
+
+    // A value in a text of our own as the language writes it: Turkish per cent before the
+    // number, the controller's steps of 10 ms and 100 mV in milliseconds and volts, with the
+    // language's decimal sign.
+    void valuesAsTheLanguageWritesThem_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("eng %") << 0 << "%"
+                               << "20"
+                               << "20 %";
+        QTest::newRow("tuerkisch %") << 7 << "%"
+                                     << "20"
+                                     << "%20";
+        QTest::newRow("french %") << 3 << "%"
+                                  << "20"
+                                  << "20\u00a0%";
+        QTest::newRow("eng ms") << 0 << "x10ms"
+                                << "10"
+                                << "100 ms";
+        QTest::newRow("ger ms") << 1 << "x10ms"
+                                << "3"
+                                << "30 ms";
+        QTest::newRow("eng V") << 0 << "x100mV"
+                               << "11"
+                               << "1.1 V";
+        QTest::newRow("ger V") << 1 << "x100mV"
+                               << "11"
+                               << "1,1 V";
+        QTest::newRow("tuerkisch V") << 7 << "x100mV"
+                                     << "40"
+                                     << "4,0 V";
+        QTest::newRow("eng A, as it was") << 0 << "A"
+                                          << "25"
+                                          << "25 A";
+        QTest::newRow("ger, not a number") << 1 << "%"
+                                           << "By Display's Command"
+                                           << "By Display's Command";
+    }
+    void valuesAsTheLanguageWritesThem()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, unit);
+        QFETCH(QString, value);
+        QFETCH(QString, written);
+        Started s;
+        s.choose(language);
+        params::ShownValue v;
+        v.text = value;
+        v.unit = unit;
+        bool number = false;
+        if (const qint64 n = value.toLongLong(&number); number)
+            v.number = n;
+        QCOMPARE(valuetext::written(v, [&](const char *key) { return s.form().uiText(key); }), written);
+    }
+
+    // The start set's note is short; its tooltip tells the whole and names the button that
+    // reads by the caption it has in that language.
+    void startSetNoteNamesTheButton_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("note");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("eng") << 0 << "Start values from system.el"
+                             << "Not read from the controller yet: these values come from system.el, not from this controller. \"Read Flash\" reads the controller's own.";
+        QTest::newRow("ger") << 1 << "Startwerte aus system.el"
+                             << "Noch nicht vom Controller gelesen: Diese Werte stammen aus system.el, nicht von diesem Controller. „Flash auslesen“ liest die Werte dieses Controllers.";
+        QTest::newRow("esp") << 2 << "Valores iniciales de system.el"
+                             << "Aún no leído del controlador: estos valores vienen de system.el, no de este controlador. \"Leer flash\" lee los del controlador.";
+        QTest::newRow("french") << 3 << "Valeurs de départ de system.el"
+                                << "Pas encore lu dans le contrôleur\u00a0: ces valeurs viennent de system.el, pas de ce contrôleur. «\u00a0Lire flash\u00a0» lit les siennes.";
+        QTest::newRow("italy") << 4 << "Valori iniziali da system.el"
+                               << "Non ancora letto dal controller: questi valori vengono da system.el, non da questo controller. \"Leggi flash\" legge i suoi.";
+        QTest::newRow("portugues") << 5 << "Valores iniciais de system.el"
+                                   << "Ainda não lido do controlador: estes valores vêm de system.el, não deste controlador. \"Ler Flash\" lê os valores do controlador.";
+        QTest::newRow("swedish") << 6 << "Startvärden från system.el"
+                                 << "Ännu inte läst från styrenheten: värdena kommer från system.el, inte från den här styrenheten. \"Läs flash\" läser in styrenhetens egna.";
+        QTest::newRow("tuerkisch") << 7 << "system.el başlangıç değerleri"
+                                   << "Henüz kontrolcüden okunmadı: bu değerler system.el dosyasından geliyor, bu kontrolcüden değil. \"Flash Oku\" kontrolcünün kendi değerlerini okur.";
+    }
+    void startSetNoteNamesTheButton()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, note);
+        QFETCH(QString, tip);
+        Started s;
+        s.choose(language);
+        s.ui().TabbedNotebook1->setCurrentIndex(0);
+        s.form().parts().marks().refresh();
+        StatusView &status = s.form().parts().status();
+        QTRY_COMPARE(status.note(), note);
+        QCOMPARE(status.noteTip(), tip);
     }
 
     // A text that does not fit (a reason in the system's own words, say) is not cut unseen: it
@@ -573,7 +757,8 @@ private slots:
     }
 
 private:
-    static QStringList tooWideStatusTexts(Started &s)
+    // The texts that do not fit beside the note on show (`note` names it in the failure).
+    static QStringList tooWideStatusTexts(Started &s, const QString &note)
     {
         const auto text = [&](const char *key) { return s.form().uiText(key); };
         QString page;
@@ -599,19 +784,17 @@ private:
             text("ui_doctor_hint"),
             text("ui_verify_mismatch").arg(page),
         };
-        // The page note is on show beside them whenever a page not read yet is.
-        s.form().parts().status().setNote(text("ui_status_notread"));
         auto *label = s.form().findChild<QLabel *>(QStringLiteral("StatusText"));
         s.form().statusBar()->layout()->activate();
         const int room = label ? label->contentsRect().width() : 0;
         if (room < 300)
-            return {QStringLiteral("the status text has only %1 px").arg(room)};
+            return {QStringLiteral("the status text has only %1 px beside the %2 note").arg(room).arg(note)};
         const QFontMetrics metrics(label->font());
         QStringList tooLong;
         for (const QString &t : shown) {
             const int width = metrics.horizontalAdvance(t);
             if (t.isEmpty() || width > room)
-                tooLong << QStringLiteral("%1 px of %2: %3").arg(width).arg(room).arg(t);
+                tooLong << QStringLiteral("%1 px of %2 beside the %3 note: %4").arg(width).arg(room).arg(note, t);
         }
         return tooLong;
     }

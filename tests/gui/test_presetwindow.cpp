@@ -74,6 +74,26 @@ private slots:
                                     + "presets/broken.qrdpreset: line 4: Basic/LC: \"many\" is no number; it sets no value");
     }
 
+    // The program's presets speak the chosen language in the list and the review.
+    void theShippedPresetsSpeakTheChosenLanguage()
+    {
+        Connected c({}, [](FormFixture &f) {
+            prepare(f, "");
+            f.put("language.txt", "1\r\n");
+            QFile::remove(f.P + "presets/walk.qrdpreset");
+            f.put("presets/gentle-start.qrdpreset", FormFixture::readFile(QStringLiteral(QRD_SOURCE_DIR "/data/presets/gentle-start.qrdpreset")));
+        });
+        QVERIFY(readAll(c));
+        c.f.chooseIndex = 0;
+        c.f.answerChanges = [](const ChangesRequest &) { return ChangesAnswer{1, {}}; };
+        c.ui().ApplyPreset1->trigger();
+        QCOMPARE(c.f.choices.value(0), QStringLiteral("Sanfter Start (von Ostrel QRDxx)"));
+        QCOMPARE(c.f.changes.size(), 1);
+        QCOMPARE(c.f.changes[0].counts, QStringLiteral("Ein weicher Start für Einsteiger und losen Untergrund: Tretunterstützung und Gasgriff starten "
+                                                       "mit 20 % Strom, die Unterstützung baut sich langsam auf (Sanftanlauf-Modus 6)."));
+        QVERIFY2(c.f.changes[0].heading.contains(QStringLiteral("„Sanfter Start“")), qPrintable(c.f.changes[0].heading));
+    }
+
     void aPresetForAnotherControllerIsNotOffered()
     {
         Connected c({}, [](FormFixture &f) {
@@ -101,7 +121,7 @@ private slots:
         u.BitBtn3->click();
         QCOMPARE(c.f.changes.size(), 1);
         const QString warnings = c.f.changes[0].warnings.join('\n');
-        QVERIFY2(warnings.startsWith("Please check (this stops nothing):"), qPrintable(warnings));
+        QVERIFY2(warnings.startsWith("Please check (these do not stop the write):"), qPrintable(warnings));
         QVERIFY(warnings.contains("Start Voltage(x100mV) (Throttle Handle) is 4.0 V, at or above End Voltage(x100mV) (Throttle Handle) (1.9 V): it is expected below it."));
         QVERIFY(warnings.contains("Speed Limited (Pedal Assist) is 17 km/h") == false);
         QVERIFY(warnings.contains("Speed Limited (Throttle Handle) is 19 km/h: the EU pedelec rule allows a throttle only up to 6 km/h."));

@@ -224,7 +224,7 @@ private slots:
             QCOMPARE(quint8(c.controller->block(0x53)[8]), quint8(5));
             return;
         }
-        QVERIFY2(c.f.texts()[0].startsWith("Nothing was written: read once more right before writing, Pedal Assist holds other values"),
+        QVERIFY2(c.f.texts()[0].startsWith("Nothing was written: the block \"Pedal Assist\", read once more right before writing, holds other values"),
                  qPrintable(c.f.texts()[0]));
         QCOMPARE(requestsSince(c, from), flash ? (QStringList{"1152", "1153"}) : (QStringList{"1153"}));
         QCOMPARE(c.controller->block(0x53).toHex(), other.toHex()); // nothing written

@@ -42,7 +42,7 @@ private slots:
         QTest::newRow("all three blocks") << 3 << true << "3 values will change:"
                                           << QList<QStringList>{{"Limited Current(A)", "Basic", "17 A", "19 A"},
                                                                 {"Keep Current(%)", "Pedal Assist", "40 %", "41 %"},
-                                                                {"Start Voltage(x100mV)", "Throttle Handle", "11 x100mV", "12 x100mV"}};
+                                                                {"Start Voltage(x100mV)", "Throttle Handle", "1.1 V", "1.2 V"}};
     }
     void reviewListsWhatWillChange()
     {
@@ -299,10 +299,52 @@ private slots:
         p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), c.f.P + "sheet.pdf", QStringLiteral("-")});
         QVERIFY(p.waitForFinished(30000));
         const QString text = QString::fromUtf8(p.readAllStandardOutput()).simplified();
-        for (const char *part : {"Controller parameters", "Model:", "Parameter Value Controller", "Limited Current(A) 19 A 17 A",
+        for (const char *part : {"Controller parameters", "Model:", "Parameter Value In the controller", "Limited Current(A) 19 A 17 A",
                                  "Basic", "Pedal Assist", "Throttle Handle"})
             QVERIFY2(text.contains(QLatin1String(part)), qPrintable(QLatin1String(part) + "\n" + text));
         QVERIFY(!text.contains("Not connected"));
+    }
+
+    // The sheet in the chosen language: the controller's identity in its words, and values
+    // as a person writes them (no "x100mV" or "x10ms"; Turkish per cent before the number).
+    void sheetInTheChosenLanguage_data()
+    {
+        QTest::addColumn<QByteArray>("language");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("percent"); // a per cent as the language writes it, as a pattern
+        QTest::newRow("German") << QByteArray("1")
+                                << QStringList{"Hersteller: OSTR", "Modell: QR01", "Hardware-Version: V1.0", "Nennspannung: 48V", "Höchststrom: 25 A"}
+                                << "[0-9]+ %";
+        QTest::newRow("Turkish") << QByteArray("7") << QStringList{"Üretici: OSTR", "Model: QR01", "Donanım sürümü: V1.0", "Azami akım: 25 A"}
+                                 << "%[0-9]+";
+    }
+    void sheetInTheChosenLanguage()
+    {
+        QFETCH(QByteArray, language);
+        QFETCH(QStringList, lines);
+        QFETCH(QString, percent);
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed");
+        Connected c(unpaced(), [&](FormFixture &f) {
+            englishWith(f, "ReviewBeforeWrite=0\r\nVerifyAfterWrite=0\r\nConfirmDiscard=0\r\n");
+            f.put("language.txt", language + "\r\n");
+        });
+        QVERIFY(c.connect());
+        c.ui().BitBtn2->click();
+        QVERIFY(QTest::qWaitFor([&] { return c.f.texts().size() == 1; }, 8000)); // the verdict of the read
+        QVERIFY(c.waitIdle());
+        c.f.saveFile = c.f.P + "sheet.pdf";
+        c.ui().ExportPdf1->trigger();
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), c.f.P + "sheet.pdf", QStringLiteral("-")});
+        QVERIFY(p.waitForFinished(30000));
+        const QString text = QString::fromUtf8(p.readAllStandardOutput());
+        for (const QString &line : lines)
+            QVERIFY2(text.contains(line), qPrintable(line + "\n" + text));
+        QVERIFY2(!text.contains("Manufacturer:") && !text.contains("Harware Ver:"), qPrintable(text));
+        QVERIFY2(!text.contains(QRegularExpression("[0-9] x100mV|[0-9] x10ms")), qPrintable(text)); // the captions keep theirs
+        QVERIFY2(text.contains(" ms") && text.contains(QRegularExpression("[0-9],[0-9] V")), qPrintable(text));
+        QVERIFY2(text.contains(QRegularExpression(percent)), qPrintable(text));
     }
 };
 

@@ -45,8 +45,9 @@ private slots:
         QVERIFY(c.connect());
         FormControls &u = c.ui();
         // The set the program started with is system.el's, and the note says so.
-        QCOMPARE(c.form().parts().status().note(),
-                 QStringLiteral("Not read from the controller yet: these values come from system.el, not from this controller. Read Flash reads its own."));
+        QCOMPARE(c.form().parts().status().note(), QStringLiteral("Start values from system.el"));
+        QCOMPARE(c.form().parts().status().noteTip(),
+                 QStringLiteral("Not read from the controller yet: these values come from system.el, not from this controller. \"Read Flash\" reads the controller's own."));
         u.Edit1->setText("12");
         QTest::qWait(20);
         QVERIFY(u.Edit1->toolTip().isEmpty()); // never read: no marks
@@ -258,8 +259,9 @@ private slots:
         QCOMPARE(shownCaption(f.ui().RestoreBackup1->text()), QStringLiteral("Sicherung wiederherstellen..."));
         QCOMPARE(shownCaption(f.ui().ShowTraffic1->text()), QStringLiteral("Datenverkehr anzeigen"));
         f.ui().TabbedNotebook1->setCurrentIndex(0);
-        QTRY_COMPARE(f.form->parts().status().note(),
-                     QStringLiteral("Noch nicht vom Controller gelesen: Diese Werte stammen aus system.el, nicht von diesem Controller. Read Flash liest seine eigenen."));
+        QTRY_COMPARE(f.form->parts().status().note(), QStringLiteral("Startwerte aus system.el"));
+        QCOMPARE(f.form->parts().status().noteTip(),
+                 QStringLiteral("Noch nicht vom Controller gelesen: Diese Werte stammen aus system.el, nicht von diesem Controller. „Flash auslesen“ liest die Werte dieses Controllers."));
     }
 
     void unreadWriteAsksFirst_data()

@@ -2,9 +2,11 @@
 // English's placeholders, in valid UTF-8, and translated rather than left in English.
 #include "core/lang/captiontable.h"
 #include "core/lang/langfiles.h"
+#include "core/params/guards.h"
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringDecoder>
@@ -24,8 +26,9 @@ constexpr int OrgEnglish = 8; // English too: the built-in captions and the Engl
 // "OK" everywhere; "No" in Spanish and Italian; "File", the Italian File menu; "Port:" in German,
 // Swedish and Turkish; "Baudrate:" in German, Italian, Portuguese and Swedish; "Parameter", a
 // column's heading in German and Swedish; "Controller", one in Italian; "Controller: %1"
-// (the marks' tooltip) in German and Italian; "Page", a column's heading in French.
-const QStringList SameAsEnglish = {"OK", "No", "File", "Port:", "Baudrate:", "Controller: %1", "Parameter", "Controller", "Page"};
+// (the marks' tooltip) in German and Italian; "Page", a column's heading in French; a value with
+// its unit ("%1 %", "%1 ms", "%1 V"), written alike in most languages; "Model: %1" in Turkish.
+const QStringList SameAsEnglish = {"OK", "No", "File", "Port:", "Baudrate:", "Controller: %1", "Parameter", "Controller", "Page", "%1 %", "%1 ms", "%1 V", "Model: %1"};
 
 // Sorted, as the comparisons of the lists need.
 QStringList textFiles(const QString &folder)
@@ -88,6 +91,47 @@ QString problemOf(const QByteArray &bytes, const QByteArray &englishBytes, bool 
     return QString();
 }
 
+
+// The texts the program's code asks the pack for, read from its sources: every key written out
+// whole ("ui_status_noanswer"), the region names the guards build from a region's code
+// ("ui_region_" + "us-20"), and the connection check's findings, which the window builds from a
+// finding's code ("no-answer": "ui_diag_no_answer", and "ui_diag_no_answer_fix" when the
+// finding has something to do). The sources of every system are read, so the Windows check's
+// findings are asked for on Linux too. The two tables of built-in English are left out: they
+// hold every text, used or not.
+QStringList keysTheCodeAsks()
+{
+    static const QRegularExpression WholeKey(QStringLiteral("\"(ui_[a-z0-9_]*[a-z0-9])\""));
+    static const QRegularExpression FindingRow(QStringLiteral("\\{\"([a-z][a-z0-9-]*)\",\\s*(?:\"(?:[^\"\\\\]|\\\\.)*\"\\s*)+,\\s*(nullptr|\")"));
+    QSet<QString> keys;
+    QDirIterator it(QStringLiteral(QRD_SOURCE_DIR "/src"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (path.endsWith(QLatin1String("/lang/captiontable.cpp")) || path.endsWith(QLatin1String("/lang/shoptexts.cpp")))
+            continue;
+        const QString source = QString::fromUtf8(bytesOf(path));
+        for (auto m = WholeKey.globalMatch(source); m.hasNext();)
+            keys.insert(m.next().captured(1));
+        if (!path.endsWith(QLatin1String("/diag/findings.cpp")) && !path.endsWith(QLatin1String("/doctor.cpp")))
+            continue;
+        // The rows of the tables of findings' texts ("constexpr FindingText SharedTexts[] = {").
+        static const QRegularExpression FindingTable(QStringLiteral("FindingText\\s+\\w+\\[\\]\\s*=\\s*\\{(.*?)\\n\\};"), QRegularExpression::DotMatchesEverythingOption);
+        for (auto t = FindingTable.globalMatch(source); t.hasNext();)
+            for (auto m = FindingRow.globalMatch(t.next().captured(1)); m.hasNext();) {
+                const QRegularExpressionMatch row = m.next();
+                const QString key = QStringLiteral("ui_diag_") + row.captured(1).replace(QLatin1Char('-'), QLatin1Char('_'));
+                keys.insert(key);
+                if (row.captured(2) != QLatin1String("nullptr"))
+                    keys.insert(key + QStringLiteral("_fix"));
+            }
+    }
+    for (const guards::Region &r : guards::regions())
+        keys.insert(QStringLiteral("ui_region_") + QString::fromLatin1(r.code).replace(QLatin1Char('-'), QLatin1Char('_')));
+    QStringList sorted(keys.begin(), keys.end());
+    sorted.sort();
+    return sorted;
+}
+
 } // namespace
 
 class TestLanguagePack : public QObject
@@ -137,6 +181,45 @@ private slots:
         const QByteArray english = bytesOf(Root + lang::LanguageFolder(English) + QLatin1Char('/') + file);
         const QString problem = problemOf(bytes, english, language != English && language != OrgEnglish);
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
+
+    // Every text the code asks for has its file in each language that reads the pack, so that
+    // none of them falls back on English unseen ("org. English" shows the built-in English).
+    void everyKeyTheCodeAsksIsInEachLanguage_data()
+    {
+        QTest::addColumn<QString>("folder");
+        for (int i = English; i < OrgEnglish; ++i)
+            QTest::newRow(qPrintable(lang::LanguageFolder(i))) << lang::LanguageFolder(i);
+    }
+    void everyKeyTheCodeAsksIsInEachLanguage()
+    {
+        QFETCH(QString, folder);
+        const QStringList keys = keysTheCodeAsks();
+        // The reading finds each kind of key: written out, a region's, a finding's and its fix,
+        // on Linux and on Windows.
+        for (const char *known : {"ui_status_noanswer", "ui_region_us_20", "ui_diag_no_answer", "ui_diag_no_answer_fix", "ui_diag_ok", "ui_diag_win_device_problem_fix"})
+            QVERIFY2(keys.contains(QLatin1String(known)), known);
+        QVERIFY2(!keys.contains(QStringLiteral("ui_diag_ok_fix")), "a finding with nothing to do has no fix");
+        QStringList missing;
+        for (const QString &key : keys)
+            if (!QFileInfo::exists(Root + folder + QLatin1Char('/') + key + QStringLiteral(".txt")))
+                missing << key;
+        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("asked for, but no file: ") + missing.join(QLatin1Char(' '))));
+    }
+
+    // French puts a no-break space before : ; ? ! and inside « », so that a line never breaks
+    // there: in the texts of our own, none is a plain space.
+    void frenchSpacesDoNotBreak()
+    {
+        static const QRegularExpression Plain(QStringLiteral("[^\\x{00A0}\\x{202F}] [:;?!»]|« "));
+        QStringList found;
+        const QString folder = Root + QStringLiteral("french/");
+        for (const QString &file : textFiles(QStringLiteral("french")))
+            if (file.startsWith(QLatin1String("ui_")) && Plain.match(decoded(bytesOf(folder + file)).value_or(QString())).hasMatch())
+                found << file;
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char(' '))));
+        QVERIFY(Plain.match(QStringLiteral("Que faire : rien")).hasMatch());
+        QVERIFY(!Plain.match(QStringLiteral("Que faire\u00a0: rien")).hasMatch());
     }
 
     // The English the program falls back on (for "org. English", and where a pack lacks a text)

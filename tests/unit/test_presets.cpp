@@ -85,6 +85,49 @@ private slots:
         QCOMPARE(after.block(T).data.toHex(), QByteArray("0b1300ff1314"));
     }
 
+    // The words of a preset per language: each one the file gives for the language, the
+    // others as written without one; a language the program has not is refused.
+    void wordsInTheChosenLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("author");
+        QTest::newRow("German: all three") << "ger"
+                                           << "Sanfter Start"
+                                           << "Weich anfahren"
+                                           << "Werkstatt";
+        QTest::newRow("French: the title only") << "french"
+                                                << "Démarrage doux"
+                                                << "A test"
+                                                << "Shop";
+        QTest::newRow("Swedish: none given") << "swedish"
+                                             << "Test"
+                                             << "A test"
+                                             << "Shop";
+        QTest::newRow("org. English") << "org_engl"
+                                      << "Test"
+                                      << "A test"
+                                      << "Shop";
+    }
+    void wordsInTheChosenLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, title);
+        QFETCH(QString, description);
+        QFETCH(QString, author);
+        QTemporaryDir dir;
+        const presets::LoadResult r = presets::load(put(dir, "p.qrdpreset",
+                                                        Head + "Title[ger]=Sanfter Start\nDescription[ger]=Weich anfahren\nAUTHOR[ger]=Werkstatt\n"
+                                                               "title[french]=Démarrage doux\n[Preset Basic]\nLC=10\n"));
+        QVERIFY2(r.preset, qPrintable(r.problems.join('\n')));
+        const presets::Words w = r.preset->words(language);
+        QCOMPARE(w.title, title);
+        QCOMPARE(w.description, description);
+        QCOMPARE(w.author, author);
+        QCOMPARE(r.preset->title, QStringLiteral("Test")); // the words without a language stay
+    }
+
     void theShippedPresetsLoadAndNoParameterFileReaderTakesThem()
     {
         const QStringList files = QDir(QStringLiteral(QRD_SOURCE_DIR "/data/presets")).entryList({"*.qrdpreset"});
@@ -94,6 +137,11 @@ private slots:
             const presets::LoadResult r = presets::load(path);
             QVERIFY2(r.preset, qPrintable(f + ": " + r.problems.join('\n')));
             QVERIFY(!r.preset->description.isEmpty());
+            // Its words in every language of the program, each its own.
+            for (const char *language : {"ger", "esp", "french", "italy", "portugues", "swedish", "tuerkisch"}) {
+                const presets::Words w = r.preset->words(QLatin1String(language));
+                QVERIFY2(w.title != r.preset->title && w.description != r.preset->description && !w.author.isEmpty(), qPrintable(f + ": " + language));
+            }
             params::ParameterSet set;
             QVERIFY2(!set.load(path).parameterFile, qPrintable(f));
             // Right for every controller it claims: here, any.
@@ -133,6 +181,10 @@ private slots:
         QTest::newRow("no values") << Head << "sets no value";
         QTest::newRow("no title") << QByteArray("[Preset]\n[Preset Basic]\nLC=10\n") << "no Title";
         QTest::newRow("a parameter file") << QByteArray("[Basic]\nLC=10\n") << "not a preset";
+        QTest::newRow("a language the program has not") << Head + "Title[de]=Test\n[Preset Basic]\nLC=10\n"
+                                                        << "line 5: Title[de] names no language of the program (eng, ger, esp, french, italy, portugues, swedish, tuerkisch)";
+        QTest::newRow("a language for an entry that has none") << Head + "Models[ger]=QR01\n[Preset Basic]\nLC=10\n"
+                                                               << "unknown entry Models[ger]";
         QTest::newRow("a bad current range") << Head + "MaxCurrent=25-15\n[Preset Basic]\nLC=10\n"
                                              << "MaxCurrent takes amperes";
     }

@@ -72,7 +72,7 @@ constexpr ShopRow ShopRows[] = {
     {"ui_col_after", "After"},
     {"ui_sheet_notes", "Notes of the shop:"},
     // The guards: the legal limits of the rider's region and what is plausible for the controller.
-    {"ui_guard_heading", "Please check (this stops nothing):"},
+    {"ui_guard_heading", "Please check (these do not stop the write):"},
     {"ui_guard_above_assist", "%1 is %2 km/h: the %3 allows pedal assist only up to %4 km/h."},
     {"ui_marks_startvalues", "Start values, not this controller's"},
     {"ui_marks_startvalues_tip", "The program's start set (system.el): placeholders until a read from the controller or a loaded file gives this page other values."},
@@ -92,7 +92,7 @@ constexpr ShopRow ShopRows[] = {
     {"ui_region_uk", "UK pedelec rule"},
     {"ui_region_us_20", "US rule for class 1 and 2 e-bikes (20 mph)"},
     {"ui_region_us_28", "US rule for class 3 e-bikes (28 mph)"},
-    {"ui_region_au", "Australian pedalec rule"},
+    {"ui_region_au", "Australian pedelec rule"},
     {"ui_region_ca", "Canadian rule for power-assisted bicycles"},
 };
 } // namespace

@@ -16,7 +16,7 @@ constexpr Region Regions[] = {
      "15 U.S.C. 2085 (low-speed electric bicycles); state three-class laws, e.g. California Vehicle Code 312.5"},
     {"us-28", "US class 3 (28 mph)", 45, 32,
      "State three-class laws, e.g. California Vehicle Code 312.5 (class 3: assist to 28 mph); throttle to 20 mph as class 2"},
-    {"au", "Australian pedalec rule", 25, 6,
+    {"au", "Australian pedelec rule", 25, 6,
      "Vehicle Standard (Australian Design Rule - Definitions and Vehicle Categories) 2005, pedalec to EN 15194"},
     {"ca", "Canadian power-assisted bicycle rule (32 km/h)", 32, 32,
      "Motor Vehicle Safety Regulations C.R.C. c. 1038, s. 2 \"power-assisted bicycle\"; provincial rules such as Ontario Reg. 369/09"},

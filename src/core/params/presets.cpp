@@ -1,6 +1,7 @@
 #include "core/params/presets.h"
 #include "core/files/safefile.h"
 #include "core/link/frames.h"
+#include "core/lang/langfiles.h"
 #include "core/link/session.h"
 #include "core/params/wholenumber.h"
 #include "core/lang/shownname.h"
@@ -107,7 +108,33 @@ void checkValues(Preset &preset, QStringList &problems)
     }
 }
 
+// The folders of the languages a preset may speak: the pack's, "org. English" aside.
+QStringList languageFolders()
+{
+    QStringList out;
+    for (int i = 0; i < 8; ++i)
+        out << lang::LanguageFolder(i);
+    return out;
+}
+
+bool knownLanguage(const QString &folder)
+{
+    return languageFolders().contains(folder);
+}
+
 } // namespace
+
+Words Preset::words(const QString &languageFolder) const
+{
+    Words out{title, description, author};
+    const auto own = translated.constFind(languageFolder);
+    if (own == translated.constEnd())
+        return out;
+    for (auto [mine, given] : {std::pair{&out.title, &own->title}, {&out.description, &own->description}, {&out.author, &own->author}})
+        if (!given->isEmpty())
+            *mine = *given;
+    return out;
+}
 
 LoadResult load(const QString &path)
 {
@@ -133,8 +160,25 @@ LoadResult load(const QString &path)
     for (const Line &line : lines) {
         const QString where = QStringLiteral("line %1: ").arg(line.number);
         if (line.section == HeadSection) {
-            const QByteArray key = line.key.toLower();
+            QByteArray key = line.key.toLower();
             const QString text = QString::fromUtf8(line.value);
+            // "Title[ger]": the word in one language of the pack.
+            if (const qsizetype open = key.indexOf('['); open > 0 && key.endsWith(']')) {
+                const QString language = QString::fromLatin1(key.mid(open + 1, key.size() - open - 2));
+                key.truncate(open);
+                if (key != "title" && key != "description" && key != "author") {
+                    problems << where + QStringLiteral("unknown entry %1 in [Preset]").arg(QString::fromUtf8(line.key));
+                    continue;
+                }
+                if (!knownLanguage(language)) {
+                    problems << where + QStringLiteral("%1 names no language of the program (%2)").arg(QString::fromUtf8(line.key), languageFolders().join(QStringLiteral(", ")));
+                    continue;
+                }
+                Words &w = preset.translated[language];
+                (key == "title" ? w.title : key == "description" ? w.description
+                                                                 : w.author) = text;
+                continue;
+            }
             if (key == "title")
                 preset.title = text;
             else if (key == "description")

@@ -6,6 +6,7 @@
 #pragma once
 #include "core/params/parameterset.h"
 #include "core/paths/places.h"
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -19,6 +20,14 @@ constexpr const char *Suffix = ".qrdpreset";
 // A preset file is small; anything larger is something else.
 constexpr qint64 MaxFileSize = 64 * 1024;
 
+// A preset's words in one language: its file may give each of them per language, as
+// "Title[ger]=", "Description[french]=", "Author[tuerkisch]=" (the language pack's folders).
+struct Words {
+    QString title;
+    QString description;
+    QString author;
+};
+
 struct Preset {
     QString name; // the file's name without its suffix: what qrdctl apply takes
     QString path;
@@ -31,8 +40,13 @@ struct Preset {
     QStringList voltages; // the classes as the identity names them: "36V", "48V", "24-48V"
     int minCurrent = 0;   // the controller's maximum current, in A; 0: any
     int maxCurrent = 0;
-    QList<int> parameters;       // the keys it sets, as indexes into params::Parameters, in file order
-    params::ParameterSet values; // their values (the others are of no meaning)
+    QList<int> parameters;            // the keys it sets, as indexes into params::Parameters, in file order
+    params::ParameterSet values;      // their values (the others are of no meaning)
+    QHash<QString, Words> translated; // by the language's folder ("ger"); an empty word: none given
+
+    // Its words in the language of that folder: each one the file gives for it, the others as
+    // written without a language.
+    Words words(const QString &languageFolder) const;
 };
 
 struct LoadResult {

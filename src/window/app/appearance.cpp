@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QTabBar>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStatusBar>
@@ -113,6 +114,20 @@ void Appearance::apply(const ControlIndex &controls)
             w->setAutoFillBackground(true);
         });
     }
+    // The window's dark text reaches its menu bar, drawn on the window's colour: dark there too,
+    // since a dark theme draws the bar with the desktop's light text otherwise. The tab bar draws
+    // its tabs in the desktop's colours, so it takes the desktop's text colours back.
+    QPalette bar = window_.menuBar()->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText})
+            bar.setColor(group, role, QColor(Qt::black));
+    window_.menuBar()->setPalette(bar);
+    QPalette tabs = ui_.TabbedNotebook1->tabBar()->palette();
+    const QPalette desktop = QApplication::palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText})
+            tabs.setColor(group, role, desktop.color(group, role));
+    ui_.TabbedNotebook1->tabBar()->setPalette(tabs);
     QPalette memo = ui_.Memo1->palette();
     memo.setColor(QPalette::Base, QColor(0xFF8C00));
     memo.setColor(QPalette::Text, QColor(Qt::black));

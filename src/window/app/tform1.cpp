@@ -27,6 +27,7 @@
 #include "window/params/review.h"
 #include "window/params/search.h"
 #include "core/files/settings.h"
+#include "core/lang/langfiles.h"
 #include <QUrl>
 #include "ui_tform1.h"
 #include <QCloseEvent>
@@ -119,7 +120,7 @@ void TForm1::makeParts(const ProgramSettings &settings)
         LanguageController::Collaborators{*this, u, *p.controls_, env_, messages_, *p.status_, *p.notebook_, *p.helpArea_}, this);
     p.traffic_ = std::make_unique<TrafficRecord>(session_, env_, messages_, text, u.ShowTraffic1, this);
     p.review_ = std::make_unique<WriteReview>(
-        WriteReview::Collaborators{*this, session_, *p.controls_, *p.notebook_, *p.language_, env_, text}, settings.reviewBeforeWrite, this);
+        WriteReview::Collaborators{*this, session_, *p.controls_, *p.notebook_, env_, text}, settings.reviewBeforeWrite, this);
     p.history_ = std::make_unique<PageHistory>(session_, u, *p.controls_, *p.notebook_, text, this);
     // The marks follow every edit; one pass after a burst of changes.
     p.marks_ = std::make_unique<PageMarks>(
@@ -192,7 +193,8 @@ void TForm1::wireMenus(const ProgramSettings &settings)
     });
     bind(u.ApplyPreset1, &QAction::triggered, [this, pages] {
         if (!parts_.presets_)
-            parts_.presets_ = std::make_unique<PresetApplier>(pages(), messages_, this); // made at the first use
+            parts_.presets_ = std::make_unique<PresetApplier>( // made at the first use
+                pages(), messages_, [this] { return lang::LanguageFolder(parts_.language().index()); }, this);
         parts_.presets_->choose();
     });
     bind(u.Backups1, &QAction::triggered, [this, pages] {

@@ -5,6 +5,7 @@
 #include "window/files/valuechoice.h"
 #include "window/params/controlmap.h"
 #include "window/params/pagebinding.h"
+#include "window/params/valuetext.h"
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -173,15 +174,22 @@ void HistoryWindow::compare()
         if (a.blocks.contains(block) && (chosen.size() == 1 || chosen[1]->blocks.contains(block)))
             rows << d;
     }
-    compared_->setText(rows.size() == 1 ? p_.text("ui_history_compared_one").arg(leftName, rightName)
-                                        : p_.text("ui_history_compared").arg(leftName, rightName).arg(rows.size()));
+    // Against the pages a sentence of its own: the column's heading does not read in a sentence.
+    if (chosen.size() == 2)
+        compared_->setText(rows.isEmpty()     ? p_.text("ui_history_same").arg(leftName, rightName)
+                           : rows.size() == 1 ? p_.text("ui_history_compared_one").arg(leftName, rightName)
+                                              : p_.text("ui_history_compared").arg(leftName, rightName).arg(rows.size()));
+    else
+        compared_->setText(rows.isEmpty()     ? p_.text("ui_history_same_pages").arg(leftName)
+                           : rows.size() == 1 ? p_.text("ui_history_compared_pages_one").arg(leftName)
+                                              : p_.text("ui_history_compared_pages").arg(leftName).arg(rows.size()));
     diff_->setColumnCount(4);
     diff_->setHorizontalHeaderLabels({p_.text("ui_col_parameter"), p_.text("ui_col_page"), leftName, rightName});
     diff_->setRowCount(int(rows.size()));
     for (int r = 0; r < rows.size(); ++r) {
         const int p = rows[r].parameter;
         const QStringList cells{controlmap::caption(p_.controls, p), p_.notebook.blockCaption(params::Parameters[p].block),
-                                left.shown(p).display(), right.shown(p).display()};
+                                valuetext::written(left.shown(p), p_.text), valuetext::written(right.shown(p), p_.text)};
         for (int c = 0; c < 4; ++c)
             diff_->setItem(r, c, new QTableWidgetItem(cells[c]));
     }

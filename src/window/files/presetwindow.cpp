@@ -7,11 +7,13 @@
 #include "window/params/history.h"
 #include "window/params/marks.h"
 #include "window/params/pagebinding.h"
+#include "window/params/valuetext.h"
 
-PresetApplier::PresetApplier(const valuechoice::Pages &pages, Messages &messages, QObject *parent)
+PresetApplier::PresetApplier(const valuechoice::Pages &pages, Messages &messages, std::function<QString()> language, QObject *parent)
     : QObject(parent)
     , p_(pages)
     , messages_(messages)
+    , language_(std::move(language))
 {
 }
 
@@ -27,10 +29,12 @@ void PresetApplier::choose()
         return;
     }
     QStringList items;
+    const QString language = language_();
     for (const presets::Preset &p : all) {
-        QString item = p.title;
-        if (!p.author.isEmpty())
-            item += QStringLiteral(" (%1)").arg(p_.text("ui_preset_by").arg(p.author));
+        const presets::Words words = p.words(language);
+        QString item = words.title;
+        if (!words.author.isEmpty())
+            item += QStringLiteral(" (%1)").arg(p_.text("ui_preset_by").arg(words.author));
         items << item;
     }
     // A file of the user's that is no usable preset is named with the reason, as qrdctl does,
@@ -46,10 +50,11 @@ void PresetApplier::choose()
 
 void PresetApplier::apply(const presets::Preset &preset)
 {
+    const presets::Words words = preset.words(language_());
     const auto &identity = p_.session.identity();
     if (identity) {
         if (const QStringList misfits = presets::misfits(preset, *identity); !misfits.isEmpty()) {
-            messages_.show(MessageKind::Plain, p_.text("ui_preset_misfit").arg(preset.title) + QLatin1Char('\n') + misfits.join(QLatin1Char('\n')));
+            messages_.show(MessageKind::Plain, p_.text("ui_preset_misfit").arg(words.title) + QLatin1Char('\n') + misfits.join(QLatin1Char('\n')));
             return;
         }
     }
@@ -57,18 +62,18 @@ void PresetApplier::apply(const presets::Preset &preset)
     const params::ParameterSet incoming = presets::applied(preset, pages);
     const QList<params::Difference> diff = params::ParameterSet::diff(pages, incoming);
     if (diff.isEmpty()) {
-        messages_.show(MessageKind::Plain, p_.text("ui_preset_unchanged").arg(preset.title));
+        messages_.show(MessageKind::Plain, p_.text("ui_preset_unchanged").arg(words.title));
         return;
     }
     ChangesRequest request;
     request.title = p_.text("ui_preset_title");
-    request.heading = p_.text("ui_preset_heading").arg(preset.title);
-    request.counts = preset.description; // what the preset is for, in its author's words
+    request.heading = p_.text("ui_preset_heading").arg(words.title);
+    request.counts = words.description; // what the preset is for, in its author's words
     request.columns = {p_.text("ui_col_parameter"), p_.text("ui_col_page"), p_.text("ui_col_pages"), p_.text("ui_col_preset")};
     for (const params::Difference &d : diff) {
         const params::Parameter &p = params::Parameters[d.parameter];
         request.rows << QStringList{controlmap::caption(p_.controls, d.parameter), p_.notebook.blockCaption(p.block),
-                                    pages.shown(d.parameter).display(), incoming.shown(d.parameter).display()};
+                                    valuetext::written(pages.shown(d.parameter), p_.text), valuetext::written(incoming.shown(d.parameter), p_.text)};
     }
     request.rowChoices = true;
     request.warnings = guardtext::warnings(guardtext::Sources{p_.env.places, p_.session, p_.controls, p_.notebook, p_.text}, incoming, &pages);
@@ -90,6 +95,6 @@ void PresetApplier::apply(const presets::Preset &preset)
     pagebinding::showSet(p_.controls, result);
     p_.history.record();
     p_.marks.refresh();
-    messages_.show(MessageKind::Plain, taken == 1 ? p_.text("ui_preset_applied_one").arg(preset.title)
-                                                  : p_.text("ui_preset_applied").arg(taken).arg(preset.title));
+    messages_.show(MessageKind::Plain, taken == 1 ? p_.text("ui_preset_applied_one").arg(words.title)
+                                                  : p_.text("ui_preset_applied").arg(taken).arg(words.title));
 }

@@ -6,14 +6,16 @@
 #include "core/params/presets.h"
 #include "window/files/valuechoice.h"
 #include <QObject>
+#include <functional>
 
 class PresetApplier : public QObject
 {
     Q_OBJECT
 public:
     // pages: the pages a preset goes into, the dialogs' parent, the controller connected;
-    // messages: what the user is told.
-    PresetApplier(const valuechoice::Pages &pages, Messages &messages, QObject *parent = nullptr);
+    // messages: what the user is told; language: the folder of the language chosen now, whose
+    // words of a preset are shown where it has them.
+    PresetApplier(const valuechoice::Pages &pages, Messages &messages, std::function<QString()> language, QObject *parent = nullptr);
 
     // The whole dialogue: choose, check the fit, review, take.
     void choose();
@@ -23,4 +25,5 @@ public:
 private:
     valuechoice::Pages p_;
     Messages &messages_;
+    std::function<QString()> language_;
 };

@@ -10,6 +10,7 @@
 #include "window/params/pagebinding.h"
 #include "window/params/controlmap.h"
 #include "window/files/sessionbackup.h"
+#include "window/params/valuetext.h"
 #include "core/lang/captiontable.h"
 #include "ui_tform1.h"
 #include <QBuffer>
@@ -108,17 +109,22 @@ bool writePdf(const Sources &form, const QString &path, const QPageLayout &layou
 
 QString html(const Sources &form)
 {
-    const Ui::TForm1 &u = form.ui;
     const bool identity = form.connection.connected();
     QString out = QStringLiteral("<h1>%1</h1>").arg(form.text("ui_sheet_title").toHtmlEscaped());
     out += QStringLiteral("<p>%1<br>%2</p>")
                .arg(ProgramName.toHtmlEscaped(),
                     form.text("ui_sheet_date").arg(form.env.now().toString(QStringLiteral("yyyy-MM-dd HH:mm"))).toHtmlEscaped());
-    if (identity) {
-        QStringList lines;
-        for (const QLabel *label : {u.Label6, u.Label7, u.Label8, u.Label9, u.Label10, u.Label11})
-            lines << label->text().toHtmlEscaped();
-        out += QStringLiteral("<p>%1</p>").arg(lines.join(QStringLiteral("<br>")));
+    const auto &id = form.session.identity();
+    if (identity && id) {
+        // The controller's identity in the sheet's language (the window's panel keeps its own labels).
+        const QStringList lines{form.text("ui_sheet_maker").arg(id->manufacturer), form.text("ui_sheet_model").arg(id->model),
+                                form.text("ui_sheet_hardware").arg(id->hardware), form.text("ui_sheet_firmware").arg(id->firmware),
+                                form.text("ui_sheet_voltage").arg(QLatin1String(id->voltage().name)),
+                                form.text("ui_sheet_current").arg(id->maxCurrent)};
+        QStringList escaped;
+        for (const QString &line : lines)
+            escaped << line.toHtmlEscaped();
+        out += QStringLiteral("<p>%1</p>").arg(escaped.join(QStringLiteral("<br>")));
     } else {
         out += QStringLiteral("<p>%1</p>").arg(form.text("ui_sheet_pages_only").toHtmlEscaped());
     }
@@ -138,10 +144,10 @@ QString html(const Sources &form)
             columns << form.text("ui_col_controller");
         out += pageTable(columns);
         for (int i : pageOrder(block)) {
-            const QString value = pages.shown(i).display();
+            const QString value = valuetext::written(pages.shown(i), form.text);
             out += QStringLiteral("<tr>") + cell(controlmap::caption(form.controls, i)) + cell(value);
             if (read) {
-                const QString held = controller.shown(i).display();
+                const QString held = valuetext::written(controller.shown(i), form.text);
                 out += held == value ? QStringLiteral("<td></td>") : QStringLiteral("<td><b>%1</b></td>").arg(held.toHtmlEscaped());
             }
             out += QStringLiteral("</tr>");
@@ -162,7 +168,7 @@ QString html(const Sources &form)
             for (int i : pageOrder(block))
                 if (before->storedText(i) != after.storedText(i))
                     rows += QStringLiteral("<tr>") + cell(controlmap::caption(form.controls, i)) + cell(form.notebook.blockCaption(block))
-                            + cell(before->shown(i).display()) + cell(after.shown(i).display()) + QStringLiteral("</tr>");
+                            + cell(valuetext::written(before->shown(i), form.text)) + cell(valuetext::written(after.shown(i), form.text)) + QStringLiteral("</tr>");
         }
         if (rows.isEmpty())
             out += QStringLiteral("<p>%1</p>").arg(form.text("ui_sheet_nothing_written").toHtmlEscaped());
@@ -200,7 +206,7 @@ void print(const Sources &form)
 
 void exportPdf(const Sources &form)
 {
-    const QString suggested = QStringLiteral("parameters-%1.pdf").arg(form.env.now().toString(QStringLiteral("yyyy-MM-dd")));
+    const QString suggested = form.text("ui_pdf_name").arg(form.env.now().toString(QStringLiteral("yyyy-MM-dd")));
     const QString path = form.env.savePdfName(&form.window, suggested);
     if (path.isEmpty())
         return;

@@ -8,16 +8,22 @@
 #include "window/params/history.h"
 #include "window/params/marks.h"
 #include "window/params/pagebinding.h"
+#include "window/params/valuetext.h"
 
 namespace valuechoice {
 
 QString countsText(const UiText &text, int change, int unchanged, int missing)
 {
-    const auto count = [&text](const char *one, const char *many, int n) { return n == 1 ? text(one) : text(many).arg(n); };
-    return QStringList{count("ui_choice_change_one", "ui_choice_change", change), count("ui_choice_unchanged_one", "ui_choice_unchanged", unchanged),
-                       count("ui_choice_missing_one", "ui_choice_missing", missing)}
-               .join(QStringLiteral(", "))
-           + QLatin1Char('.');
+    // A count of none is left out: "1 will change, 41 unchanged.", not "..., 0 missing from the file."
+    QStringList parts;
+    const auto count = [&](const char *one, const char *many, int n) {
+        if (n > 0)
+            parts << (n == 1 ? text(one) : text(many).arg(n));
+    };
+    count("ui_choice_change_one", "ui_choice_change", change);
+    count("ui_choice_unchanged_one", "ui_choice_unchanged", unchanged);
+    count("ui_choice_missing_one", "ui_choice_missing", missing);
+    return parts.join(QStringLiteral(", ")) + QLatin1Char('.');
 }
 
 std::optional<QList<int>> choose(const Pages &to, const Source &source, bool *unchanged)
@@ -44,7 +50,7 @@ std::optional<QList<int>> choose(const Pages &to, const Source &source, bool *un
     for (const params::Difference &d : diff) {
         const params::Parameter &p = params::Parameters[d.parameter];
         request.rows << QStringList{controlmap::caption(to.controls, d.parameter), to.notebook.blockCaption(p.block),
-                                    pages.shown(d.parameter).display(), incoming.shown(d.parameter).display()};
+                                    valuetext::written(pages.shown(d.parameter), to.text), valuetext::written(incoming.shown(d.parameter), to.text)};
     }
     request.rowChoices = true;
     const auto &identity = to.session.identity();

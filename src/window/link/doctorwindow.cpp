@@ -44,6 +44,10 @@ DoctorWindow::DoctorWindow(Text text, QWidget *parent)
         l->setTextInteractionFlags(Qt::TextSelectableByMouse);
         layout->addWidget(l);
     }
+    // The facts are the system's own words, for whoever helps: they stay in English, and say so.
+    factsHeading_ = new QLabel(this);
+    factsHeading_->setObjectName(QStringLiteral("DoctorFactsHeading"));
+    layout->addWidget(factsHeading_);
     facts_ = new QPlainTextEdit(this);
     facts_->setObjectName(QStringLiteral("DoctorFacts"));
     facts_->setReadOnly(true);
@@ -109,6 +113,7 @@ void DoctorWindow::render()
             l->clear();
         fix_->hide();
         others_->hide();
+        factsHeading_->hide();
         facts_->clear();
         return;
     }
@@ -124,6 +129,8 @@ void DoctorWindow::render()
     }
     others_->setText(others.join(QLatin1Char('\n')));
     others_->setVisible(!others.isEmpty());
+    factsHeading_->setText(text_("ui_doctor_facts"));
+    factsHeading_->show();
     facts_->setPlainText(report_->facts().join(QLatin1Char('\n')));
 }
 

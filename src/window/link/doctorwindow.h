@@ -50,6 +50,7 @@ private:
     QLabel *conclusion_ = nullptr;
     QLabel *fix_ = nullptr;
     QLabel *others_ = nullptr;
+    QLabel *factsHeading_ = nullptr;
     QPlainTextEdit *facts_ = nullptr;
     QPushButton *copy_ = nullptr;
     QDialogButtonBox *buttons_ = nullptr;

@@ -61,7 +61,12 @@ bool StatusView::eventFilter(QObject *watched, QEvent *event)
 
 QString StatusView::text() const { return whole_; }
 QString StatusView::shownText() const { return text_->text(); }
-void StatusView::setNote(const QString &note) { note_->setText(note); }
+void StatusView::setNote(const QString &note, const QString &tip)
+{
+    note_->setText(note);
+    note_->setToolTip(tip);
+}
+QString StatusView::noteTip() const { return note_->toolTip(); }
 QString StatusView::note() const { return note_->text(); }
 
 void StatusView::startTransfer(int bytes)

@@ -20,7 +20,9 @@ public:
     // The whole text; shownText() is what the bar shows of it (ending in "..." when too long).
     QString text() const;
     QString shownText() const;
-    void setNote(const QString &note);
+    // The note beside the text, and its tooltip (the note's whole story, when it is short).
+    void setNote(const QString &note, const QString &tip = QString());
+    QString noteTip() const;
     QString note() const;
     // The language the text on show is in (-1: none yet).
     int language() const { return language_; }

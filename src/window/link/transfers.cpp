@@ -125,7 +125,7 @@ Transfers::Transfers(const Collaborators &parts, const ProgramSettings &settings
         p_.messages.guarded([&] {
             const ControllerIdentity &now = *session_.identity();
             p_.marks.refresh();
-            reportUnfinished(p_.text("ui_other_controller").arg(now.manufacturer + now.model, before.manufacturer + before.model), block);
+            reportUnfinished(p_.text("ui_other_controller").arg(now.manufacturer + QLatin1Char(' ') + now.model, before.manufacturer + QLatin1Char(' ') + before.model), block);
         });
     });
     connect(&s, &ControllerSession::transferInterrupted, this, [this](std::uint8_t block) {

@@ -4,6 +4,7 @@
 #include "core/params/guards.h"
 #include "window/app/notebook.h"
 #include "window/params/controlmap.h"
+#include "window/params/valuetext.h"
 
 namespace guardtext {
 
@@ -23,9 +24,9 @@ QString ruleName(const Sources &from, const guards::Region &r)
     return from.text(key.constData());
 }
 
-QString volts(qint64 tenths)
+QString volts(const Sources &from, qint64 tenths)
 {
-    return QString::number(double(tenths) / 10, 'f', 1);
+    return valuetext::number(tenths, 1, from.text);
 }
 } // namespace
 
@@ -67,7 +68,7 @@ QStringList warnings(const Sources &from, const params::ParameterSet &set, const
             break;
         case guards::Warning::ThrottleVoltages:
             out << from.text("ui_guard_throttle_volts")
-                       .arg(named(from, w.parameter), volts(w.value), named(from, w.other), volts(w.high + 1));
+                       .arg(named(from, w.parameter), volts(from, w.value), named(from, w.other), volts(from, w.high + 1));
             break;
         case guards::Warning::LevelFalls:
             out << from.text("ui_guard_level").arg(named(from, w.parameter)).arg(w.value).arg(w.low);

@@ -6,6 +6,7 @@
 #include "window/link/statusview.h"
 #include "core/link/frames.h"
 #include "core/link/session.h"
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -124,7 +125,17 @@ void PageMarks::refresh()
     for (std::uint8_t b : frames::Blocks)
         anyRead = anyRead || session.snapshot(b).has_value();
     const bool startSet = !anyRead && p_.steps.count() == 0 && !hasUnsavedChanges();
-    status_.setNote(shown && !session.snapshot(shown) ? p_.text(startSet ? "ui_status_startset" : "ui_status_notread") : QString());
+    if (!shown || session.snapshot(shown)) {
+        status_.setNote(QString());
+    } else if (startSet) {
+        // A short note, so that the status text keeps its room; the whole of it, naming the
+        // button that reads as the window shows it, is the tooltip.
+        const auto *readFlash = qobject_cast<const QAbstractButton *>(p_.controls.widget(QLatin1String(controlmap::ReadFlashButton)));
+        const QString button = readFlash ? readFlash->text().remove(QLatin1Char('&')) : QString();
+        status_.setNote(p_.text("ui_status_startset"), p_.text("ui_status_startset_tip").arg(button));
+    } else {
+        status_.setNote(p_.text("ui_status_notread"));
+    }
     for (int page = 0; page < 3; ++page) {
         if (QLabel *mark = startMarks_[page]) {
             mark->setText(p_.text("ui_marks_startvalues"));

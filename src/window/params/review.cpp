@@ -2,12 +2,12 @@
 #include "core/link/frames.h"
 #include "window/app/appenv.h"
 #include "window/app/notebook.h"
-#include "window/lang/language.h"
 #include "window/params/controlmap.h"
 #include "window/params/guardtext.h"
 #include "core/files/history.h"
 #include "core/link/session.h"
 #include "window/params/pagebinding.h"
+#include "window/params/valuetext.h"
 #include "window/files/valuechoice.h"
 
 #include <QRegularExpression>
@@ -15,19 +15,6 @@
 using frames::Blocks;
 using frames::BlockScope;
 
-namespace {
-constexpr int Turkish = 7;
-
-// A value as the language writes it: Turkish puts the percent sign before the number ("%20").
-QString inLanguage(const QString &shown, int language)
-{
-    static const QRegularExpression Percent(QStringLiteral("^(-?[0-9]+) %$"));
-    if (language == Turkish)
-        if (const QRegularExpressionMatch m = Percent.match(shown); m.hasMatch())
-            return QLatin1Char('%') + m.captured(1);
-    return shown;
-}
-} // namespace
 
 WriteReview::WriteReview(const Collaborators &parts, bool reviewBeforeWrite, QObject *parent)
     : QObject(parent)
@@ -58,11 +45,10 @@ QList<QStringList> WriteReview::rows(const params::ParameterSet &from, const par
         const params::Parameter &p = params::Parameters[d.parameter];
         if (!scope.covers(p.block))
             continue;
-        const int language = p_.language.index();
         QStringList row{controlmap::caption(p_.controls, d.parameter), p_.notebook.blockCaption(p.block),
-                        inLanguage(from.shown(d.parameter).display(), language), inLanguage(to.shown(d.parameter).display(), language)};
+                        valuetext::written(from.shown(d.parameter), p_.text), valuetext::written(to.shown(d.parameter), p_.text)};
         if (third)
-            row << inLanguage(third->shown(d.parameter).display(), language);
+            row << valuetext::written(third->shown(d.parameter), p_.text);
         out << row;
     }
     return out;
@@ -102,8 +88,8 @@ QString WriteReview::mismatchText(std::uint8_t block, const QByteArray &sent, co
         if (params::Parameters[d.parameter].block != block)
             continue;
         lines << p_.text("ui_verify_line")
-                     .arg(controlmap::caption(p_.controls, d.parameter), inLanguage(wanted.shown(d.parameter).display(), p_.language.index()),
-                          inLanguage(kept.shown(d.parameter).display(), p_.language.index()));
+                     .arg(controlmap::caption(p_.controls, d.parameter), valuetext::written(wanted.shown(d.parameter), p_.text),
+                          valuetext::written(kept.shown(d.parameter), p_.text));
     }
     return lines.join(QLatin1Char('\n'));
 }

@@ -11,7 +11,6 @@
 
 class ControlIndex;
 class ControllerSession;
-class LanguageController;
 class Notebook;
 class QWidget;
 struct AppEnv;
@@ -21,12 +20,11 @@ class WriteReview : public QObject
     Q_OBJECT
 public:
     struct Collaborators {
-        QWidget &window;                    // the changes view's parent
-        const ControllerSession &session;   // the controller's values and identity
-        const ControlIndex &controls;       // the pages' values and captions
-        const Notebook &notebook;           // the pages' captions
-        const LanguageController &language; // how the language writes a value
-        const AppEnv &env;                  // the changes view, the region of the settings
+        QWidget &window;                  // the changes view's parent
+        const ControllerSession &session; // the controller's values and identity
+        const ControlIndex &controls;     // the pages' values and captions
+        const Notebook &notebook;         // the pages' captions
+        const AppEnv &env;                // the changes view, the region of the settings
         UiText text;
     };
     WriteReview(const Collaborators &parts, bool reviewBeforeWrite, QObject *parent = nullptr);
