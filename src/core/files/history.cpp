@@ -43,7 +43,7 @@ QList<backupstore::Backup> ordered(const QString &folder)
     QList<backupstore::Backup> all = backupstore::list(folder);
     const auto number = [](const backupstore::Backup &b) {
         const QString base = QFileInfo(b.path).completeBaseName();
-        const int cut = base.lastIndexOf(QLatin1Char('_'));
+        const qsizetype cut = base.lastIndexOf(QLatin1Char('_'));
         bool ok = false;
         const int n = base.mid(cut + 1).toInt(&ok);
         return ok && base.mid(cut + 1).size() <= 3 ? n : 1;
@@ -172,7 +172,7 @@ void prune(const QString &folder, const QString &keep)
     int kept = 0;
     for (const backupstore::Backup &b : all) {
         const QString path = QFileInfo(b.path).absoluteFilePath();
-        if (path == QFileInfo(keep).absoluteFilePath() || first.values().contains(path))
+        if (path == QFileInfo(keep).absoluteFilePath() || std::find(first.cbegin(), first.cend(), path) != first.cend())
             continue;
         if (++kept < backupstore::Kept)
             continue;

@@ -17,7 +17,7 @@ namespace presets {
 
 constexpr const char *Suffix = ".qrdpreset";
 // A preset file is small; anything larger is something else.
-constexpr qint64 MaxFileSize = 64 * 1024;
+constexpr qint64 MaxFileSize = qint64(64) * 1024;
 
 struct Preset {
     QString name; // the file's name without its suffix: what qrdctl apply takes

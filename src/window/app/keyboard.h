@@ -66,7 +66,7 @@ public:
 
 private:
     // A window-wide shortcut that presses the first of the given buttons that is on show and on.
-    QAction *pressing(const char *name, QKeySequence keys, QList<QWidget *> buttons);
+    QAction *pressing(const char *name, const QKeySequence &keys, const QList<QWidget *> &buttons);
     // Ctrl+Tab and Ctrl+Shift+Tab anywhere in the window, as the user's own page change.
     void turnPage(int step);
 
