@@ -31,6 +31,11 @@ if(NOT QRD_METAINFO_VERSION STREQUAL PROJECT_VERSION OR NOT QRD_METAINFO_DATE ST
   string(APPEND QRD_VERSION_FAULTS
     "\n  packaging/${QRD_APP_ID}.metainfo.xml.in, newest release: ${QRD_METAINFO_VERSION} (${QRD_METAINFO_DATE})")
 endif()
+# debian/changelog is made from CHANGELOG.md (the test debian_changelog checks that it is current).
+file(STRINGS ${CMAKE_SOURCE_DIR}/debian/changelog QRD_DEBIAN_NEWEST LIMIT_COUNT 1)
+if(NOT QRD_DEBIAN_NEWEST MATCHES "^qrdcontroller \\(${PROJECT_VERSION}\\) ")
+  string(APPEND QRD_VERSION_FAULTS "\n  debian/changelog, newest entry: ${QRD_DEBIAN_NEWEST}")
+endif()
 foreach(page qrdctl.1 qrdcontroller.1)
   file(STRINGS ${QRD_PACKAGING_DIR}/man/${page} QRD_TH REGEX "^\\.TH ")
   string(FIND "${QRD_TH}" "\"qrdcontroller ${PROJECT_VERSION}\"" QRD_AT)
@@ -80,7 +85,7 @@ foreach(size 16 24 32 40 48 64 96 128)
     RENAME qrdcontroller.png)
 endforeach()
 
-# Documentation: the copyright file, the changelog made from CHANGELOG.md and the manual pages,
+# Documentation: the copyright file (debian/copyright, in Debian's machine-readable format), the changelog made from CHANGELOG.md and the manual pages,
 # compressed as Debian wants them (gzip -9n: the best compression, no name or time inside, so
 # that two builds give the same bytes). The bash completion of qrdctl, and lintian's notes on
 # what it would otherwise report wrongly.
@@ -108,7 +113,7 @@ foreach(page qrdctl.1 qrdcontroller.1)
   install(FILES ${QRD_DOC_DIR}/${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endforeach()
 add_custom_target(packagedocs ALL DEPENDS ${QRD_DOC_FILES})
-install(FILES ${QRD_PACKAGING_DIR}/copyright ${QRD_DOC_DIR}/changelog.gz
+install(FILES ${CMAKE_SOURCE_DIR}/debian/copyright ${QRD_DOC_DIR}/changelog.gz
   DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/qrdcontroller)
 install(FILES ${QRD_PACKAGING_DIR}/completion/qrdctl.bash
   DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME qrdctl)
