@@ -1,6 +1,7 @@
-# Install rules (cmake --install, honouring CMAKE_INSTALL_PREFIX and DESTDIR) and the Debian
-# package built from them by CPack (scripts/package.sh). Only the window program and qrdctl are
-# installed; the virtual controller, tests and benchmarks are not.
+# Install rules (cmake --install, honouring CMAKE_INSTALL_PREFIX and DESTDIR), which debian/rules
+# installs the Debian package with (scripts/package.sh), and a CPack package of them for a quick
+# look (cpack -G DEB in a build folder). Only the window program and qrdctl are installed; the
+# virtual controller, tests and benchmarks are not.
 
 set(QRD_APP_ID org.ostrel.qrdcontroller)
 # The date of the release named by project(... VERSION ...), for the metainfo file.
@@ -128,7 +129,7 @@ install(FILES ${QRD_PACKAGING_DIR}/udev/60-qrdcontroller.rules DESTINATION lib/u
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
-# The Debian package.
+# The CPack package: the same files as the one of debian/, for a quick look without debhelper.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME qrdcontroller)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

@@ -17,5 +17,5 @@ mkdir -p "$out/src"
 tar -c --exclude=./.git --exclude=./build --exclude='./build-*' --exclude='./obj-*' . | tar -x -C "$out/src"
 cd "$out/src"
 DEB_BUILD_OPTIONS="parallel=${QRD_JOBS:-1} terse ${DEB_BUILD_OPTIONS:-}" \
-    nice dpkg-buildpackage -us -uc -b >&2
+    dpkg-buildpackage -us -uc -b >&2
 ls "$out"/qrdcontroller_*.deb
