@@ -1,6 +1,7 @@
-# Install rules (cmake --install, honouring CMAKE_INSTALL_PREFIX and DESTDIR) and the Debian
-# package built from them by CPack (scripts/package.sh). Only the window program and qrdctl are
-# installed; the virtual controller, tests and benchmarks are not.
+# Install rules (cmake --install, honouring CMAKE_INSTALL_PREFIX and DESTDIR), which debian/rules
+# installs the Debian package with (scripts/package.sh), and a CPack package of them for a quick
+# look (cpack -G DEB in a build folder). Only the window program and qrdctl are installed; the
+# virtual controller, tests and benchmarks are not.
 
 set(QRD_APP_ID org.ostrel.qrdcontroller)
 # The date of the release named by project(... VERSION ...), for the metainfo file.
@@ -30,6 +31,11 @@ endif()
 if(NOT QRD_METAINFO_VERSION STREQUAL PROJECT_VERSION OR NOT QRD_METAINFO_DATE STREQUAL QRD_RELEASE_DATE)
   string(APPEND QRD_VERSION_FAULTS
     "\n  packaging/${QRD_APP_ID}.metainfo.xml.in, newest release: ${QRD_METAINFO_VERSION} (${QRD_METAINFO_DATE})")
+endif()
+# debian/changelog is made from CHANGELOG.md (the test debian_changelog checks that it is current).
+file(STRINGS ${CMAKE_SOURCE_DIR}/debian/changelog QRD_DEBIAN_NEWEST LIMIT_COUNT 1)
+if(NOT QRD_DEBIAN_NEWEST MATCHES "^qrdcontroller \\(${PROJECT_VERSION}\\) ")
+  string(APPEND QRD_VERSION_FAULTS "\n  debian/changelog, newest entry: ${QRD_DEBIAN_NEWEST}")
 endif()
 foreach(page qrdctl.1 qrdcontroller.1)
   file(STRINGS ${QRD_PACKAGING_DIR}/man/${page} QRD_TH REGEX "^\\.TH ")
@@ -80,7 +86,7 @@ foreach(size 16 24 32 40 48 64 96 128)
     RENAME qrdcontroller.png)
 endforeach()
 
-# Documentation: the copyright file, the changelog made from CHANGELOG.md and the manual pages,
+# Documentation: the copyright file (debian/copyright, in Debian's machine-readable format), the changelog made from CHANGELOG.md and the manual pages,
 # compressed as Debian wants them (gzip -9n: the best compression, no name or time inside, so
 # that two builds give the same bytes). The bash completion of qrdctl, and lintian's notes on
 # what it would otherwise report wrongly.
@@ -108,7 +114,7 @@ foreach(page qrdctl.1 qrdcontroller.1)
   install(FILES ${QRD_DOC_DIR}/${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endforeach()
 add_custom_target(packagedocs ALL DEPENDS ${QRD_DOC_FILES})
-install(FILES ${QRD_PACKAGING_DIR}/copyright ${QRD_DOC_DIR}/changelog.gz
+install(FILES ${CMAKE_SOURCE_DIR}/debian/copyright ${QRD_DOC_DIR}/changelog.gz
   DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/qrdcontroller)
 install(FILES ${QRD_PACKAGING_DIR}/completion/qrdctl.bash
   DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME qrdctl)
@@ -123,7 +129,7 @@ install(FILES ${QRD_PACKAGING_DIR}/udev/60-qrdcontroller.rules DESTINATION lib/u
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
-# The Debian package.
+# The CPack package: the same files as the one of debian/, for a quick look without debhelper.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME qrdcontroller)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

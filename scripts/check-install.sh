@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Checks what installing gives: builds the Debian package (scripts/package.sh, which reuses
-# build-package/), unpacks it and checks the programs, the data folder, the desktop file, the
+# Checks what installing gives: builds the Debian package (scripts/package.sh: dpkg-buildpackage
+# with CMake's default generator, the tests included, in build-package/), unpacks it and checks the programs, the data folder, the desktop file, the
 # metainfo, the icons, the copyright file, changelog, manual pages, bash completion, lintian
 # overrides and the udev rule, the hardening of the programs and the package's Depends line, and
-# runs lintian (no error, no warning, no hardening tag: its output is printed); then installs build-package/ with
-# cmake --install to another prefix under an empty DESTDIR and checks that every file landed
+# runs lintian (no error, no warning, no hardening tag: its output is printed); then installs the
+# package's build folder with cmake --install to another prefix under an empty DESTDIR and checks that every file landed
 # under that prefix. Exits non-zero, naming each fault, when anything is wrong.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,6 +21,12 @@ trap 'rm -rf "$tmp"' EXIT
 deb=$(bash scripts/package.sh | tail -n 1)
 [ -f "$deb" ] || { echo "check-install: FAIL: scripts/package.sh made no .deb" >&2; exit 1; }
 ok "package $deb"
+# The package's build folder, made by debhelper with CMake's default generator.
+builddir=$(ls -d "$src"/build-package/src/obj-*/ | head -n 1)
+builddir=${builddir%/}
+generator=$(sed -n 's/^CMAKE_GENERATOR:INTERNAL=//p' "$builddir/CMakeCache.txt")
+[ "$generator" = "Unix Makefiles" ] && ok "package built with CMake's default generator" \
+    || fail "the package was built with '$generator', not CMake's default generator"
 version=$(sed -n 's/^project(.* VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 
 # --- the package's control fields
@@ -90,7 +96,7 @@ done
 
 # --- documentation, completion and lintian's overrides
 doc=$usr/share/doc/qrdcontroller
-cmp -s "$src/packaging/copyright" "$doc/copyright" || fail "$doc/copyright missing or different"
+cmp -s "$src/debian/copyright" "$doc/copyright" || fail "$doc/copyright missing or different"
 if [ -f "$doc/changelog.gz" ]; then
     newest=$(gzip -dc "$doc/changelog.gz" | dpkg-parsechangelog -l - -S Version 2>/dev/null || true)
     [ "$newest" = "$version" ] || fail "changelog.gz: newest version '$newest', not $version"
@@ -111,10 +117,10 @@ cmp -s "$src/packaging/udev/60-qrdcontroller.rules" "$usr/lib/udev/rules.d/60-qr
 # --- hardening: what lintian cannot see. Its fortification tag is overridden (the programs'
 # few checkable calls are all resolved at compile time), so the flags of the package build are
 # checked here; the stack protector shows as __stack_chk_fail; relro and bindnow lintian checks.
-# Only the compile statements' flags: a link statement has a FLAGS line too.
-flags=$(awk '/^build .*: CXX_COMPILER__/ { compile = 1; next } /^build / { compile = 0 } compile && /^ +FLAGS = / { print }' \
-        build-package/build.ninja)
-[ -n "$flags" ] || fail "no compile flags found in build-package/build.ninja"
+# The compile statements of the package build, one a line (its compile_commands.json).
+flags=$(python3 -c 'import json, sys; [print(e["command"]) for e in json.load(open(sys.argv[1]))]' \
+        "$builddir/compile_commands.json" 2>/dev/null || true)
+[ -n "$flags" ] || fail "no compile statements found in $builddir/compile_commands.json"
 unhardened=$(grep -v -e '-D_FORTIFY_SOURCE=2' <<<"$flags" || true)
 [ -z "$flags" ] || [ -z "$unhardened" ] || fail "compiled without -D_FORTIFY_SOURCE=2: $(head -n 1 <<<"$unhardened")"
 unprotected=$(grep -v -e '-fstack-protector-strong' <<<"$flags" || true)
@@ -187,7 +193,7 @@ fi
 
 # --- cmake --install to another prefix: every file under DESTDIR must be under that prefix
 prefix=$tmp/prefix
-DESTDIR=$tmp/destdir cmake --install build-package --prefix "$prefix" >/dev/null
+DESTDIR=$tmp/destdir cmake --install "$builddir" --prefix "$prefix" >/dev/null
 [ -x "$tmp/destdir$prefix/bin/qrdctl" ] || fail "cmake --install --prefix did not put bin/qrdctl under the prefix"
 outside=$(cd "$tmp/destdir" && find . ! -type d ! -path ".$prefix/*")
 [ -z "$outside" ] || fail "cmake --install wrote outside the prefix: $outside"

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Installs the Debian packages this project needs. With --run only what building and running the
 # program and the virtual controller needs (scripts/run.sh); with --format only clang-format for
-# the format check (scripts/format-check.sh, CI's first stage); without either everything: also
+# the format check (scripts/format-check.sh, CI's first stage); with --lint what building needs
+# and clang-tidy and clazy (scripts/lint.sh); without any everything: also
 # what the tests need (xvfb-run with xauth, screenshots, man to render the manual pages, pdftotext
 # to read the printed sheet back, unzip to read the support bundle back, strace to kill a program at a chosen system call in the
 # backups' crash tests), clang-format, lrelease (qt6-l10n-tools) for the Qt catalogues the
 # program brings itself, clang with its sanitizer and libFuzzer runtimes for the fuzz targets
-# (scripts/fuzz.sh), what packaging and its check need (scripts/package.sh,
-# scripts/check-install.sh), and MinGW-w64, Wine and NSIS for the Windows build and its tests
-# (scripts/windows/setup.sh adds the deb-src entry that the Qt source for Windows comes from).
+# (scripts/fuzz.sh), clang-tidy and clazy (scripts/lint.sh), and what packaging and its check
+# need (scripts/package.sh, scripts/check-install.sh: debhelper and the package's build
+# dependencies). Not MinGW-w64, Wine and NSIS, which no test of the suite uses: the Windows
+# scripts install them themselves (scripts/windows/setup.sh).
 # Only packages that dpkg-query does not report as installed are fetched; when none is
 # missing, apt is not run at all.
 set -euo pipefail
@@ -24,19 +26,18 @@ run_packages=(
 )
 other_packages=(
     xauth x11-apps x11-utils imagemagick
-    clang-format
+    clang-format clang-tidy clazy
     clang libclang-rt-14-dev llvm-14
-    dpkg-dev file desktop-file-utils appstream xdotool lintian
+    dpkg-dev debhelper file desktop-file-utils appstream xdotool lintian
     man-db groff-base poppler-utils strace unzip
-    g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
-    mingw-w64-tools wine wine64 nsis
 )
 packages=("${run_packages[@]}")
 case "${1:-}" in
     --run) ;;
     --format) packages=(clang-format) ;;
+    --lint) packages+=(clang-tidy clazy python3) ;;
     "") packages+=("${other_packages[@]}") ;;
-    *) echo "usage: $0 [--run | --format]" >&2; exit 2 ;;
+    *) echo "usage: $0 [--run | --format | --lint]" >&2; exit 2 ;;
 esac
 missing=()
 for p in "${packages[@]}"; do

@@ -116,7 +116,7 @@ QString parameterName(int parameter)
 
 QString problemText(const params::FileProblem &problem, const params::ParameterSet &set)
 {
-    const QString name = parameterName(problem.parameter);
+    QString name = parameterName(problem.parameter);
     switch (problem.kind) {
     case params::FileProblem::Missing: return QStringLiteral("%1: missing (read as %2)").arg(name, set.shown(problem.parameter).display());
     case params::FileProblem::Unreadable:

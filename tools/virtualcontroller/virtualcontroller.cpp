@@ -229,7 +229,7 @@ void VirtualController::parse()
         {
             QMutexLocker lock(&mutex_);
             requests_.append(request);
-            requestTimes_.append(clock_.nsecsElapsed() / 1e6);
+            requestTimes_.append(double(clock_.nsecsElapsed()) / 1e6);
             vanishAfter = options_.vanishAfter;
             seen = int(requests_.size());
         }
@@ -316,7 +316,7 @@ void VirtualController::queueAnswer(const QByteArray &bytes, int requestLength, 
         o = options_;
     }
     const double step = o.paced ? ByteMs : 0.0;
-    const double now = clock_.nsecsElapsed() / 1e6;
+    const double now = double(clock_.nsecsElapsed()) / 1e6;
     // The request itself took its time on the line before the controller could answer.
     double due = now + requestLength * step + delayMs;
     QMutexLocker lock(&mutex_);
@@ -335,7 +335,7 @@ void VirtualController::queueAnswer(const QByteArray &bytes, int requestLength, 
 void VirtualController::sendDue()
 {
     QMutexLocker lock(&mutex_);
-    const double now = clock_.nsecsElapsed() / 1e6;
+    const double now = double(clock_.nsecsElapsed()) / 1e6;
     QByteArray burst;
     while (!output_.isEmpty() && output_.front().due <= now + 0.5) {
         burst.append(output_.front().byte);

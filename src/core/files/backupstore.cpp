@@ -26,7 +26,7 @@ QString makeFolder(const QString &folder)
         path += part.isEmpty() && path.isEmpty() ? QStringLiteral("/") : part + QLatin1Char('/');
         if (part.isEmpty())
             continue;
-        if (const QString failed = platform::makePrivateFolder(path); !failed.isEmpty())
+        if (QString failed = platform::makePrivateFolder(path); !failed.isEmpty())
             return failed;
     }
     return {};
@@ -210,7 +210,7 @@ QString create(const QString &folder, const QString &model, const QDateTime &tim
     // temporary name, then linked): another program's backup is never replaced, and no empty
     // or partial file ever carries a backup's name.
     for (int n = 1;; ++n) {
-        const QString name = n == 1 ? stem + QStringLiteral(".el") : stem + QStringLiteral("_%1.el").arg(n);
+        QString name = n == 1 ? stem + QStringLiteral(".el") : stem + QStringLiteral("_%1.el").arg(n);
         bool taken = false;
         const QString failure = safefile::createNewFile(name, content, &taken);
         if (failure.isEmpty())

@@ -44,7 +44,7 @@ QList<backupstore::Backup> ordered(const QString &folder)
     QList<backupstore::Backup> all = backupstore::list(folder);
     const auto number = [](const backupstore::Backup &b) {
         const QString base = QFileInfo(b.path).completeBaseName();
-        const int cut = base.lastIndexOf(QLatin1Char('_'));
+        const qsizetype cut = base.lastIndexOf(QLatin1Char('_'));
         bool ok = false;
         const int n = base.mid(cut + 1).toInt(&ok);
         return ok && base.mid(cut + 1).size() <= 3 ? n : 1;

@@ -14,7 +14,7 @@ namespace profile {
 constexpr int MaxValueLength = 2047;
 inline bool isOverLong(const QByteArray &value) { return value.size() > MaxValueLength; }
 // Files are read up to this size; anything beyond is not looked at.
-constexpr qint64 MaxFileSize = 16 * 1024 * 1024;
+constexpr qint64 MaxFileSize = qint64(16) * 1024 * 1024;
 
 // Read access: the first section of a name and the first key of a name within it.
 class Index

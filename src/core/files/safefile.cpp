@@ -56,9 +56,9 @@ static QString createUnlogged(const QString &path, const QByteArray &bytes, bool
         return tmp.errorString();
     if (!writeAll(tmp, bytes))
         return tmp.errorString();
-    if (const QString failed = platform::syncToDisk(tmp); !failed.isEmpty())
+    if (QString failed = platform::syncToDisk(tmp); !failed.isEmpty())
         return failed;
-    if (const QString failed = platform::linkIfFree(tmp.fileName(), path, nameTaken); !failed.isEmpty())
+    if (QString failed = platform::linkIfFree(tmp.fileName(), path, nameTaken); !failed.isEmpty())
         return failed;
     return syncFolder(info.absolutePath());
 }
@@ -85,7 +85,7 @@ static ReadResult readUnlogged(const QString &path, qint64 maxBytes)
     // Read as it comes, in pieces, never more than one byte past the limit: no buffer of the
     // limit's size is reserved for a small file, and a file that grows while it is read is
     // still told apart from one that fits.
-    constexpr qint64 Piece = 64 * 1024;
+    constexpr qint64 Piece = qint64(64) * 1024;
     QByteArray piece;
     r.bytes.reserve(qsizetype(std::min<qint64>(std::max<qint64>(f.size(), 0), maxBytes) + 1));
     while (r.bytes.size() <= maxBytes) {
@@ -112,14 +112,14 @@ static ReadResult readUnlogged(const QString &path, qint64 maxBytes)
 
 QString replaceFile(const QString &path, const QByteArray &bytes)
 {
-    const QString failure = replaceUnlogged(path, bytes);
+    QString failure = replaceUnlogged(path, bytes);
     qCDebug(logging::files) << "replace" << path << bytes.size() << "bytes:" << (failure.isEmpty() ? QStringLiteral("done") : failure);
     return failure;
 }
 
 QString createNewFile(const QString &path, const QByteArray &bytes, bool *nameTaken)
 {
-    const QString failure = createUnlogged(path, bytes, nameTaken);
+    QString failure = createUnlogged(path, bytes, nameTaken);
     qCDebug(logging::files) << "create" << path << bytes.size() << "bytes:" << (failure.isEmpty() ? QStringLiteral("done") : failure);
     return failure;
 }

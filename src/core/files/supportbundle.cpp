@@ -9,13 +9,14 @@
 #include <QStringDecoder>
 #include <QSysInfo>
 #include <algorithm>
+#include <utility>
 
 namespace supportbundle {
 
 namespace {
 
 // Settings and backups are small; anything larger is not what the program wrote.
-constexpr qint64 MaxFile = 1024 * 1024;
+constexpr qint64 MaxFile = qint64(1024) * 1024;
 
 QByteArray lines(const QStringList &l)
 {
@@ -180,7 +181,7 @@ QString shortenHome(const QString &text, const QString &home)
     if (h.isEmpty() || h == QLatin1String("/") || (h.size() <= 3 && h.contains(QLatin1Char(':'))))
         return text;
     QString pattern;
-    for (const QChar c : h)
+    for (const QChar c : std::as_const(h))
         pattern += (c == QLatin1Char('/') || c == QLatin1Char('\\')) ? QStringLiteral("[/\\\\]") : QRegularExpression::escape(QString(c));
     // Not inside a longer name on either side: "/home/anna" and "/mnt/home/ann" are not it.
     static const QString NameChar = QStringLiteral("[A-Za-z0-9._\\-]");
@@ -188,7 +189,8 @@ QString shortenHome(const QString &text, const QString &home)
     if (platform::pathsIgnoreCase())
         re.setPatternOptions(QRegularExpression::CaseInsensitiveOption);
     QString out = text;
-    out.replace(re, QStringLiteral("~"));
+    // The pattern is made of this home folder: it cannot be a static one.
+    out.replace(re, QStringLiteral("~")); // clazy:exclude=use-static-qregularexpression
     return out;
 }
 

@@ -13,7 +13,7 @@ namespace lang {
 
 namespace {
 // Language files are small; a runaway file is read no further than this.
-constexpr qint64 MaxLanguageFileSize = 4 * 1024 * 1024;
+constexpr qint64 MaxLanguageFileSize = qint64(4) * 1024 * 1024;
 
 // UTF-8 as it stands: a byte-order mark inside the text is a character like any other (the
 // file's own mark is dropped when it is read), so a text reads the same when read again.
@@ -176,7 +176,7 @@ QString uiText(const places::Places &places, const char *key, int languageIndex)
         qCWarning(logging::lang) << "unknown text" << key;
         return QString::fromUtf8(key);
     }
-    const QString english = QString::fromUtf8(builtIn);
+    QString english = QString::fromUtf8(builtIn);
     if (languageIndex < 0 || languageIndex > 7)
         return english;
     const QString id = places.userLanguageRoot() + QLatin1Char('|') + places.languageRoot() + QLatin1Char('|')

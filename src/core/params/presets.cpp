@@ -41,7 +41,7 @@ QList<Line> parse(const QByteArray &content, QStringList &problems, QList<QByteA
             sections << section;
             continue;
         }
-        const int eq = line.indexOf('=');
+        const qsizetype eq = line.indexOf('=');
         if (eq <= 0) {
             problems << QStringLiteral("line %1: not an entry: %2").arg(n + 1).arg(QString::fromUtf8(line.left(60)));
             continue;

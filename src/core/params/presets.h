@@ -18,7 +18,7 @@ namespace presets {
 
 constexpr const char *Suffix = ".qrdpreset";
 // A preset file is small; anything larger is something else.
-constexpr qint64 MaxFileSize = 64 * 1024;
+constexpr qint64 MaxFileSize = qint64(64) * 1024;
 
 // A preset's words in one language: its file may give each of them per language, as
 // "Title[ger]=", "Description[french]=", "Author[tuerkisch]=" (the language pack's folders).

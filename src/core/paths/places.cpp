@@ -97,7 +97,7 @@ QString Places::systemSetToRead() const
 QString Places::languageFile(const QString &relative) const
 {
     if (!portableMode()) {
-        const QString user = userLanguageRoot() + relative;
+        QString user = userLanguageRoot() + relative;
         if (QFileInfo::exists(user))
             return user;
     }

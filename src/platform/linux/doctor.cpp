@@ -49,7 +49,7 @@ const char *const TerminalPrograms[] = {"minicom", "picocom", "screen", "cu", "t
 
 // A small file, read only when it is a regular file: a FIFO in place of a lock file must not
 // hold the check up.
-QByteArray readSmall(const QString &path, qint64 max = 64 * 1024)
+QByteArray readSmall(const QString &path, qint64 max = qint64(64) * 1024)
 {
     if (!QFileInfo(path).isFile())
         return {};
@@ -150,7 +150,7 @@ int masterIndex(const QString &fdinfo)
 QSet<qint64> lockingPids(const QString &procDir, const struct stat &node)
 {
     QSet<qint64> pids;
-    const QList<QByteArray> lines = readSmall(procDir + QStringLiteral("/locks"), 1024 * 1024).split('\n');
+    const QList<QByteArray> lines = readSmall(procDir + QStringLiteral("/locks"), qint64(1024) * 1024).split('\n');
     for (const QByteArray &line : lines) {
         const QList<QByteArray> f = line.simplified().split(' ');
         // "1: FLOCK  ADVISORY  WRITE 4242 00:05:89 0 EOF"; a waiter has "->" after the number.
@@ -423,7 +423,7 @@ QList<UsbDevice> findPortless(const Machine &m, const QList<UsbDevice> &adapters
     const QStringList ruleFiles = m.brlttyRules();
     QByteArray rules;
     for (const QString &f : ruleFiles)
-        rules += readSmall(f, 4 * 1024 * 1024) + '\n';
+        rules += readSmall(f, qint64(4) * 1024 * 1024) + '\n';
 
     QList<UsbDevice> out;
     const QString bus = m.sys(QStringLiteral("bus/usb/devices"));
@@ -600,7 +600,7 @@ std::span<const FindingText> systemFindingTexts()
 QList<GroupEntry> readGroupFile(const QString &path)
 {
     QList<GroupEntry> out;
-    const QList<QByteArray> lines = readSmall(path, 16 * 1024 * 1024).split('\n');
+    const QList<QByteArray> lines = readSmall(path, qint64(16) * 1024 * 1024).split('\n');
     for (const QByteArray &line : lines) {
         // name:password:gid:member,member; NIS lines (+, -) and comments name no group.
         const QList<QByteArray> f = line.trimmed().split(':');

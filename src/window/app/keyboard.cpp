@@ -153,7 +153,7 @@ void KeyboardReach::turnPage(int step)
     notebook->tabBar()->setFocus(Qt::TabFocusReason);
 }
 
-QAction *KeyboardReach::pressing(const char *name, QKeySequence keys, QList<QWidget *> buttons, bool forController)
+QAction *KeyboardReach::pressing(const char *name, const QKeySequence &keys, const QList<QWidget *> &buttons, bool forController)
 {
     auto *action = new QAction(&p_.window);
     action->setObjectName(QLatin1String(name));

@@ -121,14 +121,14 @@ void FileWindow::fillDirectories()
     int depth = 0;
     for (const QString &path : chain) {
         const QString name = path == drive ? path : QDir(path).dirName();
-        auto *item = new QListWidgetItem(QString(depth * 2, QLatin1Char(' ')) + name, list);
+        auto *item = new QListWidgetItem(QString(qsizetype(depth) * 2, QLatin1Char(' ')) + name, list);
         item->setData(Qt::UserRole, path);
         ++depth;
     }
     list->setCurrentRow(list->count() - 1);
     const QStringList subdirs = QDir(directory_).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString &s : subdirs) {
-        auto *item = new QListWidgetItem(QString(depth * 2, QLatin1Char(' ')) + s, list);
+        auto *item = new QListWidgetItem(QString(qsizetype(depth) * 2, QLatin1Char(' ')) + s, list);
         item->setData(Qt::UserRole, QDir(directory_).absoluteFilePath(s));
     }
 }

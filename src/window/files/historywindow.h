@@ -22,7 +22,7 @@ public:
     HistoryWindow(const valuechoice::Pages &pages, Messages &messages);
 
     // Reads the folder again and shows the list.
-    void open();
+    void open() override;
     void retranslate();
 
 private:

@@ -60,7 +60,7 @@ bool pagesKept(const Pages &from)
 
 void endOnSignals(const Pages &pages, std::function<void(int status)> end)
 {
-    QObject::connect(&TermSignals::instance(), &TermSignals::received, &pages.window, [pages, end](int signal) {
+    QObject::connect(&TermSignals::instance(), &TermSignals::received, &pages.window, [pages, end = std::move(end)](int signal) {
         keepUnsavedEdits(pages);
         pages.session.close();
         end(128 + signal);

@@ -34,7 +34,7 @@ StatusView::StatusView(QStatusBar *bar)
 
     tick_.setInterval(50);
     connect(&tick_, &QTimer::timeout, this, [this] {
-        const int within = std::min(int(stepClock_.elapsed() * 10 / MsPerByte), stepBytes_ * 10);
+        const int within = std::min(int(double(stepClock_.elapsed() * 10) / MsPerByte), stepBytes_ * 10);
         progress_->setValue(bytesDone_ * 10 + within);
     });
 }

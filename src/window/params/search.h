@@ -32,7 +32,7 @@ public:
     QList<int> matches(const QString &text) const;
 
     // Opens the box afresh in the current language, the text selected for a new search.
-    void open();
+    void open() override;
     QLineEdit *query() const { return query_; }
     QListWidget *results() const { return results_; }
     // Brings the parameter of the given row forward and closes the box.
