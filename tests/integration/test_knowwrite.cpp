@@ -85,7 +85,7 @@ private slots:
     {
         QTest::addColumn<QByteArray>("language");
         QTest::addColumn<QString>("last"); // the last column's header
-        QTest::newRow("English") << QByteArray("0") << "Controller";
+        QTest::newRow("English") << QByteArray("0") << "In the controller";
         QTest::newRow("Spanish") << QByteArray("2") << "En el controlador";
         QTest::newRow("French") << QByteArray("3") << "Dans le contrôleur";
     }
