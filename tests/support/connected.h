@@ -4,6 +4,7 @@
 #include "controllerthread.h"
 #include "formfixture.h"
 #include "sampleblocks.h"
+#include "settled.h"
 
 struct Connected {
     explicit Connected(const VirtualControllerOptions &o = {}, const std::function<void(FormFixture &)> &prepare = {})
@@ -31,6 +32,8 @@ struct Connected {
     {
         return QTest::qWaitFor([&] { return controller->idle(); }, ms);
     }
+    // Nothing more can come or go without a new transfer (tests/support/settled.h).
+    bool waitSettled(int ms = 5000) { return ::waitSettled(controller, form().session(), ms); }
 
     ControllerThread controller;
     FormFixture f;

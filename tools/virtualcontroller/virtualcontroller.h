@@ -80,6 +80,14 @@ public:
     // on one clock: the gaps the program leaves on the line.
     QList<double> requestTimes() const;
     QList<double> answerEndTimes() const;
+    // How many well-formed requests have come, and how many answers have gone out whole
+    // (their last byte written to the line).
+    int requestsReceived() const;
+    int answersSent() const;
+    // Nothing on the line either way: every answer written and read by the program, every
+    // byte the program sent read and parsed here. Call it on the controller's own thread
+    // (ControllerThread::quiet() in the tests), between its reads.
+    bool quiet() const;
     // Closes both ends of the pseudo-terminal, as a pulled adapter would.
     void vanish();
 
@@ -102,7 +110,8 @@ private:
     QByteArray input_;
     struct Out {
         char byte;
-        double due; // ms on clock_
+        double due;        // ms on clock_
+        bool last = false; // the last byte of an answer
     };
     QList<Out> output_;
     QElapsedTimer clock_;
@@ -114,4 +123,5 @@ private:
     int corrupted_ = 0;
     QList<double> requestTimes_;
     QList<double> answerEndTimes_;
+    int answersSent_ = 0;
 };
