@@ -8,6 +8,7 @@
 #include "window/link/trafficwindow.h"
 #include "window/files/recovery.h"
 #include "window/params/history.h"
+#include "window/params/marks.h"
 #include <csignal>
 #include <QPlainTextEdit>
 #include <pty.h>
@@ -46,8 +47,9 @@ private slots:
         QCOMPARE(c.form().parts().status().note(),
                  QStringLiteral("Not read from the controller yet: these values come from system.el, not from this controller. Read Flash reads its own."));
         u.Edit1->setText("12");
-        QTest::qWait(20);
-        QVERIFY(u.Edit1->toolTip().isEmpty()); // never read: no marks
+        QVERIFY(c.form().parts().marks().refreshDue());
+        QTRY_VERIFY(!c.form().parts().marks().refreshDue()); // the marks have seen the edit
+        QVERIFY(u.Edit1->toolTip().isEmpty());               // never read: no marks
         const QColor plain = u.Edit2->palette().color(QPalette::Base);
 
         u.BitBtn5->click(); // read Basic: the page now holds the controller's values
@@ -112,7 +114,7 @@ private slots:
         QCOMPARE(c.f.choiceButtons, QStringList({"OK", "Cancel"}));
         QCOMPARE(u.Edit1->text(), QStringLiteral("17"));
         QCOMPARE(u.Edit23->text(), QStringLiteral("10"));
-        QTest::qWait(200);
+        QVERIFY(c.waitSettled());
         QCOMPARE(c.requests(), sent);
     }
 
@@ -214,7 +216,7 @@ private slots:
                  QStringList{"The controller's current values have not been read. Read and back them up first?"});
         QCOMPARE(offered, QStringList({"Read, back up and write", "Write without backup", "Cancel"}));
         if (answer == 2 || answer == -1) {
-            QTest::qWait(300);
+            QVERIFY(c.waitSettled());
             QCOMPARE(c.requests(), before); // nothing sent
             QVERIFY(u.BitBtn4->isEnabled());
             return;
