@@ -5,6 +5,7 @@
 #include "controllerthread.h"
 #include "core/link/comm.h"
 #include "core/link/session.h"
+#include <QCoreApplication>
 #include <QTest>
 
 // Nothing on the line either way: the controller has sent every answer it owes (the late and
@@ -23,12 +24,16 @@ inline bool settled(const ControllerThread &controller, const ControllerSession 
     return lineQuiet(controller, session.comm()) && !session.sending() && !session.retrying();
 }
 
+// Each wait first handles what the program has already posted to itself (a signal queued, a
+// timer due now), so that an outcome on its way is seen even when the line is at rest already.
 inline bool waitQuiet(const ControllerThread &controller, const TComm &comm, int ms = 5000)
 {
+    QCoreApplication::processEvents();
     return QTest::qWaitFor([&] { return lineQuiet(controller, comm); }, ms);
 }
 
 inline bool waitSettled(const ControllerThread &controller, const ControllerSession &session, int ms = 5000)
 {
+    QCoreApplication::processEvents();
     return QTest::qWaitFor([&] { return settled(controller, session); }, ms);
 }
