@@ -28,6 +28,13 @@ void englishWithQuestions(FormFixture &f)
     f.put("settings.ini", SafetyOn);
 }
 
+// English, no safety questions, and an answer time-out short enough for a test to wait for.
+void englishWithShortTimeout(FormFixture &f)
+{
+    english(f);
+    f.put("settings.ini", QByteArray(FormFixture::SafetyQuestionsOff) + "[Link]\r\nAnswerTimeoutMs=600\r\n");
+}
+
 int countOf(const QList<QByteArray> &requests, const QByteArray &start)
 {
     return int(std::count_if(requests.begin(), requests.end(), [&](const QByteArray &r) { return r.startsWith(start); }));
@@ -275,10 +282,7 @@ private slots:
     // its answer has come (and is dropped), or until its time-out, which says nothing.
     void tabClickKeepsTheLineUntilTheAnswer()
     {
-        Connected c(unpaced(), [](FormFixture &f) {
-            english(f);
-            f.put("settings.ini", QByteArray(FormFixture::SafetyQuestionsOff) + "[Link]\r\nAnswerTimeoutMs=600\r\n");
-        });
+        Connected c(unpaced(), englishWithShortTimeout);
         QVERIFY(c.connect());
         FormControls &u = c.ui();
         QTabBar *bar = u.TabbedNotebook1->tabBar();
@@ -311,10 +315,7 @@ private slots:
     // and if it is never answered its time-out frees the line all the same.
     void tabClickInThePauseBeforeTheNextRequest()
     {
-        Connected c(unpaced(), [](FormFixture &f) {
-            english(f);
-            f.put("settings.ini", QByteArray(FormFixture::SafetyQuestionsOff) + "[Link]\r\nAnswerTimeoutMs=600\r\n");
-        });
+        Connected c(unpaced(), englishWithShortTimeout);
         QVERIFY(c.connect());
         FormControls &u = c.ui();
         QTabBar *bar = u.TabbedNotebook1->tabBar();
