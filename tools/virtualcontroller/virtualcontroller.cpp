@@ -370,6 +370,7 @@ void VirtualController::sendDue()
     QMutexLocker lock(&mutex_);
     const double now = clock_.nsecsElapsed() / 1e6;
     QByteArray burst;
+    const int answeredBefore = answersSent_;
     while (!output_.isEmpty() && output_.front().due <= now + 0.5) {
         burst.append(output_.front().byte);
         answersSent_ += output_.front().last;
@@ -384,4 +385,8 @@ void VirtualController::sendDue()
         const int wait = std::max(0, int(output_.front().due - now));
         sendTimer_.start(wait);
     }
+    const int answered = answersSent_;
+    lock.unlock();
+    for (int n = answeredBefore + 1; n <= answered; ++n)
+        emit answerSent(n);
 }

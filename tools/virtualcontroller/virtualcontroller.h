@@ -93,6 +93,8 @@ public:
 
 signals:
     void requestReceived(const QByteArray &request);
+    // The last byte of an answer has gone out; count is answersSent().
+    void answerSent(int count);
 
 private:
     void readMaster();
