@@ -26,7 +26,7 @@ struct Connected {
         ui().BitBtn1->click();
         return QTest::qWaitFor([&] { return ui().BitBtn2->isEnabled(); }, 5000);
     }
-    int requests() const { return int(controller->requests().size()); }
+    int requests() const { return controller->requestsReceived(); }
     QByteArray lastRequest() const { return controller->requests().value(requests() - 1); }
     bool waitIdle(int ms = 5000)
     {
