@@ -149,23 +149,37 @@ if [ "$(id -u)" = 0 ]; then
     install -d -o 65534 -g 65534 "$home" "$home/.config" "$home/.config/qrdcontroller"
     printf '0\r\n' > "$home/.config/qrdcontroller/language.txt" # English
     chown 65534:65534 "$home/.config/qrdcontroller/language.txt"
+    # Older by a second than anything the program may write, whatever the file system's
+    # clock step; what dpkg unpacked carries the package's own times.
     marker=$tmp/marker
-    touch "$marker"
-    sleep 1
+    touch -d "@$(($(date +%s) - 1))" "$marker"
     cat > "$tmp/use.sh" <<'USE'
 #!/usr/bin/env bash
 # Starts the program, waits for its window, takes a screenshot with the camera of the first
-# page (the window sits where it asks to be: no window manager) and ends it.
+# page (the window sits where it asks to be: no window manager) and ends it. Each step waits
+# (at most 10 s) for what shows that the one before has happened.
 "$1" > "$HOME/program.log" 2>&1 &
 program=$!
-xdotool search --sync --onlyvisible --name "Ostrel QRDxx Controller System" >/dev/null
-sleep 1
-# An ordinary user without the serial group is told so first; OK closes the message.
+title="Ostrel QRDxx Controller System"
+# The windows of that title on the screen, each as its height: the main window is the tall one
+# (546 pixels), the message the short one (84).
+heights() {
+    for w in $(xdotool search --onlyvisible --name "$title" 2>/dev/null); do
+        xdotool getwindowgeometry --shell "$w" 2>/dev/null | sed -n 's/^HEIGHT=//p'
+    done
+}
+message_up() { heights | awk '$1 < 300 { found = 1 } END { exit !found }'; }
+window_alone() { heights | awk '$1 < 300 { m = 1 } $1 >= 300 { w = 1 } END { exit !(w && !m) }'; }
+until_true() { for _ in $(seq 100); do "$@" && return 0; sleep 0.1; done; return 1; }
+xdotool search --sync --onlyvisible --name "$title" >/dev/null
+# An ordinary user without the serial group is told so first, in a message of the same title,
+# before the main window shows; OK closes the message and the main window comes.
+until_true message_up || true
 import -window root "$HOME/start.png" 2>/dev/null || true
 xdotool key Return
-sleep 1
+until_true window_alone || true
 xdotool mousemove 226 600 click 1
-sleep 1
+until_true compgen -G "$HOME/Pictures/qrdcontroller/*.jpg" || true
 import -window root "$HOME/screen.png" 2>/dev/null || true
 kill "$program"
 wait "$program" 2>/dev/null || true

@@ -134,13 +134,24 @@ start_vc() { # link name, then options of the virtual controller
     local link=$1
     shift
     rm -f "$WINEPREFIX/dosdevices/$link"
-    build/virtualcontroller --link "$WINEPREFIX/dosdevices/$link" "$@" >"$work/vc-$link.log" 2>&1 &
+    build/virtualcontroller --link "$WINEPREFIX/dosdevices/$link" --show-answers "$@" >"$work/vc-$link.log" 2>&1 &
     vc_pid=$!
     for _ in $(seq 50); do [ -e "$WINEPREFIX/dosdevices/$link" ] && return 0; sleep 0.1; done
     echo "the virtual controller made no $link" >&2
     return 1
 }
 stop_vc() { kill "$vc_pid" 2>/dev/null || true; wait "$vc_pid" 2>/dev/null || true; vc_pid=""; }
+# Waits until a file holds at least count lines that match the pattern (at most seconds):
+# the virtual controller's log says "<- " for each request it received and "-> answer n"
+# when answer n has gone out.
+wait_lines() { # file, pattern, count, seconds
+    for _ in $(seq $(($4 * 10))); do
+        [ "$(grep -c -e "$2" "$1" 2>/dev/null)" -ge "$3" ] && return 0
+        sleep 0.1
+    done
+    echo "no $3 lines of $2 in $1 within $4 s" >&2
+    return 1
+}
 
 # 3. qrdctl against the virtual controller.
 qrdctl presets >"$work/presets.txt" || true
@@ -168,7 +179,7 @@ stop_vc
 # A second program on a port in use is refused as busy: the first waits for a slow identity.
 start_vc com7 --identity-delay 6000
 qrdctl info -p COM7 --timeout 20 >/dev/null & reader=$!
-sleep 3
+wait_lines "$work/vc-com7.log" '^<- 11 51' 1 60 || true # the first holds the port: it has asked
 rc=0; qrdctl info -p COM7 >/dev/null || rc=$?
 wait "$reader" || true
 check "a port in use: exit 3, busy" test "$rc" = 3 -a -n "$(grep -i 'busy' "$work/stderr")"
@@ -191,24 +202,30 @@ wineserver -w 2>/dev/null || true
 start_vc com7
 shot=$root/build-win/test-window.png
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
-    wine=$1; shot=$2; log=$3
+    wine=$1; shot=$2; log=$3; vc=$4
+    eval "$5"
     $wine "C:\\QRD\\qrdcontroller.exe" --port COM7 >"$log" 2>&1 &
+    program=$!
     win=""
-    for _ in $(seq 60); do
+    for _ in $(seq 600); do
         win=$(xdotool search --onlyvisible --class "qrdcontroller" 2>/dev/null | head -1) && [ -n "$win" ] && break
-        sleep 1
+        sleep 0.1
     done
     [ -n "$win" ] || { echo "no window"; exit 1; }
-    sleep 3
     xdotool windowfocus --sync "$win" 2>/dev/null || true
     xdotool key --window "$win" ctrl+l
-    sleep 6
-    xdotool key --window "$win" F5
-    sleep 25
+    wait_lines "$vc" "^-> answer" 1 60 # an identity
+    # Read Flash, once the window has taken the identity: F5 again until the first block is asked for.
+    for _ in $(seq 30); do
+        xdotool key --window "$win" F5
+        wait_lines "$vc" "^<- 11 52" 1 2 2>/dev/null && break
+    done
+    wait_lines "$vc" "^<- 11 54" 1 60 # the last block asked for
+    wait_lines "$vc" "^-> answer" "$(grep -c "^<-" "$vc")" 60 # every request answered
     import -window root "$shot"
     xdotool key --window "$win" ctrl+q
-    sleep 5
-' _ "$wine" "$shot" "$work/window.log" || true
+    for _ in $(seq 100); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
+' _ "$wine" "$shot" "$work/window.log" "$work/vc-com7.log" "$(declare -f wait_lines)" || true
 check "the window connected and read (the controller saw the block requests)" \
     [ "$(grep -c '^<-' "$work/vc-com7.log")" -ge 4 ]
 check "a screenshot of the window" test -s "$shot"

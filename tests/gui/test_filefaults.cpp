@@ -46,21 +46,6 @@ private slots:
         QVERIFY(!QFileInfo::exists(dir.path() + "/disk/language.txt"));
     }
 
-    void createNewFileNeverReplaces()
-    {
-        QTemporaryDir dir;
-        const QString path = dir.path() + "/a.jpg";
-        bool taken = true;
-        QVERIFY(safefile::createNewFile(path, "first", &taken).isEmpty());
-        QVERIFY(!taken);
-        QVERIFY(!safefile::createNewFile(path, "second", &taken).isEmpty());
-        QVERIFY(taken);
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(f.readAll(), QByteArray("first"));
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"a.jpg"}));
-    }
-
     void saveWindowOnAFullDiskShowsTheMessageAndKeepsTheFile()
     {
         FormFixture f;

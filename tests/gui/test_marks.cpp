@@ -1,13 +1,8 @@
 // The marks on their own: built from the designed controls, a session, the notebook, the undo
 // steps, the status bar and the message boxes, without a main window. Each text it asks for
 // shows here as "<key>", so that the test sees which one it chose.
-#include "window/app/appenv.h"
-#include "window/app/notebook.h"
-#include "window/link/statusview.h"
-#include "window/params/controlmap.h"
 #include "window/params/marks.h"
-#include "core/link/session.h"
-#include "designed.h"
+#include "partbench.h"
 #include "ui_tform1.h"
 #include <QLineEdit>
 #include <QMainWindow>
@@ -15,27 +10,14 @@
 #include <QUndoStack>
 
 namespace {
-struct Bench : Designed {
+struct Bench : PartBench {
     explicit Bench(bool confirmDiscard = true)
     {
-        env.ask = [this](QWidget *, const QString &text, const QStringList &buttons) {
-            asked << text + QLatin1Char('|') + buttons.join(QLatin1Char('|'));
-            return answer;
-        };
         marks = std::make_unique<PageMarks>(PageMarks::Collaborators{session, controls, notebook, steps, status, env, messages, text},
                                             confirmDiscard);
     }
 
-    AppEnv env;
-    QStringList asked;
-    int answer = -1;
-    Messages messages{&window, [](QWidget *, MessageKind, const QString &, const QString &) {}};
-    UiText text = [](const char *key) { return QStringLiteral("<%1>").arg(QLatin1String(key)); };
-    ControllerSession session;
-    ControlIndex controls{window};
-    Notebook notebook{ui.TabbedNotebook1};
     QUndoStack steps;
-    StatusView status{ui.StatusBar1};
     std::unique_ptr<PageMarks> marks;
 };
 } // namespace

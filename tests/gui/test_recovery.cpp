@@ -1,15 +1,10 @@
 // The recovery on its own: built from the designed controls, a session, the marks, undo and the
 // places, without a main window. What a signal keeps, what the next start offers, and when
 // nothing is kept.
-#include "window/app/appenv.h"
-#include "window/app/notebook.h"
 #include "window/files/recovery.h"
-#include "window/link/statusview.h"
-#include "window/params/controlmap.h"
 #include "window/params/history.h"
 #include "window/params/marks.h"
-#include "core/link/session.h"
-#include "designed.h"
+#include "partbench.h"
 #include "putfile.h"
 #include "ui_tform1.h"
 #include <QDir>
@@ -21,32 +16,23 @@
 namespace {
 // One start of the window's pages in the given places; the user answers the offer with answer
 // (0 "No", 1 "Yes", -1 the question closed).
-struct Bench : Designed {
+struct Bench : PartBench {
     explicit Bench(places::Places where)
+        : PartBench(offerText)
     {
         env.places = std::move(where);
-        env.ask = [this](QWidget *, const QString &text, const QStringList &buttons) {
-            asked << text + QLatin1Char('|') + buttons.join(QLatin1Char('|'));
-            return answer;
-        };
+        answer = 1;
         marks.noteBaseline(); // the pages as the program starts count as saved
         history.reset();
+    }
+    // Each text shows as its key; the offer's with the time it names.
+    static QString offerText(const char *key)
+    {
+        return qstrcmp(key, "ui_recovery_offer") == 0 ? QStringLiteral("<ui_recovery_offer %1>") : keyText(key);
     }
     recovery::Pages pages() { return recovery::Pages{window, session, controls, marks, history, env, text}; }
     QString field(const char *name) { return controls.edit(name)->text(); }
 
-    AppEnv env;
-    QStringList asked;
-    int answer = 1;
-    Messages messages{&window, [](QWidget *, MessageKind, const QString &, const QString &) {}};
-    // Each text shows as its key; the offer's with the time it names.
-    UiText text = [](const char *key) {
-        return qstrcmp(key, "ui_recovery_offer") == 0 ? QStringLiteral("<ui_recovery_offer %1>") : QStringLiteral("<%1>").arg(QLatin1String(key));
-    };
-    ControllerSession session;
-    ControlIndex controls{window};
-    Notebook notebook{ui.TabbedNotebook1};
-    StatusView status{ui.StatusBar1};
     PageHistory history{session, ui, controls, notebook, text};
     PageMarks marks{PageMarks::Collaborators{session, controls, notebook, history.stack(), status, env, messages, text}, false};
 };

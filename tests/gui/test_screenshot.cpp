@@ -23,6 +23,19 @@ QList<int> markers(const QByteArray &jpeg)
     }
     return out;
 }
+
+// How often a widget has been painted.
+class PaintCount : public QObject
+{
+public:
+    explicit PaintCount(QWidget *widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        count += event->type() == QEvent::Paint;
+        return false;
+    }
+    int count = 0;
+};
 } // namespace
 
 class TestScreenshot : public QObject
@@ -66,8 +79,9 @@ private slots:
         TForm1 &form = f.start();
         form.Timer2.stop();
         form.activateWindow();
+        PaintCount painted(f.ui().TabbedNotebook1->widget(1));
         f.ui().TabbedNotebook1->setCurrentIndex(1);
-        QTest::qWait(200);
+        QTRY_VERIFY(painted.count > 0); // the Pedal Assist page is on the screen
         f.ui().Image25->clicked();
         const QString name = QStringLiteral("screenshots/QRD01_2__05_03_2015_14_07_09.jpg");
         QCOMPARE(f.ui().Memo1->toPlainText(), QStringLiteral("Klick:       ") + name);

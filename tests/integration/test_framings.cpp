@@ -155,14 +155,14 @@ private slots:
         c.controller->setOptions(o);
         c.ui().BitBtn2->click();
         QVERIFY(QTest::qWaitFor([&] { return !c.f.texts().isEmpty(); }, 10000));
+        const int ended = c.requests();
         QVERIFY2(c.f.texts()[0].startsWith(readEnds), qPrintable(c.f.texts()[0]));
         QCOMPARE(c.ui().Edit1->text(), basicLC);
-        QVERIFY(c.waitIdle());
-        QTest::qWait(600); // whatever still comes changes nothing and sends nothing
-        const int settled = c.requests();
-        QTest::qWait(600);
-        QCOMPARE(c.requests(), settled);
+        // Whatever still comes (a repeat, an identity, the junk) changes nothing and sends nothing.
+        QVERIFY(c.waitSettled());
+        QCOMPARE(c.requests(), ended);
         QCOMPARE(c.f.texts().size(), 1);
+        QCOMPARE(c.ui().Edit1->text(), basicLC);
         if (fault == QLatin1String("raise"))
             return;
         // A controller that sends more than its frames is read by the silence again.

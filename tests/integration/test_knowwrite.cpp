@@ -71,7 +71,7 @@ private slots:
         QCOMPARE(c.f.changes[0].heading, heading);
         QCOMPARE(c.f.changes[0].rows, rows);
         QCOMPARE(c.f.changes[0].buttons, (QStringList{"Write", "Cancel"}));
-        QTest::qWait(300);
+        QVERIFY(c.waitSettled());
         QCOMPARE(writeFrames(c, before), 0);
 
         c.f.answerChanges = {}; // Write
@@ -169,7 +169,7 @@ private slots:
         if (ackWithoutStore)                                  // the marks show what the controller really holds
             QTRY_COMPARE(u.Edit1->toolTip(), QStringLiteral("Controller: 17"));
         if (flash) {
-            QTest::qWait(300);
+            QVERIFY(c.waitSettled());
             QCOMPARE(writeFrames(c, before), 2); // nothing after the block that was not kept
         }
         QTRY_VERIFY(u.BitBtn3->isEnabled());

@@ -3,6 +3,7 @@
 #include "controllerthread.h"
 #include "formfixture.h"
 #include "connected.h"
+#include "settled.h"
 #include "core/link/comm.h"
 #include "core/link/frames.h"
 #include <QRandomGenerator>
@@ -63,7 +64,8 @@ class TestLink : public QObject
             if (c.form().session().busy() || !c.connect())
                 return nullptr;
         }
-        QTest::qWait(150); // an answer still on the line has been taken
+        if (!c.waitSettled()) // an answer still on the line has been taken
+            return nullptr;
         c.form().session().setPending(PendingRequest::Idle);
         c.form().parts().files().ReadParameterFile(c.form().env().places.systemSetToRead());
         c.ui().TabbedNotebook1->setCurrentIndex(3);
@@ -135,9 +137,10 @@ private slots:
         o.ignoreConnects = 2;
         Connected c(o);
         QVERIFY(c.connect());
+        // No retry after the identity: none is due, and none went out before the line came to rest.
+        QVERIFY(waitQuiet(c.controller, c.form().session().comm()));
+        QVERIFY(!c.form().session().retrying());
         QCOMPARE(c.controller->connectRequests(), 3);
-        QTest::qWait(1500);
-        QCOMPARE(c.controller->connectRequests(), 3); // no retry after the identity
     }
 
     void closeStopsTheRetries()
@@ -153,7 +156,7 @@ private slots:
         QVERIFY(!c.form().session().retrying());
         QVERIFY(!c.form().session().comm().isOpen());
         QCOMPARE(c.form().session().linkState(), LinkState::Closed);
-        QTest::qWait(1500);
+        QVERIFY(c.waitSettled()); // every request sent before Close has come
         QCOMPARE(c.controller->connectRequests(), sent);
         QVERIFY(!c.ui().BitBtn11->isEnabled() && !c.ui().BitBtn2->isEnabled());
         QCOMPARE(c.ui().Label6->text(), QStringLiteral("Manufacturer:"));
@@ -247,8 +250,7 @@ private slots:
                                   QStringList{"The Stop Decay setting error,Please reset.\n\n„Flash schreiben“ wurde vorzeitig "
                                               "abgebrochen:\nBasis: geschrieben\nPedalunterstützung: abgelehnt\nGasgriff: nicht gesendet"},
                                   5000);
-        QVERIFY(c.waitIdle());
-        QTest::qWait(300);
+        QVERIFY(c.waitSettled());
         QCOMPARE(c.ui().TabbedNotebook1->currentIndex(), 1);
         QCOMPARE(c.form().focusWidget(), c.ui().Edit27);
         QCOMPARE(c.form().session().pending(), PendingRequest::FlashWrite);
@@ -260,11 +262,12 @@ private slots:
     {
         Connected c;
         QVERIFY(c.connect());
+        const int answered = c.controller->answersSent();
         c.ui().BitBtn5->click();
         QTabBar *bar = c.ui().TabbedNotebook1->tabBar();
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
-        QVERIFY(c.waitIdle());
-        QTest::qWait(300);
+        QTRY_COMPARE(c.controller->answersSent(), answered + 1); // the Basic block's answer
+        QVERIFY(c.waitSettled());                                // ...taken and dropped
         QCOMPARE(c.ui().Edit1->text(), QStringLiteral("10"));
         QCOMPARE(c.form().session().pending(), PendingRequest::Idle);
     }
@@ -630,7 +633,7 @@ private slots:
         QCOMPARE(c.f.texts(), QStringList{"The Pedal Type is not selected,Please select again."});
         QCOMPARE(c.ui().TabbedNotebook1->currentIndex(), 1);
         QCOMPARE(c.form().focusWidget(), c.ui().ComboBox6);
-        QTest::qWait(200);
+        QVERIFY(c.waitSettled());
         QCOMPARE(c.requests(), before);
     }
 
@@ -657,7 +660,8 @@ private slots:
         QList<QByteArray> received;
         QObject::connect(&comm, &TComm::OnReceiveData, [&](const QByteArray &chunk) { received << chunk; });
         QVERIFY(comm.WriteCommData(QByteArray::fromHex("1152")));
-        QTest::qWait(1000);
+        QTRY_COMPARE_WITH_TIMEOUT(controller->answersSent(), 1, 5000);
+        QVERIFY(waitQuiet(controller, comm));
         QCOMPARE(received.size(), chunks);
         QVERIFY(received.join().startsWith(QByteArray::fromHex("5218") + Basic));
         QVERIFY(received.join().endsWith(QByteArray::fromHex("1113")));

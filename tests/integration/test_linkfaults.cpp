@@ -1,5 +1,6 @@
 // The window when the line fails under it: a controller that vanishes mid-transfer.
 #include "controllerthread.h"
+#include "settled.h"
 #include "formfixture.h"
 
 class TestLinkFaults : public QObject
@@ -23,7 +24,7 @@ private slots:
         u.BitBtn3->click();
         QTRY_COMPARE_WITH_TIMEOUT(f.messages.size(), 1, 5000);
         QVERIFY2(f.messages[0].text.startsWith(QStringLiteral("The connection to the controller was lost")), qPrintable(f.messages[0].text));
-        QTest::qWait(300);
+        QVERIFY(waitSettled(controller, f.form->session()));
         QCOMPARE(f.messages.size(), 1); // said once
         QVERIFY(!f.form->session().comm().isOpen());
         QCOMPARE(f.form->session().linkState(), LinkState::Closed);

@@ -2,6 +2,7 @@
 // against the virtual controller over a pseudo-terminal.
 #include "sampleblocks.h"
 #include "controllerthread.h"
+#include "putfile.h"
 #include "qrdctlrun.h"
 #include <QDateTime>
 #include <QDir>
@@ -21,10 +22,7 @@ struct DataHome {
     QString presets() const { return dir.path() + QStringLiteral("/qrdcontroller/presets"); }
     QString put(const QString &path, const QByteArray &content) const
     {
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile f(path);
-        f.open(QIODevice::WriteOnly);
-        f.write(content);
+        ::put(path, content);
         return path;
     }
     QString preset(const QString &name, const QByteArray &content) const
@@ -141,9 +139,9 @@ private slots:
         Bench b;
         const QString bike = home.dir.path() + "/bike.el";
         QCOMPARE(home.qrdctl({"read", "-p", b.controller.path, "-o", bike}).status, 0);
-        QFile f(bike);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        const QString shop = home.put(home.dir.path() + "/shop.el", f.readAll().replace("KC=40", "KC=50"));
+        const QByteArray read = contentOf(bike);
+        QVERIFY(read.contains("KC=40"));
+        const QString shop = home.put(home.dir.path() + "/shop.el", QByteArray(read).replace("KC=40", "KC=50"));
         Run r = home.qrdctl({"write", "-p", b.controller.path, shop, "--note", "Anna, red frame"});
         QVERIFY2(r.status == 0, r.err.constData());
         // The same file again: nothing to write, so nothing to back up either.
@@ -252,10 +250,8 @@ private slots:
         Bench b;
         const QString bike = home.dir.path() + "/bike.el";
         QCOMPARE(home.qrdctl({"read", "-p", b.controller.path, "-o", bike}).status, 0);
-        QFile f(bike);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QByteArray content = f.readAll();
-        f.close();
+        QByteArray content = contentOf(bike);
+        QVERIFY(content.contains("LBP=38") && content.contains("SV=11"));
         content.replace("LBP=38", "LBP=10").replace("SV=11", "SV=40");
         home.put(bike, content);
         const Run r = home.qrdctl({"write", "-p", b.controller.path, bike});

@@ -9,6 +9,7 @@
 #include "window/files/files.h"
 #include "window/files/recovery.h"
 #include "window/params/history.h"
+#include "window/params/marks.h"
 #include <csignal>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -27,6 +28,13 @@ void englishWithQuestions(FormFixture &f)
 {
     english(f);
     f.put("settings.ini", SafetyOn);
+}
+
+// English, no safety questions, and an answer time-out short enough for a test to wait for.
+void englishWithShortTimeout(FormFixture &f)
+{
+    english(f);
+    f.put("settings.ini", QByteArray(FormFixture::SafetyQuestionsOff) + "[Link]\r\nAnswerTimeoutMs=600\r\n");
 }
 
 int countOf(const QList<QByteArray> &requests, const QByteArray &start)
@@ -49,8 +57,9 @@ private slots:
         QCOMPARE(c.form().parts().status().noteTip(),
                  QStringLiteral("Not read from the controller yet: these values come from system.el, not from this controller. \"Read Flash\" reads the controller's own."));
         u.Edit1->setText("12");
-        QTest::qWait(20);
-        QVERIFY(u.Edit1->toolTip().isEmpty()); // never read: no marks
+        QVERIFY(c.form().parts().marks().refreshDue());
+        QTRY_VERIFY(!c.form().parts().marks().refreshDue()); // the marks have seen the edit
+        QVERIFY(u.Edit1->toolTip().isEmpty());               // never read: no marks
         const QColor plain = u.Edit2->palette().color(QPalette::Base);
 
         u.BitBtn5->click(); // read Basic: the page now holds the controller's values
@@ -192,7 +201,7 @@ private slots:
         QCOMPARE(c.f.choiceButtons, QStringList({"OK", "Cancel"}));
         QCOMPARE(u.Edit1->text(), QStringLiteral("17"));
         QCOMPARE(u.Edit23->text(), QStringLiteral("10"));
-        QTest::qWait(200);
+        QVERIFY(c.waitSettled());
         QCOMPARE(c.requests(), sent);
     }
 
@@ -295,7 +304,7 @@ private slots:
                  QStringList{"The controller's current values have not been read. Read and back them up first?"});
         QCOMPARE(offered, QStringList({"Read, back up and write", "Write without backup", "Cancel"}));
         if (answer == 2 || answer == -1) {
-            QTest::qWait(300);
+            QVERIFY(c.waitSettled());
             QCOMPARE(c.requests(), before); // nothing sent
             QVERIFY(u.BitBtn4->isEnabled());
             return;
@@ -354,10 +363,7 @@ private slots:
     // its answer has come (and is dropped), or until its time-out, which says nothing.
     void tabClickKeepsTheLineUntilTheAnswer()
     {
-        Connected c(unpaced(), [](FormFixture &f) {
-            english(f);
-            f.put("settings.ini", QByteArray(FormFixture::SafetyQuestionsOff) + "[Link]\r\nAnswerTimeoutMs=600\r\n");
-        });
+        Connected c(unpaced(), englishWithShortTimeout);
         QVERIFY(c.connect());
         FormControls &u = c.ui();
         QTabBar *bar = u.TabbedNotebook1->tabBar();
@@ -390,10 +396,7 @@ private slots:
     // and if it is never answered its time-out frees the line all the same.
     void tabClickInThePauseBeforeTheNextRequest()
     {
-        Connected c(unpaced(), [](FormFixture &f) {
-            english(f);
-            f.put("settings.ini", QByteArray(FormFixture::SafetyQuestionsOff) + "[Link]\r\nAnswerTimeoutMs=600\r\n");
-        });
+        Connected c(unpaced(), englishWithShortTimeout);
         QVERIFY(c.connect());
         FormControls &u = c.ui();
         QTabBar *bar = u.TabbedNotebook1->tabBar();

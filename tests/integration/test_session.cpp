@@ -2,6 +2,7 @@
 // over a real pseudo-terminal.
 #include "sampleblocks.h"
 #include "controllerthread.h"
+#include "settled.h"
 #include "core/link/frames.h"
 #include "core/link/session.h"
 #include <QSignalSpy>
@@ -127,9 +128,11 @@ private slots:
             // Taken from the first answer.
             QVERIFY2(l.controller->connectRequests() == 1,
                      qPrintable(QString::number(l.controller->connectRequests())));
-            QTest::qWait(1000);
+            // The junk has come and gone through the session too: still one identity, no retry due.
+            QVERIFY(waitQuiet(l.controller, l.session.comm()));
             QVERIFY(!l.session.retrying());
             QCOMPARE(identity.size(), 1);
+            QCOMPARE(l.controller->connectRequests(), 1);
         }
     }
 
@@ -167,7 +170,7 @@ private slots:
         write ? l.session.writeFlash() : l.session.readFlash();
         QVERIFY(QTest::qWaitFor([&] { return !l.session.busy(); }, 10000));
         QVERIFY(l.waitIdle());
-        QTest::qWait(200);
+        QVERIFY(waitSettled(l.controller, l.session));
         const QList<QByteArray> sent = l.controller->requests().mid(before);
         const int done = asked - 0x52; // blocks before the confused one
         QCOMPARE(int(write ? accepted.size() : blocks.size()), done);
@@ -239,7 +242,7 @@ private slots:
         QSignalSpy accepted(&l.session, &ControllerSession::writeAccepted);
         l.session.writeFlash();
         QVERIFY(lost.wait(5000) || lost.size() == 1);
-        QTest::qWait(300);
+        QVERIFY(waitSettled(l.controller, l.session));
         QCOMPARE(lost.size(), 1);
         QCOMPARE(accepted.size(), 1);
         QVERIFY(!l.session.comm().isOpen());
@@ -423,7 +426,7 @@ private slots:
         for (std::uint8_t b : l.session.writtenInTransfer())
             got << b;
         QCOMPARE(got, written);
-        QTest::qWait(300);
+        QVERIFY(waitSettled(l.controller, l.session));
         QCOMPARE(int(l.controller->requests().size()), 1 + int(written.size()) + 1); // nothing sent after it
     }
 

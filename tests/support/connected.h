@@ -4,6 +4,7 @@
 #include "controllerthread.h"
 #include "formfixture.h"
 #include "sampleblocks.h"
+#include "settled.h"
 
 struct Connected {
     explicit Connected(const VirtualControllerOptions &o = {}, const std::function<void(FormFixture &)> &prepare = {})
@@ -25,12 +26,14 @@ struct Connected {
         ui().BitBtn1->click();
         return QTest::qWaitFor([&] { return ui().BitBtn2->isEnabled(); }, 5000);
     }
-    int requests() const { return int(controller->requests().size()); }
+    int requests() const { return controller->requestsReceived(); }
     QByteArray lastRequest() const { return controller->requests().value(requests() - 1); }
     bool waitIdle(int ms = 5000)
     {
         return QTest::qWaitFor([&] { return controller->idle(); }, ms);
     }
+    // Nothing more can come or go without a new transfer (tests/support/settled.h).
+    bool waitSettled(int ms = 5000) { return ::waitSettled(controller, form().session(), ms); }
 
     ControllerThread controller;
     FormFixture f;

@@ -33,6 +33,14 @@ public:
         thread.wait();
     }
     VirtualController *operator->() const { return controller; }
+    // VirtualController::quiet(), asked on the controller's thread between its reads.
+    bool quiet() const
+    {
+        bool q = false;
+        QMetaObject::invokeMethod(
+            controller, [&] { q = controller->quiet(); }, Qt::BlockingQueuedConnection);
+        return q;
+    }
 
     QThread thread;
     VirtualController *controller = nullptr;

@@ -1,13 +1,12 @@
-// The Windows side of the platform layer, run under Wine: port names, the user's folders,
-// files given their name only while it is free, and the connection check of a missing port.
+// The Windows side of the platform layer, run under Wine: port names, the user's folders and
+// the connection check of a missing port (the safe writer's test, tests/unit/test_safefile.cpp,
+// runs here too).
 #include "core/diag/doctor.h"
-#include "core/files/safefile.h"
 #include "core/link/comm.h"
 #include "core/link/ports.h"
 #include "core/paths/places.h"
 #include "platform/portwatch.h"
 #include <QDir>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -149,29 +148,6 @@ private slots:
         const places::Places beside = places::Places::decide(program.path());
         QVERIFY(beside.portableMode());
         QCOMPARE(beside.configDir, program.path() + QLatin1Char('/'));
-    }
-
-    void newFileTakesOnlyAFreeName()
-    {
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("set.el"));
-        bool taken = true;
-        QCOMPARE(safefile::createNewFile(path, "first", &taken), QString());
-        QVERIFY(!taken);
-        QVERIFY(!safefile::createNewFile(path, "second", &taken).isEmpty());
-        QVERIFY(taken);
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(f.readAll(), QByteArray("first"));
-        f.close();
-        // Only the file itself is left: no temporary beside it.
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("set.el")});
-
-        QCOMPARE(safefile::replaceFile(path, "third"), QString());
-        const safefile::ReadResult r = safefile::readRegularFile(path, 100);
-        QCOMPARE(r.status, safefile::ReadStatus::Ok);
-        QCOMPARE(r.bytes, QByteArray("third"));
-        QCOMPARE(safefile::readRegularFile(dir.path(), 100).status, safefile::ReadStatus::Missing);
     }
 };
 

@@ -38,8 +38,10 @@ int main(int argc, char **argv)
     const QCommandLineOption ackWithoutStore("ack-without-store", "Acknowledge writes of a block (e.g. 52) without keeping them.", "code");
     const QCommandLineOption storeOther("store-other", "Keep data byte n of a written block one higher, e.g. 52:1.", "code:n");
     const QCommandLineOption deaf("deaf", "Never read the line: what the program sends piles up in the driver.");
+    const QCommandLineOption showAnswers("show-answers", "Print a line \"-> answer n\" when the last byte of an answer has gone out.");
     cli.addOptions({deaf, link, cls, cur, silent, ignore, split, junk, refuse, fast, answerAs, vanish, slowIdentity, corrupt,
-                    dataSum, ackTail, identityLength, splitAt, repeatAfter, identityAfter, raiseAfterSum, ackWithoutStore, storeOther});
+                    dataSum, ackTail, identityLength, splitAt, repeatAfter, identityAfter, raiseAfterSum, ackWithoutStore, storeOther,
+                    showAnswers});
     cli.process(app);
 
     VirtualControllerOptions o;
@@ -98,5 +100,10 @@ int main(int argc, char **argv)
         out << "<- " << r.toHex(' ') << "\n";
         out.flush();
     });
+    if (cli.isSet(showAnswers))
+        QObject::connect(&controller, &VirtualController::answerSent, [&](int n) {
+            out << "-> answer " << n << "\n";
+            out.flush();
+        });
     return app.exec();
 }

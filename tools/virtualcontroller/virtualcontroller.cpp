@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -157,6 +159,39 @@ void VirtualController::vanish()
     if (masterFd_ >= 0)
         ::close(masterFd_);
     slaveFd_ = masterFd_ = -1;
+}
+
+int VirtualController::requestsReceived() const
+{
+    QMutexLocker lock(&mutex_);
+    return int(requests_.size());
+}
+
+int VirtualController::answersSent() const
+{
+    QMutexLocker lock(&mutex_);
+    return answersSent_;
+}
+
+namespace {
+// Bytes waiting to be read at this end of the pseudo-terminal. poll() first hands the kernel's
+// bytes still on their way to this end over to it, so that none is missed.
+int unreadAt(int fd)
+{
+    if (fd < 0)
+        return 0;
+    pollfd p{fd, POLLIN, 0};
+    (void)::poll(&p, 1, 0);
+    int n = 0;
+    return ::ioctl(fd, FIONREAD, &n) == 0 ? n : 0;
+}
+} // namespace
+
+bool VirtualController::quiet() const
+{
+    QMutexLocker lock(&mutex_);
+    // The slave end is the program's: what waits there, the program has not read yet.
+    return output_.isEmpty() && unreadAt(slaveFd_) == 0 && unreadAt(masterFd_) == 0;
 }
 
 int VirtualController::connectRequests() const
@@ -326,7 +361,7 @@ void VirtualController::queueAnswer(const QByteArray &bytes, int requestLength, 
         due += step;
         if (o.splitPauseMs > 0 && i == (o.splitAt >= 0 ? o.splitAt : bytes.size() / 2))
             due += o.splitPauseMs;
-        output_.append({bytes[i], due});
+        output_.append({bytes[i], due, i == bytes.size() - 1});
     }
     lock.unlock();
     sendDue();
@@ -337,8 +372,10 @@ void VirtualController::sendDue()
     QMutexLocker lock(&mutex_);
     const double now = double(clock_.nsecsElapsed()) / 1e6;
     QByteArray burst;
+    const int answeredBefore = answersSent_;
     while (!output_.isEmpty() && output_.front().due <= now + 0.5) {
         burst.append(output_.front().byte);
+        answersSent_ += output_.front().last;
         output_.removeFirst();
     }
     if (!burst.isEmpty() && masterFd_ >= 0) {
@@ -350,4 +387,8 @@ void VirtualController::sendDue()
         const int wait = std::max(0, int(output_.front().due - now));
         sendTimer_.start(wait);
     }
+    const int answered = answersSent_;
+    lock.unlock();
+    for (int n = answeredBefore + 1; n <= answered; ++n)
+        emit answerSent(n);
 }

@@ -81,11 +81,21 @@ public:
     // on one clock: the gaps the program leaves on the line.
     QList<double> requestTimes() const;
     QList<double> answerEndTimes() const;
+    // How many well-formed requests have come, and how many answers have gone out whole
+    // (their last byte written to the line).
+    int requestsReceived() const;
+    int answersSent() const;
+    // Nothing on the line either way: every answer written and read by the program, every
+    // byte the program sent read and parsed here. Call it on the controller's own thread
+    // (ControllerThread::quiet() in the tests), between its reads.
+    bool quiet() const;
     // Closes both ends of the pseudo-terminal, as a pulled adapter would.
     void vanish();
 
 signals:
     void requestReceived(const QByteArray &request);
+    // The last byte of an answer has gone out; count is answersSent().
+    void answerSent(int count);
 
 private:
     void readMaster();
@@ -103,7 +113,8 @@ private:
     QByteArray input_;
     struct Out {
         char byte;
-        double due; // ms on clock_
+        double due;        // ms on clock_
+        bool last = false; // the last byte of an answer
     };
     QList<Out> output_;
     QElapsedTimer clock_;
@@ -115,4 +126,5 @@ private:
     int corrupted_ = 0;
     QList<double> requestTimes_;
     QList<double> answerEndTimes_;
+    int answersSent_ = 0;
 };

@@ -43,6 +43,8 @@ public:
     // Now, and once after a burst of changes (every edit of a field, a page turned).
     void refresh();
     void refreshSoon() { soon_.start(); }
+    // A refresh after a burst is still to come.
+    bool refreshDue() const { return soon_.isActive(); }
     // The pages' values of the blocks count as saved.
     void noteBaseline(frames::BlockScope scope = frames::BlockScope::all());
     bool hasUnsavedChanges() const;
