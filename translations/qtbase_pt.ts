@@ -403,6 +403,10 @@ Pretende eliminá-lo mesmo assim?</translation>
         <source>%1 File</source>
         <translation>Ficheiro %1</translation>
     </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Desconhecido</translation>
+    </message>
 </context>
 <context>
     <name>QPrintDialog</name>

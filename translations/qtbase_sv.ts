@@ -403,6 +403,10 @@ Vill du ta bort den ändå?</translation>
         <source>%1 File</source>
         <translation>%1-fil</translation>
     </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Okänd</translation>
+    </message>
 </context>
 <context>
     <name>QPrintDialog</name>
