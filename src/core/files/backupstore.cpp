@@ -53,7 +53,7 @@ struct Known {
 };
 
 const QByteArray IndexHeader = "qrdcontroller backups index 1";
-constexpr qint64 MaxIndexSize = 256 * 1024 * 1024;
+constexpr qint64 MaxIndexSize = qint64(256) * 1024 * 1024;
 // A file changed less than this before it was looked at may change again within the same
 // tick of the file system's clock (two seconds on FAT) and keep its size: it is not indexed.
 constexpr qint64 SettledMs = 3000;
@@ -61,7 +61,8 @@ constexpr qint64 SettledMs = 3000;
 QByteArray escaped(const QString &text)
 {
     QByteArray out;
-    for (char c : text.toUtf8()) {
+    const QByteArray utf8 = text.toUtf8();
+    for (char c : utf8) {
         switch (c) {
         case '\\': out += "\\\\"; break;
         case '\t': out += "\\t"; break;

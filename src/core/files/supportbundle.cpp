@@ -141,18 +141,18 @@ QByteArray withoutPids(QString text)
 QJsonObject withoutPids(QJsonObject json)
 {
     QJsonArray ports = json.value(QStringLiteral("ports")).toArray();
-    for (qsizetype i = 0; i < ports.size(); ++i) {
-        QJsonObject port = ports[i].toObject();
+    for (QJsonValueRef portRef : ports) {
+        QJsonObject port = portRef.toObject();
         for (const QString &list : {QStringLiteral("holders"), QStringLiteral("locks")}) {
             QJsonArray items = port.value(list).toArray();
-            for (qsizetype j = 0; j < items.size(); ++j) {
-                QJsonObject item = items[j].toObject();
+            for (QJsonValueRef itemRef : items) {
+                QJsonObject item = itemRef.toObject();
                 item.insert(QStringLiteral("pid"), QStringLiteral("<PID>"));
-                items[j] = item;
+                itemRef = item;
             }
             port.insert(list, items);
         }
-        ports[i] = port;
+        portRef = port;
     }
     json.insert(QStringLiteral("ports"), ports);
     return json;
@@ -167,7 +167,8 @@ QString replaceName(const QString &text, const QString &name, const QString &pla
     static const QString NameChar = QStringLiteral("[A-Za-z0-9_\\-]");
     const QRegularExpression re(QStringLiteral("(?<!%1)%2(?!%1)").arg(NameChar, QRegularExpression::escape(name)));
     QString out = text;
-    return out.replace(re, placeholder);
+    // Built from the name each time: it cannot be static.
+    return out.replace(re, placeholder); // clazy:exclude=use-static-qregularexpression
 }
 
 } // namespace

@@ -21,7 +21,7 @@ std::optional<QByteArray> Chunker::takeFull()
 
 QByteArray Chunker::end()
 {
-    const QByteArray chunk = ownCopy(pending_);
+    QByteArray chunk = ownCopy(pending_);
     pending_.clear();
     return chunk;
 }

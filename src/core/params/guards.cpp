@@ -183,7 +183,7 @@ QList<Warning> sensing(const params::ParameterSet &before, const params::Paramet
     const qint64 num = qint64(now->perTurn) * was->wdHalfInches, den = qint64(was->perTurn) * now->wdHalfInches;
     if (changed.isEmpty() || num == den)
         return out;
-    const auto rides = [&](int limit) { return (2 * limit * num + den) / (2 * den); }; // rounded
+    const auto rides = [&](int limit) { return (2 * qint64(limit) * num + den) / (2 * den); }; // rounded
     const QString lead = changes.join(QStringLiteral(" and ")) + QStringLiteral(": on the wheel and speed sensor of the previous setting, ");
     bool displaySaid = false;
     for (std::uint8_t block : {P, T}) {
