@@ -622,7 +622,12 @@ private slots:
                                 "group with the command: sudo usermod -aG dialout $USER - then log out and log in again."));
         const CommError busy("Error opening serial port", CommError::Reason::Busy, "/dev/ttyUSB0", "", "");
         QVERIFY(f.form->parts().connection().failureText(busy).startsWith("The port /dev/ttyUSB0 is busy: another program holds it."));
-        QVERIFY(f.form->parts().connection().failureText(busy).contains("ModemManager or brltty"));
+        QVERIFY(!f.form->parts().connection().failureText(busy).contains("ModemManager"));
+        CommError taken = busy;
+        taken.servicesMayClaim = true; // as the Linux line says, not the Windows one
+        QCOMPARE(f.form->parts().connection().failureText(taken),
+                 QStringLiteral("The port /dev/ttyUSB0 is busy: another program holds it. Close that program. On some systems "
+                                "ModemManager or brltty take USB-serial adapters; remove or stop them."));
     }
 
     // Another program holding the port: busy, not denied.

@@ -36,11 +36,12 @@ public:
     }
 
     Reason reason = Reason::Other;
-    QString device;       // the device path
-    QString group;        // the group that owns the device (Denied)
-    diag::Finding advice; // Denied: what helps, as the connection check words it (diag/rights.h)
-    QString detail;       // the system's own words
-    QString holder;       // Busy: the program that has the port open ("minicom (PID 4242)"), when it can be seen
+    QString device;                // the device path
+    QString group;                 // the group that owns the device (Denied)
+    diag::Finding advice;          // Denied: what helps, as the connection check words it (diag/rights.h)
+    QString detail;                // the system's own words
+    QString holder;                // Busy: the program that has the port open ("minicom (PID 4242)"), when it can be seen
+    bool servicesMayClaim = false; // Busy: this system has services that take new adapters (ModemManager, brltty)
 };
 
 // Why a port could not be opened, in English, with what to do: the command line's words.

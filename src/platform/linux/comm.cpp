@@ -51,6 +51,7 @@ CommError busy(const QString &path, const QString &detail)
 {
     CommError e("Error opening serial port", CommError::Reason::Busy, path, {}, detail);
     e.holder = diag::portHolders(path).join(QStringLiteral(", "));
+    e.servicesMayClaim = true; // ModemManager and brltty try every new USB-serial adapter
     return e;
 }
 // Tells a missing port, one this user may not open and one another program holds apart.

@@ -123,7 +123,8 @@ QString Connection::failureText(const CommError &e) const
         return text_("ui_port_denied").arg(e.device, e.group);
     case CommError::Reason::Busy:
         // Who holds it, where that can be seen: "minicom (PID 4242)".
-        return text_("ui_port_busy").arg(e.device) + (e.holder.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + e.holder);
+        return text_("ui_port_busy").arg(e.device) + (e.servicesMayClaim ? QLatin1Char(' ') + text_("ui_port_busy_services") : QString())
+               + (e.holder.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + e.holder);
     case CommError::Reason::NotSerial:
     case CommError::Reason::Other: break;
     }
