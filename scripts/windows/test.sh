@@ -241,15 +241,22 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
     wine=$1; log=$2
     $wine "C:\\QRD\\qrdcontroller.exe" >"$log" 2>&1 &
     win=""
-    for _ in $(seq 60); do
+    for _ in $(seq 600); do
         win=$(xdotool search --onlyvisible --class "qrdcontroller" 2>/dev/null | head -1) && [ -n "$win" ] && break
-        sleep 1
+        sleep 0.1
     done
     [ -n "$win" ] || { echo "no window"; exit 1; }
-    sleep 3
+    # The banner in the title bar comes with the first tick of the banner timer: the message
+    # loop runs and takes keys.
+    for _ in $(seq 600); do
+        xdotool getwindowname "$win" 2>/dev/null | grep -q "racism" && break
+        sleep 0.1
+    done
     xdotool windowfocus --sync "$win" 2>/dev/null || true
     # Into the first field (Akku-Abschaltung), a new value, and on.
     xdotool key --window "$win" Tab ctrl+a 2 0 Tab
+    # Nothing outside the program shows that the keys were taken, and the session-end messages
+    # are handled before keys still queued: a moment for them (the one fixed wait left here).
     sleep 2
     timeout 60 $wine wineboot -e
 ' _ "$wine" "$work/window-logoff.log" || true
