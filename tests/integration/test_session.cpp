@@ -6,6 +6,8 @@
 #include "core/link/frames.h"
 #include "core/link/session.h"
 #include <QSignalSpy>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -252,6 +254,25 @@ private slots:
         QSignalSpy failed(&l.session, &ControllerSession::sendFailed);
         QVERIFY(!l.session.readBlock(0x52)); // nothing is queued on a dead line
         QCOMPARE(failed.size(), 1);
+    }
+
+    // The adapter pulled between two answers: the port's name is gone when the line is opened
+    // again after the identity. That is a lost line, said as the device gone.
+    void aPortGoneBetweenAnswersIsALostLine()
+    {
+        Line l;
+        QTemporaryDir dir;
+        const QString link = dir.filePath(QStringLiteral("ttyUSB0"));
+        QVERIFY(QFile::link(l.controller.path, link));
+        QObject::connect(
+            l.controller.controller, &VirtualController::answerSent, l.controller.controller, [link](int) { QFile::remove(link); },
+            Qt::DirectConnection);
+        QSignalSpy lost(&l.session, &ControllerSession::linkLost);
+        l.session.connectTo(link);
+        QVERIFY(lost.wait(5000) || lost.size() == 1);
+        QCOMPARE(lost.size(), 1);
+        QCOMPARE(lost[0][0].toString(), QStringLiteral("the device went away"));
+        QVERIFY(!l.session.comm().isOpen());
     }
 
     void aVanishedLineIsNoticedWhileIdle()

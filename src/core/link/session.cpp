@@ -211,7 +211,8 @@ void ControllerSession::restartPort()
     try {
         comm_.StartComm();
     } catch (const CommError &e) {
-        handleLost(QString::fromUtf8(e.what()));
+        // The adapter pulled between two answers: its port is gone, which is a lost line.
+        handleLost(e.reason == CommError::Reason::Missing ? QStringLiteral("the device went away") : QString::fromUtf8(e.what()));
     }
 }
 
