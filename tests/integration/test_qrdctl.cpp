@@ -135,15 +135,22 @@ private slots:
         int from = int(b.controller->requests().size());
         r = qrdctl({"read", "-p", b.controller.path, "-o", b.file("bike.el")});
         QVERIFY2(r.status == 0, r.err);
-        QCOMPARE(sent(from), (QStringList{"1151", "1152", "1153", "1154"}));
+        // A controller without sums shows it by giving the first block's bytes twice alike.
+        QStringList reads{"1151", "1152", "1153", "1154"};
+        if (DataSum(data) == DataSum::None)
+            reads.insert(1, "1152");
+        QCOMPARE(sent(from), reads);
         QVERIFY(b.read("bike.el").startsWith("[Basic]\r\nLBP=38\r\nLC=17\r\n"));
         b.file("shop.el", QByteArray(b.read("bike.el")).replace("LC=17", "LC=20").replace("KC=40", "KC=50"));
         from = int(b.controller->requests().size());
         r = qrdctl({"write", "-p", b.controller.path, b.file("shop.el")});
         QVERIFY2(r.status == 0 && r.err.contains("Written and verified."), r.err);
-        // The identity, the three blocks read, each that differs read once more right before it
-        // is written, then all read back.
-        QCOMPARE(sent(from), (QStringList{"1151", "1152", "1153", "1154", "1152", "1652", "1153", "1653", "1152", "1153", "1154"}));
+        // The identity, the three blocks read, the identity and each block that differs asked for
+        // once more right before it is written, then all read back.
+        QStringList writes{"1151", "1152", "1153", "1154", "1151", "1152", "1652", "1151", "1153", "1653", "1152", "1153", "1154"};
+        if (DataSum(data) == DataSum::None)
+            writes.insert(1, "1152");
+        QCOMPARE(sent(from), writes);
         QCOMPARE(quint8(b.controller->block(0x52)[1]), quint8(20));
         QCOMPARE(quint8(b.controller->block(0x53)[10]), quint8(50));
     }
@@ -369,8 +376,9 @@ private slots:
             const QString path = b.fullFile("c.el", changes);
             if (fault == 3) {
                 VirtualControllerOptions vanish = o;
-                // Each block read once more and written, then the first read-back.
-                vanish.vanishAfter = int(b.controller->requests().size()) + beforeWrites + 7;
+                // For each block the identity and the block asked for once more and the block
+                // written, then the first read-back.
+                vanish.vanishAfter = int(b.controller->requests().size()) + beforeWrites + 10;
                 b.controller->setOptions(vanish);
             }
             QStringList args{"write", "-p", b.controller.path, path};

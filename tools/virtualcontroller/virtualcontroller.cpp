@@ -301,9 +301,9 @@ void VirtualController::answer(const QByteArray &request)
         return;
     const bool block = code != IdentityCode;
     queueAnswer(reply + o.junkAfter + (block && o.identityAfterAnswer ? identityFrame(o) : QByteArray()), int(request.size()),
-                block ? 0 : o.identityDelayMs);
+                block ? o.answerDelayMs : o.identityDelayMs);
     if (block && o.repeatAfterMs > 0)
-        queueAnswer(reply + o.junkAfter, int(request.size()), o.repeatAfterMs);
+        queueAnswer(reply + o.junkAfter, int(request.size()), o.answerDelayMs + o.repeatAfterMs);
 }
 
 void VirtualController::queueAnswer(const QByteArray &bytes, int requestLength, int delayMs)
