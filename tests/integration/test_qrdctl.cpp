@@ -556,36 +556,48 @@ private slots:
         QVERIFY(!QFile::exists("/.local/share/qrdcontroller"));
     }
 
-    // Answers are checked before they are believed; a late identity is waited for.
+    // Answers are checked before they are believed; a late identity is waited for. A Basic
+    // frame whose sum comes 200 ms late, with LBP's lowest bit flipped (39, the controller
+    // holds 38), teaches nothing about the framing and is never taken.
     void lineFaults_data()
     {
         QTest::addColumn<int>("corrupt");
         QTest::addColumn<int>("identityDelay");
         QTest::addColumn<int>("vanishAfter");
+        QTest::addColumn<bool>("lateSum");
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("message");
-        QTest::newRow("one flipped bit") << 1 << 0 << 0 << 0 << QByteArray();
-        QTest::newRow("flipped twice, differently") << 2 << 0 << 0 << 3 << QByteArray("failed their check twice");
-        QTest::newRow("slow identity") << 0 << 500 << 0 << 0 << QByteArray();
-        QTest::newRow("line lost in the handshake") << 0 << 0 << 1 << 3 << QByteArray("was lost");
+        QTest::newRow("one flipped bit") << 1 << 0 << 0 << false << 0 << QByteArray();
+        QTest::newRow("flipped twice, differently") << 2 << 0 << 0 << false << 3 << QByteArray("failed their check twice");
+        QTest::newRow("slow identity") << 0 << 500 << 0 << false << 0 << QByteArray();
+        QTest::newRow("line lost in the handshake") << 0 << 0 << 1 << false << 3 << QByteArray("was lost");
+        QTest::newRow("Basic's sum 200 ms late, one bit flipped") << 1 << 0 << 0 << true << 0 << QByteArray();
     }
     void lineFaults()
     {
         QFETCH(int, corrupt);
         QFETCH(int, identityDelay);
         QFETCH(int, vanishAfter);
+        QFETCH(bool, lateSum);
         QFETCH(int, status);
         QFETCH(QByteArray, message);
         VirtualControllerOptions o = unpaced();
         o.corruptAnswers = corrupt;
         o.identityDelayMs = identityDelay;
         o.vanishAfter = vanishAfter;
+        if (lateSum) {
+            o.splitAt = 26; // the Basic frame's sum; the other answers are shorter
+            o.splitPauseMs = 200;
+        }
         Bench b(o);
         const Run r = qrdctl({"read", "-p", b.controller.path, "-o", "-"});
         QCOMPARE(r.status, status);
         QVERIFY2(r.err.contains(message), r.err);
-        if (status == 0)
-            QVERIFY2(r.out.contains("Limited Current(A)::  17\n"), r.out); // never a flipped value
+        if (status == 0) {
+            // Never a flipped value.
+            QVERIFY2(r.out.contains("Limited Current(A)::  17\n"), r.out);
+            QVERIFY2(r.out.contains("Low Battery Protect(V)::  38\n"), r.out);
+        }
     }
 
     // One client a port, whatever name it is opened by; the holder is named.

@@ -189,6 +189,32 @@ private slots:
             if (l.session.snapshot(b))
                 QCOMPARE(l.session.snapshot(b)->toHex(), l.controller->block(b).toHex());
     }
+
+    // What trails an identity in its chunk is no part of it: the identity still owed to a slow
+    // controller's second connect request, with another byte behind it than the first had, is
+    // the same controller.
+    void bytesBehindALateIdentityAreNoPartOfIt()
+    {
+        VirtualControllerOptions o;
+        o.identityDelayMs = 800; // a second connect request goes out before the first identity
+        o.junkAfter = QByteArray::fromHex("a5");
+        Line l(o);
+        l.session.setAnswerTimeout(3000);
+        QSignalSpy identity(&l.session, &ControllerSession::identityReceived);
+        QSignalSpy changed(&l.session, &ControllerSession::controllerChanged);
+        l.session.connectTo(l.controller.path);
+        QVERIFY(QTest::qWaitFor([&] { return l.controller->connectRequests() == 1; }, 3000));
+        o.junkAfter = QByteArray::fromHex("b6");
+        l.controller->setOptions(unpaced(o)); // the next identity has another byte behind it
+        QVERIFY(identity.wait(5000));
+        QVERIFY(QTest::qWaitFor([&] { return l.controller->connectRequests() >= 2; }, 3000));
+        QSignalSpy readDone(&l.session, &ControllerSession::readFlashFinished);
+        QVERIFY(l.session.readFlash());
+        QVERIFY(readDone.wait(8000));
+        QCOMPARE(changed.size(), 0);
+        QCOMPARE(identity.size(), 1);
+        QCOMPARE(l.session.snapshot(0x54)->toHex(), sample::Throttle.toHex());
+    }
 };
 
 QTEST_MAIN(TestSessionFaults)
