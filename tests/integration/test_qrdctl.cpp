@@ -346,6 +346,9 @@ private slots:
                                          << QStringList{"Basic", "Pedal Assist", "Throttle Handle"} << QStringList{} << QByteArray("mismatches");
         QTest::newRow("read-back lost") << 3 << 3 << QByteArray("every block was sent, but not verified")
                                         << QStringList{"Basic", "Pedal Assist", "Throttle Handle"} << QStringList{} << QByteArray("error");
+        // Nothing went out: no block may or may not be written.
+        QTest::newRow("silent at the re-check") << 4 << 3 << QByteArray("written: none; not sent: Basic, Pedal Assist, Throttle Handle")
+                                                << QStringList{} << QStringList{"Basic", "Pedal Assist", "Throttle Handle"} << QByteArray("error");
     }
     void everyWriteEndingSaysWhatWasWritten()
     {
@@ -381,13 +384,18 @@ private slots:
                 vanish.vanishAfter = int(b.controller->requests().size()) + beforeWrites + 10;
                 b.controller->setOptions(vanish);
             }
+            if (fault == 4) {
+                VirtualControllerOptions silent = o;
+                silent.silentAfter = int(b.controller->requests().size()) + beforeWrites; // from the re-check on
+                b.controller->setOptions(silent);
+            }
             QStringList args{"write", "-p", b.controller.path, path};
             if (json)
                 args << "--json";
             const Run r = qrdctl(args);
             QCOMPARE(r.status, status);
             QVERIFY2(r.err.contains(text), r.err);
-            QCOMPARE(b.writeFrames(), 3 - (fault == 1 ? 1 : 0));
+            QCOMPARE(b.writeFrames(), fault == 4 ? 0 : 3 - (fault == 1 ? 1 : 0));
             if (!json)
                 continue;
             QJsonParseError error;

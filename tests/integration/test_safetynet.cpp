@@ -354,18 +354,24 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<int>("corrupt");
         QTest::addColumn<bool>("flash");
+        QTest::addColumn<bool>("silentAtRecheck"); // read first; silent when asked once more before the write
         QTest::addColumn<QString>("message");
         QTest::newRow("Write Flash, Pedal Assist refused")
-            << 0x53 << 3 << 0 << true
+            << 0x53 << 3 << 0 << true << false
             << "The Start Current setting error,Please reset.\n\nWrite Flash stopped before it finished:\nBasic: written\n"
                "Pedal Assist: refused\nThrottle Handle: not sent";
-        QTest::newRow("Basic page write, unknown status") << 0x52 << 200 << 0 << false
+        QTest::newRow("Basic page write, unknown status") << 0x52 << 200 << 0 << false << false
                                                           << "The controller refused the block \"Basic\" with the unknown status 200.";
         QTest::newRow("Write Flash, Basic acknowledgement damaged twice")
-            << 0 << 0 << 2 << true
+            << 0 << 0 << 2 << true << false
             << "The answers for Basic were damaged twice: nothing was taken. Check the cable and try again.\n\n"
                "Write Flash stopped before it finished:\nBasic: no valid answer, may or may not be written\n"
                "Pedal Assist: not sent\nThrottle Handle: not sent";
+        // No frame went out: nothing may or may not be written.
+        QTest::newRow("Write Flash, silent at the re-check")
+            << 0 << 0 << 0 << true << true
+            << "The controller did not answer. Check the cable and the port.\n\n"
+               "Write Flash stopped before it finished:\nBasic: not sent\nPedal Assist: not sent\nThrottle Handle: not sent";
     }
     void unfinishedTransfersSaySo()
     {
@@ -373,10 +379,17 @@ private slots:
         QFETCH(int, status);
         QFETCH(int, corrupt);
         QFETCH(bool, flash);
+        QFETCH(bool, silentAtRecheck);
         QFETCH(QString, message);
-        Connected c(unpaced(), english);
-        QVERIFY(c.connect());
+        Connected c(unpaced(), [&](FormFixture &f) {
+            english(f);
+            if (silentAtRecheck)
+                f.put("settings.ini", QByteArray(FormFixture::SafetyQuestionsOff).replace("RecheckBeforeWrite=0", "RecheckBeforeWrite=1")
+                                          + "[Link]\r\nAnswerTimeoutMs=600\r\n");
+        });
+        QVERIFY(silentAtRecheck ? readAll(c) : c.connect());
         VirtualControllerOptions o = unpaced();
+        o.silent = silentAtRecheck;
         if (refuseBlock)
             o.refuse.insert(std::uint8_t(refuseBlock), std::uint8_t(status));
         o.corruptAnswers = corrupt;

@@ -37,10 +37,11 @@ int main(int argc, char **argv)
     const QCommandLineOption raiseAfterSum("raise-after-sum", "Raise data byte n of every data frame by one after its sum was made.", "n", "-1");
     const QCommandLineOption ackWithoutStore("ack-without-store", "Acknowledge writes of a block (e.g. 52) without keeping them.", "code");
     const QCommandLineOption storeOther("store-other", "Keep data byte n of a written block one higher, e.g. 52:1.", "code:n");
+    const QCommandLineOption silentAfter("silent-after", "Answer nothing after the first n requests.", "n", "0");
     const QCommandLineOption slowAnswer("answer-delay", "Take ms before every block answer.", "ms", "0");
     cli.addOptions({link, cls, cur, silent, ignore, split, junk, refuse, fast, answerAs, vanish, slowIdentity, corrupt,
                     dataSum, ackTail, identityLength, splitAt, repeatAfter, identityAfter, raiseAfterSum, ackWithoutStore, storeOther,
-                    slowAnswer});
+                    slowAnswer, silentAfter});
     cli.process(app);
 
     VirtualControllerOptions o;
@@ -64,6 +65,7 @@ int main(int argc, char **argv)
     o.vanishAfter = cli.value(vanish).toInt();
     o.identityDelayMs = cli.value(slowIdentity).toInt();
     o.answerDelayMs = cli.value(slowAnswer).toInt();
+    o.silentAfter = cli.value(silentAfter).toInt();
     o.corruptAnswers = cli.value(corrupt).toInt();
     const QString sum = cli.value(dataSum), tail = cli.value(ackTail);
     o.dataSum = sum == "with" ? DataSum::WithCode : sum == "none" ? DataSum::None

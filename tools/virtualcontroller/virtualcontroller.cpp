@@ -223,12 +223,14 @@ void VirtualController::parse()
         const QByteArray request = input_.left(length);
         input_.remove(0, length);
         int vanishAfter = 0;
+        int silentAfter = 0;
         int seen = 0;
         {
             QMutexLocker lock(&mutex_);
             requests_.append(request);
             requestTimes_.append(clock_.nsecsElapsed() / 1e6);
             vanishAfter = options_.vanishAfter;
+            silentAfter = options_.silentAfter;
             seen = int(requests_.size());
         }
         emit requestReceived(request);
@@ -236,6 +238,8 @@ void VirtualController::parse()
             vanish();
             return;
         }
+        if (silentAfter > 0 && seen > silentAfter)
+            continue;
         answer(request);
     }
 }

@@ -54,6 +54,7 @@ struct VirtualControllerOptions {
     int raiseAfterSum = -1;              // data byte k of every data frame one higher, after its sum was made
     QList<std::uint8_t> ackWithoutStore; // writes of these blocks are acknowledged, not kept
     QMap<std::uint8_t, int> storeOther;  // block code -> data byte kept one higher than sent
+    int silentAfter = 0;                 // after this many requests nothing is answered any more (0: never)
     int answerDelayMs = 0;               // a slow controller: time it takes before each block answer (data or acknowledgement)
 };
 

@@ -118,7 +118,7 @@ bool ControllerSession::send(const QByteArray &frame, std::uint8_t awaited)
     }
     const bool ok = comm_.WriteCommData(frame);
     if (ok && std::uint8_t(frame[0]) == frames::WriteMark)
-        writeSent_ = true;
+        framesSent_.append(std::uint8_t(frame[1]));
     qCDebug(logging::line) << (ok ? "sent" : "not sent") << frame.toHex(' ');
     if (ok)
         emit traffic(true, frame);
@@ -360,7 +360,7 @@ bool ControllerSession::writeBlock(std::uint8_t block)
 bool ControllerSession::startWrite(frames::BlockScope scope)
 {
     written_.clear();
-    writeSent_ = false;
+    framesSent_.clear();
     unsure_.clear();
     writeScope_ = scope;
     const std::uint8_t first = scope.isAll() ? frames::BasicCode : scope.block();

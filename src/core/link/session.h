@@ -158,8 +158,9 @@ public:
     // controller with another identity (controllerChanged) or that holds other values
     // (controllerDiffers, another bike on the cable) gets nothing written.
     void setRecheckBeforeWrite(bool on) { recheck_ = on; }
-    // A write frame of the current (or last) transfer went out: until then nothing was written.
-    bool writeFrameSent() const { return writeSent_; }
+    // The block's write frame went out in the current (or last) write transfer: until then
+    // nothing of it was written, whatever became of the transfer.
+    bool writeFrameSent(std::uint8_t block) const { return framesSent_.contains(block); }
     // The blocks the controller accepted in the current (or last) write transfer, in order.
     const QList<std::uint8_t> &writtenInTransfer() const { return written_; }
     // The block whose transfer the last loss of the line cut short (0: none was under way).
@@ -293,13 +294,13 @@ private:
     std::array<std::optional<QByteArray>, 3> snapshot_;
     std::array<QByteArray, 3> lastWritten_; // the bytes of the write under way, frozen at its start
     bool reportedBusy_ = false;
-    bool awaiting_ = false;    // a request went out and its answer has not come (also in Abandoned)
-    int rejected_ = 0;         // answers to the current request that failed their check
-    QByteArray rejectedFrame_; // ...the first of them
-    QByteArray unsure_;        // a data frame with nothing after its data, while no rule is known: asked for again
-    bool writeSent_ = false;   // a write frame of the current transfer has gone out
-    QByteArray rx_;            // bytes gathered for the awaited answer
-    bool pieces_ = false;      // ...that came in more than one chunk
+    bool awaiting_ = false;          // a request went out and its answer has not come (also in Abandoned)
+    int rejected_ = 0;               // answers to the current request that failed their check
+    QByteArray rejectedFrame_;       // ...the first of them
+    QByteArray unsure_;              // a data frame with nothing after its data, while no rule is known: asked for again
+    QList<std::uint8_t> framesSent_; // the blocks whose write frame went out in the current write
+    QByteArray rx_;                  // bytes gathered for the awaited answer
+    bool pieces_ = false;            // ...that came in more than one chunk
     framing::AnswerFraming framing_;
     int connectsOwed_ = 0; // connect requests sent whose identity has not come
     QTimer connectOwed_;   // ...until their time-out
