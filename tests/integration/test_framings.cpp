@@ -157,6 +157,8 @@ private slots:
         c.ui().BitBtn2->click();
         QVERIFY(QTest::qWaitFor([&] { return !c.f.texts().isEmpty(); }, 10000));
         QVERIFY2(c.f.texts()[0].startsWith(readEnds), qPrintable(c.f.texts()[0]));
+        // Damage is never answered with the advice to turn a check off.
+        QVERIFY2(!c.f.texts()[0].contains(QLatin1String("CheckAnswers")), qPrintable(c.f.texts()[0]));
         QCOMPARE(c.ui().Edit1->text(), basicLC);
         QVERIFY(c.waitIdle());
         QTest::qWait(600); // whatever still comes changes nothing and sends nothing

@@ -572,28 +572,32 @@ private slots:
         QTest::addColumn<int>("corrupt");
         QTest::addColumn<int>("identityDelay");
         QTest::addColumn<int>("vanishAfter");
-        QTest::addColumn<bool>("lateSum");
+        QTest::addColumn<QString>("shape"); // "late sum": Basic's sum 200 ms late; "raised": LC one higher after its sum
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("message");
-        QTest::newRow("one flipped bit") << 1 << 0 << 0 << false << 0 << QByteArray();
-        QTest::newRow("flipped twice, differently") << 2 << 0 << 0 << false << 3 << QByteArray("failed their check twice");
-        QTest::newRow("slow identity") << 0 << 500 << 0 << false << 0 << QByteArray();
-        QTest::newRow("line lost in the handshake") << 0 << 0 << 1 << false << 3 << QByteArray("was lost");
-        QTest::newRow("Basic's sum 200 ms late, one bit flipped") << 1 << 0 << 0 << true << 0 << QByteArray();
+        QTest::newRow("one flipped bit") << 1 << 0 << 0 << QString() << 0 << QByteArray();
+        QTest::newRow("flipped twice, differently") << 2 << 0 << 0 << QString() << 3 << QByteArray("failed their check twice");
+        QTest::newRow("slow identity") << 0 << 500 << 0 << QString() << 0 << QByteArray();
+        QTest::newRow("line lost in the handshake") << 0 << 0 << 1 << QString() << 3 << QByteArray("was lost");
+        QTest::newRow("LC raised after its sum was made, every time")
+            << 0 << 0 << 0 << QStringLiteral("raised") << 3 << QByteArray("follow none of the known framings");
+        QTest::newRow("Basic's sum 200 ms late, one bit flipped") << 1 << 0 << 0 << QStringLiteral("late sum") << 0 << QByteArray();
     }
     void lineFaults()
     {
         QFETCH(int, corrupt);
         QFETCH(int, identityDelay);
         QFETCH(int, vanishAfter);
-        QFETCH(bool, lateSum);
+        QFETCH(QString, shape);
         QFETCH(int, status);
         QFETCH(QByteArray, message);
         VirtualControllerOptions o = unpaced();
         o.corruptAnswers = corrupt;
         o.identityDelayMs = identityDelay;
         o.vanishAfter = vanishAfter;
-        if (lateSum) {
+        if (shape == QLatin1String("raised"))
+            o.raiseAfterSum = 1;
+        if (shape == QLatin1String("late sum")) {
             o.splitAt = 26; // the Basic frame's sum; the other answers are shorter
             o.splitPauseMs = 200;
         }
@@ -601,6 +605,7 @@ private slots:
         const Run r = qrdctl({"read", "-p", b.controller.path, "-o", "-"});
         QCOMPARE(r.status, status);
         QVERIFY2(r.err.contains(message), r.err);
+        QVERIFY2(!r.err.contains("CheckAnswers"), r.err); // damage is never answered with turning a check off
         if (status == 0) {
             // Never a flipped value.
             QVERIFY2(r.out.contains("Limited Current(A)::  17\n"), r.out);
