@@ -458,12 +458,14 @@ void ControllerSession::forgetSnapshot()
     snapshot_ = {};
 }
 
-// Whether bytes are (the start of) the identity this connection's controller gave: its
-// length and every byte of it. What trailed either is no part of it.
+// Whether bytes are (the start of) the identity this connection's controller gave: its code
+// and every field it carries. Its length byte, the bytes after its fields and what trailed it
+// tell nothing of the controller.
 bool ControllerSession::identityMatches(const QByteArray &bytes) const
 {
-    const int n = int(std::min(bytes.size(), identityFrame_.size()));
-    return handshake_ == Handshake::Identified && !identityFrame_.isEmpty() && bytes.left(n) == identityFrame_.left(n);
+    const int n = int(std::min<qsizetype>(bytes.size(), frames::IdentityLength));
+    return handshake_ == Handshake::Identified && !identityFrame_.isEmpty() && bytes.left(1) == identityFrame_.left(1)
+           && bytes.mid(2, n - 2) == identityFrame_.mid(2, n - 2);
 }
 
 // An identity says its own length in its second byte; it carries its fields in the 18 bytes
@@ -609,9 +611,9 @@ void ControllerSession::process()
         }
         if (first == frames::IdentityCode && idLength > 0 && identified) {
             if (identityMatches(rx_)) {
-                if (rx_.size() < identityFrame_.size())
+                if (rx_.size() < idLength)
                     return;
-                rx_.remove(0, int(identityFrame_.size()));
+                rx_.remove(0, idLength);
                 if (phase_ == Phase::Rechecking && awaited_ == frames::IdentityCode) {
                     recheckIdentity(identityFrame_);
                     return;
