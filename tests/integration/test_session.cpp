@@ -111,20 +111,33 @@ private slots:
         QTest::addColumn<bool>("write");
         QTest::addColumn<int>("asked");
         QTest::addColumn<int>("answeredAs");
-        QTest::newRow("Write Flash, Basic acknowledged as Throttle Handle") << true << 0x52 << 0x54;
-        QTest::newRow("Write Flash, Pedal Assist acknowledged as Basic") << true << 0x53 << 0x52;
-        QTest::newRow("Read Flash, Basic answered with Throttle Handle data") << false << 0x52 << 0x54;
-        QTest::newRow("Read Flash, Pedal Assist answered with Basic data") << false << 0x53 << 0x52;
+        QTest::addColumn<bool>("twoByteAcks"); // every block read first; acknowledgements of two bytes
+        QTest::newRow("Write Flash, Basic acknowledged as Throttle Handle") << true << 0x52 << 0x54 << false;
+        QTest::newRow("Write Flash, Pedal Assist acknowledged as Basic") << true << 0x53 << 0x52 << false;
+        QTest::newRow("Read Flash, Basic answered with Throttle Handle data") << false << 0x52 << 0x54 << false;
+        QTest::newRow("Read Flash, Pedal Assist answered with Basic data") << false << 0x53 << 0x52 << false;
+        // Two bytes that could start a Basic data frame: Pedal Assist is read back at once, not
+        // left waiting for the rest of a frame that never comes.
+        QTest::newRow("Write Flash after a read, Pedal Assist acknowledged as Basic in two bytes") << true << 0x53 << 0x52 << true;
     }
     void answersForAnotherBlockAreNotTaken()
     {
         QFETCH(bool, write);
         QFETCH(int, asked);
         QFETCH(int, answeredAs);
+        QFETCH(bool, twoByteAcks);
         VirtualControllerOptions o;
-        o.answerAs.insert(std::uint8_t(asked), std::uint8_t(answeredAs));
+        o.ackTail = twoByteAcks ? AckTail::None : o.ackTail;
         Line l(o);
         QVERIFY(l.connect());
+        if (twoByteAcks) {
+            QSignalSpy read(&l.session, &ControllerSession::readFlashFinished);
+            QVERIFY(l.session.readFlash());
+            QVERIFY(read.wait(5000));
+            QVERIFY(l.waitIdle());
+        }
+        o.answerAs.insert(std::uint8_t(asked), std::uint8_t(answeredAs));
+        l.controller->setOptions(unpaced(o));
         QSignalSpy blocks(&l.session, &ControllerSession::blockReceived);
         QSignalSpy accepted(&l.session, &ControllerSession::writeAccepted);
         QSignalSpy refused(&l.session, &ControllerSession::writeRefused);
@@ -156,6 +169,8 @@ private slots:
         if (write)
             QCOMPARE(l.controller->block(0x54).toHex(), Throttle.toHex()); // never sent
         QCOMPARE(damaged.size() + unframed.size() + timedOut.size() + unsettled.size(), 1);
+        if (twoByteAcks) // read back (that answer is confused too), not left to the time-out
+            QCOMPARE(sent.last(), frames::buildReadRequest(std::uint8_t(asked)));
     }
 
     // An answer cut by a pause longer than the silence that ends a chunk is gathered, at any

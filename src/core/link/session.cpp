@@ -675,7 +675,9 @@ void ControllerSession::process()
             return;
         }
         const int stray = framing_.strayFrame(rx_, awaited_);
-        if (stray < 0)
+        // What may still grow into another block's frame is waited for while a read waits; an
+        // awaited acknowledgement is settled by reading the block back at once instead.
+        if (stray < 0 && reading)
             return;
         if (stray > 0) {
             rx_.remove(0, stray);
