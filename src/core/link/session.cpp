@@ -146,7 +146,8 @@ void ControllerSession::connectTo(const QString &port)
     qCDebug(logging::line) << "opened" << port;
     handshake_ = Handshake::Identifying;
     retry_.stop();
-    dropSteps();
+    // What was under way belongs to the line before: no answer of the new one continues it.
+    endTransfer();
     forgetSnapshot();
     framing_.reset();
     rx_.clear();
