@@ -4,24 +4,30 @@
 // each step the session is held to the rules of what may be believed and sent, written here
 // from the frame layout and the usual framings, not from the session's code:
 //  - an identity is taken only while a connect request is owed (sent, not yet answered, the
-//    line neither lost nor closed), and ends in pending Idle with its current as the limit;
+//    line neither lost nor closed), only whole (a frame of the identity code whose length byte,
+//    18 or more, says how long it is, every byte of it gathered since the request), and ends
+//    in pending Idle with that frame's current as the limit; nothing else changes the limit;
 //  - while nothing is awaited (pending Idle, no identity owed), a chunk changes nothing and
 //    sends nothing;
+//  - a write frame goes out only for a write the caller started (writeBlock, writeFlash, or a
+//    write state set from outside) and has not left since: never after a page change (Idle), a
+//    read, a Connect or a lost line, whatever answers come;
 //  - blockReceived, writeAccepted and writeRefused only for the block awaited, at most one per
 //    chunk; what is taken is a whole frame in the bytes gathered since the request went out:
-//    the block's code, its length byte, its data, and after them what this controller's
-//    framing puts there. The framing is what its first taken answer showed (a trailer that is
-//    the sum of code, length and data, or of length and data; nothing when the answer ended
-//    with its data), and only two trailers in a row that fit a sum make that sum the rule
-//    where nothing was shown; a frame that fails the rule shown is never taken, however often
-//    it comes. Acknowledgements likewise (nothing, the sum of code and status, the status
-//    again). A write may also count when the block read back holds exactly what was sent;
+//    the block's code, its length byte, its data, and after them a trailer that is the sum of
+//    code, length and data or of length and data. A frame that ends with its data is taken only
+//    once the controller has shown it frames no sums: the same bytes, ending with their data,
+//    came in an earlier answer (one such answer shows nothing: its sum may be late or a bit of
+//    it lost). Once that is shown, what follows the data is not looked at. An acknowledgement
+//    is the block's code and the status. A write may also count when the block read back
+//    holds exactly what was sent;
 //  - no write frame goes out twice in one transfer;
 //  - snapshot(block) changes only by a block taken or a write that counts; a lost line ends
 //    in Idle; Idle never awaits a block.
 // With checking off (bit 0 of byte 0), frames are taken by their fixed positions alone.
 //
-// Input: byte 0: bit 0 answers unchecked, bit 1 read back after writes, bits 4..6 the blocks
+// Input: byte 0: bit 0 answers unchecked, bit 1 read back after writes, bit 2 the identity and
+// blocks asked for once more before a write, bits 4..6 the blocks
 // 0x52, 0x53, 0x54 the block source refuses. Then, in order:
 //   0x00..0xF9  a chunk of that many bytes (the input's end cuts it short)
 //   0xFA k      a chunk of 250 + k bytes
@@ -84,8 +90,7 @@ std::uint8_t sum(const QByteArray &b, int from, int to)
     return std::uint8_t(s);
 }
 
-// The usual trailers. Data: 0 sum with code, 1 sum without code, 2 none. Acks: 0 the sum of
-// code and status, 1 the status again, 2 none.
+// The usual trailers of a data frame: 0 sum with code, 1 sum without code, 2 none.
 enum Trailer {
     SumA = 0,
     SumB = 1,
@@ -104,48 +109,12 @@ std::optional<int> dataTrailer(const QByteArray &acc, int p, int n)
     return std::nullopt;
 }
 
-std::optional<int> ackTrailer(const QByteArray &acc, int p)
+// A data frame at p that ends with its data: code, length byte n, n data bytes, nothing more.
+bool endsWithData(const QByteArray &acc, int p)
 {
-    if (p + 2 >= acc.size())
-        return std::nullopt;
-    const std::uint8_t t = std::uint8_t(acc[p + 2]);
-    if (t == sum(acc, p, p + 1))
-        return SumA;
-    if (t == std::uint8_t(acc[p + 1]))
-        return SumB;
-    return std::nullopt;
+    const int n = lengthOf(std::uint8_t(acc[p]));
+    return n > 0 && std::uint8_t(acc[p + 1]) == n && p + n + 2 == acc.size();
 }
-
-// A framing as the rules above learn it from what was taken.
-struct Learned {
-    std::optional<int> rule;
-    std::optional<int> vote;
-    // Whether a frame with this trailer (none: the bytes may go on, or end) may be taken, and
-    // what it teaches. `ends`: nothing follows the frame's fixed part.
-    bool admit(std::optional<int> trailer, bool ends) const
-    {
-        if (!rule)
-            return trailer || ends;
-        if (*rule == Nothing)
-            return true;
-        return trailer == rule;
-    }
-    void taken(std::optional<int> trailer)
-    {
-        if (!rule) {
-            rule = trailer ? *trailer : Nothing;
-            return;
-        }
-        if (*rule != Nothing)
-            return;
-        if (trailer && vote == trailer) {
-            rule = trailer;
-            vote.reset();
-        } else {
-            vote = trailer;
-        }
-    }
-};
 
 struct Event {
     enum Kind {
@@ -226,6 +195,7 @@ public:
         session_.setProtocolPauses(false);
         session_.setCheckAnswers(checking_);
         session_.setVerifyAfterWrite(flags & 2);
+        session_.setRecheckBeforeWrite(flags & 4);
         session_.setBlockSource([refuse](std::uint8_t block) -> std::optional<QByteArray> {
             if (!isBlock(block) || (refuse >> (block - 0x52)) & 1)
                 return std::nullopt;
@@ -233,13 +203,21 @@ public:
         });
         auto add = [this](Event e) { events_.push_back(std::move(e)); };
         using S = ControllerSession;
-        QObject::connect(&session_, &S::identityReceived, [this, add](const ControllerIdentity &) {
+        QObject::connect(&session_, &S::identityReceived, [this, add](const ControllerIdentity &id) {
             if (owed_ <= 0)
                 fail("an identity taken while no connect request was owed", chunk_, events_);
             --owed_;
+            if (!wholeIdentity(id))
+                fail("an identity taken from no whole identity frame", chunk_, events_);
+            if (session_.maxCurrent() != id.maxCurrent)
+                fail("an identity whose current is not the limit", chunk_, events_);
+            writeAllowed_ = false; // an identity ends whatever was under way
             add({Event::Identity});
         });
-        QObject::connect(&session_, &S::controllerChanged, [add](const ControllerIdentity &, std::uint8_t) { add({Event::Changed}); });
+        QObject::connect(&session_, &S::controllerChanged, [this, add](const ControllerIdentity &, std::uint8_t) {
+            forgetFraming(); // another controller: what was shown of the first one is not its
+            add({Event::Changed});
+        });
         QObject::connect(&session_, &S::blockReceived, [add](std::uint8_t b, const QByteArray &d) { add({Event::Block, b, d}); });
         QObject::connect(&session_, &S::readFlashFinished, [add] { add({Event::FlashDone}); });
         QObject::connect(&session_, &S::writeAccepted, [add](std::uint8_t b, bool chained) { add({Event::Accepted, b, {}, 0, chained}); });
@@ -248,16 +226,20 @@ public:
         QObject::connect(&session_, &S::answerTimedOut, [add](std::uint8_t b) { add({Event::TimedOut, b}); });
         QObject::connect(&session_, &S::linkLost, [this, add](const QString &) {
             owed_ = 0;
+            writeAllowed_ = false;
             add({Event::Lost});
         });
         QObject::connect(&session_, &S::traffic, [this](bool sent, const QByteArray &bytes) {
             if (!sent)
                 return;
             ++sends_;
+            noteEndedWithData();
             acc_.clear();
             if (bytes == frames::buildConnectRequest())
                 ++owed_;
             if (!bytes.isEmpty() && std::uint8_t(bytes[0]) == frames::WriteMark) {
+                if (!writeAllowed_)
+                    fail("a write frame went out that no write under way asked for", chunk_, events_);
                 if (std::count(writes_.begin(), writes_.end(), bytes) > 0)
                     fail("a write frame went out twice in one transfer", chunk_, events_);
                 writes_.push_back(bytes);
@@ -274,6 +256,8 @@ public:
         }
         owed_ = 0;
         writes_.clear();
+        writeAllowed_ = false;
+        forgetFraming();
         settle();
     }
 
@@ -288,8 +272,14 @@ public:
     {
         const int kind = a % 9;
         const std::uint8_t block = std::uint8_t(0x52 + b % 3);
-        if (kind >= 5 && !session_.busy())
+        const bool starts = kind >= 5 && !session_.busy();
+        if (starts)
             writes_.clear(); // a new transfer starts
+        // What the caller asks for decides whether writing may go on.
+        if (starts)
+            writeAllowed_ = kind == 6 || kind == 8;
+        if (kind < 5)
+            writeAllowed_ = PendingRequest(kind) == PendingRequest::BlockWrite || PendingRequest(kind) == PendingRequest::FlashWrite;
         events_.clear();
         chunk_.clear();
         switch (kind) {
@@ -316,15 +306,21 @@ public:
         acc_ += chunk;
         const QByteArray acc = acc_;
         const int sentBefore = sends_;
+        const int limit = session_.maxCurrent();
         session_.dispatch(chunk);
         check(acc, pending, awaited, snapshot, owed, identity);
+        const bool identified = std::any_of(events_.begin(), events_.end(), [](const Event &e) { return e.kind == Event::Identity; });
+        if (session_.maxCurrent() != limit && !identified)
+            fail("the limit changed without an identity", chunk, events_);
         if (pending == PendingRequest::Idle && !owed && !events_.empty())
             fail("nothing awaited: a chunk emitted a signal", chunk, events_);
         if (pending == PendingRequest::Idle && !owed
             && (session_.pending() != pending || snapshots() != snapshot || session_.comm().openCount() != opened))
             fail("nothing awaited: a chunk changed the session", chunk, events_);
-        if (session_.comm().openCount() != opened)
+        if (session_.comm().openCount() != opened) {
+            noteEndedWithData();
             acc_.clear(); // the port restarted: what was not gathered is gone
+        }
         settle();
         if (pending == PendingRequest::Idle && !owed && sends_ != sentBefore)
             fail("nothing awaited: a chunk made the session send", chunk, events_);
@@ -353,8 +349,8 @@ private:
             fail("pending Idle, yet a block is awaited", chunk_, events_);
     }
 
-    // A data frame of `code` with exactly `data` in the gathered bytes, admitted by the framing.
-    bool findData(const QByteArray &acc, std::uint8_t code, const QByteArray &data, bool learn)
+    // A data frame of `code` with exactly `data` in the gathered bytes that the rules admit.
+    bool findData(const QByteArray &acc, std::uint8_t code, const QByteArray &data)
     {
         const int n = lengthOf(code);
         for (int p = 0; p + n + 2 <= acc.size(); ++p) {
@@ -364,29 +360,52 @@ private:
                 return true;
             if (std::uint8_t(acc[p + 1]) != n)
                 continue;
-            const std::optional<int> t = dataTrailer(acc, p, n);
-            if (!data_.admit(t, p + n + 2 == acc.size()))
-                continue;
-            if (learn)
-                data_.taken(t);
-            return true;
+            if (dataTrailer(acc, p, n) || noSumShown_)
+                return true;
+            // Ending with its data: the same bytes must have ended an earlier answer.
+            if (endsWithData(acc, p) && endedWithData_.contains(acc.mid(p))) {
+                noSumShown_ = true;
+                return true;
+            }
         }
         return false;
     }
 
-    bool findAck(const QByteArray &acc, std::uint8_t code, int status)
+    // The answer gathered so far ends with a data frame's data: remembered once the next
+    // request goes out or the port restarts, as an earlier answer.
+    void noteEndedWithData()
     {
-        for (int p = 0; p + 2 <= acc.size(); ++p) {
-            if (std::uint8_t(acc[p]) != code || std::uint8_t(acc[p + 1]) != status)
+        for (int p = 0; p + 2 < acc_.size(); ++p)
+            if (endsWithData(acc_, p))
+                endedWithData_.push_back(acc_.mid(p));
+    }
+
+    void forgetFraming()
+    {
+        endedWithData_.clear();
+        noSumShown_ = false;
+    }
+
+    // A whole identity frame with these fields in the bytes gathered since the request.
+    bool wholeIdentity(const ControllerIdentity &id) const
+    {
+        for (int p = 0; p + 18 <= acc_.size(); ++p) {
+            const int length = std::uint8_t(acc_[p + 1]);
+            if (std::uint8_t(acc_[p]) != frames::IdentityCode || length < 18 || p + length > acc_.size())
                 continue;
-            if (!checking_)
+            const QByteArray f = acc_.mid(p, length);
+            if (QString::fromLatin1(f.mid(2, 4)) == id.manufacturer && QString::fromLatin1(f.mid(6, 4)) == id.model
+                && std::uint8_t(f[16]) == id.voltageClass && std::uint8_t(f[17]) == id.maxCurrent)
                 return true;
-            const std::optional<int> t = ackTrailer(acc, p);
-            if (!ack_.admit(t, p + 2 == acc.size()))
-                continue;
-            ack_.taken(t);
-            return true;
         }
+        return false;
+    }
+
+    bool findAck(const QByteArray &acc, std::uint8_t code, int status) const
+    {
+        for (int p = 0; p + 2 <= acc.size(); ++p)
+            if (std::uint8_t(acc[p]) == code && std::uint8_t(acc[p + 1]) == status)
+                return true;
         return false;
     }
 
@@ -425,7 +444,7 @@ private:
             if (e.kind == Event::Block) {
                 if (!isRead(pending))
                     fail("blockReceived while no read was pending", chunk, events_);
-                if (e.data.size() != n || !findData(acc, e.block, e.data, true))
+                if (e.data.size() != n || !findData(acc, e.block, e.data))
                     fail("blockReceived from no whole frame that this controller's framing admits", chunk, events_);
                 expected[e.block - 0x52] = e.data;
                 continue;
@@ -440,7 +459,7 @@ private:
             if (e.chained != (pending == PendingRequest::FlashWrite))
                 fail("writeAccepted chained outside Write Flash, or not chained in it", chunk, events_);
             // Acknowledged with status n, or read back holding exactly what was sent.
-            if (!findAck(acc, e.block, n) && !findData(acc, e.block, sourceBytes(e.block), true))
+            if (!findAck(acc, e.block, n) && !findData(acc, e.block, sourceBytes(e.block)))
                 fail("writeAccepted from neither an acknowledgement nor a read-back of what was sent", chunk, events_);
             written[e.block - 0x52] = true;
         }
@@ -453,7 +472,7 @@ private:
             if (!written[i] && !forgotten && session_.snapshot(frames::Blocks[i]) != expected[i]) {
                 // A read-back that does not hold what was sent becomes the snapshot too.
                 const std::optional<QByteArray> now = session_.snapshot(frames::Blocks[i]);
-                if (!(isWrite(pending) && now && findData(acc, frames::Blocks[i], *now, false)))
+                if (!(isWrite(pending) && now && findData(acc, frames::Blocks[i], *now)))
                     fail("a snapshot is not the data last taken for its block", chunk, events_);
             }
         }
@@ -471,7 +490,9 @@ private:
     QByteArray chunk_;
     QByteArray acc_;
     std::vector<QByteArray> writes_;
-    Learned data_, ack_;
+    QList<QByteArray> endedWithData_; // data frames that ended an earlier answer, from there on
+    bool noSumShown_ = false;         // the same frame ended two answers: this controller frames no sums
+    bool writeAllowed_ = false;       // a write the caller started is under way
     bool checking_;
     bool lineUp_ = true;
     int owed_ = 0;

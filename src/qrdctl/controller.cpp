@@ -153,9 +153,11 @@ void Controller::fail(Outcome o, std::uint8_t block)
     case Outcome::Damaged:
         throw Failure(NoLine, QStringLiteral("the answers for %1 failed their check twice (check the cable); nothing was taken").arg(what));
     case Outcome::Unframed:
-        throw Failure(NoLine, QStringLiteral("the answers for %1 follow none of the known framings; nothing was taken. If this controller is "
-                                             "known to be sound, set CheckAnswers=0 in the [Line] section of settings.ini")
-                                  .arg(what));
+        // Never the advice to turn the check off: the same damage twice would then be taken.
+        throw Failure(NoLine,
+                      QStringLiteral("the answers for %1 follow none of the known framings; nothing was taken. The line may be damaging them "
+                                     "(check the cable and the adapter)")
+                          .arg(what));
     case Outcome::Unsettled:
         throw Failure(Refused, QStringLiteral("the answer to the write of %1 could not be read, and the block read back holds other values "
                                               "than were sent: it was not written as sent")

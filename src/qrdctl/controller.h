@@ -39,6 +39,8 @@ public:
     ~Controller();
 
     const ControllerIdentity &identity() const { return *session_.identity(); }
+    // The block's write frame went out in the last write: until then nothing of it was written.
+    bool frameSent(std::uint8_t block) const { return session_.writeFrameSent(block); }
     // Every frame of this connection, as the window's traffic log keeps them.
     const TrafficLog &traffic() const { return traffic_; }
     // Reads all three blocks into a set.

@@ -502,8 +502,11 @@ int writeChanges(Controller &c, const params::ParameterSet *knownBefore, const p
             try {
                 c.write(wanted, b);
             } catch (const Failure &f) {
-                record.failed = b;
-                record.refused = f.status == Refused;
+                // A block whose frame never went out was not written: it is one not sent.
+                if (c.frameSent(b)) {
+                    record.failed = b;
+                    record.refused = f.status == Refused;
+                }
                 throw;
             }
             record.written << b;

@@ -75,9 +75,10 @@ private slots:
         int from = c.requests();
         c.ui().BitBtn2->click();
         QVERIFY(waitForMessage(c, "Read Flash successfully."));
-        QCOMPARE(requestsSince(c, from), (QStringList{"1152", "1153", "1154"}));
+        // A controller without sums shows it by giving the first block's bytes twice alike.
+        QCOMPARE(requestsSince(c, from), data == 2 ? (QStringList{"1152", "1152", "1153", "1154"}) : (QStringList{"1152", "1153", "1154"}));
         QCOMPARE(c.ui().Edit1->text(), QStringLiteral("17"));
-        // The first data frame taught the framing: the two after it were taken at their last byte.
+        // The first data frames taught the framing: the two after them were taken at their last byte.
         QCOMPARE(c.form().session().answersAtLastByte(), 2);
 
         c.ui().Edit1->setText(QStringLiteral("20"));
@@ -157,6 +158,8 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return !c.f.texts().isEmpty(); }, 10000));
         const int ended = c.requests();
         QVERIFY2(c.f.texts()[0].startsWith(readEnds), qPrintable(c.f.texts()[0]));
+        // Damage is never answered with the advice to turn a check off.
+        QVERIFY2(!c.f.texts()[0].contains(QLatin1String("CheckAnswers")), qPrintable(c.f.texts()[0]));
         QCOMPARE(c.ui().Edit1->text(), basicLC);
         // Whatever still comes (a repeat, an identity, the junk) changes nothing and sends nothing.
         QVERIFY(c.waitSettled());
@@ -220,13 +223,13 @@ private slots:
         QVERIFY(c.waitIdle());
         if (!otherBike) {
             QCOMPARE(c.f.texts(), QStringList{"Write Flash successfully."});
-            QCOMPARE(requestsSince(c, from), (QStringList{"1152", "1153", "1154", "1652", "1653", "1654"}));
+            QCOMPARE(requestsSince(c, from), (QStringList{"1151", "1152", "1153", "1154", "1652", "1653", "1654"}));
             QCOMPARE(quint8(c.controller->block(0x53)[8]), quint8(5));
             return;
         }
         QVERIFY2(c.f.texts()[0].startsWith("Nothing was written: the block \"Pedal Assist\", read once more right before writing, holds other values"),
                  qPrintable(c.f.texts()[0]));
-        QCOMPARE(requestsSince(c, from), flash ? (QStringList{"1152", "1153"}) : (QStringList{"1153"}));
+        QCOMPARE(requestsSince(c, from), flash ? (QStringList{"1151", "1152", "1153"}) : (QStringList{"1151", "1153"}));
         QCOMPARE(c.controller->block(0x53).toHex(), other.toHex()); // nothing written
         QCOMPARE(c.form().session().snapshot(0x53)->toHex(), other.toHex());
         // The other bike's values are in a backup of their own.

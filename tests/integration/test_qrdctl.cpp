@@ -174,15 +174,22 @@ private slots:
         int from = int(b.controller->requests().size());
         r = qrdctl({"read", "-p", b.controller.path, "-o", b.file("bike.el")});
         QVERIFY2(r.status == 0, r.err);
-        QCOMPARE(sent(from), (QStringList{"1151", "1152", "1153", "1154"}));
+        // A controller without sums shows it by giving the first block's bytes twice alike.
+        QStringList reads{"1151", "1152", "1153", "1154"};
+        if (DataSum(data) == DataSum::None)
+            reads.insert(1, "1152");
+        QCOMPARE(sent(from), reads);
         QVERIFY(b.read("bike.el").startsWith("[Basic]\r\nLBP=38\r\nLC=17\r\n"));
         b.file("shop.el", QByteArray(b.read("bike.el")).replace("LC=17", "LC=20").replace("KC=40", "KC=50"));
         from = int(b.controller->requests().size());
         r = qrdctl({"write", "-p", b.controller.path, b.file("shop.el")});
         QVERIFY2(r.status == 0 && r.err.contains("Written and verified."), r.err);
-        // The identity, the three blocks read, each that differs read once more right before it
-        // is written, then all read back.
-        QCOMPARE(sent(from), (QStringList{"1151", "1152", "1153", "1154", "1152", "1652", "1153", "1653", "1152", "1153", "1154"}));
+        // The identity, the three blocks read, the identity and each block that differs asked for
+        // once more right before it is written, then all read back.
+        QStringList writes{"1151", "1152", "1153", "1154", "1151", "1152", "1652", "1151", "1153", "1653", "1152", "1153", "1154"};
+        if (DataSum(data) == DataSum::None)
+            writes.insert(1, "1152");
+        QCOMPARE(sent(from), writes);
         QCOMPARE(quint8(b.controller->block(0x52)[1]), quint8(20));
         QCOMPARE(quint8(b.controller->block(0x53)[10]), quint8(50));
     }
@@ -384,6 +391,10 @@ private slots:
         QTest::newRow("read-back lost") << 3 << 3 << QByteArray("every block was sent, but not verified")
                                         << QStringList{"Basic", "Pedal Assist", "Throttle Handle"} << QStringList{} << QStringList{}
                                         << QByteArray("error");
+        // Nothing went out: no block may or may not be written.
+        QTest::newRow("silent at the re-check") << 4 << 3 << QByteArray("written: none; not sent: Basic, Pedal Assist, Throttle Handle")
+                                                << QStringList{} << QStringList{"Basic", "Pedal Assist", "Throttle Handle"} << QStringList{}
+                                                << QByteArray("error");
     }
     void everyWriteEndingSaysWhatWasWritten()
     {
@@ -415,9 +426,15 @@ private slots:
             const QString path = b.fullFile("c.el", changes);
             if (fault == 3) {
                 VirtualControllerOptions vanish = o;
-                // Each block read once more and written, then the first read-back.
-                vanish.vanishAfter = int(b.controller->requests().size()) + beforeWrites + 7;
+                // For each block the identity and the block asked for once more and the block
+                // written, then the first read-back.
+                vanish.vanishAfter = int(b.controller->requests().size()) + beforeWrites + 10;
                 b.controller->setOptions(vanish);
+            }
+            if (fault == 4) {
+                VirtualControllerOptions silent = o;
+                silent.silentAfter = int(b.controller->requests().size()) + beforeWrites; // from the re-check on
+                b.controller->setOptions(silent);
             }
             QStringList args{"write", "-p", b.controller.path, path};
             if (json)
@@ -425,7 +442,7 @@ private slots:
             const Run r = qrdctl(args);
             QCOMPARE(r.status, status);
             QVERIFY2(r.err.contains(text), r.err);
-            QCOMPARE(b.writeFrames(), 3 - (fault == 1 ? 1 : 0));
+            QCOMPARE(b.writeFrames(), fault == 4 ? 0 : 3 - (fault == 1 ? 1 : 0));
             if (!json)
                 continue;
             QJsonParseError error;
@@ -698,36 +715,53 @@ private slots:
         QVERIFY(!QFile::exists("/.local/share/qrdcontroller"));
     }
 
-    // Answers are checked before they are believed; a late identity is waited for.
+    // Answers are checked before they are believed; a late identity is waited for. A Basic
+    // frame whose sum comes 200 ms late, with LBP's lowest bit flipped (39, the controller
+    // holds 38), teaches nothing about the framing and is never taken.
     void lineFaults_data()
     {
         QTest::addColumn<int>("corrupt");
         QTest::addColumn<int>("identityDelay");
         QTest::addColumn<int>("vanishAfter");
+        QTest::addColumn<QString>("shape"); // "late sum": Basic's sum 200 ms late; "raised": LC one higher after its sum
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("message");
-        QTest::newRow("one flipped bit") << 1 << 0 << 0 << 0 << QByteArray();
-        QTest::newRow("flipped twice, differently") << 2 << 0 << 0 << 3 << QByteArray("failed their check twice");
-        QTest::newRow("slow identity") << 0 << 500 << 0 << 0 << QByteArray();
-        QTest::newRow("line lost in the handshake") << 0 << 0 << 1 << 3 << QByteArray("was lost");
+        QTest::newRow("one flipped bit") << 1 << 0 << 0 << QString() << 0 << QByteArray();
+        QTest::newRow("flipped twice, differently") << 2 << 0 << 0 << QString() << 3 << QByteArray("failed their check twice");
+        QTest::newRow("slow identity") << 0 << 500 << 0 << QString() << 0 << QByteArray();
+        QTest::newRow("line lost in the handshake") << 0 << 0 << 1 << QString() << 3 << QByteArray("was lost");
+        QTest::newRow("LC raised after its sum was made, every time")
+            << 0 << 0 << 0 << QStringLiteral("raised") << 3 << QByteArray("follow none of the known framings");
+        QTest::newRow("Basic's sum 200 ms late, one bit flipped") << 1 << 0 << 0 << QStringLiteral("late sum") << 0 << QByteArray();
     }
     void lineFaults()
     {
         QFETCH(int, corrupt);
         QFETCH(int, identityDelay);
         QFETCH(int, vanishAfter);
+        QFETCH(QString, shape);
         QFETCH(int, status);
         QFETCH(QByteArray, message);
         VirtualControllerOptions o = unpaced();
         o.corruptAnswers = corrupt;
         o.identityDelayMs = identityDelay;
         o.vanishAfter = vanishAfter;
+        if (shape == QLatin1String("raised"))
+            o.raiseAfterSum = 1;
+        if (shape == QLatin1String("late sum")) {
+            o.splitAt = 26; // the Basic frame's sum; the other answers are shorter
+            o.splitPauseMs = 200;
+        }
         Bench b(o);
         const Run r = qrdctl({"read", "-p", b.controller.path, "-o", "-"});
         QCOMPARE(r.status, status);
         QVERIFY2(r.err.contains(message), r.err);
-        if (status == 0)
-            QVERIFY2(r.out.contains("Limited Current(A)::  17\n"), r.out); // never a flipped value
+        QVERIFY2(!r.err.contains("CheckAnswers"), r.err); // damage is never answered with turning a check off
+        if (status == 0) {
+            // Never a flipped value.
+            QVERIFY2(r.out.contains("Limited Current(A)::  17\n"), r.out);
+            QVERIFY2(r.out.contains("Low Battery Protect(V)::  38\n"), r.out);
+        }
     }
 
     // One client a port, whatever name it is opened by; the holder is named.

@@ -392,6 +392,40 @@ private slots:
         QVERIFY(c.f.messages.isEmpty());
     }
 
+    // A write given up by a tab click while its re-check's answer is owed leaves nothing behind:
+    // the Basic page's Read afterwards gets its own answer, and the write frame the re-check
+    // would have led to never goes out. The controller takes 800 ms for each answer.
+    void tabClickDuringARecheckWritesNothing()
+    {
+        Connected c(unpaced(), [](FormFixture &f) {
+            english(f);
+            f.put("settings.ini", QByteArray(FormFixture::SafetyQuestionsOff).replace("RecheckBeforeWrite=0", "RecheckBeforeWrite=1")
+                                      + "[Link]\r\nAnswerTimeoutMs=3000\r\n");
+        });
+        QVERIFY(readAll(c));
+        FormControls &u = c.ui();
+        VirtualControllerOptions slow = unpaced();
+        slow.answerDelayMs = 800;
+        c.controller->setOptions(slow);
+        u.Edit1->setText(QStringLiteral("20")); // LC
+        const int from = c.requests();
+        u.BitBtn4->click(); // the Basic page's Write
+        QTRY_VERIFY_WITH_TIMEOUT(c.requests() > from && c.lastRequest() == QByteArray::fromHex("1152"), 5000);
+        QTabBar *bar = u.TabbedNotebook1->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+        const int clicked = c.requests();
+        QTRY_VERIFY_WITH_TIMEOUT(!c.form().session().busy(), 5000); // the answer came and was dropped
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
+        u.BitBtn5->click(); // the Basic page's Read
+        QTRY_VERIFY_WITH_TIMEOUT(c.requests() > clicked && !c.form().session().busy(), 8000);
+        QVERIFY(c.waitIdle());
+        QCOMPARE(writeFrames(c, clicked), 0);
+        QCOMPARE(c.controller->requests().mid(clicked), QList<QByteArray>{QByteArray::fromHex("1152")});
+        QCOMPARE(quint8(c.controller->block(0x52)[1]), quint8(17)); // LC as it was
+        QCOMPARE(u.Edit1->text(), QStringLiteral("17"));            // the read's answer, shown
+        QVERIFY2(c.f.messages.isEmpty(), qPrintable(c.f.texts().join('\n')));
+    }
+
     // A tab click in the pause before a chain's next request: that request still goes out,
     // and if it is never answered its time-out frees the line all the same.
     void tabClickInThePauseBeforeTheNextRequest()
@@ -438,18 +472,24 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<int>("corrupt");
         QTest::addColumn<bool>("flash");
+        QTest::addColumn<bool>("silentAtRecheck"); // read first; silent when asked once more before the write
         QTest::addColumn<QString>("message");
         QTest::newRow("Write Flash, Pedal Assist refused")
-            << 0x53 << 3 << 0 << true
+            << 0x53 << 3 << 0 << true << false
             << "The Start Current setting error,Please reset.\n\nWrite Flash stopped before it finished:\nBasic: written\n"
                "Pedal Assist: refused\nThrottle Handle: not sent";
-        QTest::newRow("Basic page write, unknown status") << 0x52 << 200 << 0 << false
+        QTest::newRow("Basic page write, unknown status") << 0x52 << 200 << 0 << false << false
                                                           << "The controller refused the block \"Basic\" with the unknown status 200.";
         QTest::newRow("Write Flash, Basic acknowledgement damaged twice")
-            << 0 << 0 << 2 << true
+            << 0 << 0 << 2 << true << false
             << "The answers for Basic were damaged twice: nothing was taken. Check the cable and try again.\n\n"
                "Write Flash stopped before it finished:\nBasic: no valid answer, may or may not be written\n"
                "Pedal Assist: not sent\nThrottle Handle: not sent";
+        // No frame went out: nothing may or may not be written.
+        QTest::newRow("Write Flash, silent at the re-check")
+            << 0 << 0 << 0 << true << true
+            << "The controller did not answer. Check the cable and the port.\n\n"
+               "Write Flash stopped before it finished:\nBasic: not sent\nPedal Assist: not sent\nThrottle Handle: not sent";
     }
     void unfinishedTransfersSaySo()
     {
@@ -457,10 +497,17 @@ private slots:
         QFETCH(int, status);
         QFETCH(int, corrupt);
         QFETCH(bool, flash);
+        QFETCH(bool, silentAtRecheck);
         QFETCH(QString, message);
-        Connected c(unpaced(), english);
-        QVERIFY(c.connect());
+        Connected c(unpaced(), [&](FormFixture &f) {
+            english(f);
+            if (silentAtRecheck)
+                f.put("settings.ini", QByteArray(FormFixture::SafetyQuestionsOff).replace("RecheckBeforeWrite=0", "RecheckBeforeWrite=1")
+                                          + "[Link]\r\nAnswerTimeoutMs=600\r\n");
+        });
+        QVERIFY(silentAtRecheck ? readAll(c) : c.connect());
         VirtualControllerOptions o = unpaced();
+        o.silent = silentAtRecheck;
         if (refuseBlock)
             o.refuse.insert(std::uint8_t(refuseBlock), std::uint8_t(status));
         o.corruptAnswers = corrupt;

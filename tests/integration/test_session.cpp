@@ -1,7 +1,6 @@
 // The controller session on its own, without any window, against the virtual controller
 // over a real pseudo-terminal.
-#include "sampleblocks.h"
-#include "controllerthread.h"
+#include "sessionline.h"
 #include "settled.h"
 #include "core/link/frames.h"
 #include "core/link/session.h"
@@ -14,34 +13,6 @@ namespace {
 using sample::Basic;
 using sample::Pedal;
 using sample::Throttle;
-
-// A session with a controller beside it; what it writes comes from `toWrite`. The line is
-// unpaced: the program's own pauses and silences are what these tests look at.
-struct Line {
-    explicit Line(const VirtualControllerOptions &o = {})
-        : controller(unpaced(o))
-    {
-        controller->setBlock(0x52, Basic);
-        controller->setBlock(0x53, Pedal);
-        controller->setBlock(0x54, Throttle);
-        session.setBlockSource([this](std::uint8_t block) -> std::optional<QByteArray> { return toWrite.value(block); });
-        toWrite = {{0x52, QByteArray(24, 0x11)}, {0x53, QByteArray(11, 0x13)}, {0x54, QByteArray::fromHex("131113110000")}};
-    }
-    bool connect()
-    {
-        QSignalSpy identity(&session, &ControllerSession::identityReceived);
-        session.connectTo(controller.path);
-        return identity.wait(5000) || identity.size() == 1;
-    }
-    bool waitIdle(int ms = 10000)
-    {
-        return QTest::qWaitFor([&] { return session.pending() == PendingRequest::Idle && controller->idle(); }, ms);
-    }
-
-    ControllerThread controller;
-    ControllerSession session;
-    QMap<std::uint8_t, QByteArray> toWrite;
-};
 } // namespace
 
 class TestSession : public QObject
@@ -145,20 +116,33 @@ private slots:
         QTest::addColumn<bool>("write");
         QTest::addColumn<int>("asked");
         QTest::addColumn<int>("answeredAs");
-        QTest::newRow("Write Flash, Basic acknowledged as Throttle Handle") << true << 0x52 << 0x54;
-        QTest::newRow("Write Flash, Pedal Assist acknowledged as Basic") << true << 0x53 << 0x52;
-        QTest::newRow("Read Flash, Basic answered with Throttle Handle data") << false << 0x52 << 0x54;
-        QTest::newRow("Read Flash, Pedal Assist answered with Basic data") << false << 0x53 << 0x52;
+        QTest::addColumn<bool>("twoByteAcks"); // every block read first; acknowledgements of two bytes
+        QTest::newRow("Write Flash, Basic acknowledged as Throttle Handle") << true << 0x52 << 0x54 << false;
+        QTest::newRow("Write Flash, Pedal Assist acknowledged as Basic") << true << 0x53 << 0x52 << false;
+        QTest::newRow("Read Flash, Basic answered with Throttle Handle data") << false << 0x52 << 0x54 << false;
+        QTest::newRow("Read Flash, Pedal Assist answered with Basic data") << false << 0x53 << 0x52 << false;
+        // Two bytes that could start a Basic data frame: Pedal Assist is read back at once, not
+        // left waiting for the rest of a frame that never comes.
+        QTest::newRow("Write Flash after a read, Pedal Assist acknowledged as Basic in two bytes") << true << 0x53 << 0x52 << true;
     }
     void answersForAnotherBlockAreNotTaken()
     {
         QFETCH(bool, write);
         QFETCH(int, asked);
         QFETCH(int, answeredAs);
+        QFETCH(bool, twoByteAcks);
         VirtualControllerOptions o;
-        o.answerAs.insert(std::uint8_t(asked), std::uint8_t(answeredAs));
+        o.ackTail = twoByteAcks ? AckTail::None : o.ackTail;
         Line l(o);
         QVERIFY(l.connect());
+        if (twoByteAcks) {
+            QSignalSpy read(&l.session, &ControllerSession::readFlashFinished);
+            QVERIFY(l.session.readFlash());
+            QVERIFY(read.wait(5000));
+            QVERIFY(l.waitIdle());
+        }
+        o.answerAs.insert(std::uint8_t(asked), std::uint8_t(answeredAs));
+        l.controller->setOptions(unpaced(o));
         QSignalSpy blocks(&l.session, &ControllerSession::blockReceived);
         QSignalSpy accepted(&l.session, &ControllerSession::writeAccepted);
         QSignalSpy refused(&l.session, &ControllerSession::writeRefused);
@@ -190,10 +174,13 @@ private slots:
         if (write)
             QCOMPARE(l.controller->block(0x54).toHex(), Throttle.toHex()); // never sent
         QCOMPARE(damaged.size() + unframed.size() + timedOut.size() + unsettled.size(), 1);
+        if (twoByteAcks) // read back (that answer is confused too), not left to the time-out
+            QCOMPARE(sent.last(), frames::buildReadRequest(std::uint8_t(asked)));
     }
 
     // An answer cut by a pause longer than the silence that ends a chunk is gathered, at any
-    // place of the cut, whatever the framing; the request goes out once.
+    // place of the cut, whatever the framing; the request goes out once (twice for the first
+    // answer of a controller without sums).
     void answersInPiecesAreGathered_data()
     {
         QTest::addColumn<int>("sum");
@@ -224,12 +211,12 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return !l.session.busy(); }, 8000));
         QCOMPARE(blocks.size(), 1);
         QCOMPARE(blocks[0][1].toByteArray().toHex(), Basic.toHex());
-        QCOMPARE(int(l.controller->requests().size()), before + 1);
+        // Without a sum, the first answer teaches nothing: the same bytes again show the framing.
+        QCOMPARE(int(l.controller->requests().size()), before + (DataSum(sum) == DataSum::None ? 2 : 1));
         bool said = false;
         for (const QList<QVariant> &n : notes)
             said = said || n[0].toString() == QLatin1String("the answer arrived in pieces");
-        // Cut before its very last byte, the first answer is whole as a frame without a sum.
-        QVERIFY(said || at == 26);
+        QVERIFY(said);
     }
 
     // The line goes away in the middle of Write Flash: the session notices it once, closes

@@ -60,21 +60,24 @@ private slots:
     // connection's answers for the Throttle Handle block (data 0b 23 00 ff ff 0a) in turn:
     // "d" a data frame, "a" an acknowledgement, "s" a stray frame while that block is awaited,
     // upper case when the line has not been quiet after it yet; then what it is: T<n> taken
-    // with n bytes, X damaged, I wait for more, S<n> a stray frame of n bytes to pass over.
+    // with n bytes, X damaged, I wait for more, U<n> n bytes that end with the data and teach
+    // nothing alone, S<n> a stray frame of n bytes to pass over. "n" alone: the same bytes
+    // ended two answers, so this controller frames no sums (the session says so).
     void answerFraming_data()
     {
         QTest::addColumn<bool>("checking");
         QTest::addColumn<QString>("answers");
         QTest::newRow("sum of code, length and data") << true << "d54060b2300ffff0a90:T9 d54060f2300ffff0a90:X d54060b2300ffff0a90eeee:T9";
         QTest::newRow("sum without the code") << true << "d54060b2300ffff0a3c:T9 d54060b2300ffff0a90:X d54060b2300ffff0a3c:T9";
-        QTest::newRow("no sum, from a quiet answer") << true << "d54060b2300ffff0a:T8 d54060b2300ffff0a:T8";
-        QTest::newRow("no sum is not taken before the line is quiet") << true << "D54060b2300ffff0a:I d54060b2300ffff0a:T8";
+        QTest::newRow("a quiet answer without a sum teaches nothing") << true << "d54060b2300ffff0a:U8 d54060b2300ffff0a:U8";
+        QTest::newRow("no sum, once shown") << true << "d54060b2300ffff0a:U8 n d54060b2300ffff0a:T8 d54060f2300ffff0a:T8";
+        QTest::newRow("an answer without a sum waits for the quiet line") << true << "D54060b2300ffff0a:I d54060b2300ffff0a:U8";
         QTest::newRow("an answer cut short waits") << true << "d54060b23:I D54060b2300ffff0a90:T9";
         QTest::newRow("fits no known way, however often") << true << "d54060b2300ffff0a77:X d54060b2300ffff0a77:X";
         QTest::newRow("raised after its sum was made") << true << "d54060b2300ffff0a90:T9 d54060b2400ffff0a90:X d54060b2400ffff0a90:X";
         QTest::newRow("wrong length byte") << true << "d54990b2300ffff0a23:X";
         QTest::newRow("the first came without its sum: two sums make the rule")
-            << true << "d54060b2300ffff0a:T8 d54060b2300ffff0a90:T8 d54060b2300ffff0a90:T8 d54060f2300ffff0a90:X";
+            << true << "n d54060b2300ffff0a:T8 d54060b2300ffff0a90:T8 d54060b2300ffff0a90:T8 d54060f2300ffff0a90:X";
         QTest::newRow("acknowledgement with the sum of both") << true << "a54065a:T3 a54075a:X a54065aee:T3";
         QTest::newRow("acknowledgement with the status again") << true << "a540606:T3 a54065a:X";
         QTest::newRow("acknowledgement of two bytes") << true << "A5406:I a5406:T2 a5403:T2";
@@ -91,6 +94,10 @@ private slots:
         framing::AnswerFraming f;
         f.setChecking(checking);
         for (const QString &step : answers.split(QLatin1Char(' '))) {
+            if (step == QLatin1String("n")) {
+                f.learnNoSum();
+                continue;
+            }
             const QString kind = step.left(1);
             const QByteArray bytes = QByteArray::fromHex(step.mid(1).section(QLatin1Char(':'), 0, 0).toLatin1());
             const QString expected = step.section(QLatin1Char(':'), 1);
@@ -102,6 +109,7 @@ private slots:
                 const framing::Match m = kind.toLower() == QLatin1String("d") ? f.data(bytes, 0x54, quiet) : f.ack(bytes, 0x54, quiet);
                 got = m.verdict == framing::Verdict::Taken     ? QStringLiteral("T%1").arg(m.length)
                       : m.verdict == framing::Verdict::Damaged ? QStringLiteral("X")
+                      : m.verdict == framing::Verdict::Unsure  ? QStringLiteral("U%1").arg(m.length)
                                                                : QStringLiteral("I");
             }
             QVERIFY2(got == expected, qPrintable(QStringLiteral("%1: got %2").arg(step, got)));

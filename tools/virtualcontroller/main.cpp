@@ -39,9 +39,11 @@ int main(int argc, char **argv)
     const QCommandLineOption storeOther("store-other", "Keep data byte n of a written block one higher, e.g. 52:1.", "code:n");
     const QCommandLineOption deaf("deaf", "Never read the line: what the program sends piles up in the driver.");
     const QCommandLineOption showAnswers("show-answers", "Print a line \"-> answer n\" when the last byte of an answer has gone out.");
+    const QCommandLineOption silentAfter("silent-after", "Answer nothing after the first n requests.", "n", "0");
+    const QCommandLineOption slowAnswer("answer-delay", "Take ms before every block answer.", "ms", "0");
     cli.addOptions({deaf, link, cls, cur, silent, ignore, split, junk, refuse, fast, answerAs, vanish, slowIdentity, corrupt,
                     dataSum, ackTail, identityLength, splitAt, repeatAfter, identityAfter, raiseAfterSum, ackWithoutStore, storeOther,
-                    showAnswers});
+                    showAnswers, slowAnswer, silentAfter});
     cli.process(app);
 
     VirtualControllerOptions o;
@@ -64,6 +66,8 @@ int main(int argc, char **argv)
     }
     o.vanishAfter = cli.value(vanish).toInt();
     o.identityDelayMs = cli.value(slowIdentity).toInt();
+    o.answerDelayMs = cli.value(slowAnswer).toInt();
+    o.silentAfter = cli.value(silentAfter).toInt();
     o.corruptAnswers = cli.value(corrupt).toInt();
     const QString sum = cli.value(dataSum), tail = cli.value(ackTail);
     o.dataSum = sum == "with" ? DataSum::WithCode : sum == "none" ? DataSum::None

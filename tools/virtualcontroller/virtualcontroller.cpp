@@ -260,12 +260,14 @@ void VirtualController::parse()
         const QByteArray request = input_.left(length);
         input_.remove(0, length);
         int vanishAfter = 0;
+        int silentAfter = 0;
         int seen = 0;
         {
             QMutexLocker lock(&mutex_);
             requests_.append(request);
             requestTimes_.append(double(clock_.nsecsElapsed()) / 1e6);
             vanishAfter = options_.vanishAfter;
+            silentAfter = options_.silentAfter;
             seen = int(requests_.size());
         }
         emit requestReceived(request);
@@ -273,6 +275,8 @@ void VirtualController::parse()
             vanish();
             return;
         }
+        if (silentAfter > 0 && seen > silentAfter)
+            continue;
         answer(request);
     }
 }
@@ -338,9 +342,9 @@ void VirtualController::answer(const QByteArray &request)
         return;
     const bool block = code != IdentityCode;
     queueAnswer(reply + o.junkAfter + (block && o.identityAfterAnswer ? identityFrame(o) : QByteArray()), int(request.size()),
-                block ? 0 : o.identityDelayMs);
+                block ? o.answerDelayMs : o.identityDelayMs);
     if (block && o.repeatAfterMs > 0)
-        queueAnswer(reply + o.junkAfter, int(request.size()), o.repeatAfterMs);
+        queueAnswer(reply + o.junkAfter, int(request.size()), o.answerDelayMs + o.repeatAfterMs);
 }
 
 void VirtualController::queueAnswer(const QByteArray &bytes, int requestLength, int delayMs)

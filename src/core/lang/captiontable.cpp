@@ -108,7 +108,7 @@ constexpr UiRow UiTexts[] = {
     {"ui_rights", "You may not use serial ports: your user is not in the group \"%1\". Add yourself with the command: sudo usermod -aG %1 $USER - then log out and log in again."},
     {"ui_answer_damaged", "The answers for %1 were damaged twice: nothing was taken. Check the cable and try again."},
     {"ui_identity_again", "The controller identified itself again while %1 was transferred: no result. Press the button again."},
-    {"ui_answer_unframed", "The controller's answers for %1 follow none of the known framings, so nothing was taken from them. If this controller is known to be sound, set CheckAnswers=0 in the [Line] section of settings.ini to take its answers unchecked."},
+    {"ui_answer_unframed", "The controller's answers for %1 follow none of the known framings, so nothing was taken from them. The line may be damaging them: check the cable and the adapter, and try again."},
     {"ui_ack_unsettled", "The controller's answer to the write of the block \"%1\" could not be read, and the block read back holds other values than were sent:"},
     {"ui_recheck_differs", "Nothing was written: the block \"%1\", read once more right before writing, holds other values than the review compared against. Another controller may be on the cable. Its values are backed up; check the pages and write again."},
     {"ui_other_controller", "Another controller answered: %1 instead of %2. What was under way has ended. Read its values before you write."},

@@ -115,8 +115,7 @@ Match AnswerFraming::data(const QByteArray &b, std::uint8_t code, bool quiet)
     }
     if (!quiet)
         return {};
-    data_ = DataRule::NoSum;
-    return taken(n + 2, ruleText(DataRule::NoSum));
+    return {Verdict::Unsure, n + 2, "", nullptr};
 }
 
 Match AnswerFraming::ack(const QByteArray &b, std::uint8_t code, bool quiet)

@@ -31,6 +31,9 @@ enum class Verdict {
     Incomplete, // too few yet: wait for more (the answer's time-out bounds the wait)
     Taken,      // a whole frame that checks out
     Damaged,    // no frame this controller sends
+    // A data frame with nothing after its data and the line quiet, while no rule is known: a
+    // controller without sums, or one whose sum is late. One such answer teaches nothing.
+    Unsure,
 };
 
 struct Match {
@@ -61,6 +64,8 @@ public:
     int strayFrame(const QByteArray &bytes, std::uint8_t awaited) const;
 
     std::optional<DataRule> dataRule() const { return data_; }
+    // Two answers alike have shown that this controller's data frames end after their data.
+    void learnNoSum() { data_ = DataRule::NoSum; }
     std::optional<AckRule> ackRule() const { return ack_; }
     // Bytes of an answer as this controller frames it (the usual three while not known).
     int dataLength(std::uint8_t code) const;

@@ -47,13 +47,15 @@ ControllerSession::ControllerSession(QObject *parent)
         noteBusy();
     });
     connect(&answerTimer_, &QTimer::timeout, this, [this] {
-        if (pending_ == PendingRequest::Idle) {
+        if (phase_ == Phase::Abandoned || phase_ == Phase::Idle) {
             // The wait for an answer given up on (setPending) is over: nothing to report.
+            phase_ = Phase::Idle;
             awaiting_ = false;
             noteBusy();
             return;
         }
-        const std::uint8_t block = awaited_;
+        // Silent at the identity asked for before a write: the write's first block has not gone.
+        const std::uint8_t block = awaited_ == frames::IdentityCode ? (writeScope_.isAll() ? frames::BasicCode : writeScope_.block()) : awaited_;
         if (!rx_.isEmpty())
             emit lineNote(QStringLiteral("only part of the answer came"));
         endTransfer();
@@ -67,11 +69,11 @@ ControllerSession::ControllerSession(QObject *parent)
 
 // Pauses run on a timer, one after the other, each counted from the step before it: the
 // line sees the same gaps as if the program had waited, and the window keeps running.
-void ControllerSession::schedule(int pauseMs, std::function<void()> action)
+void ControllerSession::schedule(int pauseMs, std::function<void()> action, bool write)
 {
     if (!pauses_)
         pauseMs = 0;
-    steps_.append({pauseMs, std::move(action)});
+    steps_.append({pauseMs, std::move(action), write});
     if (!stepTimer_.isActive() && steps_.size() == 1)
         stepTimer_.start(pauseMs);
 }
@@ -115,16 +117,20 @@ bool ControllerSession::send(const QByteArray &frame, std::uint8_t awaited)
             sendMoreThanFrames();
     }
     const bool ok = comm_.WriteCommData(frame);
+    if (ok && std::uint8_t(frame[0]) == frames::WriteMark)
+        framesSent_.append(std::uint8_t(frame[1]));
     qCDebug(logging::line) << (ok ? "sent" : "not sent") << frame.toHex(' ');
     if (ok)
         emit traffic(true, frame);
     if (ok && awaited) {
         // A request given up on in its pause still goes out and holds the line, but only
         // while a time-out can end the wait for its answer.
-        const bool givenUp = pending_ == PendingRequest::Idle;
+        const bool givenUp = phase_ == Phase::Abandoned || phase_ == Phase::Idle;
         if (answerTimeoutMs_ > 0 && (awaited_ == awaited || givenUp))
             answerTimer_.start(answerTimeoutMs_);
         awaiting_ = !givenUp || answerTimer_.isActive();
+        if (givenUp)
+            phase_ = awaiting_ ? Phase::Abandoned : Phase::Idle;
         emit requestSent(awaited);
     }
     return ok;
@@ -132,20 +138,21 @@ bool ControllerSession::send(const QByteArray &frame, std::uint8_t awaited)
 
 void ControllerSession::connectTo(const QString &port)
 {
-    if (linkState_ == LinkState::Open)
+    if (handshake_ != Handshake::Closed)
         comm_.StopComm();
     comm_.CommName = port;
     comm_.SetBaudRate(frames::BaudRate);
     comm_.StartComm();
     qCDebug(logging::line) << "opened" << port;
-    linkState_ = LinkState::Open;
+    handshake_ = Handshake::Identifying;
     retry_.stop();
-    dropSteps();
+    // What was under way belongs to the line before: no answer of the new one continues it.
+    endTransfer();
     forgetSnapshot();
     framing_.reset();
     rx_.clear();
     rejected_ = 0;
-    identified_ = false;
+    unsure_.clear();
     identityFrame_.clear();
     silenceOnly_ = false;
     atLastByte_ = 0;
@@ -181,11 +188,13 @@ void ControllerSession::close()
     awaiting_ = false;
     rx_.clear();
     rejected_ = 0;
-    identified_ = false;
+    unsure_.clear();
+    if (phase_ != Phase::Idle)
+        phase_ = Phase::Abandoned; // the pending request stays, as Close leaves it; nothing more is done for it
     connectsOwed_ = 0;
     connectOwed_.stop();
     comm_.StopComm();
-    linkState_ = LinkState::Closed;
+    handshake_ = Handshake::Closed;
     qCDebug(logging::line) << "closed";
     noteBusy();
 }
@@ -194,8 +203,7 @@ void ControllerSession::handleLost(const QString &reason)
 {
     retry_.stop();
     lostDuring_ = pending_ != PendingRequest::Idle ? awaited_ : 0;
-    linkState_ = LinkState::Closed;
-    identified_ = false;
+    handshake_ = Handshake::Closed;
     connectsOwed_ = 0;
     connectOwed_.stop();
     endTransfer();
@@ -218,30 +226,56 @@ void ControllerSession::restartPort()
 
 void ControllerSession::setPending(PendingRequest state, std::uint8_t awaited)
 {
+    if (state == PendingRequest::Idle) {
+        giveUp();
+        noteBusy();
+        return;
+    }
     pending_ = state;
-    awaited_ = state == PendingRequest::Idle ? 0 : awaited;
-    // Given up on while its answer is owed, a request still holds the line: the answer will be
-    // dropped when it comes, and no other request goes out into it. The answer's time-out
-    // ends the wait if it never comes.
+    awaited_ = awaited;
     rejected_ = 0;
-    if (state != PendingRequest::Idle) {
-        // As if the block's request had just gone out: its answer is awaited.
-        rx_.clear();
-        awaiting_ = true;
-        if (answerTimeoutMs_ > 0)
-            answerTimer_.start(answerTimeoutMs_);
-    } else if (!(awaiting_ && answerTimer_.isActive())) {
+    unsure_.clear();
+    // As if the block's request had just gone out: its answer is awaited.
+    phase_ = state == PendingRequest::BlockRead || state == PendingRequest::FlashRead ? Phase::Requesting : Phase::Writing;
+    rx_.clear();
+    awaiting_ = true;
+    if (answerTimeoutMs_ > 0)
+        answerTimer_.start(answerTimeoutMs_);
+    noteBusy();
+}
+
+// The transfer is given up on. Whatever it was about to do next (a re-check's write, a
+// read-back's verdict, the next block of a chain) is not done. While its answer is owed, the
+// request still holds the line: the answer will be dropped when it comes, and no other request
+// goes out into it. The answer's time-out ends the wait if it never comes.
+void ControllerSession::giveUp()
+{
+    pending_ = PendingRequest::Idle;
+    awaited_ = 0;
+    rejected_ = 0;
+    unsure_.clear();
+    // A write frame waiting for its pause stays unsent: the user has left it. Read requests
+    // in their pause still go out, as the line expects their answers.
+    for (qsizetype i = steps_.size() - 1; i >= 0; --i)
+        if (steps_[i].write)
+            steps_.removeAt(i);
+    if (steps_.isEmpty())
+        stepTimer_.stop();
+    if (awaiting_ && answerTimer_.isActive()) {
+        phase_ = Phase::Abandoned;
+        return;
+    }
+    phase_ = sending() ? Phase::Abandoned : Phase::Idle;
+    if (phase_ == Phase::Idle) {
         awaiting_ = false;
         answerTimer_.stop();
     }
-    noteBusy();
 }
 
 void ControllerSession::endTransfer()
 {
-    verifying_ = false;
-    settling_ = false;
-    rechecking_ = false;
+    phase_ = Phase::Idle;
+    unsure_.clear();
     dropSteps();
     answerTimer_.stop();
     pending_ = PendingRequest::Idle;
@@ -288,8 +322,16 @@ bool ControllerSession::queueWrite(std::uint8_t block)
         emit sendFailed();
         return false;
     }
+    phase_ = Phase::Writing;
     const QByteArray frame = frames::buildWriteFrame(block, lastWritten_[slot(block)]);
-    schedule(BlockPauseMs, [this, frame, block] { send(frame, block); });
+    schedule(
+        BlockPauseMs,
+        [this, frame, block] {
+            // Only the write under way sends its frame: never one a page change has left.
+            if (phase_ == Phase::Writing && awaited_ == block)
+                send(frame, block);
+        },
+        true);
     return true;
 }
 
@@ -301,6 +343,8 @@ bool ControllerSession::readBlock(std::uint8_t block)
         return false;
     pending_ = PendingRequest::BlockRead;
     transfer_ = PendingRequest::BlockRead;
+    phase_ = Phase::Requesting;
+    unsure_.clear();
     const bool queued = queueRead(block);
     noteBusy();
     return queued;
@@ -318,16 +362,68 @@ bool ControllerSession::writeBlock(std::uint8_t block)
 bool ControllerSession::startWrite(frames::BlockScope scope)
 {
     written_.clear();
+    framesSent_.clear();
+    unsure_.clear();
     writeScope_ = scope;
     const std::uint8_t first = scope.isAll() ? frames::BasicCode : scope.block();
     bool known = true;
     for (std::uint8_t b : frames::Blocks)
         known = known && (!scope.covers(b) || snapshot_[slot(b)]);
     // Without a snapshot there is nothing the write was reviewed against to compare with.
-    rechecking_ = recheck_ && known;
-    const bool queued = rechecking_ ? queueRead(first) : queueWrite(first);
+    bool queued = false;
+    if (recheck_ && known) {
+        phase_ = Phase::Rechecking;
+        askIdentityAgain();
+        queued = comm_.isOpen();
+        if (!queued)
+            endTransfer();
+    } else {
+        queued = queueWrite(first);
+    }
     noteBusy();
     return queued;
+}
+
+// The re-check before a write starts with the identity: another controller with the same
+// values (a second bike of one shop, another current limit) is not the one reviewed.
+void ControllerSession::askIdentityAgain()
+{
+    awaited_ = frames::IdentityCode;
+    rejected_ = 0;
+    if (!comm_.isOpen()) {
+        emit sendFailed();
+        return;
+    }
+    schedule(ConnectPauseMs, [this] {
+        if (phase_ != Phase::Rechecking)
+            return;
+        rx_.clear();
+        pieces_ = false;
+        comm_.takePending();
+        if (!send(frames::buildConnectRequest(), 0))
+            return;
+        ++connectsOwed_;
+        connectOwed_.start(answerTimeoutMs_ > 0 ? answerTimeoutMs_ : DefaultConnectAnswerMs);
+        awaiting_ = true;
+        if (answerTimeoutMs_ > 0)
+            answerTimer_.start(answerTimeoutMs_);
+        emit requestSent(writeScope_.isAll() ? frames::BasicCode : writeScope_.block());
+    });
+}
+
+// The identity asked for before a write, the same as the connected controller's: the blocks
+// are read once more.
+void ControllerSession::recheckIdentity(const QByteArray &frame)
+{
+    Q_UNUSED(frame);
+    answerTimer_.stop();
+    awaiting_ = false;
+    if (connectsOwed_ > 0 && --connectsOwed_ == 0)
+        connectOwed_.stop();
+    restartPort();
+    if (phase_ != Phase::Rechecking)
+        return;
+    queueRead(writeScope_.isAll() ? frames::BasicCode : writeScope_.block());
 }
 
 bool ControllerSession::readFlash()
@@ -336,6 +432,8 @@ bool ControllerSession::readFlash()
         return false;
     pending_ = PendingRequest::FlashRead;
     transfer_ = PendingRequest::FlashRead;
+    phase_ = Phase::Requesting;
+    unsure_.clear();
     const bool queued = queueRead(frames::BasicCode);
     noteBusy();
     return queued;
@@ -362,12 +460,38 @@ void ControllerSession::forgetSnapshot()
     snapshot_ = {};
 }
 
-// Whether bytes are (the start of) the identity this connection's controller gave: every
-// field it carries, and as many bytes as it came with.
+// Whether bytes are (the start of) the identity this connection's controller gave: its code
+// and every field it carries. Its length byte, the bytes after its fields and what trailed it
+// tell nothing of the controller.
 bool ControllerSession::identityMatches(const QByteArray &bytes) const
 {
-    const int n = int(std::min(bytes.size(), identityFrame_.size()));
-    return identified_ && bytes.left(1) == identityFrame_.left(1) && bytes.mid(2, n - 2) == identityFrame_.mid(2, n - 2);
+    const int n = int(std::min<qsizetype>(bytes.size(), frames::IdentityLength));
+    return handshake_ == Handshake::Identified && !identityFrame_.isEmpty() && bytes.left(1) == identityFrame_.left(1)
+           && bytes.mid(2, n - 2) == identityFrame_.mid(2, n - 2);
+}
+
+// An identity says its own length in its second byte; it carries its fields in the 18 bytes
+// from its start. Anything else starting with its code is no identity: the code is also the
+// letter Q, which may start the tail of one.
+int ControllerSession::identityLength(const QByteArray &bytes)
+{
+    if (bytes.isEmpty() || std::uint8_t(bytes[0]) != frames::IdentityCode)
+        return 0;
+    if (bytes.size() < 2)
+        return frames::IdentityLength;
+    const int length = std::uint8_t(bytes[1]);
+    return length >= frames::IdentityLength && length <= MaxIdentityLength ? length : 0;
+}
+
+// An identity that could stand for another controller: whole, and its text fields are text.
+bool ControllerSession::plausibleIdentity(const QByteArray &frame)
+{
+    if (identityLength(frame) != frame.size())
+        return false;
+    for (int i = 2; i < 16; ++i)
+        if (std::uint8_t(frame[i]) < 0x20 || std::uint8_t(frame[i]) > 0x7e)
+            return false;
+    return true;
 }
 
 void ControllerSession::takeIdentity(const QByteArray &frame)
@@ -382,13 +506,16 @@ void ControllerSession::takeIdentity(const QByteArray &frame)
     id.voltageClass = std::uint8_t(frame[16]);
     id.maxCurrent = std::uint8_t(frame[17]);
     maxCurrent_ = id.maxCurrent;
-    const std::optional<ControllerIdentity> before = identified_ ? identity_ : std::nullopt;
+    const std::optional<ControllerIdentity> before = handshake_ == Handshake::Identified ? identity_ : std::nullopt;
     identity_ = id;
-    identified_ = true;
+    handshake_ = Handshake::Identified;
     identityFrame_ = frame;
     if (connectsOwed_ > 0 && --connectsOwed_ == 0)
         connectOwed_.stop();
-    const std::uint8_t interrupted = pending_ != PendingRequest::Idle && awaiting_ ? awaited_ : 0;
+    const bool rechecking = phase_ == Phase::Rechecking;
+    std::uint8_t interrupted = pending_ != PendingRequest::Idle && (awaiting_ || rechecking) ? awaited_ : 0;
+    if (interrupted == frames::IdentityCode)
+        interrupted = writeScope_.isAll() ? frames::BasicCode : writeScope_.block();
     if (before) {
         // Another controller on the line: what was known of the first one is not this one's.
         forgetSnapshot();
@@ -418,8 +545,8 @@ void ControllerSession::dispatch(const QByteArray &chunk)
 // and anything that does not check out wait for the silence as always.
 void ControllerSession::checkLastByte()
 {
-    if (!endAtLastByte_ || silenceOnly_ || !framing_.checking() || !awaiting_ || pending_ == PendingRequest::Idle || !rx_.isEmpty()
-        || rejected_ > 0)
+    if (!endAtLastByte_ || silenceOnly_ || !framing_.checking() || !awaiting_ || phase_ == Phase::Idle || phase_ == Phase::Abandoned
+        || awaited_ == frames::IdentityCode || !rx_.isEmpty() || rejected_ > 0)
         return;
     const bool reading = awaitsData();
     if (reading ? !framing_.dataRule() : !framing_.ackRule())
@@ -449,7 +576,7 @@ void ControllerSession::sendMoreThanFrames()
 // acknowledgement.
 bool ControllerSession::awaitsData() const
 {
-    return verifying_ || rechecking_ || pending_ == PendingRequest::BlockRead || pending_ == PendingRequest::FlashRead;
+    return phase_ == Phase::Requesting || phase_ == Phase::Rechecking || phase_ == Phase::Verifying || phase_ == Phase::Settling;
 }
 
 void ControllerSession::handleChunk(const QByteArray &chunk)
@@ -472,37 +599,47 @@ void ControllerSession::process()
 {
     while (!rx_.isEmpty()) {
         const std::uint8_t first = std::uint8_t(rx_[0]);
-        if (first == frames::IdentityCode && !identified_ && identityOwed()) {
-            if (rx_.size() < frames::IdentityLength)
+        // An identity is taken whole, as long as it says it is, or not at all; what trails it
+        // in its chunk is no part of it.
+        const int idLength = identityLength(rx_);
+        const bool identified = handshake_ == Handshake::Identified;
+        if (first == frames::IdentityCode && idLength > 0 && !identified && identityOwed()) {
+            if (rx_.size() < idLength)
                 return; // the rest of it may still come
-            const QByteArray frame = rx_.left(frames::ReceiveCopySize);
+            const QByteArray frame = rx_.left(idLength);
             rx_.clear();
             takeIdentity(frame);
             return;
         }
-        if (first == frames::IdentityCode && identified_) {
+        if (first == frames::IdentityCode && idLength > 0 && identified) {
             if (identityMatches(rx_)) {
-                if (rx_.size() < identityFrame_.size())
+                if (rx_.size() < idLength)
                     return;
-                rx_.remove(0, int(identityFrame_.size()));
+                rx_.remove(0, idLength);
+                if (phase_ == Phase::Rechecking && awaited_ == frames::IdentityCode) {
+                    recheckIdentity(identityFrame_);
+                    return;
+                }
                 emit lineNote(QStringLiteral("a late identity of the connected controller, dropped"));
                 continue;
             }
-            if (connectsOwed_ > 0 && rx_.size() >= frames::IdentityLength) {
-                const QByteArray frame = rx_.left(frames::ReceiveCopySize);
+            if (connectsOwed_ > 0 && rx_.size() >= idLength && plausibleIdentity(rx_.left(idLength))) {
+                const QByteArray frame = rx_.left(idLength);
                 rx_.clear();
                 takeIdentity(frame);
                 return;
             }
-            if (connectsOwed_ > 0)
-                return;
+            if (connectsOwed_ > 0 && rx_.size() < idLength && plausibleIdentity(rx_.left(idLength).leftJustified(idLength, ' ')))
+                return; // the rest of it may still come
         }
-        if (pending_ == PendingRequest::Idle || !awaiting_) {
+        if (phase_ == Phase::Idle || phase_ == Phase::Abandoned || !awaiting_ || awaited_ == frames::IdentityCode) {
             // Nothing is awaited: what comes changes nothing and sends nothing. The answer to
             // a request given up on frees the line.
-            if (atLastByte_ > 0 && !(pending_ == PendingRequest::Idle && awaiting_))
+            const bool abandoned = phase_ == Phase::Abandoned && awaiting_;
+            if (atLastByte_ > 0 && !abandoned && awaited_ != frames::IdentityCode)
                 sendMoreThanFrames();
-            if (pending_ == PendingRequest::Idle && awaiting_) {
+            if (abandoned) {
+                phase_ = Phase::Idle;
                 awaiting_ = false;
                 answerTimer_.stop();
             }
@@ -516,6 +653,16 @@ void ControllerSession::process()
                 emit lineNote(QStringLiteral("this controller's framing: %1").arg(QLatin1String(m.learned)));
             if (m.verdict == framing::Verdict::Incomplete)
                 return;
+            if (m.verdict == framing::Verdict::Unsure) {
+                takeUnsure(rx_.left(m.length));
+                return;
+            }
+            // A sum that came late after an answer that taught nothing: the answer is judged
+            // with it, and not asked for again.
+            if (!unsure_.isEmpty()) {
+                dropSteps();
+                unsure_.clear();
+            }
             if (m.verdict == framing::Verdict::Damaged) {
                 const QByteArray answer = rx_;
                 rx_.clear();
@@ -530,7 +677,9 @@ void ControllerSession::process()
             return;
         }
         const int stray = framing_.strayFrame(rx_, awaited_);
-        if (stray < 0)
+        // What may still grow into another block's frame is waited for while a read waits; an
+        // awaited acknowledgement is settled by reading the block back at once instead.
+        if (stray < 0 && reading)
             return;
         if (stray > 0) {
             rx_.remove(0, stray);
@@ -542,9 +691,38 @@ void ControllerSession::process()
         const std::uint8_t block = awaited_;
         const QByteArray answer = rx_;
         rx_.clear();
+        // Bytes behind an answer that taught nothing: it is not known where that answer ended.
+        unsure_.clear();
         reject(block, reading, answer, first == frames::IdentityCode ? "an identity nobody asked for" : "not the block asked for");
         return;
     }
+}
+
+// A data frame with nothing after its data, while this controller's framing is not known. One
+// such answer teaches nothing: its sum may be late, or a bit of it lost. The block is asked for
+// once more when the line is quiet, and only the same bytes again show a controller without
+// sums. Bytes that come in the meantime join the first answer and are judged with it.
+void ControllerSession::takeUnsure(const QByteArray &frame)
+{
+    dropSteps();
+    const std::uint8_t block = awaited_;
+    if (unsure_.isEmpty()) {
+        unsure_ = frame;
+        askAgainWhenQuiet(frames::buildReadRequest(block), block, UnsureQuietMs);
+        return;
+    }
+    rx_.clear();
+    if (frame != unsure_) {
+        unsure_ = frame;
+        reject(block, true, frame, "two answers without a sum differ");
+        return;
+    }
+    unsure_.clear();
+    framing_.learnNoSum();
+    emit lineNote(QStringLiteral("this controller's framing: %1").arg(QLatin1String(framing::ruleText(framing::DataRule::NoSum))));
+    if (pieces_)
+        emit lineNote(QStringLiteral("the answer arrived in pieces"));
+    take(frame, true);
 }
 
 // An answer that fails its check is never taken, however often it comes. The first is asked
@@ -552,6 +730,7 @@ void ControllerSession::process()
 // goes out once); a second ends the transfer.
 void ControllerSession::reject(std::uint8_t block, bool reading, const QByteArray &answer, const char *why)
 {
+    dropSteps(); // a request still to be asked again is asked by this rejection
     const QString reason = QString::fromLatin1(why);
     // The answer as far as a frame of it reaches: what trails it is no part of it.
     const QByteArray frame = answer.left(reading ? framing_.dataLength(block) : framing_.ackLength());
@@ -559,13 +738,10 @@ void ControllerSession::reject(std::uint8_t block, bool reading, const QByteArra
         rejected_ = 1;
         rejectedFrame_ = frame;
         emit answerRejected(block, reason);
-        if (!reading) {
-            settling_ = true;
-            verifying_ = true;
-            askAgainWhenQuiet(frames::buildReadRequest(block), block);
-        } else {
-            askAgainWhenQuiet(frames::buildReadRequest(block), block);
-        }
+        // An acknowledgement that cannot be read is settled by reading the block back.
+        if (!reading)
+            phase_ = Phase::Settling;
+        askAgainWhenQuiet(frames::buildReadRequest(block), block);
         return;
     }
     // The same answer twice from a controller whose framing is not known yet: it frames its
@@ -582,12 +758,12 @@ void ControllerSession::reject(std::uint8_t block, bool reading, const QByteArra
 
 // Asks once more after the protocol's pause, and only when the line has been quiet since, so
 // that the tail of an earlier answer cannot join the new one. The answer's time-out bounds it.
-void ControllerSession::askAgainWhenQuiet(const QByteArray &request, std::uint8_t block)
+void ControllerSession::askAgainWhenQuiet(const QByteArray &request, std::uint8_t block, int pauseMs)
 {
     awaiting_ = true;
     if (answerTimeoutMs_ > 0)
         answerTimer_.start(answerTimeoutMs_);
-    schedule(BlockPauseMs, [this, request, block] {
+    schedule(pauseMs, [this, request, block] {
         if (comm_.receiving()) {
             askAgainWhenQuiet(request, block);
             return;
@@ -602,20 +778,21 @@ void ControllerSession::take(const QByteArray &frame, bool reading)
     answerTimer_.stop();
     awaiting_ = false;
     rejected_ = 0;
+    unsure_.clear();
     const std::uint8_t code = std::uint8_t(frame[0]);
     const int n = frames::blockLength(code);
-    if (verifying_) {
-        verifyWrite(code, frame.mid(2, n), pending_ == PendingRequest::FlashWrite);
+    switch (phase_) {
+    case Phase::Verifying:
+    case Phase::Settling: verifyWrite(code, frame.mid(2, n), pending_ == PendingRequest::FlashWrite); return;
+    case Phase::Rechecking: recheckData(code, frame.mid(2, n)); return;
+    case Phase::Requesting: takeData(code, frame.mid(2, n)); return;
+    case Phase::Writing:
+        if (!reading)
+            takeAck(code, std::uint8_t(frame[1]));
         return;
+    case Phase::Idle:
+    case Phase::Abandoned: return; // never reached: nothing is awaited then
     }
-    if (rechecking_) {
-        recheckData(code, frame.mid(2, n));
-        return;
-    }
-    if (reading)
-        takeData(code, frame.mid(2, n));
-    else
-        takeAck(code, std::uint8_t(frame[1]));
 }
 
 // A data frame of the awaited block. A transfer that ends here has ended before it is
@@ -635,7 +812,7 @@ void ControllerSession::takeData(std::uint8_t code, const QByteArray &data)
     }
     emit blockReceived(code, data);
     restartPort();
-    if (pending_ == PendingRequest::FlashRead) // not when the line went away meanwhile
+    if (pending_ == PendingRequest::FlashRead && phase_ == Phase::Requesting) // not when the line went away meanwhile
         queueRead(code + 1);
 }
 
@@ -667,7 +844,7 @@ void ControllerSession::takeAck(std::uint8_t code, int s)
         restartPort();
         if (pending_ != state) // the line went away meanwhile
             return;
-        verifying_ = true;
+        phase_ = Phase::Verifying;
         queueRead(code);
         return;
     }
@@ -689,7 +866,7 @@ void ControllerSession::acceptWrite(std::uint8_t code, bool flash)
     }
     emit writeAccepted(code, true);
     restartPort();
-    if (pending_ == PendingRequest::FlashWrite) // not when the line went away meanwhile
+    if (pending_ == PendingRequest::FlashWrite && writing()) // not when the line went away meanwhile
         queueWrite(code + 1);
 }
 
@@ -707,11 +884,12 @@ void ControllerSession::recheckData(std::uint8_t code, const QByteArray &data)
     }
     if (pending_ == PendingRequest::Idle) // the line went away meanwhile
         return;
+    if (phase_ != Phase::Rechecking) // given up on meanwhile
+        return;
     if (writeScope_.isAll() && code != frames::ThrottleCode) {
         queueRead(code + 1);
         return;
     }
-    rechecking_ = false;
     queueWrite(writeScope_.isAll() ? frames::BasicCode : writeScope_.block());
 }
 
@@ -719,9 +897,7 @@ void ControllerSession::recheckData(std::uint8_t code, const QByteArray &data)
 // controller's real values are the snapshot and the transfer ends here.
 void ControllerSession::verifyWrite(std::uint8_t code, const QByteArray &held, bool flash)
 {
-    const bool settling = settling_;
-    verifying_ = false;
-    settling_ = false;
+    const bool settling = phase_ == Phase::Settling;
     restartPort();
     const QByteArray sent = lastWritten_[slot(code)];
     if (held == sent) {

@@ -59,6 +59,10 @@ public:
     static constexpr int ConnectPauseMs = 80;
     static constexpr int BlockPauseMs = 50;
     static constexpr int RetryMs = 500;
+    // How long the line stays quiet after a data frame that ends with its data, while this
+    // controller's framing is not known, before that block is asked for again: a late sum
+    // joins its answer meanwhile.
+    static constexpr int UnsureQuietMs = 500;
     // How long an identity may be owed when no answer time-out is set.
     static constexpr int DefaultConnectAnswerMs = 3000;
 
@@ -77,8 +81,8 @@ public:
     void connectTo(const QString &port);
     // Close: no more retries, the port closed. Pending request and identity stay.
     void close();
-    // 0 closed, 1 open (waiting for the identity or connected).
-    LinkState linkState() const { return linkState_; }
+    // Closed, or open (waiting for the identity or connected).
+    LinkState linkState() const { return handshake_ == Handshake::Closed ? LinkState::Closed : LinkState::Open; }
     bool retrying() const { return retry_.isActive(); }
 
     // The transfers. Each sets the pending request, then sends after the protocol's pause.
@@ -127,7 +131,7 @@ public:
     // The connect handshake runs and no identity has come yet.
     bool handshaking() const
     {
-        return linkState_ == LinkState::Open && !identified_ && (retry_.isActive() || connectsOwed_ > 0 || !steps_.isEmpty());
+        return handshake_ == Handshake::Identifying && (retry_.isActive() || connectsOwed_ > 0 || !steps_.isEmpty());
     }
     // Once this controller has shown how it frames an answer, an answer is taken as soon as
     // its last byte has come and it checks out, not 100 ms of silence later. A controller that
@@ -148,11 +152,15 @@ public:
     void setVerifyAfterWrite(bool on) { verifyAfterWrite_ = on; }
     bool verifyAfterWrite() const { return verifyAfterWrite_; }
     // A written block is being read back.
-    bool verifying() const { return verifying_; }
-    // Right before the first frame of a write, the blocks it covers are read once more and
-    // compared with the snapshot the write was reviewed against: a controller that holds
-    // other values (another bike on the cable) gets nothing written (controllerDiffers).
+    bool verifying() const { return phase_ == Phase::Verifying || phase_ == Phase::Settling; }
+    // Right before the first frame of a write, the identity is asked for and the blocks it
+    // covers are read once more, each compared with what the write was reviewed against: a
+    // controller with another identity (controllerChanged) or that holds other values
+    // (controllerDiffers, another bike on the cable) gets nothing written.
     void setRecheckBeforeWrite(bool on) { recheck_ = on; }
+    // The block's write frame went out in the current (or last) write transfer: until then
+    // nothing of it was written, whatever became of the transfer.
+    bool writeFrameSent(std::uint8_t block) const { return framesSent_.contains(block); }
     // The blocks the controller accepted in the current (or last) write transfer, in order.
     const QList<std::uint8_t> &writtenInTransfer() const { return written_; }
     // The block whose transfer the last loss of the line cut short (0: none was under way).
@@ -207,8 +215,9 @@ private:
     struct Step {
         int pauseMs;
         std::function<void()> action;
+        bool write = false; // it sends a write frame
     };
-    void schedule(int pauseMs, std::function<void()> action);
+    void schedule(int pauseMs, std::function<void()> action, bool write = false);
     void runNextStep();
     void dropSteps();
     void sendConnectRequest();
@@ -225,7 +234,7 @@ private:
     void takeData(std::uint8_t code, const QByteArray &data);
     void takeAck(std::uint8_t code, int status);
     void reject(std::uint8_t block, bool reading, const QByteArray &answer, const char *why);
-    void askAgainWhenQuiet(const QByteArray &request, std::uint8_t block);
+    void askAgainWhenQuiet(const QByteArray &request, std::uint8_t block, int pauseMs = BlockPauseMs);
     void endTransfer();
     void acceptWrite(std::uint8_t code, bool flash);
     bool freezeBlocks(frames::BlockScope scope);
@@ -239,6 +248,34 @@ private:
     void handleLost(const QString &reason);
     void noteBusy();
 
+    // Where the transfer stands. A transfer given up on (a page change) is Abandoned while its
+    // answer is still owed: nothing it would have done next is done, and its answer is dropped.
+    enum class Phase {
+        Idle,
+        Requesting, // a read: its data frames are awaited
+        Rechecking, // a write's identity and blocks are asked for once more before its first frame
+        Writing,    // a write frame's acknowledgement is awaited
+        Verifying,  // an acknowledged block is read back
+        Settling,   // a block whose acknowledgement could not be read is read back
+        Abandoned,
+    };
+    // The connection: closed, waiting for the identity of its Connect, or identified.
+    enum class Handshake {
+        Closed,
+        Identifying,
+        Identified,
+    };
+    bool writing() const { return phase_ == Phase::Rechecking || phase_ == Phase::Writing || verifying(); }
+    void giveUp();
+    void askIdentityAgain();
+    void recheckIdentity(const QByteArray &frame);
+    // The length of a whole identity at the start of bytes (its length byte says it), 0 when
+    // the bytes cannot start one.
+    static int identityLength(const QByteArray &bytes);
+    static bool plausibleIdentity(const QByteArray &frame);
+    static constexpr int MaxIdentityLength = 64;
+    void takeUnsure(const QByteArray &frame);
+
     TComm comm_;
     QTimer retry_;
     QTimer stepTimer_;
@@ -247,34 +284,33 @@ private:
     BlockSource source_;
     PendingRequest pending_ = PendingRequest::Idle;
     PendingRequest transfer_ = PendingRequest::Idle;
-    std::uint8_t awaited_ = 0;
-    LinkState linkState_ = LinkState::Closed;
+    Phase phase_ = Phase::Idle;
+    Handshake handshake_ = Handshake::Closed;
+    std::uint8_t awaited_ = 0; // the block whose answer is awaited (the identity's code while the re-check asks for it)
     int maxCurrent_ = 0;
     int answerTimeoutMs_ = 0;
     std::optional<ControllerIdentity> identity_;
+    QByteArray identityFrame_; // ...as it came, without what trailed it
     std::array<std::optional<QByteArray>, 3> snapshot_;
     std::array<QByteArray, 3> lastWritten_; // the bytes of the write under way, frozen at its start
     bool reportedBusy_ = false;
-    bool awaiting_ = false;    // a request went out and its answer has not come
-    int rejected_ = 0;         // answers to the current request that failed their check
-    QByteArray rejectedFrame_; // ...the first of them
-    QByteArray rx_;            // bytes gathered for the awaited answer
-    bool pieces_ = false;      // ...that came in more than one chunk
+    bool awaiting_ = false;          // a request went out and its answer has not come (also in Abandoned)
+    int rejected_ = 0;               // answers to the current request that failed their check
+    QByteArray rejectedFrame_;       // ...the first of them
+    QByteArray unsure_;              // a data frame with nothing after its data, while no rule is known: asked for again
+    QList<std::uint8_t> framesSent_; // the blocks whose write frame went out in the current write
+    QByteArray rx_;                  // bytes gathered for the awaited answer
+    bool pieces_ = false;            // ...that came in more than one chunk
     framing::AnswerFraming framing_;
-    int connectsOwed_ = 0;     // connect requests sent whose identity has not come
-    QTimer connectOwed_;       // ...until their time-out
-    bool identified_ = false;  // the identity of this connection has come
-    QByteArray identityFrame_; // ...as it came
-    bool settling_ = false;
+    int connectsOwed_ = 0; // connect requests sent whose identity has not come
+    QTimer connectOwed_;   // ...until their time-out
     bool pauses_ = true;
     bool endAtLastByte_ = false;
     bool silenceOnly_ = false; // this controller sent more than its frames
     int atLastByte_ = 0;
     bool recheck_ = false;
-    bool rechecking_ = false;                                   // the blocks of a write are read once more before it
-    frames::BlockScope writeScope_ = frames::BlockScope::all(); // a doubtful acknowledgement is settled by reading the block back
+    frames::BlockScope writeScope_ = frames::BlockScope::all(); // the blocks the write under way covers
     QList<std::uint8_t> written_;
     bool verifyAfterWrite_ = false;
-    bool verifying_ = false;
     std::uint8_t lostDuring_ = 0;
 };

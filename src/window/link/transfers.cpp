@@ -334,8 +334,10 @@ QStringList Transfers::chainReport(std::uint8_t failed, const char *failedKey) c
     const QList<std::uint8_t> written = session_.writtenInTransfer();
     QStringList lines{p_.text("ui_chain_stopped")};
     for (std::uint8_t b : frames::Blocks) {
-        const char *key = written.contains(b) ? "ui_chain_written" : b == failed ? failedKey
-                                                                                 : "ui_chain_notsent";
+        // A block whose frame never went out was not written, whatever ended the chain.
+        const char *key = written.contains(b)                         ? "ui_chain_written"
+                          : b == failed && session_.writeFrameSent(b) ? failedKey
+                                                                      : "ui_chain_notsent";
         lines << p_.text(key).arg(p_.notebook.blockCaption(b));
     }
     return lines;
