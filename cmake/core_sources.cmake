@@ -18,6 +18,7 @@ set(QRD_CORE_SOURCES
   src/core/params/parameterset.cpp
   src/core/params/presets.h src/core/params/presets.cpp
   src/core/params/guards.h src/core/params/guards.cpp
+  src/core/params/changeeffects.h src/core/params/changeeffects.cpp
   src/core/files/profile.cpp
   src/core/files/safefile.cpp
   src/core/files/textexport.cpp

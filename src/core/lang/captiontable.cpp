@@ -1,5 +1,6 @@
 #include "core/lang/captiontable.h"
 #include "core/lang/shoptexts.h"
+#include "core/params/changeeffects.h"
 #include "core/params/paramtable.h"
 #include <cstring>
 
@@ -249,7 +250,9 @@ const char *uiEnglish(const char *key)
     for (const UiRow &row : UiTexts)
         if (std::strcmp(row.key, key) == 0)
             return row.english;
-    return shopEnglish(key);
+    if (const char *shop = shopEnglish(key))
+        return shop;
+    return changeeffects::english(key);
 }
 
 } // namespace lang
