@@ -79,6 +79,24 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(writeFrames(c, before), flash ? 3 : 1, 8000);
     }
 
+    // Each change says what it does, worked out from the controller's 48 V and the region's law.
+    void reviewSaysWhatEachChangeDoes()
+    {
+        Connected c(unpaced(), [](FormFixture &f) { englishWith(f, "ReviewBeforeWrite=1\r\nVerifyAfterWrite=0\r\nConfirmDiscard=0\r\nRegion=eu\r\n"); });
+        QVERIFY(readAll(c));
+        FormControls &u = c.ui();
+        u.Edit26->setText("4"); // Current Decay as read: within its range for Write Flash
+        u.Edit1->setText("19");
+        u.ComboBox8->setCurrentIndex(u.ComboBox8->findText("30Km/H"));
+        c.f.answerChanges = [](const ChangesRequest &) { return ChangesAnswer{1, {}}; }; // Cancel
+        u.BitBtn3->click();
+        QCOMPARE(c.f.changes.size(), 1);
+        QCOMPARE(c.f.changes[0].rows.size(), 2);
+        QCOMPARE(c.f.changes[0].effectsColumn, QStringLiteral("What this change does"));
+        QCOMPARE(c.f.changes[0].effects, (QStringList{"up to about 910 W from a 48 V battery; more heat on long climbs",
+                                                      "pedal assist stops above 30 km/h; more than the EU pedelec rule allows (25 km/h)"}));
+    }
+
     // The load review with the controller's column: every column, the last one too, is shown
     // whole, its header not cut ("Controlle"), in the languages with the longest headers.
     void theLoadReviewShowsEveryColumnWhole_data()

@@ -26,6 +26,10 @@ struct ChangesRequest {
     bool rowChoices = false;  // a check box per row (in its first column), checked at first
     QStringList warnings;     // shown above the table; they stop nothing
     QString counts;           // a line under the heading ("3 will change, 39 unchanged")
+    // What each row's change does, one per row, shown as one more column under effectsColumn;
+    // empty: no such column.
+    QStringList effects = {};
+    QString effectsColumn = {};
 };
 
 struct ChangesAnswer {
