@@ -323,6 +323,50 @@ private slots:
         QVERIFY(!text.contains("Not connected"));
     }
 
+    // The install and safety checklist is ticked in the window before the sheet is made and
+    // printed with it, each item ticked or not, in the sheet's language; cancelled, no sheet.
+    void sheetCarriesTheTickedChecklist_data()
+    {
+        QTest::addColumn<QByteArray>("language");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("English") << QByteArray("0")
+                                 << QStringList{"Install and safety checklist",
+                                                "[x] Brake cut-off works: with a brake lever pulled, the motor stops at once",
+                                                "[ ] PAS sensor and speed magnet seated: the sensor is fixed, the magnet passes it at the right distance",
+                                                "[x] Throttle returns to zero: released, it springs back and the motor stops",
+                                                "[ ] The legal class label on the bike matches the settings written"};
+        QTest::newRow("German") << QByteArray("1")
+                                << QStringList{"Einbau- und Sicherheits-Checkliste",
+                                               "[x] Bremsabschaltung funktioniert: Bei gezogenem Bremshebel stoppt der Motor sofort",
+                                               "[ ] Das Klassenschild am Rad passt zu den geschriebenen Einstellungen"};
+    }
+    void sheetCarriesTheTickedChecklist()
+    {
+        QFETCH(QByteArray, language);
+        QFETCH(QStringList, lines);
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed");
+        Connected c(unpaced(), [&](FormFixture &f) {
+            englishWith(f, "ReviewBeforeWrite=0\r\nVerifyAfterWrite=0\r\nConfirmDiscard=0\r\n");
+            f.put("language.txt", language + "\r\n");
+        });
+        c.f.saveFile = c.f.P + "sheet.pdf";
+        c.f.checklistTicks = std::nullopt; // Cancel: no sheet
+        c.ui().ExportPdf1->trigger();
+        QCOMPARE(c.f.checklistAsked, QStringList{lines[0]});
+        QVERIFY(!QFileInfo::exists(c.f.saveFile));
+        QCOMPARE(c.f.checklistItems.size(), 4);
+
+        c.f.checklistTicks = QList<bool>{true, false, true, false};
+        c.ui().ExportPdf1->trigger();
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), c.f.P + "sheet.pdf", QStringLiteral("-")});
+        QVERIFY(p.waitForFinished(30000));
+        const QString text = QString::fromUtf8(p.readAllStandardOutput()).simplified();
+        for (const QString &line : lines)
+            QVERIFY2(text.contains(line), qPrintable(line + "\n" + text));
+    }
+
     // The sheet in the chosen language: the controller's identity in its words, and values
     // as a person writes them (no "x100mV" or "x10ms"; Turkish per cent before the number).
     void sheetInTheChosenLanguage_data()

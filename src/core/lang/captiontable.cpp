@@ -1,5 +1,6 @@
 #include "core/lang/captiontable.h"
 #include "core/lang/shoptexts.h"
+#include "core/lang/checklist.h"
 #include "core/params/changeeffects.h"
 #include "core/params/paramtable.h"
 #include <cstring>
@@ -252,7 +253,9 @@ const char *uiEnglish(const char *key)
             return row.english;
     if (const char *shop = shopEnglish(key))
         return shop;
-    return changeeffects::english(key);
+    if (const char *effect = changeeffects::english(key))
+        return effect;
+    return checklistEnglish(key);
 }
 
 } // namespace lang
