@@ -18,6 +18,7 @@ set(QRD_CORE_SOURCES
   src/core/params/parameterset.cpp
   src/core/params/presets.h src/core/params/presets.cpp
   src/core/params/guards.h src/core/params/guards.cpp
+  src/core/params/changeeffects.h src/core/params/changeeffects.cpp
   src/core/files/profile.cpp
   src/core/files/safefile.cpp
   src/core/files/textexport.cpp
@@ -30,6 +31,7 @@ set(QRD_CORE_SOURCES
   src/core/lang/langfiles.cpp
   src/core/lang/captiontable.cpp
   src/core/lang/shoptexts.h src/core/lang/shoptexts.cpp
+  src/core/lang/checklist.h src/core/lang/checklist.cpp
   src/core/lang/shownname.h src/core/lang/shownname.cpp
   src/core/logging.h src/core/errors.h
   src/core/paths/places.cpp

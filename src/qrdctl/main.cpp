@@ -10,6 +10,7 @@
 #include "core/diag/listen.h"
 #include "core/link/comm.h"
 #include "core/errors.h"
+#include "core/params/changeeffects.h"
 #include "core/params/guards.h"
 #include "core/params/presets.h"
 #include "core/paths/places.h"
@@ -425,6 +426,25 @@ void warnGuards(const params::ParameterSet &wanted, const params::ParameterSet &
     err().flush();
 }
 
+// What each change does, in English: a line each after the changes (text), "effects" (--json).
+void printEffects(const params::ParameterSet &before, const params::ParameterSet &wanted, const Options &o, const ControllerIdentity &id)
+{
+    const auto english = [](const char *key) { return QString::fromUtf8(lang::uiEnglish(key)); };
+    const QList<changeeffects::Effect> found = changeeffects::effects(before, wanted, &id, guards::region(o.region), english);
+    QJsonArray rows;
+    for (const changeeffects::Effect &e : found) {
+        const params::Parameter &p = params::Parameters[e.parameter];
+        rows.append(QJsonObject{{"section", blockName(p.block)}, {"key", p.key}, {"name", p.name}, {"values", e.values}, {"effect", e.effect}});
+    }
+    runReport().insert("effects", rows);
+    if (o.json || found.isEmpty())
+        return;
+    out() << "What this change does:\n";
+    for (const changeeffects::Effect &e : found)
+        out() << "  " << e.line(QLatin1String(params::Parameters[e.parameter].name)) << '\n';
+    out().flush();
+}
+
 // The write of a set made from the controller's values: checks, guards, review, backup,
 // the changed blocks, read-back.
 int writeChanges(Controller &c, const params::ParameterSet *knownBefore, const params::ParameterSet &wanted, const Options &o);
@@ -461,6 +481,7 @@ int writeChanges(Controller &c, const params::ParameterSet *knownBefore, const p
         }
         if (o.dryRun) {
             report.insert("dryRun", true);
+            printEffects(before, wanted, o, c.identity());
             record.toWrite.clear();
             record.intoReport();
             report.insert("exitStatus", Ok);

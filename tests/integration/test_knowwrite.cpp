@@ -79,6 +79,24 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(writeFrames(c, before), flash ? 3 : 1, 8000);
     }
 
+    // Each change says what it does, worked out from the controller's 48 V and the region's law.
+    void reviewSaysWhatEachChangeDoes()
+    {
+        Connected c(unpaced(), [](FormFixture &f) { englishWith(f, "ReviewBeforeWrite=1\r\nVerifyAfterWrite=0\r\nConfirmDiscard=0\r\nRegion=eu\r\n"); });
+        QVERIFY(readAll(c));
+        FormControls &u = c.ui();
+        u.Edit26->setText("4"); // Current Decay as read: within its range for Write Flash
+        u.Edit1->setText("19");
+        u.ComboBox8->setCurrentIndex(u.ComboBox8->findText("30Km/H"));
+        c.f.answerChanges = [](const ChangesRequest &) { return ChangesAnswer{1, {}}; }; // Cancel
+        u.BitBtn3->click();
+        QCOMPARE(c.f.changes.size(), 1);
+        QCOMPARE(c.f.changes[0].rows.size(), 2);
+        QCOMPARE(c.f.changes[0].effectsColumn, QStringLiteral("What this change does"));
+        QCOMPARE(c.f.changes[0].effects, (QStringList{"up to about 910 W from a 48 V battery; more heat on long climbs",
+                                                      "pedal assist stops above 30 km/h; more than the EU pedelec rule allows (25 km/h)"}));
+    }
+
     // The load review with the controller's column: every column, the last one too, is shown
     // whole, its header not cut ("Controlle"), in the languages with the longest headers.
     void theLoadReviewShowsEveryColumnWhole_data()
@@ -303,6 +321,50 @@ private slots:
                                  "Basic", "Pedal Assist", "Throttle Handle"})
             QVERIFY2(text.contains(QLatin1String(part)), qPrintable(QLatin1String(part) + "\n" + text));
         QVERIFY(!text.contains("Not connected"));
+    }
+
+    // The install and safety checklist is ticked in the window before the sheet is made and
+    // printed with it, each item ticked or not, in the sheet's language; cancelled, no sheet.
+    void sheetCarriesTheTickedChecklist_data()
+    {
+        QTest::addColumn<QByteArray>("language");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("English") << QByteArray("0")
+                                 << QStringList{"Install and safety checklist",
+                                                "[x] Brake cut-off works: with a brake lever pulled, the motor stops at once",
+                                                "[ ] PAS sensor and speed magnet seated: the sensor is fixed, the magnet passes it at the right distance",
+                                                "[x] Throttle returns to zero: released, it springs back and the motor stops",
+                                                "[ ] The legal class label on the bike matches the settings written"};
+        QTest::newRow("German") << QByteArray("1")
+                                << QStringList{"Einbau- und Sicherheits-Checkliste",
+                                               "[x] Bremsabschaltung funktioniert: Bei gezogenem Bremshebel stoppt der Motor sofort",
+                                               "[ ] Das Klassenschild am Rad passt zu den geschriebenen Einstellungen"};
+    }
+    void sheetCarriesTheTickedChecklist()
+    {
+        QFETCH(QByteArray, language);
+        QFETCH(QStringList, lines);
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed");
+        Connected c(unpaced(), [&](FormFixture &f) {
+            englishWith(f, "ReviewBeforeWrite=0\r\nVerifyAfterWrite=0\r\nConfirmDiscard=0\r\n");
+            f.put("language.txt", language + "\r\n");
+        });
+        c.f.saveFile = c.f.P + "sheet.pdf";
+        c.f.checklistTicks = std::nullopt; // Cancel: no sheet
+        c.ui().ExportPdf1->trigger();
+        QCOMPARE(c.f.checklistAsked, QStringList{lines[0]});
+        QVERIFY(!QFileInfo::exists(c.f.saveFile));
+        QCOMPARE(c.f.checklistItems.size(), 4);
+
+        c.f.checklistTicks = QList<bool>{true, false, true, false};
+        c.ui().ExportPdf1->trigger();
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), c.f.P + "sheet.pdf", QStringLiteral("-")});
+        QVERIFY(p.waitForFinished(30000));
+        const QString text = QString::fromUtf8(p.readAllStandardOutput()).simplified();
+        for (const QString &line : lines)
+            QVERIFY2(text.contains(line), qPrintable(line + "\n" + text));
     }
 
     // The sheet in the chosen language: the controller's identity in its words, and values

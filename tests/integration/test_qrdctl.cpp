@@ -239,6 +239,34 @@ private slots:
         QCOMPARE(b.controller->block(0x54).toHex(), QByteArray("0a0a00ffff0a"));
     }
 
+    // A dry run says what each change does, in its text and in its report.
+    void dryRunSaysWhatEachChangeDoes()
+    {
+        Bench b;
+        const QString path = b.file("full.el", "[Basic]\r\nLBP=38\r\nLC=19\r\nALC0=10\r\nALC1=20\r\nALC2=30\r\nALC3=40\r\nALC4=50\r\n"
+                                               "ALC5=60\r\nALC6=70\r\nALC7=80\r\nALC8=90\r\nALC9=17\r\nALBP0=25\r\nALBP1=30\r\n"
+                                               "ALBP2=35\r\nALBP3=40\r\nALBP4=45\r\nALBP5=50\r\nALBP6=55\r\nALBP7=60\r\nALBP8=65\r\n"
+                                               "ALBP9=70\r\nWD=10\r\nSMM=1\r\nSMS=24\r\n"
+                                               "[Pedal Assist]\r\nPT=2\r\nDA=0\r\nSL=3\r\nSSM=4\r\nWM=0\r\nSC=10\r\n"
+                                               "SDN=19\r\nTS=17\r\nCD=4\r\nSD=10\r\nKC=40\r\n"
+                                               "[Throttle Handle]\r\nSV=10\r\nEV=10\r\nMODE=0\r\nDA=0\r\nSL=0\r\nSC=10\r\n");
+        Run r = qrdctl({"write", "-p", b.controller.path, path, "--dry-run"});
+        QVERIFY2(r.status == 0, r.err);
+        const QStringList lines = QString::fromUtf8(r.out).split(QLatin1Char('\n'));
+        const int at = int(lines.indexOf(QStringLiteral("What this change does:")));
+        QVERIFY2(at > 0, r.out);
+        QVERIFY2(lines.contains(QStringLiteral("  Limited Current 17 \u2192 19 A: up to about 910 W from a 48 V battery; more heat on long climbs")), r.out);
+        QVERIFY2(lines.contains(QStringLiteral("  Limit Current9 19 \u2192 17 %: assist level 9 draws at most 3.2 A (of Limited Current 19 A)")), r.out);
+        QVERIFY2(lines.contains(QStringLiteral("  Start Voltage 11 \u2192 10 x100mV: see help No. 18")), r.out);
+
+        r = qrdctl({"write", "-p", b.controller.path, path, "--dry-run", "--json"});
+        QVERIFY2(r.status == 0, r.err);
+        const QJsonArray effects = QJsonDocument::fromJson(r.out).object().value("effects").toArray();
+        QCOMPARE(effects.size(), 6); // LC, ALC9, SV, EV, the throttle's SL and SC
+        QCOMPARE(effects[0].toObject(), (QJsonObject{{"section", "Basic"}, {"key", "LC"}, {"name", "Limited Current"}, {"values", "17 \u2192 19 A"}, {"effect", "up to about 910 W from a 48 V battery; more heat on long climbs"}}));
+        QCOMPARE(effects[2].toObject().value("key").toString(), QStringLiteral("SV"));
+    }
+
     void diffOfFilesAndOfThePort()
     {
         Bench b;

@@ -161,6 +161,11 @@ public:
             // Unless a test says otherwise: the first button, every block chosen.
             return ChangesAnswer{0, QList<bool>(request.blockChoices.size(), true)};
         };
+        e.tickChecklist = [this](QWidget *, const QString &title, const QString &, const QStringList &items, const QStringList &) {
+            checklistAsked.append(title);
+            checklistItems = items;
+            return checklistTicks;
+        };
         e.now = [this] { return now; };
         e.message = [this](QWidget *, MessageKind kind, const QString &title, const QString &text) {
             messages.append({kind, title, text});
@@ -277,6 +282,11 @@ public:
     // Every changes view shown, and how the user answers it.
     QList<ChangesRequest> changes;
     std::function<ChangesAnswer(const ChangesRequest &)> answerChanges;
+    // The job sheet's checklist: the headings asked, the items of the last, and what is ticked
+    // (nothing: cancelled).
+    QStringList checklistAsked;
+    QStringList checklistItems;
+    std::optional<QList<bool>> checklistTicks = QList<bool>{};
     std::unique_ptr<TForm1> form;
     std::unique_ptr<FormControls> controls;
 };

@@ -1,5 +1,7 @@
 #include "core/lang/captiontable.h"
 #include "core/lang/shoptexts.h"
+#include "core/lang/checklist.h"
+#include "core/params/changeeffects.h"
 #include "core/params/paramtable.h"
 #include <cstring>
 
@@ -250,7 +252,11 @@ const char *uiEnglish(const char *key)
     for (const UiRow &row : UiTexts)
         if (std::strcmp(row.key, key) == 0)
             return row.english;
-    return shopEnglish(key);
+    if (const char *shop = shopEnglish(key))
+        return shop;
+    if (const char *effect = changeeffects::english(key))
+        return effect;
+    return checklistEnglish(key);
 }
 
 } // namespace lang

@@ -1,7 +1,12 @@
 #include "window/app/appenv.h"
 #include "window/params/changesdialog.h"
 #include "core/link/ports.h"
+#include <QCheckBox>
 #include <QDesktopServices>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QVBoxLayout>
 #include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -62,6 +67,33 @@ AppEnv AppEnv::forProgram(const places::Places &places, const QString &extraPort
         dialog.setDefaultSuffix(QStringLiteral("zip"));
         dialog.selectFile(QFileInfo(suggested).fileName());
         return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().constFirst() : QString();
+    };
+    env.tickChecklist = [](QWidget *parent, const QString &title, const QString &intro, const QStringList &items,
+                           const QStringList &buttons) -> std::optional<QList<bool>> {
+        QDialog dialog(parent);
+        dialog.setObjectName(QStringLiteral("ChecklistDialog"));
+        dialog.setWindowTitle(title);
+        auto *layout = new QVBoxLayout(&dialog);
+        auto *label = new QLabel(intro, &dialog);
+        label->setWordWrap(true);
+        layout->addWidget(label);
+        QList<QCheckBox *> boxes;
+        for (const QString &item : items) {
+            boxes << new QCheckBox(item, &dialog);
+            layout->addWidget(boxes.last());
+        }
+        auto *box = new QDialogButtonBox(&dialog);
+        box->addButton(buttons.value(0), QDialogButtonBox::AcceptRole);
+        box->addButton(buttons.value(1), QDialogButtonBox::RejectRole);
+        QObject::connect(box, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+        QObject::connect(box, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+        layout->addWidget(box);
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        QList<bool> ticked;
+        for (const QCheckBox *b : std::as_const(boxes))
+            ticked << b->isChecked();
+        return ticked;
     };
     env.choosePrinter = [](QWidget *parent, QPrinter &printer) {
         QPrintDialog dialog(&printer, parent);

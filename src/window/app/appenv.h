@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QUrl>
 #include <functional>
+#include <optional>
 
 class QPrinter;
 class QWidget;
@@ -26,6 +27,10 @@ struct ChangesRequest {
     bool rowChoices = false;  // a check box per row (in its first column), checked at first
     QStringList warnings;     // shown above the table; they stop nothing
     QString counts;           // a line under the heading ("3 will change, 39 unchanged")
+    // What each row's change does, one per row, shown as one more column under effectsColumn;
+    // empty: no such column.
+    QStringList effects = {};
+    QString effectsColumn = {};
 };
 
 struct ChangesAnswer {
@@ -53,6 +58,11 @@ struct AppEnv {
     std::function<QString(QWidget *parent, const QString &suggested)> saveBundleName;
     // The print dialog: sets up the printer; false when cancelled.
     std::function<bool(QWidget *parent, QPrinter &printer)> choosePrinter;
+    // The job sheet's checklist before it is printed: a check box per item; what was ticked,
+    // nothing when cancelled. Not set: nothing is asked and nothing is ticked.
+    std::function<std::optional<QList<bool>>(QWidget *parent, const QString &title, const QString &intro, const QStringList &items,
+                                             const QStringList &buttons)>
+        tickChecklist;
     // Asks a question with the given buttons; returns the index of the one pressed, -1 when
     // the question was closed without an answer.
     std::function<int(QWidget *parent, const QString &text, const QStringList &buttons)> ask;

@@ -176,7 +176,7 @@ void TForm1::wireMenus(const ProgramSettings &settings)
     bind(u.CheckConnection1, &QAction::triggered, [this] { parts_.connection().check(); });
     const auto sheetSources = [this] {
         return sheet::Sources{*this, *ui_, *parts_.controls_, *parts_.notebook_, *parts_.connection_, session_, *parts_.backup_, env_, messages_,
-                              [this](const char *key) { return uiText(key); }};
+                              [this](const char *key) { return uiText(key); }, parts_.language_->index()};
     };
     bind(u.Print1, &QAction::triggered, [sheetSources] { sheet::print(sheetSources()); });
     bind(u.ExportPdf1, &QAction::triggered, [sheetSources] { sheet::exportPdf(sheetSources()); });

@@ -12,6 +12,8 @@
 #include "window/files/sessionbackup.h"
 #include "window/params/valuetext.h"
 #include "core/lang/captiontable.h"
+#include "core/lang/checklist.h"
+#include "core/errors.h"
 #include "ui_tform1.h"
 #include <QBuffer>
 #include <QFileInfo>
@@ -67,14 +69,14 @@ QList<int> pageOrder(std::uint8_t block)
     return out;
 }
 
-void layOut(QTextDocument &doc, const Sources &form)
+void layOut(QTextDocument &doc, const Sources &form, const QList<bool> &ticked)
 {
     QFont font = sansFont(12);
     font.setPointSizeF(9.5);
     doc.setDefaultFont(font);
     doc.setDefaultStyleSheet(QStringLiteral("table { border-collapse: collapse; } th, td { padding: 2px 8px; } "
                                             "th { text-align: left; background: #e0e0e0; } h2 { margin-top: 14px; }"));
-    doc.setHtml(html(form));
+    doc.setHtml(html(form, ticked));
 }
 
 // A4 upright with 15 mm margins.
@@ -84,7 +86,7 @@ QPageLayout sheetLayout()
 }
 
 // The sheet as a PDF file with the given page layout; says why when it cannot be written.
-bool writePdf(const Sources &form, const QString &path, const QPageLayout &layout)
+bool writePdf(const Sources &form, const QString &path, const QPageLayout &layout, const QList<bool> &ticked)
 {
     QBuffer bytes;
     bytes.open(QIODevice::WriteOnly);
@@ -95,7 +97,7 @@ bool writePdf(const Sources &form, const QString &path, const QPageLayout &layou
         writer.setCreator(ProgramName);
         writer.setResolution(300);
         QTextDocument doc;
-        layOut(doc, form);
+        layOut(doc, form, ticked);
         doc.print(&writer);
     }
     const QString failure = safefile::replaceFile(path, bytes.data());
@@ -105,9 +107,28 @@ bool writePdf(const Sources &form, const QString &path, const QPageLayout &layou
     }
     return true;
 }
+
+lang::Checklist checklist(const Sources &form)
+{
+    try {
+        return lang::ReadChecklist(form.env.places, form.language);
+    } catch (const InOutError &) {
+        return {}; // a checklist that cannot be read is left out, the sheet is still printed
+    }
+}
+
+// The checklist ticked in the window before the sheet is made; nothing when cancelled.
+std::optional<QList<bool>> askChecklist(const Sources &form)
+{
+    const lang::Checklist list = checklist(form);
+    if (list.items.isEmpty() || !form.env.tickChecklist)
+        return QList<bool>{};
+    return form.env.tickChecklist(&form.window, list.heading, form.text("ui_checklist_intro"), list.items,
+                                  {form.text("ui_checklist_go"), form.text("ui_cancel")});
+}
 } // namespace
 
-QString html(const Sources &form)
+QString html(const Sources &form, const QList<bool> &ticked)
 {
     const bool identity = form.connection.connected();
     QString out = QStringLiteral("<h1>%1</h1>").arg(form.text("ui_sheet_title").toHtmlEscaped());
@@ -178,6 +199,15 @@ QString html(const Sources &form)
                             {50, 20, 15, 15})
                    + rows + QStringLiteral("</table>");
     }
+    // The install and safety checklist, each item ticked or not.
+    const lang::Checklist list = checklist(form);
+    if (!list.items.isEmpty()) {
+        out += QStringLiteral("<h2>%1</h2><p>").arg(list.heading.toHtmlEscaped());
+        for (int i = 0; i < list.items.size(); ++i)
+            out += (i ? QStringLiteral("<br>") : QString()) + (ticked.value(i, false) ? QStringLiteral("[x] ") : QStringLiteral("[ ] "))
+                   + list.items[i].toHtmlEscaped();
+        out += QStringLiteral("</p>");
+    }
     // Room for the shop's notes.
     out += QStringLiteral("<h2>%1</h2><p>%2</p><p>%2</p><p>%2</p>").arg(form.text("ui_sheet_notes").toHtmlEscaped(), QString(60, QLatin1Char('_')));
     return out;
@@ -189,16 +219,19 @@ void print(const Sources &form)
     printer.setPageLayout(sheetLayout());
     printer.setDocName(form.text("ui_sheet_title"));
     printer.setCreator(ProgramName);
+    const std::optional<QList<bool>> ticked = askChecklist(form);
+    if (!ticked)
+        return;
     if (!form.env.choosePrinter(&form.window, printer))
         return;
     // Printed into a file: made in memory and written through the safe writer, so that a
     // failure leaves the file that was there.
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
-        writePdf(form, printer.outputFileName(), printer.pageLayout());
+        writePdf(form, printer.outputFileName(), printer.pageLayout(), *ticked);
         return;
     }
     QTextDocument doc;
-    layOut(doc, form);
+    layOut(doc, form, *ticked);
     doc.print(&printer);
     if (printer.printerState() == QPrinter::Error)
         form.messages.show(MessageKind::Error, form.text("ui_print_failed"));
@@ -206,11 +239,14 @@ void print(const Sources &form)
 
 void exportPdf(const Sources &form)
 {
+    const std::optional<QList<bool>> ticked = askChecklist(form);
+    if (!ticked)
+        return;
     const QString suggested = form.text("ui_pdf_name").arg(form.env.now().toString(QStringLiteral("yyyy-MM-dd")));
     const QString path = form.env.savePdfName(&form.window, suggested);
     if (path.isEmpty())
         return;
-    if (writePdf(form, path, sheetLayout()))
+    if (writePdf(form, path, sheetLayout(), *ticked))
         form.messages.show(MessageKind::Information, form.text("ui_pdf_saved").arg(QDir::toNativeSeparators(path)));
 }
 

@@ -32,10 +32,12 @@ struct Sources {
     const AppEnv &env;
     Messages &messages;
     UiText text;
+    int language = 0; // the window's language index, for the checklist's file
 };
 
-// The sheet as a rich text document's HTML.
-QString html(const Sources &form);
+// The sheet as a rich text document's HTML; the install and safety checklist at its end, each
+// item ticked as given (none: unticked).
+QString html(const Sources &form, const QList<bool> &ticked = {});
 // Asks for a printer and prints the sheet on it.
 void print(const Sources &form);
 // Asks for a file name and writes the sheet there as a PDF, through the safe writer.

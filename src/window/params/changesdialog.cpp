@@ -12,6 +12,24 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+namespace {
+struct Table {
+    QStringList columns;
+    QList<QStringList> cells;
+};
+// The request's columns and rows, and what each change does as one more column when given.
+Table withEffects(const ChangesRequest &request)
+{
+    Table t{request.columns, request.rows};
+    if (request.effects.isEmpty())
+        return t;
+    t.columns << request.effectsColumn;
+    for (int r = 0; r < t.cells.size(); ++r)
+        t.cells[r] << request.effects.value(r);
+    return t;
+}
+} // namespace
+
 ChangesDialog::ChangesDialog(QWidget *parent, const ChangesRequest &request)
     : QDialog(parent)
 {
@@ -44,17 +62,18 @@ ChangesDialog::ChangesDialog(QWidget *parent, const ChangesRequest &request)
         warningsLabel = warnings;
     }
     if (!request.rows.isEmpty()) {
-        table = new QTableWidget(int(request.rows.size()), int(request.columns.size()), this);
+        const auto [columns, cells] = withEffects(request);
+        table = new QTableWidget(int(cells.size()), int(columns.size()), this);
         table->setObjectName(QStringLiteral("ChangesTable"));
-        table->setHorizontalHeaderLabels(request.columns);
+        table->setHorizontalHeaderLabels(columns);
         table->verticalHeader()->hide();
         // Tab leaves the table for the check boxes and the buttons; the arrow keys move in it.
         table->setTabKeyNavigation(false);
         table->setEditTriggers(QAbstractItemView::NoEditTriggers);
         table->setSelectionBehavior(QAbstractItemView::SelectRows);
-        for (int r = 0; r < request.rows.size(); ++r)
-            for (int c = 0; c < request.columns.size(); ++c)
-                table->setItem(r, c, new QTableWidgetItem(request.rows[r].value(c)));
+        for (int r = 0; r < cells.size(); ++r)
+            for (int c = 0; c < columns.size(); ++c)
+                table->setItem(r, c, new QTableWidgetItem(cells[r].value(c)));
         if (request.rowChoices) {
             // Space on a row's first cell ticks it, as a click on its box does.
             for (int r = 0; r < request.rows.size(); ++r) {
@@ -67,6 +86,12 @@ ChangesDialog::ChangesDialog(QWidget *parent, const ChangesRequest &request)
             rows_ = table;
         }
         table->resizeColumnsToContents();
+        if (!request.effects.isEmpty()) {
+            // The sentences wrap in a column of a readable width.
+            const int last = int(columns.size()) - 1;
+            table->setColumnWidth(last, std::min(table->columnWidth(last), table->fontMetrics().averageCharWidth() * 48));
+            table->resizeRowsToContents();
+        }
         table->horizontalHeader()->setStretchLastSection(true);
         table->setAccessibleName(request.heading);
         // Wide enough for every column whole, the last one too, as far as the screen allows.

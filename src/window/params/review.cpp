@@ -9,6 +9,9 @@
 #include "window/params/pagebinding.h"
 #include "window/params/valuetext.h"
 #include "window/files/valuechoice.h"
+#include "core/files/settings.h"
+#include "core/params/changeeffects.h"
+#include "core/params/guards.h"
 
 #include <QRegularExpression>
 
@@ -54,6 +57,17 @@ QList<QStringList> WriteReview::rows(const params::ParameterSet &from, const par
     return out;
 }
 
+QStringList WriteReview::effects(const params::ParameterSet &from, const params::ParameterSet &to, BlockScope scope) const
+{
+    const auto &identity = p_.session.identity();
+    const guards::Region *region = guards::region(ProgramSettings::load(p_.env.places).region);
+    QStringList out;
+    for (const changeeffects::Effect &e : changeeffects::effects(from, to, identity ? &*identity : nullptr, region, p_.text))
+        if (scope.covers(params::Parameters[e.parameter].block))
+            out << e.effect;
+    return out;
+}
+
 bool WriteReview::confirmWrite(BlockScope scope, bool startValues)
 {
     if (!reviewBeforeWrite_)
@@ -72,6 +86,8 @@ bool WriteReview::confirmWrite(BlockScope scope, bool startValues)
     request.columns = {p_.text("ui_col_parameter"), p_.text("ui_col_page"), p_.text("ui_col_controller"),
                        p_.text("ui_col_new")};
     request.buttons = {p_.text("ui_review_write"), p_.text("ui_cancel")};
+    request.effects = effects(*controller, pagebinding::pageSet(p_.controls), scope);
+    request.effectsColumn = p_.text("ui_col_effect");
     // The wheel and the speed sensor change only with the Basic block.
     const params::ParameterSet *before = scope.covers(frames::BasicCode) ? &*controller : nullptr;
     request.warnings = guardtext::warnings(guardtext::Sources{p_.env.places, p_.session, p_.controls, p_.notebook, p_.text}, pagebinding::pageSet(p_.controls), before);

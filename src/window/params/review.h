@@ -50,6 +50,9 @@ public:
     QList<QStringList> rows(const params::ParameterSet &from, const params::ParameterSet &to, frames::BlockScope scope,
                             const params::ParameterSet *third = nullptr) const;
 
+    // What each of those rows' changes does (changeeffects), in the same order.
+    QStringList effects(const params::ParameterSet &from, const params::ParameterSet &to, frames::BlockScope scope) const;
+
 private:
     std::optional<params::ParameterSet> controllerSet(frames::BlockScope scope) const;
     Collaborators p_;
