@@ -4,6 +4,7 @@
 // beside it where the two differ.
 #pragma once
 #include "window/app/messages.h"
+#include <QList>
 #include <QString>
 
 namespace Ui {
