@@ -3,7 +3,7 @@
 # C++ sources and headers, and files that no longer exist, are passed over, so that
 # `scripts/format-check.sh $(git diff --name-only main)` works), or every C++ file under src/,
 # tests/, tools/, bench/ and fuzz/. Prints clang-format's view of each difference and a count;
-# exits 1 when any file would change, 2 when clang-format is missing (scripts/setup.sh
+# exits 1 when any file would change or includes a header twice, 2 when clang-format is missing (scripts/setup.sh
 # installs it). To format a file: clang-format -i FILE.
 # CLANG_FORMAT names another clang-format; the style is written for clang-format 14.
 set -euo pipefail
@@ -46,6 +46,16 @@ for f in "${files[@]}"; do
         cat "$report" >&2
     fi
 done
+# A header included twice in one file is a slip that sorting would only hide.
+doubled=0
+for f in "${files[@]}"; do
+    twice=$(grep -E '^#include' "$f" | sort | uniq -d)
+    if [ -n "$twice" ]; then
+        echo "format-check: $f includes twice: $twice" >&2
+        doubled=$((doubled + 1))
+    fi
+done
+[ "$doubled" -eq 0 ] || exit 1
 if [ "$differ" -gt 0 ]; then
     echo "format-check: $differ of ${#files[@]} files differ from .clang-format (clang-format -i FILE formats one)" >&2
     exit 1

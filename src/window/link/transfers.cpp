@@ -7,8 +7,6 @@
 #include "window/app/notebook.h"
 #include "window/app/appenv.h"
 #include "core/link/session.h"
-#include "window/app/notebook.h"
-#include "window/lang/helparea.h"
 #include "window/app/keyboard.h"
 #include "window/files/sessionbackup.h"
 #include "window/link/connection.h"
