@@ -62,8 +62,7 @@ struct Figures {
     double seconds;
 };
 
-template <typename Step>
-Figures measure(Step step)
+template <typename Step> Figures measure(Step step)
 {
     const qint64 before = safefile::filesRead();
     QElapsedTimer t;
@@ -75,7 +74,10 @@ Figures measure(Step step)
 // The backup step of `qrdctl write`, of a controller the folder does not know yet.
 Figures qrdctlWrite(const QString &folder, int n)
 {
-    return measure([&] { history::backUpBeforeWrite(folder, identity(n), someValues(n), frames::Blocks, QString(), QDateTime::currentDateTime()); });
+    return measure([&] {
+        history::backUpBeforeWrite(folder, identity(n), someValues(n), frames::Blocks, QString(),
+                                   QDateTime::currentDateTime());
+    });
 }
 
 // The longest gap between the ticks of a 5 ms timer: how long the window could not react.
@@ -121,7 +123,8 @@ void windowReadFlash(int count, bool indexed)
     const double stall = beat.worstMs();
     // The backup's pruning runs beside the window: wait for it, so that the next run starts clean.
     const Figures rest = measure([&] { w.form.reset(); });
-    std::printf("  window, first Read Flash%s %7lld files read, %7.2f s (the line alone: about 0.8 s); event loop stalled at most %.0f ms;"
+    std::printf("  window, first Read Flash%s %7lld files read, %7.2f s (the line alone: about 0.8 s); event loop "
+                "stalled at most %.0f ms;"
                 " closing: %lld files read, %.2f s\n",
                 indexed ? ":     " : ", new:", f.reads, f.seconds, stall, rest.reads, rest.seconds);
 }

@@ -42,10 +42,7 @@ double writeWireMs(const Framing &f)
     return t;
 }
 
-constexpr double floorOf(double wire, int steps = 3)
-{
-    return wire + steps * (PauseMs + GapMs);
-}
+constexpr double floorOf(double wire, int steps = 3) { return wire + steps * (PauseMs + GapMs); }
 
 // The longest gap between the ticks of a 5 ms timer: how long the window could not react.
 class Heartbeat
@@ -124,7 +121,8 @@ int main(int argc, char **argv)
     // Against the floor with the silences that end answers, and without them (bytes and pauses).
     auto line = [](const char *what, double ms, double wire, int steps, double freeze, int requests) {
         const double bare = wire + steps * PauseMs;
-        std::printf("  %-22s %7.1f ms   wire %6.1f ms   floor %6.1f ms (x%.3f)   without silences %6.1f ms (x%.3f)   %d requests   "
+        std::printf("  %-22s %7.1f ms   wire %6.1f ms   floor %6.1f ms (x%.3f)   without silences %6.1f ms (x%.3f)   "
+                    "%d requests   "
                     "longest freeze %5.1f ms\n",
                     what, ms, wire, floorOf(wire, steps), ms / floorOf(wire, steps), bare, ms / bare, requests, freeze);
     };
@@ -160,7 +158,8 @@ int main(int argc, char **argv)
         int requests = 0;
         for (const bool atLastByte : {false, true}) {
             form.session().setEndAtLastByte(atLastByte);
-            std::printf("%s, answers end %s\n", f.name, atLastByte ? "at their last byte" : "with the silence after them");
+            std::printf("%s, answers end %s\n", f.name,
+                        atLastByte ? "at their last byte" : "with the silence after them");
             const double read = measure(form.ui()->BitBtn2, &freeze, &requests);
             line("Read Flash", read, readWireMs(f), 3, freeze, requests);
             const double verified = measure(form.ui()->BitBtn3, &freeze, &requests);
@@ -182,7 +181,8 @@ int main(int argc, char **argv)
         int requests = 0;
         form.session().setRecheckBeforeWrite(true);
         form.session().setEndAtLastByte(false);
-        std::printf("%s, answers end with the silence, each block read once more right before the write\n", framings[4].name);
+        std::printf("%s, answers end with the silence, each block read once more right before the write\n",
+                    framings[4].name);
         const double rechecked = measure(form.ui()->BitBtn3, &freeze, &requests);
         const Framing &f = framings[4];
         line("Write Flash, verified", rechecked, writeWireMs(f) + 2 * readWireMs(f), 9, freeze, requests);

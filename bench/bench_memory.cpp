@@ -25,10 +25,7 @@ long residentKiB()
     return -1;
 }
 // Heap bytes in use (not what the allocator keeps in reserve): growth here is kept data.
-long heapKiB()
-{
-    return long(mallinfo2().uordblks / 1024);
-}
+long heapKiB() { return long(mallinfo2().uordblks / 1024); }
 } // namespace
 
 int main(int argc, char **argv)
@@ -64,11 +61,12 @@ int main(int argc, char **argv)
     const long atEnd = residentKiB();
     const long heapAtEnd = heapKiB();
     std::printf("Read Flash + Write Flash, %d cycles (an edit before each write):\n", cycles);
-    std::printf("resident memory: %ld KiB connected, %ld KiB after 10 cycles, %ld KiB after %d\n", atStart, afterTen, atEnd, cycles);
-    std::printf("growth after the first 10: %ld KiB in all, %.1f KiB per cycle; undo steps kept: %d\n", atEnd - afterTen,
-                double(atEnd - afterTen) / (cycles - 10), form.parts().history().stack().count());
-    std::printf("heap in use: %ld KiB after 10 cycles, %ld KiB at the end, %.1f KiB per cycle\n", heapAfterTen, heapAtEnd,
-                double(heapAtEnd - heapAfterTen) / (cycles - 10));
+    std::printf("resident memory: %ld KiB connected, %ld KiB after 10 cycles, %ld KiB after %d\n", atStart, afterTen,
+                atEnd, cycles);
+    std::printf("growth after the first 10: %ld KiB in all, %.1f KiB per cycle; undo steps kept: %d\n",
+                atEnd - afterTen, double(atEnd - afterTen) / (cycles - 10), form.parts().history().stack().count());
+    std::printf("heap in use: %ld KiB after 10 cycles, %ld KiB at the end, %.1f KiB per cycle\n", heapAfterTen,
+                heapAtEnd, double(heapAtEnd - heapAfterTen) / (cycles - 10));
     form.ui()->BitBtn11->click();
     return 0;
 }

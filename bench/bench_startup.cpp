@@ -6,8 +6,8 @@
 //   bench_startup --child         one start of the tool (used by the comparison)
 //   bench_startup --form          one start of the form alone
 #include "firstpaint.h"
-#include "window/app/tform1.h"
 #include "ui_tform1.h"
+#include "window/app/tform1.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -61,7 +61,8 @@ int main(int argc, char **argv)
 {
     if (argc > 1 && QByteArray(argv[1]) == "--child") {
         QApplication app(argc, argv);
-        AppEnv env = AppEnv::forProgram(places::Places::portable(QDir(QApplication::applicationDirPath() + "/..").absolutePath()));
+        AppEnv env = AppEnv::forProgram(
+            places::Places::portable(QDir(QApplication::applicationDirPath() + "/..").absolutePath()));
         env.rightsCheck = [] { return SerialRights{true, {}, {}}; };
         TForm1 window(env);
         FirstPaint painted(&window);

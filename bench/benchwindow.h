@@ -3,9 +3,9 @@
 // message counted (none shown), every question answered with its first choice and every block
 // of a write's review taken.
 #pragma once
-#include "window/app/tform1.h"
 #include "ui_tform1.h"
 #include "virtualcontroller/virtualcontroller.h"
+#include "window/app/tform1.h"
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -16,7 +16,8 @@ class BenchWindow
 {
 public:
     explicit BenchWindow(const VirtualControllerOptions &options = {})
-        : controller(new VirtualController(options)), env(AppEnv::forProgram(places::Places::portable(dir.path(), dir.path() + "/backups")))
+        : controller(new VirtualController(options))
+        , env(AppEnv::forProgram(places::Places::portable(dir.path(), dir.path() + "/backups")))
     {
         controller->moveToThread(&thread);
         thread.start();
@@ -28,7 +29,9 @@ public:
         env.bannerTimerRuns = false;
         env.message = [this](QWidget *, MessageKind, const QString &, const QString &) { ++messages; };
         env.ask = [](QWidget *, const QString &, const QStringList &) { return 0; };
-        env.showChanges = [](QWidget *, const ChangesRequest &r) { return ChangesAnswer{0, QList<bool>(r.blockChoices.size(), true)}; };
+        env.showChanges = [](QWidget *, const ChangesRequest &r) {
+            return ChangesAnswer{0, QList<bool>(r.blockChoices.size(), true)};
+        };
     }
     ~BenchWindow()
     {

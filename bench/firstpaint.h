@@ -11,10 +11,7 @@
 class FirstPaint : public QObject
 {
 public:
-    explicit FirstPaint(QWidget *window)
-    {
-        window->installEventFilter(this);
-    }
+    explicit FirstPaint(QWidget *window) { window->installEventFilter(this); }
 
 protected:
     bool eventFilter(QObject *, QEvent *e) override
@@ -23,7 +20,8 @@ protected:
             done_ = true;
             // After this paint has been handled the frame is on its way to the screen.
             QMetaObject::invokeMethod(
-                qApp, [] {
+                qApp,
+                [] {
                     rusage usage{};
                     getrusage(RUSAGE_SELF, &usage);
                     std::printf("painted %ld\n", usage.ru_maxrss);

@@ -63,15 +63,9 @@ int lengthOf(std::uint8_t code)
     }
 }
 
-bool isBlock(std::uint8_t code)
-{
-    return lengthOf(code) != 0;
-}
+bool isBlock(std::uint8_t code) { return lengthOf(code) != 0; }
 
-std::uint8_t pickBlock(std::uint8_t b)
-{
-    return (b & 0x80) ? std::uint8_t(b & 0x7F) : std::uint8_t(0x52 + b % 3);
-}
+std::uint8_t pickBlock(std::uint8_t b) { return (b & 0x80) ? std::uint8_t(b & 0x7F) : std::uint8_t(0x52 + b % 3); }
 
 // What the block source hands over: fixed bytes of the block's length.
 QByteArray sourceBytes(std::uint8_t block)
@@ -130,8 +124,7 @@ struct Event {
     };
     Event(Kind k, std::uint8_t b = 0, QByteArray d = {}, int s = 0, bool c = false)
         : kind(k), block(b), data(std::move(d)), status(s), chained(c)
-    {
-    }
+    {}
     Kind kind;
     std::uint8_t block;
     QByteArray data;
@@ -141,8 +134,9 @@ struct Event {
 
 const char *kindName(Event::Kind k)
 {
-    static const char *names[] = {"identityReceived", "blockReceived", "readFlashFinished", "writeAccepted", "writeRefused",
-                                  "sendFailed", "answerTimedOut", "linkLost", "controllerChanged"};
+    static const char *names[] = {"identityReceived", "blockReceived", "readFlashFinished",
+                                  "writeAccepted",    "writeRefused",  "sendFailed",
+                                  "answerTimedOut",   "linkLost",      "controllerChanged"};
     return names[k];
 }
 
@@ -175,21 +169,14 @@ void drainMaster()
     }
 }
 
-bool isRead(PendingRequest p)
-{
-    return p == PendingRequest::BlockRead || p == PendingRequest::FlashRead;
-}
+bool isRead(PendingRequest p) { return p == PendingRequest::BlockRead || p == PendingRequest::FlashRead; }
 
-bool isWrite(PendingRequest p)
-{
-    return p == PendingRequest::BlockWrite || p == PendingRequest::FlashWrite;
-}
+bool isWrite(PendingRequest p) { return p == PendingRequest::BlockWrite || p == PendingRequest::FlashWrite; }
 
 class Run
 {
 public:
-    Run(std::uint8_t flags)
-        : checking_(!(flags & 1))
+    Run(std::uint8_t flags) : checking_(!(flags & 1))
     {
         const std::uint8_t refuse = (flags >> 4) & 7;
         session_.setProtocolPauses(false);
@@ -218,10 +205,16 @@ public:
             forgetFraming(); // another controller: what was shown of the first one is not its
             add({Event::Changed});
         });
-        QObject::connect(&session_, &S::blockReceived, [add](std::uint8_t b, const QByteArray &d) { add({Event::Block, b, d}); });
+        QObject::connect(&session_, &S::blockReceived, [add](std::uint8_t b, const QByteArray &d) {
+            add({Event::Block, b, d});
+        });
         QObject::connect(&session_, &S::readFlashFinished, [add] { add({Event::FlashDone}); });
-        QObject::connect(&session_, &S::writeAccepted, [add](std::uint8_t b, bool chained) { add({Event::Accepted, b, {}, 0, chained}); });
-        QObject::connect(&session_, &S::writeRefused, [add](std::uint8_t b, int status) { add({Event::Refused, b, {}, status}); });
+        QObject::connect(&session_, &S::writeAccepted, [add](std::uint8_t b, bool chained) {
+            add({Event::Accepted, b, {}, 0, chained});
+        });
+        QObject::connect(&session_, &S::writeRefused, [add](std::uint8_t b, int status) {
+            add({Event::Refused, b, {}, status});
+        });
         QObject::connect(&session_, &S::sendFailed, [add] { add({Event::SendFailed}); });
         QObject::connect(&session_, &S::answerTimedOut, [add](std::uint8_t b) { add({Event::TimedOut, b}); });
         QObject::connect(&session_, &S::linkLost, [this, add](const QString &) {
@@ -279,7 +272,8 @@ public:
         if (starts)
             writeAllowed_ = kind == 6 || kind == 8;
         if (kind < 5)
-            writeAllowed_ = PendingRequest(kind) == PendingRequest::BlockWrite || PendingRequest(kind) == PendingRequest::FlashWrite;
+            writeAllowed_ = PendingRequest(kind) == PendingRequest::BlockWrite
+                            || PendingRequest(kind) == PendingRequest::FlashWrite;
         events_.clear();
         chunk_.clear();
         switch (kind) {
@@ -309,7 +303,8 @@ public:
         const int limit = session_.maxCurrent();
         session_.dispatch(chunk);
         check(acc, pending, awaited, snapshot, owed, identity);
-        const bool identified = std::any_of(events_.begin(), events_.end(), [](const Event &e) { return e.kind == Event::Identity; });
+        const bool identified =
+            std::any_of(events_.begin(), events_.end(), [](const Event &e) { return e.kind == Event::Identity; });
         if (session_.maxCurrent() != limit && !identified)
             fail("the limit changed without an identity", chunk, events_);
         if (pending == PendingRequest::Idle && !owed && !events_.empty())
@@ -410,7 +405,8 @@ private:
     }
 
     void check(const QByteArray &acc, PendingRequest pending, std::uint8_t awaited,
-               const std::array<std::optional<QByteArray>, 3> &before, bool owed, const std::optional<ControllerIdentity> &identity)
+               const std::array<std::optional<QByteArray>, 3> &before, bool owed,
+               const std::optional<ControllerIdentity> &identity)
     {
         const QByteArray &chunk = chunk_;
         int reports = 0;
@@ -430,8 +426,9 @@ private:
             if (e.kind == Event::Changed && (!identity || *identity == *session_.identity()))
                 fail("controllerChanged without another controller", chunk, events_);
             if (e.kind == Event::FlashDone) {
-                const bool lastRead = std::any_of(events_.begin(), events_.end(),
-                                                  [](const Event &x) { return x.kind == Event::Block && x.block == 0x54; });
+                const bool lastRead = std::any_of(events_.begin(), events_.end(), [](const Event &x) {
+                    return x.kind == Event::Block && x.block == 0x54;
+                });
                 if (pending != PendingRequest::FlashRead || !lastRead)
                     fail("readFlashFinished without the last block of a Read Flash", chunk, events_);
             }
@@ -453,7 +450,8 @@ private:
                 fail("a write reported while no write was pending", chunk, events_);
             if (e.kind == Event::Refused) {
                 if (e.status == n || !findAck(acc, e.block, e.status))
-                    fail("writeRefused from no acknowledgement with that status that the framing admits", chunk, events_);
+                    fail("writeRefused from no acknowledgement with that status that the framing admits", chunk,
+                         events_);
                 continue;
             }
             if (e.chained != (pending == PendingRequest::FlashWrite))

@@ -12,8 +12,7 @@
 
 namespace {
 
-template <typename Fn>
-void eachLine(std::string_view s, Fn fn)
+template <typename Fn> void eachLine(std::string_view s, Fn fn)
 {
     while (!s.empty()) {
         const size_t lf = s.find('\n');
@@ -61,7 +60,8 @@ void check(bool ok, const char *what, const QByteArray &input)
 // The text of UTF-8 bytes, a leading byte-order mark kept as a character.
 QString utf8(const std::string &s)
 {
-    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom | QStringDecoder::Flag::Stateless);
+    QStringDecoder decode(QStringDecoder::Utf8,
+                          QStringDecoder::Flag::ConvertInitialBom | QStringDecoder::Flag::Stateless);
     return decode(QByteArrayView(s.data(), qsizetype(s.size())));
 }
 

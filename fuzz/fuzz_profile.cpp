@@ -40,10 +40,7 @@ std::vector<Line> splitLines(std::string_view s)
     return lines;
 }
 
-std::string_view view(const QByteArray &b)
-{
-    return {b.constData(), size_t(b.size())};
-}
+std::string_view view(const QByteArray &b) { return {b.constData(), size_t(b.size())}; }
 
 [[noreturn]] void fail(const char *what, const QByteArray &before, const QByteArray &after)
 {
@@ -58,11 +55,10 @@ std::string_view view(const QByteArray &b)
 bool saneEdit(const Edit &e)
 {
     const auto plain = [](const QByteArray &s) { return !s.contains('\n') && s == s.trimmed(); };
-    const bool quoted = e.value.size() >= 2 && (e.value.front() == '"' || e.value.front() == '\'')
-                        && e.value.back() == e.value.front();
-    return plain(e.section) && !e.section.contains(']')
-           && plain(e.key) && !e.key.isEmpty() && !e.key.contains('=') && !e.key.startsWith('[')
-           && plain(e.value) && !quoted;
+    const bool quoted =
+        e.value.size() >= 2 && (e.value.front() == '"' || e.value.front() == '\'') && e.value.back() == e.value.front();
+    return plain(e.section) && !e.section.contains(']') && plain(e.key) && !e.key.isEmpty() && !e.key.contains('=')
+           && !e.key.startsWith('[') && plain(e.value) && !quoted;
 }
 
 // `after` is `before` with the key's line replaced, or with the key's line inserted, or with

@@ -95,9 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const std::optional<qint32> got = parseWholeNumber(text, hexAllowed);
     if (got != expected) {
         std::fprintf(stderr, "parseWholeNumber(\"%s\", hex %s) gave %s%lld, the model %s%lld\n",
-                     text.toUtf8().constData(), hexAllowed ? "allowed" : "not allowed",
-                     got ? "" : "no number ", got ? (long long)*got : 0LL,
-                     expected ? "" : "no number ", expected ? (long long)*expected : 0LL);
+                     text.toUtf8().constData(), hexAllowed ? "allowed" : "not allowed", got ? "" : "no number ",
+                     got ? (long long)*got : 0LL, expected ? "" : "no number ", expected ? (long long)*expected : 0LL);
         std::abort();
     }
     return 0;

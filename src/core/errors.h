@@ -10,10 +10,8 @@ class ConvertError : public std::runtime_error
 {
 public:
     explicit ConvertError(const QString &text)
-        : std::runtime_error(QStringLiteral("'%1' is not a whole number").arg(text).toStdString())
-        , text(text)
-    {
-    }
+        : std::runtime_error(QStringLiteral("'%1' is not a whole number").arg(text).toStdString()), text(text)
+    {}
     QString text; // the text as it was given
 };
 
@@ -28,20 +26,18 @@ public:
     };
     // The core's: what it did, to which file, and the system's own words, where known.
     InOutError(Action action, const QString &path, const QString &reason)
-        : std::runtime_error((action == Action::Read ? QStringLiteral("cannot read %1 (%2)") : QStringLiteral("cannot write %1 (%2)"))
-                                 .arg(QDir::toNativeSeparators(path), reason.isEmpty() ? QStringLiteral("unknown reason") : reason)
-                                 .toStdString())
+        : std::runtime_error(
+            (action == Action::Read ? QStringLiteral("cannot read %1 (%2)") : QStringLiteral("cannot write %1 (%2)"))
+                .arg(QDir::toNativeSeparators(path), reason.isEmpty() ? QStringLiteral("unknown reason") : reason)
+                .toStdString())
         , action(action)
         , path(path)
         , reason(reason)
-    {
-    }
+    {}
     // A message of a face's own; reason: the system's own words, where known.
     explicit InOutError(const QString &message, const QString &reason = {})
-        : std::runtime_error(message.toStdString())
-        , reason(reason)
-    {
-    }
+        : std::runtime_error(message.toStdString()), reason(reason)
+    {}
     Action action = Action::Other;
     QString path;
     QString reason;

@@ -1,28 +1,24 @@
 #include "qrdctl/controller.h"
-#include "platform/console.h"
-#include "core/link/frames.h"
 #include "core/files/settings.h"
+#include "core/link/frames.h"
 #include "core/system/termsignals.h"
+#include "platform/console.h"
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTextStream>
 #include <QTime>
 #include <QTimer>
 
-QString blockName(std::uint8_t block)
-{
-    return QString::fromLatin1(params::sectionName(block));
-}
+QString blockName(std::uint8_t block) { return QString::fromLatin1(params::sectionName(block)); }
 
 Controller::Controller(const QString &port, int timeoutMs, bool showProgress)
-    : port_(port)
-    , timeoutMs_(timeoutMs)
-    , progress_(showProgress)
+    : port_(port), timeoutMs_(timeoutMs), progress_(showProgress)
 {
     session_.setAnswerTimeout(timeoutMs);
     QObject::connect(&session_, &ControllerSession::traffic, &session_,
                      [this](bool sent, const QByteArray &bytes) { traffic_.add(QTime::currentTime(), sent, bytes); });
-    const ProgramSettings settings = ProgramSettings::load(places::Places::decide(QCoreApplication::applicationDirPath()));
+    const ProgramSettings settings =
+        ProgramSettings::load(places::Places::decide(QCoreApplication::applicationDirPath()));
     session_.setCheckAnswers(settings.checkAnswers);
     session_.setEndAtLastByte(settings.endAtLastByte);
     session_.setRecheckBeforeWrite(settings.recheckBeforeWrite);
@@ -50,17 +46,22 @@ Controller::Controller(const QString &port, int timeoutMs, bool showProgress)
         refusedStatus_ = status;
         finish(Outcome::Refused);
     });
-    QObject::connect(&session_, &ControllerSession::requestSent, &session_, [this](std::uint8_t block) { lastBlock_ = block; });
+    QObject::connect(&session_, &ControllerSession::requestSent, &session_,
+                     [this](std::uint8_t block) { lastBlock_ = block; });
     QObject::connect(&session_, &ControllerSession::answerTimedOut, &session_, [this] { finish(Outcome::TimedOut); });
-    QObject::connect(&session_, &ControllerSession::answerRejected, &session_, [this](std::uint8_t block, const QString &why) {
-        progress(QStringLiteral("answer for %1 not taken (%2), asking once more").arg(blockName(block), why));
-    });
+    QObject::connect(
+        &session_, &ControllerSession::answerRejected, &session_, [this](std::uint8_t block, const QString &why) {
+            progress(QStringLiteral("answer for %1 not taken (%2), asking once more").arg(blockName(block), why));
+        });
     QObject::connect(&session_, &ControllerSession::answerDamaged, &session_, [this] { finish(Outcome::Damaged); });
-    QObject::connect(&session_, &ControllerSession::answerFramingUnknown, &session_, [this] { finish(Outcome::Unframed); });
+    QObject::connect(&session_, &ControllerSession::answerFramingUnknown, &session_,
+                     [this] { finish(Outcome::Unframed); });
     QObject::connect(&session_, &ControllerSession::writeUnsettled, &session_, [this] { finish(Outcome::Unsettled); });
-    QObject::connect(&session_, &ControllerSession::controllerChanged, &session_, [this] { finish(Outcome::OtherController); });
+    QObject::connect(&session_, &ControllerSession::controllerChanged, &session_,
+                     [this] { finish(Outcome::OtherController); });
     QObject::connect(&session_, &ControllerSession::controllerDiffers, &session_, [this] { finish(Outcome::Differs); });
-    QObject::connect(&session_, &ControllerSession::transferInterrupted, &session_, [this] { finish(Outcome::Interrupted); });
+    QObject::connect(&session_, &ControllerSession::transferInterrupted, &session_,
+                     [this] { finish(Outcome::Interrupted); });
     QObject::connect(&session_, &ControllerSession::sendFailed, &session_, [this] {
         reason_ = QStringLiteral("the request could not be sent");
         finish(Outcome::Lost);
@@ -81,10 +82,7 @@ Controller::Controller(const QString &port, int timeoutMs, bool showProgress)
     handshake_ = false;
 }
 
-Controller::~Controller()
-{
-    session_.close();
-}
+Controller::~Controller() { session_.close(); }
 
 void Controller::finish(Outcome o)
 {
@@ -97,7 +95,8 @@ void Controller::finish(Outcome o)
 void Controller::progress(const QString &what)
 {
     if (progress_)
-        QTextStream(&platform::standardError()) << "\r\033[K" << what << (what.startsWith(QLatin1String("waiting")) ? "..." : "") << Qt::flush;
+        QTextStream(&platform::standardError())
+            << "\r\033[K" << what << (what.startsWith(QLatin1String("waiting")) ? "..." : "") << Qt::flush;
 }
 
 Controller::Outcome Controller::wait(int ms)
@@ -151,26 +150,37 @@ void Controller::fail(Outcome o, std::uint8_t block)
         throw Failure(SignalExitBase + signal_, QStringLiteral("interrupted; the port is closed"));
     case Outcome::Lost: throw Failure(NoLine, QStringLiteral("the line to %1 was lost: %2").arg(port_, reason_));
     case Outcome::Damaged:
-        throw Failure(NoLine, QStringLiteral("the answers for %1 failed their check twice (check the cable); nothing was taken").arg(what));
+        throw Failure(NoLine,
+                      QStringLiteral("the answers for %1 failed their check twice (check the cable); nothing was taken")
+                          .arg(what));
     case Outcome::Unframed:
         // Never the advice to turn the check off: the same damage twice would then be taken.
-        throw Failure(NoLine,
-                      QStringLiteral("the answers for %1 follow none of the known framings; nothing was taken. The line may be damaging them "
-                                     "(check the cable and the adapter)")
-                          .arg(what));
+        throw Failure(NoLine, QStringLiteral("the answers for %1 follow none of the known framings; nothing was taken. "
+                                             "The line may be damaging them "
+                                             "(check the cable and the adapter)")
+                                  .arg(what));
     case Outcome::Unsettled:
-        throw Failure(Refused, QStringLiteral("the answer to the write of %1 could not be read, and the block read back holds other values "
-                                              "than were sent: it was not written as sent")
-                                   .arg(what));
+        throw Failure(Refused,
+                      QStringLiteral(
+                          "the answer to the write of %1 could not be read, and the block read back holds other values "
+                          "than were sent: it was not written as sent")
+                          .arg(what));
     case Outcome::Differs:
-        throw Failure(NoLine, QStringLiteral("the controller on %1 holds other values in %2 than were just read: it may be another "
-                                             "controller; nothing was written")
-                                  .arg(port_, what));
+        throw Failure(
+            NoLine,
+            QStringLiteral("the controller on %1 holds other values in %2 than were just read: it may be another "
+                           "controller; nothing was written")
+                .arg(port_, what));
     case Outcome::OtherController:
-        throw Failure(NoLine, QStringLiteral("another controller answered on %1 during the transfer of %2; it ended without its result")
-                                  .arg(port_, what));
+        throw Failure(
+            NoLine,
+            QStringLiteral("another controller answered on %1 during the transfer of %2; it ended without its result")
+                .arg(port_, what));
     case Outcome::Interrupted:
-        throw Failure(NoLine, QStringLiteral("the controller identified itself again during the transfer of %1; it ended without its result").arg(what));
+        throw Failure(
+            NoLine, QStringLiteral(
+                        "the controller identified itself again during the transfer of %1; it ended without its result")
+                        .arg(what));
     case Outcome::Refused: {
         const auto acks = params::ackTable(refusedBlock_);
         if (refusedStatus_ >= 0 && refusedStatus_ < int(acks.size()))
@@ -180,8 +190,11 @@ void Controller::fail(Outcome o, std::uint8_t block)
     }
     default:
         if (!block)
-            throw Failure(NoLine, QStringLiteral("the controller on %1 did not answer within %2 ms").arg(port_, QString::number(timeoutMs_)));
-        throw Failure(NoLine, QStringLiteral("the controller did not answer for %1 within %2 ms").arg(what, QString::number(timeoutMs_)));
+            throw Failure(NoLine, QStringLiteral("the controller on %1 did not answer within %2 ms")
+                                      .arg(port_, QString::number(timeoutMs_)));
+        throw Failure(
+            NoLine,
+            QStringLiteral("the controller did not answer for %1 within %2 ms").arg(what, QString::number(timeoutMs_)));
     }
 }
 

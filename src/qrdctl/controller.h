@@ -10,11 +10,7 @@ class QEventLoop;
 
 // A failure with the exit status it ends the program with.
 struct Failure : std::runtime_error {
-    Failure(int status, const QString &message)
-        : std::runtime_error(message.toStdString())
-        , status(status)
-    {
-    }
+    Failure(int status, const QString &message) : std::runtime_error(message.toStdString()), status(status) {}
     int status;
 };
 

@@ -1,25 +1,25 @@
 // qrdctl: the controller from the shell. One verb per job; results on stdout (text, or JSON
 // with --json), progress and messages on stderr; the exit status says how it went.
-#include "qrdctl/controller.h"
-#include "core/files/backupstore.h"
-#include "core/files/history.h"
-#include "core/files/supportbundle.h"
-#include "core/link/frames.h"
-#include "core/link/ports.h"
 #include "core/diag/doctor.h"
 #include "core/diag/listen.h"
-#include "core/link/comm.h"
 #include "core/errors.h"
-#include "core/params/changeeffects.h"
-#include "core/params/guards.h"
-#include "core/params/presets.h"
-#include "core/paths/places.h"
+#include "core/files/backupstore.h"
+#include "core/files/history.h"
 #include "core/files/settings.h"
-#include "platform/console.h"
+#include "core/files/supportbundle.h"
 #include "core/files/textexport.h"
 #include "core/lang/captiontable.h"
 #include "core/lang/langfiles.h"
 #include "core/lang/shownname.h"
+#include "core/link/comm.h"
+#include "core/link/frames.h"
+#include "core/link/ports.h"
+#include "core/params/changeeffects.h"
+#include "core/params/guards.h"
+#include "core/params/presets.h"
+#include "core/paths/places.h"
+#include "platform/console.h"
+#include "qrdctl/controller.h"
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDateTime>
@@ -105,7 +105,8 @@ QJsonObject &runReport()
 
 void printJson(const QJsonValue &v)
 {
-    out() << QJsonDocument(v.isArray() ? QJsonDocument(v.toArray()) : QJsonDocument(v.toObject())).toJson(QJsonDocument::Indented);
+    out() << QJsonDocument(v.isArray() ? QJsonDocument(v.toArray()) : QJsonDocument(v.toObject()))
+                 .toJson(QJsonDocument::Indented);
     out().flush();
 }
 
@@ -119,10 +120,13 @@ QString problemText(const params::FileProblem &problem, const params::ParameterS
 {
     QString name = parameterName(problem.parameter);
     switch (problem.kind) {
-    case params::FileProblem::Missing: return QStringLiteral("%1: missing (read as %2)").arg(name, set.shown(problem.parameter).display());
+    case params::FileProblem::Missing:
+        return QStringLiteral("%1: missing (read as %2)").arg(name, set.shown(problem.parameter).display());
     case params::FileProblem::Unreadable:
-        return QStringLiteral("%1: \"%2\" is not a valid value (read as %3)").arg(name, problem.text, set.shown(problem.parameter).display());
-    case params::FileProblem::OutOfRange: return QStringLiteral("%1: %2 is outside what the controller takes").arg(name, problem.text);
+        return QStringLiteral("%1: \"%2\" is not a valid value (read as %3)")
+            .arg(name, problem.text, set.shown(problem.parameter).display());
+    case params::FileProblem::OutOfRange:
+        return QStringLiteral("%1: %2 is outside what the controller takes").arg(name, problem.text);
     }
     return name;
 }
@@ -137,11 +141,13 @@ params::ParameterSet loadFile(const QString &path, bool strict)
     params::ParameterSet set;
     const params::LoadReport report = set.load(path);
     if (!report.parameterFile)
-        throw Failure(BadUse, QStringLiteral("%1: not a parameter file (it has none of the sections [Basic], [Pedal Assist], "
-                                             "[Throttle Handle])")
-                                  .arg(QDir::toNativeSeparators(path)));
+        throw Failure(BadUse,
+                      QStringLiteral("%1: not a parameter file (it has none of the sections [Basic], [Pedal Assist], "
+                                     "[Throttle Handle])")
+                          .arg(QDir::toNativeSeparators(path)));
     if (strict && !report.problems.isEmpty()) {
-        QStringList lines{QStringLiteral("%1: not written, the file does not hold every value:").arg(QDir::toNativeSeparators(path))};
+        QStringList lines{
+            QStringLiteral("%1: not written, the file does not hold every value:").arg(QDir::toNativeSeparators(path))};
         for (const params::FileProblem &p : report.problems)
             lines << QStringLiteral("  ") + problemText(p, set);
         throw Failure(BadUse, lines.join(QLatin1Char('\n')));
@@ -180,12 +186,18 @@ QJsonValue typed(const params::ShownValue &v)
 
 // The changes between two sets, as the window shows values: list entries by their text,
 // numbers with their unit.
-QJsonArray diffJson(const params::ParameterSet &a, const params::ParameterSet &b, const char *aName = "a", const char *bName = "b")
+QJsonArray diffJson(const params::ParameterSet &a, const params::ParameterSet &b, const char *aName = "a",
+                    const char *bName = "b")
 {
     QJsonArray rows;
     for (const params::Difference &d : params::ParameterSet::diff(a, b)) {
         const params::Parameter &p = params::Parameters[d.parameter];
-        rows.append(QJsonObject{{"section", blockName(p.block)}, {"key", p.key}, {"name", p.name}, {"unit", QLatin1String(p.unit ? p.unit : "")}, {aName, typed(a.shown(d.parameter))}, {bName, typed(b.shown(d.parameter))}});
+        rows.append(QJsonObject{{"section", blockName(p.block)},
+                                {"key", p.key},
+                                {"name", p.name},
+                                {"unit", QLatin1String(p.unit ? p.unit : "")},
+                                {aName, typed(a.shown(d.parameter))},
+                                {bName, typed(b.shown(d.parameter))}});
     }
     return rows;
 }
@@ -206,8 +218,8 @@ void printDiff(const params::ParameterSet &a, const params::ParameterSet &b, con
         for (int c = 0; c < 4; ++c)
             width[c] = std::max(width[c], int(r[c].size()));
     for (const QStringList &r : rows)
-        out() << r[0].leftJustified(width[0]) << "  " << r[1].leftJustified(width[1]) << "  " << r[2].leftJustified(width[2])
-              << "  " << r[3] << '\n';
+        out() << r[0].leftJustified(width[0]) << "  " << r[1].leftJustified(width[1]) << "  "
+              << r[2].leftJustified(width[2]) << "  " << r[3] << '\n';
     out().flush();
 }
 
@@ -218,7 +230,11 @@ void printExport(const params::ParameterSet &set, const Options &o)
         QJsonArray rows;
         for (int i = 0; i < int(params::Parameters.size()); ++i) {
             const params::Parameter &p = params::Parameters[i];
-            rows.append(QJsonObject{{"section", blockName(p.block)}, {"key", p.key}, {"name", p.name}, {"unit", QLatin1String(p.unit ? p.unit : "")}, {"value", typed(set.shown(i))}});
+            rows.append(QJsonObject{{"section", blockName(p.block)},
+                                    {"key", p.key},
+                                    {"name", p.name},
+                                    {"unit", QLatin1String(p.unit ? p.unit : "")},
+                                    {"value", typed(set.shown(i))}});
         }
         printJson(rows);
         return;
@@ -270,9 +286,10 @@ int info(const Options &o)
         return Ok;
     }
     // What the controller calls itself is shown, never obeyed by the terminal.
-    out() << "Manufacturer: " << lang::shownName(id.manufacturer) << "\nModel: " << lang::shownName(id.model) << "\nHardware: V" << id.hardware
-          << "\nFirmware: V" << id.firmware << "\nNominal voltage: " << QLatin1String(id.voltage().name)
-          << "\nMaximum current: " << id.maxCurrent << "A\n";
+    out() << "Manufacturer: " << lang::shownName(id.manufacturer) << "\nModel: " << lang::shownName(id.model)
+          << "\nHardware: V" << id.hardware << "\nFirmware: V" << id.firmware
+          << "\nNominal voltage: " << QLatin1String(id.voltage().name) << "\nMaximum current: " << id.maxCurrent
+          << "A\n";
     return Ok;
 }
 
@@ -281,9 +298,13 @@ void saveSet(const params::ParameterSet &set, const QString &path)
     try {
         set.save(path);
     } catch (const InOutError &e) {
-        throw Failure(BadUse, QStringLiteral("cannot write %1: %2").arg(QDir::toNativeSeparators(path), e.reason.isEmpty() ? QStringLiteral("unknown reason") : e.reason));
+        throw Failure(BadUse, QStringLiteral("cannot write %1: %2")
+                                  .arg(QDir::toNativeSeparators(path),
+                                       e.reason.isEmpty() ? QStringLiteral("unknown reason") : e.reason));
     } catch (const ConvertError &e) {
-        throw Failure(BadUse, QStringLiteral("cannot write %1: %2").arg(QDir::toNativeSeparators(path), QString::fromUtf8(e.what())));
+        throw Failure(
+            BadUse,
+            QStringLiteral("cannot write %1: %2").arg(QDir::toNativeSeparators(path), QString::fromUtf8(e.what())));
     }
 }
 
@@ -359,9 +380,11 @@ void checkRanges(const params::ParameterSet &wanted, int maxCurrent)
         return;
     QStringList lines{QStringLiteral("not written, values outside their range:")};
     for (const auto &f : failures) {
-        const QString name = QStringLiteral("%1 (%2)").arg(parameterName(f.parameter), QLatin1String(params::Parameters[f.parameter].name));
-        lines << (f.min < -1000 ? QStringLiteral("  %1 is %2; at most %3").arg(name).arg(f.value).arg(f.max)
-                                : QStringLiteral("  %1 is %2; allowed %3 to %4").arg(name).arg(f.value).arg(f.min).arg(f.max));
+        const QString name = QStringLiteral("%1 (%2)").arg(parameterName(f.parameter),
+                                                           QLatin1String(params::Parameters[f.parameter].name));
+        lines << (f.min < -1000
+                      ? QStringLiteral("  %1 is %2; at most %3").arg(name).arg(f.value).arg(f.max)
+                      : QStringLiteral("  %1 is %2; allowed %3 to %4").arg(name).arg(f.value).arg(f.min).arg(f.max));
     }
     throw Failure(Refused, lines.join(QLatin1Char('\n')));
 }
@@ -390,10 +413,15 @@ struct WriteRecord {
     QString text() const
     {
         const auto [done, notSent] = names();
-        const auto list = [](const QStringList &l) { return l.isEmpty() ? QStringLiteral("none") : l.join(QStringLiteral(", ")); };
+        const auto list = [](const QStringList &l) {
+            return l.isEmpty() ? QStringLiteral("none") : l.join(QStringLiteral(", "));
+        };
         QString out = QStringLiteral("written: %1").arg(list(done));
         if (failed)
-            out += QStringLiteral("; %1: %2").arg(refused ? QStringLiteral("refused") : QStringLiteral("no valid answer (may or may not be written)"), blockName(failed));
+            out += QStringLiteral("; %1: %2")
+                       .arg(refused ? QStringLiteral("refused")
+                                    : QStringLiteral("no valid answer (may or may not be written)"),
+                            blockName(failed));
         return out + QStringLiteral("; not sent: %1").arg(list(notSent));
     }
 
@@ -419,22 +447,30 @@ Failure withRecord(const Failure &f, const WriteRecord &record)
 }
 
 // The guards' warnings: they never refuse, a shop decides.
-void warnGuards(const params::ParameterSet &wanted, const params::ParameterSet &before, const Options &o, const ControllerIdentity &id)
+void warnGuards(const params::ParameterSet &wanted, const params::ParameterSet &before, const Options &o,
+                const ControllerIdentity &id)
 {
     for (const guards::Warning &w : guards::check(wanted, guards::region(o.region), &id.voltage(), &before))
-        err() << "qrdctl: warning: " << w.text << (w.region ? QStringLiteral(" [%1]").arg(QLatin1String(w.region->source)) : QString()) << "\n";
+        err() << "qrdctl: warning: " << w.text
+              << (w.region ? QStringLiteral(" [%1]").arg(QLatin1String(w.region->source)) : QString()) << "\n";
     err().flush();
 }
 
 // What each change does, in English: a line each after the changes (text), "effects" (--json).
-void printEffects(const params::ParameterSet &before, const params::ParameterSet &wanted, const Options &o, const ControllerIdentity &id)
+void printEffects(const params::ParameterSet &before, const params::ParameterSet &wanted, const Options &o,
+                  const ControllerIdentity &id)
 {
     const auto english = [](const char *key) { return QString::fromUtf8(lang::uiEnglish(key)); };
-    const QList<changeeffects::Effect> found = changeeffects::effects(before, wanted, &id, guards::region(o.region), english);
+    const QList<changeeffects::Effect> found =
+        changeeffects::effects(before, wanted, &id, guards::region(o.region), english);
     QJsonArray rows;
     for (const changeeffects::Effect &e : found) {
         const params::Parameter &p = params::Parameters[e.parameter];
-        rows.append(QJsonObject{{"section", blockName(p.block)}, {"key", p.key}, {"name", p.name}, {"values", e.values}, {"effect", e.effect}});
+        rows.append(QJsonObject{{"section", blockName(p.block)},
+                                {"key", p.key},
+                                {"name", p.name},
+                                {"values", e.values},
+                                {"effect", e.effect}});
     }
     runReport().insert("effects", rows);
     if (o.json || found.isEmpty())
@@ -447,7 +483,8 @@ void printEffects(const params::ParameterSet &before, const params::ParameterSet
 
 // The write of a set made from the controller's values: checks, guards, review, backup,
 // the changed blocks, read-back.
-int writeChanges(Controller &c, const params::ParameterSet *knownBefore, const params::ParameterSet &wanted, const Options &o);
+int writeChanges(Controller &c, const params::ParameterSet *knownBefore, const params::ParameterSet &wanted,
+                 const Options &o);
 
 int write(const Options &o)
 {
@@ -459,7 +496,8 @@ int write(const Options &o)
     return writeChanges(c, nullptr, wanted, o);
 }
 
-int writeChanges(Controller &c, const params::ParameterSet *knownBefore, const params::ParameterSet &wanted, const Options &o)
+int writeChanges(Controller &c, const params::ParameterSet *knownBefore, const params::ParameterSet &wanted,
+                 const Options &o)
 {
     QJsonObject &report = runReport();
     WriteRecord record;
@@ -475,7 +513,8 @@ int writeChanges(Controller &c, const params::ParameterSet *knownBefore, const p
         const QList<params::Difference> changes = params::ParameterSet::diff(before, wanted);
         report.insert("changes", diffJson(before, wanted, "controller", "file"));
         if (!o.json) {
-            err() << (changes.isEmpty() ? "No parameter changes.\n" : "What will change (parameter, name, controller, file):\n");
+            err() << (changes.isEmpty() ? "No parameter changes.\n"
+                                        : "What will change (parameter, name, controller, file):\n");
             err().flush();
             printDiff(before, wanted, o);
         }
@@ -510,14 +549,19 @@ int writeChanges(Controller &c, const params::ParameterSet *knownBefore, const p
             if (backup.made)
                 err() << "The controller's values are backed up in " << QDir::toNativeSeparators(backup.path) << "\n";
             else
-                err() << "The controller's values are those of its newest backup, " << QDir::toNativeSeparators(backup.path) << "; no new backup was made\n";
+                err() << "The controller's values are those of its newest backup, "
+                      << QDir::toNativeSeparators(backup.path) << "; no new backup was made\n";
             err().flush();
         } catch (const InOutError &e) {
             const QString reason = e.reason.isEmpty() ? QString::fromUtf8(e.what()) : e.reason;
             // No folder at all is the surroundings' mistake; a folder that takes no file is the disk's.
             if (folder.isEmpty())
-                throw Failure(BadUse, QStringLiteral("nothing written: no backup can be made: %1 (set HOME or XDG_DATA_HOME)").arg(reason));
-            throw Failure(NoBackup, QStringLiteral("nothing written: the backup could not be saved in %1: %2").arg(folder, reason));
+                throw Failure(BadUse,
+                              QStringLiteral("nothing written: no backup can be made: %1 (set HOME or XDG_DATA_HOME)")
+                                  .arg(reason));
+            throw Failure(
+                NoBackup,
+                QStringLiteral("nothing written: the backup could not be saved in %1: %2").arg(folder, reason));
         }
         for (std::uint8_t b : std::as_const(record.toWrite)) {
             try {
@@ -536,7 +580,9 @@ int writeChanges(Controller &c, const params::ParameterSet *knownBefore, const p
         try {
             after = c.readAll();
         } catch (const Failure &f) {
-            throw Failure(f.status, QStringLiteral("every block was sent, but not verified: %1").arg(QString::fromUtf8(f.what())));
+            throw Failure(
+                f.status,
+                QStringLiteral("every block was sent, but not verified: %1").arg(QString::fromUtf8(f.what())));
         }
         const QList<params::Difference> mismatches = params::ParameterSet::diff(wanted, after);
         if (!mismatches.isEmpty()) {
@@ -544,7 +590,8 @@ int writeChanges(Controller &c, const params::ParameterSet *knownBefore, const p
             QStringList lines{QStringLiteral("verify failed: the controller holds other values than the file:")};
             for (const params::Difference &d : mismatches)
                 lines << QStringLiteral("  %1: sent %2, the controller holds %3")
-                             .arg(parameterName(d.parameter), wanted.shown(d.parameter).display(), after.shown(d.parameter).display());
+                             .arg(parameterName(d.parameter), wanted.shown(d.parameter).display(),
+                                  after.shown(d.parameter).display());
             throw Failure(Refused, lines.join(QLatin1Char('\n')));
         }
     } catch (const Failure &f) {
@@ -553,8 +600,7 @@ int writeChanges(Controller &c, const params::ParameterSet *knownBefore, const p
     record.intoReport();
     report.insert("verified", true);
     report.insert("exitStatus", Ok);
-    err() << "Written and verified.\n"
-          << record.text() << "\n";
+    err() << "Written and verified.\n" << record.text() << "\n";
     err().flush();
     if (o.json)
         printJson(report);
@@ -565,7 +611,8 @@ presets::Preset findPreset(const Options &o, const QString &what)
 {
     const presets::LoadResult r = presets::find(o.places, what);
     if (!r.preset)
-        throw Failure(BadUse, QStringLiteral("%1: not applied, no usable preset:\n  %2").arg(what, r.problems.join(QStringLiteral("\n  "))));
+        throw Failure(BadUse, QStringLiteral("%1: not applied, no usable preset:\n  %2")
+                                  .arg(what, r.problems.join(QStringLiteral("\n  "))));
     return *r.preset;
 }
 
@@ -574,7 +621,8 @@ int apply(const Options &o)
     const presets::Preset preset = findPreset(o, o.args[0]);
     Controller c(requirePort(o), o.timeoutMs, o.progress);
     if (const QStringList misfits = presets::misfits(preset, c.identity()); !misfits.isEmpty())
-        throw Failure(Refused, QStringLiteral("%1: not applied, it does not fit this controller:\n  %2").arg(preset.name, misfits.join(QStringLiteral("\n  "))));
+        throw Failure(Refused, QStringLiteral("%1: not applied, it does not fit this controller:\n  %2")
+                                   .arg(preset.name, misfits.join(QStringLiteral("\n  "))));
     const params::ParameterSet before = c.readAll();
     const params::ParameterSet wanted = presets::applied(preset, before);
     checkRanges(wanted, c.identity().maxCurrent);
@@ -593,11 +641,22 @@ int listBackups(const Options &o)
                 const history::Entry &e = c.entries[i];
                 QJsonArray changed;
                 for (const params::Difference &d : e.sinceBefore)
-                    changed.append(QJsonObject{{"key", parameterName(d.parameter)}, {"name", params::Parameters[d.parameter].name}, {"before", typed(c.entries[i + 1].values.shown(d.parameter))}, {"after", typed(e.values.shown(d.parameter))}});
+                    changed.append(QJsonObject{{"key", parameterName(d.parameter)},
+                                               {"name", params::Parameters[d.parameter].name},
+                                               {"before", typed(c.entries[i + 1].values.shown(d.parameter))},
+                                               {"after", typed(e.values.shown(d.parameter))}});
                 QJsonArray blocks;
                 for (std::uint8_t b : e.blocks)
                     blocks.append(blockName(b));
-                rows.append(QJsonObject{{"file", e.backup.path}, {"name", QFileInfo(e.backup.path).completeBaseName()}, {"controller", c.identity}, {"model", e.backup.model}, {"time", e.backup.time.toString(Qt::ISODate)}, {"note", e.note}, {"first", e.first}, {"blocks", blocks}, {"changed", changed}});
+                rows.append(QJsonObject{{"file", e.backup.path},
+                                        {"name", QFileInfo(e.backup.path).completeBaseName()},
+                                        {"controller", c.identity},
+                                        {"model", e.backup.model},
+                                        {"time", e.backup.time.toString(Qt::ISODate)},
+                                        {"note", e.note},
+                                        {"first", e.first},
+                                        {"blocks", blocks},
+                                        {"changed", changed}});
             }
         }
         printJson(rows);
@@ -607,7 +666,8 @@ int listBackups(const Options &o)
         // Identities and notes come from files anyone may write: shown, never obeyed.
         out() << lang::shownName(c.identity) << '\n';
         for (const history::Entry &e : c.entries) {
-            out() << "  " << lang::shownName(QFileInfo(e.backup.path).completeBaseName()) << "  " << stamp(e.backup.time);
+            out() << "  " << lang::shownName(QFileInfo(e.backup.path).completeBaseName()) << "  "
+                  << stamp(e.backup.time);
             if (!e.note.isEmpty())
                 out() << "  \"" << lang::shownName(e.note) << '"';
             if (e.first)
@@ -670,8 +730,9 @@ int bundle(const Options &o)
     if (s.identity)
         report.insert("controller", identityJson(*s.identity));
     if (lineFailure)
-        throw Failure(lineFailure->status, QStringLiteral("%1\nthe support bundle %2 is saved without the controller's values")
-                                               .arg(QString::fromUtf8(lineFailure->what()), o.output));
+        throw Failure(lineFailure->status,
+                      QStringLiteral("%1\nthe support bundle %2 is saved without the controller's values")
+                          .arg(QString::fromUtf8(lineFailure->what()), o.output));
     report.insert("exitStatus", Ok);
     if (o.json) {
         printJson(report);
@@ -698,7 +759,18 @@ int listPresets(const Options &o)
             QJsonArray keys;
             for (int i : p.parameters)
                 keys.append(parameterName(i));
-            rows.append(QJsonObject{{"name", p.name}, {"title", p.title}, {"description", p.description}, {"author", p.author}, {"file", p.path}, {"shipped", p.shipped}, {"models", QJsonArray::fromStringList(p.models)}, {"voltages", QJsonArray::fromStringList(p.voltages)}, {"maxCurrent", p.maxCurrent > 0 ? QJsonValue(QJsonObject{{"min", p.minCurrent}, {"max", p.maxCurrent}}) : QJsonValue()}, {"keys", keys}});
+            rows.append(QJsonObject{
+                {"name", p.name},
+                {"title", p.title},
+                {"description", p.description},
+                {"author", p.author},
+                {"file", p.path},
+                {"shipped", p.shipped},
+                {"models", QJsonArray::fromStringList(p.models)},
+                {"voltages", QJsonArray::fromStringList(p.voltages)},
+                {"maxCurrent", p.maxCurrent > 0 ? QJsonValue(QJsonObject{{"min", p.minCurrent}, {"max", p.maxCurrent}})
+                                                : QJsonValue()},
+                {"keys", keys}});
         }
         printJson(rows);
         return Ok;
@@ -707,7 +779,8 @@ int listPresets(const Options &o)
         QStringList keys;
         for (int i : p.parameters)
             keys << parameterName(i);
-        out() << lang::shownName(p.name) << "  " << lang::shownName(p.title) << "  (" << keys.join(QStringLiteral(", ")) << ")  " << QDir::toNativeSeparators(p.path) << '\n';
+        out() << lang::shownName(p.name) << "  " << lang::shownName(p.title) << "  (" << keys.join(QStringLiteral(", "))
+              << ")  " << QDir::toNativeSeparators(p.path) << '\n';
     }
     out().flush();
     return Ok;
@@ -757,11 +830,13 @@ static int runCommand(const QString &command, const Options &o, bool jsonAsked)
                 throw Failure(BadUse, QStringLiteral("usage: qrdctl %1").arg(QLatin1String(v.use)));
             return v.run(o);
         }
-        err() << "qrdctl: " << (command.isEmpty() ? QStringLiteral("no command") : QStringLiteral("unknown command ") + command)
+        err() << "qrdctl: "
+              << (command.isEmpty() ? QStringLiteral("no command") : QStringLiteral("unknown command ") + command)
               << "\n\n"
               << Usage << "\n";
         if (jsonAsked)
-            printJson(QJsonObject{{"error", command.isEmpty() ? QStringLiteral("no command") : QStringLiteral("unknown command ") + command},
+            printJson(QJsonObject{{"error", command.isEmpty() ? QStringLiteral("no command")
+                                                              : QStringLiteral("unknown command ") + command},
                                   {"exitStatus", BadUse}});
         return BadUse;
     } catch (const Failure &f) {
@@ -775,31 +850,45 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationName(QStringLiteral("qrdctl"));
     QCoreApplication::setApplicationVersion(QStringLiteral(QRD_VERSION));
     QCommandLineParser cli;
-    cli.setApplicationDescription(QStringLiteral("The motor controller from the command line.\n\n") + QLatin1String(Usage));
+    cli.setApplicationDescription(QStringLiteral("The motor controller from the command line.\n\n")
+                                  + QLatin1String(Usage));
     cli.addHelpOption();
     cli.addVersionOption();
-    cli.addPositionalArgument(QStringLiteral("command"), QStringLiteral("ports, info, read, write, diff, export, doctor, presets, apply, backups or bundle"));
-    const QCommandLineOption port({QStringLiteral("p"), QStringLiteral("port")},
-                                  QStringLiteral("Serial port: ttyUSB0, or a path (relative to the working folder unless it starts with /)."),
-                                  QStringLiteral("port"));
-    const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")}, QStringLiteral("File to write, - for stdout."),
-                                    QStringLiteral("file"));
+    cli.addPositionalArgument(
+        QStringLiteral("command"),
+        QStringLiteral("ports, info, read, write, diff, export, doctor, presets, apply, backups or bundle"));
+    const QCommandLineOption port(
+        {QStringLiteral("p"), QStringLiteral("port")},
+        QStringLiteral("Serial port: ttyUSB0, or a path (relative to the working folder unless it starts with /)."),
+        QStringLiteral("port"));
+    const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
+                                    QStringLiteral("File to write, - for stdout."), QStringLiteral("file"));
     const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("Output for machines."));
-    const QCommandLineOption timeout(QStringLiteral("timeout"), QStringLiteral("Seconds to wait for each answer, 0.1 to 3600 (default: AnswerTimeoutMs of the settings, else 5)."),
-                                     QStringLiteral("s"), QStringLiteral("5"));
+    const QCommandLineOption timeout(
+        QStringLiteral("timeout"),
+        QStringLiteral(
+            "Seconds to wait for each answer, 0.1 to 3600 (default: AnswerTimeoutMs of the settings, else 5)."),
+        QStringLiteral("s"), QStringLiteral("5"));
     const QCommandLineOption all(QStringLiteral("all"), QStringLiteral("write: every block, changed or not."));
-    const QCommandLineOption dryRun(QStringLiteral("dry-run"), QStringLiteral("write, apply: show what would change, write nothing."));
-    const QCommandLineOption allNotes(QStringLiteral("all-notes"),
-                                      QStringLiteral("bundle: keep the backups' notes (other bikes' and customers' too); left out otherwise."));
-    const QCommandLineOption region(QStringLiteral("region"),
-                                    QStringLiteral("write, apply: the rider's region for the legal-limits warnings: eu, uk, us-20, us-28, au, ca or none (default: Region of the settings)."),
-                                    QStringLiteral("region"));
-    const QCommandLineOption note(QStringLiteral("note"), QStringLiteral("write, apply: a note for the backup (the bike, the customer)."),
+    const QCommandLineOption dryRun(QStringLiteral("dry-run"),
+                                    QStringLiteral("write, apply: show what would change, write nothing."));
+    const QCommandLineOption allNotes(
+        QStringLiteral("all-notes"),
+        QStringLiteral("bundle: keep the backups' notes (other bikes' and customers' too); left out otherwise."));
+    const QCommandLineOption region(
+        QStringLiteral("region"),
+        QStringLiteral("write, apply: the rider's region for the legal-limits warnings: eu, uk, us-20, us-28, au, ca "
+                       "or none (default: Region of the settings)."),
+        QStringLiteral("region"));
+    const QCommandLineOption note(QStringLiteral("note"),
+                                  QStringLiteral("write, apply: a note for the backup (the bike, the customer)."),
                                   QStringLiteral("text"));
     cli.addOptions({port, output, json, timeout, all, dryRun, region, note, allNotes});
     // Asked for JSON: every ending prints one document, a refused command line's too.
     const bool jsonAsked = app.arguments().mid(1).contains(QStringLiteral("--json"));
-    const auto failed = [jsonAsked](int status, const QString &message) { return failedWith(jsonAsked, status, message); };
+    const auto failed = [jsonAsked](int status, const QString &message) {
+        return failedWith(jsonAsked, status, message);
+    };
     if (!cli.parse(app.arguments()))
         return failed(BadUse, cli.errorText());
     // Printed here rather than by the parser, which on Windows shows a message box instead
@@ -827,8 +916,10 @@ int main(int argc, char **argv)
     // Not given: the answer time the window uses, from the same settings; one that waits for
     // ever (0) or lies outside the option's range leaves the 5 seconds.
     if (!cli.isSet(timeout)) {
-        const ProgramSettings settings = ProgramSettings::load(places::Places::decide(QCoreApplication::applicationDirPath()));
-        if (settings.answerTimeoutGiven && settings.answerTimeoutMs >= MinTimeout * 1000 && settings.answerTimeoutMs <= MaxTimeout * 1000)
+        const ProgramSettings settings =
+            ProgramSettings::load(places::Places::decide(QCoreApplication::applicationDirPath()));
+        if (settings.answerTimeoutGiven && settings.answerTimeoutMs >= MinTimeout * 1000
+            && settings.answerTimeoutMs <= MaxTimeout * 1000)
             o.timeoutMs = settings.answerTimeoutMs;
     }
     o.progress = platform::stderrIsTerminal();
@@ -840,7 +931,8 @@ int main(int argc, char **argv)
     o.places = places::Places::decide(QCoreApplication::applicationDirPath());
     o.note = cli.value(note);
     o.region = cli.isSet(region) ? cli.value(region) : ProgramSettings::load(o.places).region;
-    if (!o.region.isEmpty() && o.region.compare(QLatin1String("none"), Qt::CaseInsensitive) != 0 && !guards::region(o.region)) {
+    if (!o.region.isEmpty() && o.region.compare(QLatin1String("none"), Qt::CaseInsensitive) != 0
+        && !guards::region(o.region)) {
         err() << "qrdctl: unknown region \"" << o.region << "\" (eu, uk, us-20, us-28, au, ca or none)\n";
         return BadUse;
     }

@@ -1,21 +1,21 @@
 // What a screen reader sees of the three pages: every control that takes the focus has a name,
 // in the current language, and no designer name reaches it.
 #include "formfixture.h"
-#include "window/files/filewindow.h"
 #include "ui_filewindow.h"
+#include "window/files/filewindow.h"
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
-#include <QTabBar>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
-#include <QImage>
-#include <QPalette>
+#include <QTabBar>
 #include <cmath>
 
 namespace {
@@ -137,14 +137,16 @@ private slots:
         f.ui().TabbedNotebook1->setCurrentIndex(page);
         const QMap<QString, QString> english = namesOnPage(sheet);
         QVERIFY(english.size() > 8);
-        const QRegularExpression designer(QStringLiteral("^(Edit|Label|ComboBox|Image|BitBtn|Panel|TabSheet)\\s*\\d+$"));
+        const QRegularExpression designer(
+            QStringLiteral("^(Edit|Label|ComboBox|Image|BitBtn|Panel|TabSheet)\\s*\\d+$"));
         for (auto it = english.begin(); it != english.end(); ++it) {
             QVERIFY2(!it.value().trimmed().isEmpty(), qPrintable(it.key() + " has no name"));
             QVERIFY2(!designer.match(it.value()).hasMatch(), qPrintable(it.key() + " is named " + it.value()));
             QWidget *w = sheet->findChild<QWidget *>(it.key());
             // A list by its caption, never by the entry it shows; a picture that takes the focus is a button.
             if (auto *list = qobject_cast<QComboBox *>(w))
-                QVERIFY2(it.value() != list->currentText(), qPrintable(it.key() + " is named by its value " + it.value()));
+                QVERIFY2(it.value() != list->currentText(),
+                         qPrintable(it.key() + " is named by its value " + it.value()));
             if (it.key().startsWith(QLatin1String("Image")))
                 QVERIFY2(QAccessible::queryAccessibleInterface(w)->role() == QAccessible::Button, qPrintable(it.key()));
         }
@@ -322,18 +324,18 @@ private slots:
         QAccessibleInterface *a = QAccessible::queryAccessibleInterface(w);
         QCOMPARE(a->role(), QAccessible::Dialog);
         QCOMPARE(a->text(QAccessible::Name), saving ? QStringLiteral("Save") : QStringLiteral("Load"));
-        const std::pair<QWidget *, const char *> named[] = {
-            {w->ui()->Edit1, "Directory Name"},
-            {w->ui()->DirectoryListBox1, "Directories"},
-            {w->ui()->FileListBox1, "Files"},
-            {w->ui()->DriveComboBox1, "Drives"},
-            {w->ui()->FilterComboBox1, "File type"},
-            {w->ui()->BitBtn1, saving ? "Save" : "Load"},
-            {w->ui()->BitBtn2, "Cancel"}};
+        const std::pair<QWidget *, const char *> named[] = {{w->ui()->Edit1, "Directory Name"},
+                                                            {w->ui()->DirectoryListBox1, "Directories"},
+                                                            {w->ui()->FileListBox1, "Files"},
+                                                            {w->ui()->DriveComboBox1, "Drives"},
+                                                            {w->ui()->FilterComboBox1, "File type"},
+                                                            {w->ui()->BitBtn1, saving ? "Save" : "Load"},
+                                                            {w->ui()->BitBtn2, "Cancel"}};
         for (const auto &[control, name] : named)
             QCOMPARE(QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name), QLatin1String(name));
         // The filter's entry is heard as its value.
-        QCOMPARE(QAccessible::queryAccessibleInterface(w->ui()->FilterComboBox1)->text(QAccessible::Value), QStringLiteral("*.el"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(w->ui()->FilterComboBox1)->text(QAccessible::Value),
+                 QStringLiteral("*.el"));
     }
 
     // Tab through the whole window, from its start: every control the focus rests on has a name.
@@ -356,13 +358,15 @@ private slots:
                     break;
                 seen.insert(focus);
                 const QString name = QAccessible::queryAccessibleInterface(focus)->text(QAccessible::Name).trimmed();
-                QVERIFY2(!name.isEmpty(), qPrintable(QStringLiteral("page %1, stop %2: %3 (%4) has no name")
-                                                         .arg(page)
-                                                         .arg(i)
-                                                         .arg(focus->objectName(), QLatin1String(focus->metaObject()->className()))));
+                QVERIFY2(!name.isEmpty(),
+                         qPrintable(QStringLiteral("page %1, stop %2: %3 (%4) has no name")
+                                        .arg(page)
+                                        .arg(i)
+                                        .arg(focus->objectName(), QLatin1String(focus->metaObject()->className()))));
                 QTest::keyClick(focus, Qt::Key_Tab);
             }
-            QVERIFY2(seen.size() > (page == 3 ? 5 : 10), qPrintable(QStringLiteral("page %1: %2 stops").arg(page).arg(seen.size())));
+            QVERIFY2(seen.size() > (page == 3 ? 5 : 10),
+                     qPrintable(QStringLiteral("page %1: %2 stops").arg(page).arg(seen.size())));
         }
     }
 
@@ -381,7 +385,13 @@ private slots:
         const QPalette before = QApplication::palette();
         if (dark) {
             QPalette p;
-            for (auto [role, colour] : {std::pair{QPalette::Window, 0x2D2D2D}, {QPalette::WindowText, 0xEEEEEE}, {QPalette::Base, 0x1E1E1E}, {QPalette::AlternateBase, 0x2A2A2A}, {QPalette::Text, 0xEEEEEE}, {QPalette::Button, 0x353535}, {QPalette::ButtonText, 0xEEEEEE}})
+            for (auto [role, colour] : {std::pair{QPalette::Window, 0x2D2D2D},
+                                        {QPalette::WindowText, 0xEEEEEE},
+                                        {QPalette::Base, 0x1E1E1E},
+                                        {QPalette::AlternateBase, 0x2A2A2A},
+                                        {QPalette::Text, 0xEEEEEE},
+                                        {QPalette::Button, 0x353535},
+                                        {QPalette::ButtonText, 0xEEEEEE}})
                 p.setColor(role, QColor(QRgb(colour)));
             QApplication::setPalette(p);
         }
@@ -399,9 +409,11 @@ private slots:
         auto measure = [&](QWidget *area) {
             const QImage image = area->grab().toImage();
             for (QWidget *w : area->findChildren<QWidget *>()) {
-                const bool text = (qobject_cast<QLabel *>(w) && !w->inherits("ClickableImage") && !qobject_cast<QLabel *>(w)->text().trimmed().isEmpty())
+                const bool text = (qobject_cast<QLabel *>(w) && !w->inherits("ClickableImage")
+                                   && !qobject_cast<QLabel *>(w)->text().trimmed().isEmpty())
                                   || (qobject_cast<QLineEdit *>(w) && !qobject_cast<QLineEdit *>(w)->text().isEmpty());
-                if (!text || !w->isVisibleTo(area) || w->objectName().isEmpty() || w->objectName() == QLatin1String("StaticText1"))
+                if (!text || !w->isVisibleTo(area) || w->objectName().isEmpty()
+                    || w->objectName() == QLatin1String("StaticText1"))
                     continue;
                 const QRect rect = QRect(w->mapTo(area, QPoint(0, 0)), w->size()).intersected(image.rect());
                 if (rect.isEmpty())

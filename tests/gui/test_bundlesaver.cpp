@@ -3,8 +3,8 @@
 // controller's values, the traffic and the check, and the message names the file or the failure.
 #include "connected.h"
 #include "core/files/history.h"
-#include <QRegularExpression>
 #include <QProcess>
+#include <QRegularExpression>
 
 namespace {
 QStringList entries(const QString &zip)
@@ -41,13 +41,16 @@ private slots:
         QCOMPARE(shownCaption(c.ui().SaveBundle1->text()), QStringLiteral("Save support bundle..."));
         c.f.saveFile = c.f.P + "bundle.zip";
         c.ui().SaveBundle1->trigger();
-        QVERIFY2(c.f.suggestedBundle.endsWith("/qrdcontroller-bundle-20150305-1407.zip"), qPrintable(c.f.suggestedBundle));
+        QVERIFY2(c.f.suggestedBundle.endsWith("/qrdcontroller-bundle-20150305-1407.zip"),
+                 qPrintable(c.f.suggestedBundle));
         QCOMPARE(c.f.messages.size(), 1);
         QCOMPARE(c.f.messages[0].kind, MessageKind::Information);
-        QVERIFY2(c.f.messages[0].text.startsWith("The support bundle is saved in " + QDir::toNativeSeparators(c.f.saveFile) + "."),
+        QVERIFY2(c.f.messages[0].text.startsWith("The support bundle is saved in "
+                                                 + QDir::toNativeSeparators(c.f.saveFile) + "."),
                  qPrintable(c.f.messages[0].text));
         const QStringList listed = entries(c.f.saveFile);
-        QCOMPARE(listed.mid(0, 5), (QStringList{"README.txt", "version.txt", "controller.txt", "pages.el", "controller.el"}));
+        QCOMPARE(listed.mid(0, 5),
+                 (QStringList{"README.txt", "version.txt", "controller.txt", "pages.el", "controller.el"}));
         QVERIFY(listed.contains("traffic.txt") && listed.contains("check.txt") && listed.contains("settings.ini"));
         QVERIFY(entry(c.f.saveFile, "version.txt").startsWith("Program: qrdcontroller "));
         QVERIFY(entry(c.f.saveFile, "controller.txt").contains("Model: QR01\n"));
@@ -56,7 +59,8 @@ private slots:
         QVERIFY(entry(c.f.saveFile, "traffic.txt").contains("received"));
         // The message names exactly what the bundle holds.
         QCOMPARE(c.f.messages[0].text, "The support bundle is saved in " + QDir::toNativeSeparators(c.f.saveFile)
-                                           + ". Look inside before you send it: it holds " + listed.join(", ") + " and nothing else.");
+                                           + ". Look inside before you send it: it holds " + listed.join(", ")
+                                           + " and nothing else.");
 
         // A note of the session's backup stays out unless Help > "Include all notes in the
         // bundle" is ticked.
@@ -66,7 +70,8 @@ private slots:
         c.f.messages.clear();
         c.ui().SaveBundle1->trigger();
         QVERIFY(!entry(c.f.saveFile, backups[0]).contains("customer 2"));
-        QCOMPARE(shownCaption(c.form().findChild<QAction *>("BundleAllNotes1")->text()), QStringLiteral("Include all notes in the bundle"));
+        QCOMPARE(shownCaption(c.form().findChild<QAction *>("BundleAllNotes1")->text()),
+                 QStringLiteral("Include all notes in the bundle"));
         c.form().findChild<QAction *>("BundleAllNotes1")->trigger();
         c.ui().SaveBundle1->trigger();
         QVERIFY(entry(c.f.saveFile, backups[0]).contains("Note=customer 2, blue frame"));
@@ -77,7 +82,8 @@ private slots:
         c.ui().SaveBundle1->trigger();
         QCOMPARE(c.f.messages.size(), 1);
         QCOMPARE(c.f.messages[0].kind, MessageKind::Error);
-        QVERIFY2(c.f.messages[0].text.startsWith("The support bundle could not be saved as " + QDir::toNativeSeparators(c.f.saveFile) + ": "),
+        QVERIFY2(c.f.messages[0].text.startsWith("The support bundle could not be saved as "
+                                                 + QDir::toNativeSeparators(c.f.saveFile) + ": "),
                  qPrintable(c.f.messages[0].text));
         QVERIFY(!QFileInfo::exists(c.f.saveFile));
 

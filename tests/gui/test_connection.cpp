@@ -1,16 +1,16 @@
 // The connection part on its own: built from the designed controls, a session, the message
 // boxes, the status bar and the help area, without a main window. Each text it asks for is
 // shown here as "<key> arguments", so that the test sees which text it chose and what filled it.
+#include "controllerthread.h"
+#include "core/files/settings.h"
+#include "core/link/session.h"
+#include "designed.h"
+#include "ui_tform1.h"
 #include "window/app/appenv.h"
 #include "window/app/messages.h"
 #include "window/lang/helparea.h"
 #include "window/link/connection.h"
 #include "window/link/statusview.h"
-#include "core/files/settings.h"
-#include "core/link/session.h"
-#include "controllerthread.h"
-#include "designed.h"
-#include "ui_tform1.h"
 #include <QMainWindow>
 #include <QSignalSpy>
 #include <QTest>
@@ -31,7 +31,9 @@ struct Bench : Designed {
 
     AppEnv env;
     QList<Shown> shown;
-    Messages messages{&window, [this](QWidget *, MessageKind kind, const QString &, const QString &text) { shown.append({kind, text}); }};
+    Messages messages{&window, [this](QWidget *, MessageKind kind, const QString &, const QString &text) {
+                          shown.append({kind, text});
+                      }};
     UiText text = [](const char *key) { return QStringLiteral("<%1> %2 %3").arg(QLatin1String(key)); };
     ControllerSession session;
     StatusView status{ui.StatusBar1};
@@ -71,7 +73,8 @@ private slots:
         b.connection->open();
         QCOMPARE(b.shown.size(), 1);
         QCOMPARE(b.shown[0].kind, MessageKind::Error);
-        QVERIFY2(b.shown[0].text.contains(QStringLiteral("\r\n\r\n<ui_port_missing> ") + missing), qPrintable(b.shown[0].text));
+        QVERIFY2(b.shown[0].text.contains(QStringLiteral("\r\n\r\n<ui_port_missing> ") + missing),
+                 qPrintable(b.shown[0].text));
         QCOMPARE(started.size(), 0);
         QVERIFY(!b.ui.BitBtn11->isEnabled());
         QCOMPARE(b.session.linkState(), LinkState::Closed);

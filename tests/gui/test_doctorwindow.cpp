@@ -47,14 +47,16 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("conclusion"); // %1: the port
         QTest::addColumn<QString>("fix");
-        QTest::newRow("English") << QByteArray("0") << "Check connection..."
-                                 << "Connection check"
-                                 << "The port %1 does not exist."
-                                 << "What to do: Plug in the adapter and choose the port it gets, usually ttyUSB0 or ttyACM0.";
-        QTest::newRow("German") << QByteArray("1") << "Verbindung prüfen..."
-                                << "Verbindungsprüfung"
-                                << "Den Port %1 gibt es nicht."
-                                << "Was zu tun ist: Steck den Adapter ein und wähle den Port, den er bekommt, meist ttyUSB0 oder ttyACM0.";
+        QTest::newRow("English")
+            << QByteArray("0") << "Check connection..."
+            << "Connection check"
+            << "The port %1 does not exist."
+            << "What to do: Plug in the adapter and choose the port it gets, usually ttyUSB0 or ttyACM0.";
+        QTest::newRow("German")
+            << QByteArray("1") << "Verbindung prüfen..."
+            << "Verbindungsprüfung"
+            << "Den Port %1 gibt es nicht."
+            << "Was zu tun ist: Steck den Adapter ein und wähle den Port, den er bekommt, meist ttyUSB0 oder ttyACM0.";
     }
     void entryOpensTheReport()
     {
@@ -85,7 +87,8 @@ private slots:
         w->findChild<QPushButton *>(QStringLiteral("DoctorCopy"))->click();
         const QString copied = QGuiApplication::clipboard()->text();
         QVERIFY2(copied.startsWith(conclusion.arg(port) + '\n' + fix + "\n\n"), qPrintable(copied));
-        QVERIFY2(copied.contains(QStringLiteral("\nPort %1: does not exist\nUSB serial adapters: none\n").arg(port)), qPrintable(copied));
+        QVERIFY2(copied.contains(QStringLiteral("\nPort %1: does not exist\nUSB serial adapters: none\n").arg(port)),
+                 qPrintable(copied));
     }
 
     // The report on show follows a change of language.
@@ -102,8 +105,9 @@ private slots:
         b.f.ui().cl_box->setCurrentIndex(1);
         QCOMPARE(w->windowTitle(), QStringLiteral("Verbindungsprüfung"));
         QCOMPARE(w->conclusionText(), QStringLiteral("Es ist kein USB-Seriell-Adapter eingesteckt."));
-        QCOMPARE(w->fixText(), QStringLiteral("Was zu tun ist: Steck den Adapter ein. Ist er eingesteckt, versuche eine andere "
-                                              "USB-Buchse oder ein anderes Kabel."));
+        QCOMPARE(w->fixText(),
+                 QStringLiteral("Was zu tun ist: Steck den Adapter ein. Ist er eingesteckt, versuche eine andere "
+                                "USB-Buchse oder ein anderes Kabel."));
         QCOMPARE(shownCaption(b.f.ui().CheckConnection1->text()), QStringLiteral("Verbindung prüfen..."));
     }
 
@@ -115,18 +119,27 @@ private slots:
         QTest::addColumn<QString>("conclusion"); // %1 the port, %2 the requests as \d+
         QTest::addColumn<QString>("fix");        // %1 the port
         QTest::addColumn<QString>("facts");
-        QTest::newRow("German") << QByteArray("1")
-                                << "Der Port %1 lässt sich öffnen, aber niemand antwortet: %2 Verbindungsanfragen blieben ohne Antwort."
-                                << "Was zu tun ist: Prüfe, ob der Controller Strom hat und sein Schlüsselschalter an ist, ob das Kabel an beiden Enden fest steckt, ob %1 der Port des Adapters ist und ob die Leitung weder vertauscht noch locker ist (TX des Adapters an RX des Controllers)."
-                                << "Technische Angaben (englisch, für den Support):";
-        QTest::newRow("French") << QByteArray("3")
-                                << "Le port %1 s'ouvre, mais rien n'y répond\u00a0: %2 demandes de connexion sont restées sans réponse."
-                                << "Que faire\u00a0: Vérifiez que le contrôleur est alimenté et son contacteur à clé allumé, que le câble est bien branché aux deux bouts, que %1 est bien le port de l'adaptateur et que la ligne n'est ni croisée ni desserrée (TX de l'adaptateur vers RX du contrôleur)."
-                                << "Détails techniques (en anglais, pour l'assistance)\u00a0:";
-        QTest::newRow("Turkish") << QByteArray("7")
-                                 << "%1 portu açılıyor, ancak hiçbir şey yanıt vermiyor: %2 bağlantı isteği yanıtsız kaldı."
-                                 << "Yapmanız gerekenler: Kontrolcünün elektriği olduğunu ve kontak anahtarının açık olduğunu, kablonun iki ucunun da sıkıca takılı olduğunu, %1 portunun adaptörün portu olduğunu ve hattın ters bağlı ya da gevşek olmadığını (adaptörün TX'i kontrolcünün RX'ine) kontrol edin."
-                                 << "Teknik bilgiler (İngilizce, destek için):";
+        QTest::newRow("German")
+            << QByteArray("1")
+            << "Der Port %1 lässt sich öffnen, aber niemand antwortet: %2 Verbindungsanfragen blieben ohne Antwort."
+            << "Was zu tun ist: Prüfe, ob der Controller Strom hat und sein Schlüsselschalter an ist, ob das Kabel an "
+               "beiden Enden fest steckt, ob %1 der Port des Adapters ist und ob die Leitung weder vertauscht noch "
+               "locker ist (TX des Adapters an RX des Controllers)."
+            << "Technische Angaben (englisch, für den Support):";
+        QTest::newRow("French")
+            << QByteArray("3")
+            << "Le port %1 s'ouvre, mais rien n'y répond\u00a0: %2 demandes de connexion sont restées sans réponse."
+            << "Que faire\u00a0: Vérifiez que le contrôleur est alimenté et son contacteur à clé allumé, que le câble "
+               "est bien branché aux deux bouts, que %1 est bien le port de l'adaptateur et que la ligne n'est ni "
+               "croisée ni desserrée (TX de l'adaptateur vers RX du contrôleur)."
+            << "Détails techniques (en anglais, pour l'assistance)\u00a0:";
+        QTest::newRow("Turkish")
+            << QByteArray("7")
+            << "%1 portu açılıyor, ancak hiçbir şey yanıt vermiyor: %2 bağlantı isteği yanıtsız kaldı."
+            << "Yapmanız gerekenler: Kontrolcünün elektriği olduğunu ve kontak anahtarının açık olduğunu, kablonun iki "
+               "ucunun da sıkıca takılı olduğunu, %1 portunun adaptörün portu olduğunu ve hattın ters bağlı ya da "
+               "gevşek olmadığını (adaptörün TX'i kontrolcünün RX'ine) kontrol edin."
+            << "Teknik bilgiler (İngilizce, destek için):";
     }
     void silentLineInEachLanguage()
     {
@@ -142,8 +155,10 @@ private slots:
         c.ui().CheckConnection1->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(shown.count(), 1, 60000);
         DoctorWindow *w = c.form().parts().connection().doctor()->window();
-        const QString said = QRegularExpression::escape(conclusion.arg(port, QStringLiteral("@"))).replace(QStringLiteral("\\@"), QStringLiteral("[0-9]+"));
-        QVERIFY2(QRegularExpression(QLatin1Char('^') + said + QLatin1Char('$')).match(w->conclusionText()).hasMatch(), qPrintable(w->conclusionText()));
+        const QString said = QRegularExpression::escape(conclusion.arg(port, QStringLiteral("@")))
+                                 .replace(QStringLiteral("\\@"), QStringLiteral("[0-9]+"));
+        QVERIFY2(QRegularExpression(QLatin1Char('^') + said + QLatin1Char('$')).match(w->conclusionText()).hasMatch(),
+                 qPrintable(w->conclusionText()));
         QCOMPARE(w->fixText(), fix.arg(port));
         auto *heading = w->findChild<QLabel *>(QStringLiteral("DoctorFactsHeading"));
         QVERIFY(heading && heading->isVisible());
@@ -171,7 +186,8 @@ private slots:
         QCOMPARE(b.f.messages.size(), 1);
         QCOMPARE(form.parts().status().text(), Hint);
         b.f.ui().cl_box->setCurrentIndex(1);
-        QCOMPARE(form.parts().status().text(), QStringLiteral("Help > Verbindung prüfen... findet den Grund und sagt, was zu tun ist."));
+        QCOMPARE(form.parts().status().text(),
+                 QStringLiteral("Help > Verbindung prüfen... findet den Grund und sagt, was zu tun ist."));
     }
 
     // A controller that never answers: after the answer time the status bar says what to check.
@@ -186,10 +202,11 @@ private slots:
         const QString port = c.controller.path;
         c.ui().BitBtn1->click();
         QCOMPARE(c.form().parts().status().text(), QStringLiteral("Waiting for the controller on %1...").arg(port));
-        QTRY_COMPARE_WITH_TIMEOUT(c.form().parts().status().text(),
-                                  QStringLiteral("No answer from the controller on %1. Help > Check connection... looks for the cause.")
-                                      .arg(port),
-                                  60000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            c.form().parts().status().text(),
+            QStringLiteral("No answer from the controller on %1. Help > Check connection... looks for the cause.")
+                .arg(port),
+            60000);
         QVERIFY(c.form().session().retrying()); // it keeps asking
         // Close ends the wait.
         c.ui().BitBtn1->click();
@@ -220,10 +237,12 @@ private slots:
         QVERIFY2(conclusion.startsWith(QStringLiteral("The port %1 opens, but nothing answers on it: ").arg(port))
                      && conclusion.endsWith(QStringLiteral(" connect requests got no reply.")),
                  qPrintable(conclusion));
-        QCOMPARE(w->fixText(), QStringLiteral("What to do: Check that the controller is powered and its key switch is on, that the cable is "
-                                              "plugged in firmly at both ends, that %1 is the adapter's port, and that the line is neither "
-                                              "crossed nor loose (the adapter's TX to the controller's RX).")
-                                   .arg(port));
+        QCOMPARE(w->fixText(),
+                 QStringLiteral(
+                     "What to do: Check that the controller is powered and its key switch is on, that the cable is "
+                     "plugged in firmly at both ends, that %1 is the adapter's port, and that the line is neither "
+                     "crossed nor loose (the adapter's TX to the controller's RX).")
+                     .arg(port));
         QVERIFY(!w->reportText().contains(QStringLiteral("can be used")));
         // Connect has its line back and goes on asking.
         QCOMPARE(c.form().session().linkState(), LinkState::Open);
@@ -251,13 +270,15 @@ private slots:
         QCOMPARE(c.ui().Label7->text(), QStringLiteral("Model:"));
         QCOMPARE(c.ui().Label6->text(), QStringLiteral("Manufacturer:"));
         QVERIFY(!c.ui().BitBtn2->isEnabled());
-        QCOMPARE(c.form().parts().status().text(), QStringLiteral("Waiting for the controller on %1...").arg(silent.path));
+        QCOMPARE(c.form().parts().status().text(),
+                 QStringLiteral("Waiting for the controller on %1...").arg(silent.path));
         QCOMPARE(c.form().cursor().shape(), Qt::BusyCursor);
         // When the answer time is over, the status bar says so and the pointer is plain again.
-        QTRY_COMPARE_WITH_TIMEOUT(c.form().parts().status().text(),
-                                  QStringLiteral("No answer from the controller on %1. Help > Check connection... looks for the cause.")
-                                      .arg(silent.path),
-                                  60000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            c.form().parts().status().text(),
+            QStringLiteral("No answer from the controller on %1. Help > Check connection... looks for the cause.")
+                .arg(silent.path),
+            60000);
         QCOMPARE(c.form().cursor().shape(), Qt::ArrowCursor);
     }
 
@@ -278,15 +299,17 @@ private slots:
     {
         Bench b;
         b.start("0", [&](AppEnv &e) {
-            e.serialPorts = AppEnv::forProgram(places::Places::portable(b.f.P), QStringLiteral("/dev/ttyUSB7")).serialPorts;
+            e.serialPorts =
+                AppEnv::forProgram(places::Places::portable(b.f.P), QStringLiteral("/dev/ttyUSB7")).serialPorts;
         });
         QCOMPARE(b.f.ui().ComboBox1->itemText(0), QStringLiteral("/dev/ttyUSB7"));
         QCOMPARE(b.f.ui().ComboBox1->currentText(), QStringLiteral("/dev/ttyUSB7"));
         b.f.form->parts().connection().refreshPortList();
         QCOMPARE(b.f.ui().ComboBox1->currentText(), QStringLiteral("/dev/ttyUSB7"));
         b.f.ui().BitBtn1->click();
-        QCOMPARE(b.f.texts(), QStringList{QStringLiteral("Error opening serial port\r\n\r\nThe port /dev/ttyUSB7 does not exist. Plug in the "
-                                                         "adapter and choose its port from the list.")});
+        QCOMPARE(b.f.texts(), QStringList{QStringLiteral(
+                                  "Error opening serial port\r\n\r\nThe port /dev/ttyUSB7 does not exist. Plug in the "
+                                  "adapter and choose its port from the list.")});
     }
 };
 

@@ -1,12 +1,12 @@
 // What a full disk, a FIFO or a runaway file does to the files the program reads and writes:
 // nothing it writes may end shorter or different, and nothing it reads may block the start.
-#include "formfixture.h"
-#include "fulldisk.h"
-#include "window/files/filewindow.h"
+#include "core/errors.h"
 #include "core/files/safefile.h"
 #include "core/lang/langfiles.h"
-#include "core/errors.h"
+#include "formfixture.h"
+#include "fulldisk.h"
 #include "ui_filewindow.h"
+#include "window/files/filewindow.h"
 #include <QCryptographicHash>
 #include <sys/stat.h>
 
@@ -41,8 +41,10 @@ private slots:
             QCOMPARE(f.readAll(), OldSet);
         }
         QVERIFY(!safefile::createNewFile(dir.path() + "/disk/new.jpg", QByteArray(100, 'j')).isEmpty());
-        QCOMPARE(QDir(dir.path() + "/disk").entryList(QDir::Files | QDir::Hidden), QStringList({".filler", "system.el"}));
-        QVERIFY_THROWS_EXCEPTION(InOutError, lang::WriteLanguageIndex(places::Places::portable(dir.path() + "/disk/"), 3));
+        QCOMPARE(QDir(dir.path() + "/disk").entryList(QDir::Files | QDir::Hidden),
+                 QStringList({".filler", "system.el"}));
+        QVERIFY_THROWS_EXCEPTION(InOutError,
+                                 lang::WriteLanguageIndex(places::Places::portable(dir.path() + "/disk/"), 3));
         QVERIFY(!QFileInfo::exists(dir.path() + "/disk/language.txt"));
     }
 
@@ -82,7 +84,8 @@ private slots:
         f.saveFile = f.P + "disk/export.txt";
         f.ui().Button5->click();
         QCOMPARE(f.messages.size(), 1);
-        QVERIFY(f.messages[0].text.startsWith(QStringLiteral("Datei \"%1\" kann nicht erstellt werden. ").arg(f.saveFile)));
+        QVERIFY(
+            f.messages[0].text.startsWith(QStringLiteral("Datei \"%1\" kann nicht erstellt werden. ").arg(f.saveFile)));
 
         f.form->Editmode1Click();
         f.openFile = f.P + "disk/nr1.txt";
@@ -90,7 +93,8 @@ private slots:
         f.ui().Memo1->setPlainText(QStringLiteral("a longer help text than the one on disk"));
         f.ui().Button7->click();
         QCOMPARE(f.messages.size(), 2);
-        QVERIFY(f.messages[1].text.startsWith(QStringLiteral("E/A-Fehler: %1 kann nicht geschrieben werden").arg(f.openFile)));
+        QVERIFY(f.messages[1].text.startsWith(
+            QStringLiteral("E/A-Fehler: %1 kann nicht geschrieben werden").arg(f.openFile)));
         QCOMPARE(f.read("disk/export.txt"), QByteArray("old export\r\n"));
         QCOMPARE(f.read("disk/nr1.txt"), QByteArray("old help\r\n"));
     }
@@ -98,8 +102,8 @@ private slots:
     void fifosInPlaceOfFilesDoNotBlockTheStart()
     {
         FormFixture f;
-        for (const char *name : {"system.el", "settings.ini", "language/ger/label_1.txt", "language/ger/tab_1.txt",
-                                 "language/vers.txt"}) {
+        for (const char *name :
+             {"system.el", "settings.ini", "language/ger/label_1.txt", "language/ger/tab_1.txt", "language/vers.txt"}) {
             f.own(name);
             makeFifo(f.P + name);
         }
@@ -123,7 +127,8 @@ private slots:
         f.start(); // read as missing (German); storing the choice over it is refused with the file's error
         QCOMPARE(f.form->parts().language().index(), 1);
         QCOMPARE(f.messages.size(), 1);
-        QVERIFY(f.messages[0].text.startsWith(QStringLiteral("E/A-Fehler: %1language.txt kann nicht geschrieben werden").arg(f.P)));
+        QVERIFY(f.messages[0].text.startsWith(
+            QStringLiteral("E/A-Fehler: %1language.txt kann nicht geschrieben werden").arg(f.P)));
         QVERIFY(QFileInfo(f.P + "language.txt").isFile() == false);
     }
 

@@ -1,15 +1,17 @@
 // Parameter files, the Save and Load windows and the text export.
-#include "window/files/filewindow.h"
 #include "core/errors.h"
-#include "formfixture.h"
 #include "core/params/parameterset.h"
-#include <QProcess>
+#include "formfixture.h"
 #include "ui_filewindow.h"
+#include "window/files/filewindow.h"
+#include <QProcess>
 
 namespace {
 const QByteArray DefaultFile =
-    "[Basic]\r\nLBP=10\r\nLC=10\r\nALC0=10\r\nALC1=10\r\nALC2=10\r\nALC3=10\r\nALC4=10\r\nALC5=10\r\nALC6=10\r\nALC7=10\r\n"
-    "ALC8=10\r\nALC9=10\r\nALBP0=10\r\nALBP1=10\r\nALBP2=10\r\nALBP3=10\r\nALBP4=10\r\nALBP5=10\r\nALBP6=10\r\nALBP7=10\r\n"
+    "[Basic]\r\nLBP=10\r\nLC=10\r\nALC0=10\r\nALC1=10\r\nALC2=10\r\nALC3=10\r\nALC4=10\r\nALC5=10\r\nALC6=10\r\nALC7="
+    "10\r\n"
+    "ALC8=10\r\nALC9=10\r\nALBP0=10\r\nALBP1=10\r\nALBP2=10\r\nALBP3=10\r\nALBP4=10\r\nALBP5=10\r\nALBP6=10\r\nALBP7="
+    "10\r\n"
     "ALBP8=10\r\nALBP9=10\r\nWD=10\r\nSMM=0\r\nSMS=10\r\n"
     "[Pedal Assist]\r\nPT=0\r\nDA=0\r\nSL=0\r\nSSM=0\r\nWM=0\r\nSC=10\r\nSDN=10\r\nTS=10\r\nCD=10\r\nSD=10\r\nKC=10\r\n"
     "[Throttle Handle]\r\nSV=10\r\nEV=10\r\nMODE=0\r\nDA=0\r\nSL=0\r\nSC=10\r\n";
@@ -86,10 +88,12 @@ private slots:
                 QSKIP("running with rights that ignore file permissions");
             QFAIL("no error");
         } catch (const InOutError &e) {
-            QCOMPARE(QString::fromStdString(e.what()), QStringLiteral("In %1 kann nicht geschrieben werden").arg(locked));
+            QCOMPARE(QString::fromStdString(e.what()),
+                     QStringLiteral("In %1 kann nicht geschrieben werden").arg(locked));
         }
         QCOMPARE(s.f.read("locked.el"), QByteArray("[Basic]\r\nLC=1\r\n"));
-        QVERIFY_THROWS_EXCEPTION(InOutError, s.form().parts().files().WriteParameterFile(s.f.P + "no/such/folder/x.el"));
+        QVERIFY_THROWS_EXCEPTION(InOutError,
+                                 s.form().parts().files().WriteParameterFile(s.f.P + "no/such/folder/x.el"));
     }
 
     void loadTakesDefaultsForWhatIsMissingOrWrong()
@@ -134,7 +138,8 @@ private slots:
         FormFixture::copyTree(s.f.P + "language/eng", s.f.P + "sub/eng");
         s.f.put("a.el", "[Basic]\r\nLC=3\r\n");
         s.f.put("b.txt", "[Basic]\r\nLC=4\r\n");
-        TForm4 *save = new TForm4(s.form().parts().files(), s.form().messages()); // starts in the current directory, like the program's
+        TForm4 *save = new TForm4(s.form().parts().files(),
+                                  s.form().messages()); // starts in the current directory, like the program's
         std::unique_ptr<TForm4> owner(save);
         Ui::FileWindow &w = *save->ui();
         save->show();
@@ -201,7 +206,10 @@ private slots:
         f.put("language.txt", "0\r\n");
         f.start().Timer2.stop();
         QDir::setCurrent(f.P);
-        f.put("cut.el", QByteArray(DefaultFile).replace("KC=10", "KC=4O").replace("LBP=10", "LBP=999999").left(DefaultFile.indexOf("SV=")));
+        f.put("cut.el", QByteArray(DefaultFile)
+                            .replace("KC=10", "KC=4O")
+                            .replace("LBP=10", "LBP=999999")
+                            .left(DefaultFile.indexOf("SV=")));
         f.put("empty.el", "");
         std::unique_ptr<TForm5> load(new TForm5(f.form->parts().files(), f.form->messages()));
         Ui::FileWindow &w = *load->ui();
@@ -216,22 +224,27 @@ private slots:
             w.BitBtn1->click();
         };
         loadFile(QStringLiteral("empty.el"));
-        QCOMPARE(f.texts(), QStringList{"empty.el is not a parameter file: it has none of the sections [Basic], [Pedal Assist], "
-                                        "[Throttle Handle]. Nothing was loaded."});
+        QCOMPARE(f.texts(),
+                 QStringList{"empty.el is not a parameter file: it has none of the sections [Basic], [Pedal Assist], "
+                             "[Throttle Handle]. Nothing was loaded."});
         QCOMPARE(f.ui().Edit1->text(), QStringLiteral("22"));
 
         f.messages.clear();
         loadFile(QStringLiteral("cut.el"));
         QCOMPARE(f.texts().size(), 1);
         const QStringList lines = f.texts()[0].split('\n');
-        QCOMPARE(lines.value(0), QStringLiteral("cut.el is not complete. These values were not in the file or could not be read, "
-                                                "and were set as shown:"));
-        QCOMPARE(lines.mid(1), (QStringList{"Basic/LBP: 999999 is outside what the controller takes; correct it before writing",
-                                            "Pedal Assist/KC: \"4O\" is not a valid value; set to 10 %",
-                                            "Throttle Handle/SV: missing; set to 10 x100mV", "Throttle Handle/EV: missing; set to 10 x100mV",
-                                            "Throttle Handle/MODE: missing; set to Speed",
-                                            "Throttle Handle/DA: missing; set to By Display's Command",
-                                            "Throttle Handle/SL: missing; set to By Display's Command", "Throttle Handle/SC: missing; set to 10 %"}));
+        QCOMPARE(lines.value(0),
+                 QStringLiteral("cut.el is not complete. These values were not in the file or could not be read, "
+                                "and were set as shown:"));
+        QCOMPARE(
+            lines.mid(1),
+            (QStringList{"Basic/LBP: 999999 is outside what the controller takes; correct it before writing",
+                         "Pedal Assist/KC: \"4O\" is not a valid value; set to 10 %",
+                         "Throttle Handle/SV: missing; set to 10 x100mV",
+                         "Throttle Handle/EV: missing; set to 10 x100mV", "Throttle Handle/MODE: missing; set to Speed",
+                         "Throttle Handle/DA: missing; set to By Display's Command",
+                         "Throttle Handle/SL: missing; set to By Display's Command",
+                         "Throttle Handle/SC: missing; set to 10 %"}));
         QCOMPARE(f.ui().Edit1->text(), QStringLiteral("10"));
     }
 
@@ -243,7 +256,8 @@ private slots:
         s.ui().cl_box->setCurrentIndex(0); // English
         const QByteArray files[] = {
             "[Basic]\r\nLC=17\r\n",
-            "[Basic]\r\nLBP=999999\r\nSMM=7\r\nWD=40\r\n[Pedal Assist]\r\nPT=9\r\nSL=77\r\nKC=4O\r\n[Throttle Handle]\r\nMODE=5\r\n",
+            "[Basic]\r\nLBP=999999\r\nSMM=7\r\nWD=40\r\n[Pedal Assist]\r\nPT=9\r\nSL=77\r\nKC=4O\r\n[Throttle "
+            "Handle]\r\nMODE=5\r\n",
             "[Throttle Handle]\r\nSV=12\r\n",
         };
         for (const QByteArray &file : files) {
@@ -296,7 +310,8 @@ private slots:
         QVERIFY(s.form().parts().language().translationLoaded());
         s.ui().Button5->click();
         QCOMPARE(s.f.messages.size(), 1);
-        QVERIFY(s.f.messages[0].text.startsWith(QStringLiteral("Datei \"%1\" kann nicht erstellt werden. ").arg(s.f.saveFile)));
+        QVERIFY(s.f.messages[0].text.startsWith(
+            QStringLiteral("Datei \"%1\" kann nicht erstellt werden. ").arg(s.f.saveFile)));
         QVERIFY(s.form().parts().language().translationLoaded());
 
         QTabBar *bar = s.ui().TabbedNotebook1->tabBar();

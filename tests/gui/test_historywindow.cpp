@@ -88,15 +88,17 @@ private slots:
         QCOMPARE(note->text(), QStringLiteral("Ben"));
         note->setText("Ben, green cargo bike");
         w->findChild<QPushButton *>("BackupSaveNote")->click();
-        QVERIFY(FormFixture::readFile(c.f.P + "backups/QR01_2026-03-10_10-00-00.el").contains("Note=Ben, green cargo bike"));
+        QVERIFY(FormFixture::readFile(c.f.P + "backups/QR01_2026-03-10_10-00-00.el")
+                    .contains("Note=Ben, green cargo bike"));
         QCOMPARE(tree->topLevelItem(1)->child(0)->text(1), QStringLiteral("Ben, green cargo bike"));
 
         // Another controller's backup: the review says so. Cancelled, nothing changes.
         c.f.answerChanges = [](const ChangesRequest &) { return ChangesAnswer{1, {}}; };
         w->findChild<QPushButton *>("BackupRestore")->click();
         QCOMPARE(c.f.changes.size(), 1);
-        QVERIFY2(c.f.changes[0].warnings.value(0) == "This was saved from another controller (OSTR QR01 hw 1.0 fw 2.0.0.0 48V 25A) "
-                                                     "than the one connected (OSTR QR01 hw 1.0 fw 1.0.2.5 48V 25A).",
+        QVERIFY2(c.f.changes[0].warnings.value(0)
+                     == "This was saved from another controller (OSTR QR01 hw 1.0 fw 2.0.0.0 48V 25A) "
+                        "than the one connected (OSTR QR01 hw 1.0 fw 1.0.2.5 48V 25A).",
                  qPrintable(c.f.changes[0].warnings.join('\n')));
 
         // Last month's value of this bike, one value only.
@@ -153,7 +155,8 @@ private slots:
         c.f.answerChanges = [](const ChangesRequest &) { return ChangesAnswer{1, {}}; };
         c.ui().RestoreBackup1->trigger();
         QCOMPARE(c.f.changes.size(), 2);
-        QVERIFY2(c.f.changes[1].warnings.value(0).startsWith("This was saved from another controller (OSTR QR01 hw 1.0 fw 2.0.0.0 48V 25A)"),
+        QVERIFY2(c.f.changes[1].warnings.value(0).startsWith(
+                     "This was saved from another controller (OSTR QR01 hw 1.0 fw 2.0.0.0 48V 25A)"),
                  qPrintable(c.f.changes[1].warnings.join('\n')));
     }
 
@@ -163,13 +166,16 @@ private slots:
         QTest::addColumn<int>("language");
         QTest::addColumn<QList<int>>("counts");
         QTest::addColumn<QString>("text");
-        QTest::newRow("English") << 0 << QList<int>{1, 40, 1} << "1 will change, 40 unchanged, 1 missing from the file.";
+        QTest::newRow("English") << 0 << QList<int>{1, 40, 1}
+                                 << "1 will change, 40 unchanged, 1 missing from the file.";
         QTest::newRow("German") << 1 << QList<int>{1, 2, 1} << "1 ändert sich, 2 bleiben gleich, 1 fehlt in der Datei.";
         QTest::newRow("Spanish") << 2 << QList<int>{1, 1, 2} << "Cambiará 1, 1 no cambia, faltan 2 en el archivo.";
         QTest::newRow("French, none missing") << 3 << QList<int>{2, 1, 0} << "2 vont changer, 1 reste identique.";
-        QTest::newRow("Italian, none missing") << 4 << QList<int>{1, 41, 0} << "1 valore cambierà, 41 restano invariati.";
+        QTest::newRow("Italian, none missing")
+            << 4 << QList<int>{1, 41, 0} << "1 valore cambierà, 41 restano invariati.";
         QTest::newRow("Turkish, none unchanged") << 7 << QList<int>{42, 0, 0} << "42 değişecek.";
-        QTest::newRow("English, all missing but one") << 0 << QList<int>{1, 0, 41} << "1 will change, 41 missing from the file.";
+        QTest::newRow("English, all missing but one")
+            << 0 << QList<int>{1, 0, 41} << "1 will change, 41 missing from the file.";
     }
     void choiceCounts()
     {
@@ -179,7 +185,9 @@ private slots:
         FormFixture f;
         f.put("language.txt", QByteArray::number(language) + "\r\n");
         f.start();
-        QCOMPARE(valuechoice::countsText([&f](const char *key) { return f.form->uiText(key); }, counts[0], counts[1], counts[2]), text);
+        QCOMPARE(valuechoice::countsText([&f](const char *key) { return f.form->uiText(key); }, counts[0], counts[1],
+                                         counts[2]),
+                 text);
     }
 };
 

@@ -1,8 +1,8 @@
 // The window as an installed program: read-only data from the install, the user's files in
 // the user's folders, nothing written under the install.
+#include "core/params/parameterset.h"
 #include "formfixture.h"
 #include "installedprefix.h"
-#include "core/params/parameterset.h"
 #include "window/files/filewindow.h"
 
 class TestInstalled : public QObject

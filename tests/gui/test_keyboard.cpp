@@ -2,33 +2,33 @@
 // their list, F1, the Tab order of a page, Escape in the secondary windows, the search box and
 // the printed sheet.
 #include "connected.h"
+#include "ui_filewindow.h"
 #include "window/app/clickableimage.h"
 #include "window/app/keyboard.h"
-#include "window/files/filewindow.h"
 #include "window/files/files.h"
-#include "window/params/changesdialog.h"
-#include <QCheckBox>
-#include <QPushButton>
-#include <QTableWidget>
-#include "ui_filewindow.h"
-#include <QLabel>
-#include <QPlainTextEdit>
-#include <QTabWidget>
+#include "window/files/filewindow.h"
 #include "window/link/trafficwindow.h"
+#include "window/params/changesdialog.h"
 #include "window/params/search.h"
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
-#include <QFileInfo>
+#include <QPlainTextEdit>
 #include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardPaths>
-#include <QRegularExpression>
-#include <QDir>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QTimer>
 
 namespace {
@@ -85,7 +85,8 @@ private slots:
     void menusHaveAcceleratorsInEveryLanguage_data()
     {
         QTest::addColumn<int>("language");
-        const char *names[] = {"English", "Deutsch", "Espanol", "Francais", "Italy", "Portugues", "Swedish", "Tuerkisch", "org. English"};
+        const char *names[] = {"English",   "Deutsch", "Espanol",   "Francais",    "Italy",
+                               "Portugues", "Swedish", "Tuerkisch", "org. English"};
         for (int i = 0; i <= 8; ++i)
             QTest::newRow(names[i]) << i;
     }
@@ -156,8 +157,8 @@ private slots:
         Active a;
         QVERIFY(a.active);
         a.page(page);
-        const QStringList buttons = {"BitBtn1", "BitBtn11", "BitBtn2", "BitBtn3", "BitBtn4", "BitBtn5",
-                                     "BitBtn6", "BitBtn7", "BitBtn8", "BitBtn9"};
+        const QStringList buttons = {"BitBtn1", "BitBtn11", "BitBtn2", "BitBtn3", "BitBtn4",
+                                     "BitBtn5", "BitBtn6",  "BitBtn7", "BitBtn8", "BitBtn9"};
         QList<std::shared_ptr<QSignalSpy>> spies;
         for (const QString &name : buttons) {
             auto *b = a.f.form->findChild<QPushButton *>(name);
@@ -167,7 +168,8 @@ private slots:
             spies << std::make_shared<QSignalSpy>(b, &QPushButton::clicked);
         }
         for (const char *name : {"Image24", "Image25", "Image26"})
-            spies << std::make_shared<QSignalSpy>(a.f.form->findChild<ClickableImage *>(name), &ClickableImage::clicked);
+            spies << std::make_shared<QSignalSpy>(a.f.form->findChild<ClickableImage *>(name),
+                                                  &ClickableImage::clicked);
         a.ui().BitBtn1->setEnabled(true);
         a.ui().ComboBox1->setEditText(QString()); // no port: Connect says so and stops
         // Typed in a field, a list's text or the help text: the editors must not swallow the keys.
@@ -273,7 +275,8 @@ private slots:
                 && (qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w) || qobject_cast<QPushButton *>(w)
                     || w->objectName().startsWith(QLatin1String("Image"))))
                 wanted.insert(w->objectName());
-        for (const char *name : {"Edit1", "Edit11", "ComboBox3", "ComboBox5", "Edit22", "Image2", "Image5", "Image24", "BitBtn5", "BitBtn4"})
+        for (const char *name : {"Edit1", "Edit11", "ComboBox3", "ComboBox5", "Edit22", "Image2", "Image5", "Image24",
+                                 "BitBtn5", "BitBtn4"})
             QVERIFY2(wanted.contains(QLatin1String(name)), name); // the page is what the test thinks it is
         a.ui().Edit1->setFocus();
         QSet<QString> reached;
@@ -298,18 +301,19 @@ private slots:
         QCOMPARE(a.f.messages.size(), 1);
         QCOMPARE(a.f.messages[0].title, QStringLiteral("Keyboard shortcuts"));
         const QStringList lines = a.f.messages[0].text.split('\n');
-        for (const char *line : {"Ctrl+L: Connect", "Ctrl+Shift+L: Close", "F5: Read Flash", "Ctrl+Shift+F: Write Flash",
-                                 "Ctrl+R: Read this page", "Ctrl+Shift+W: Write this page", "F12: Screenshot", "Ctrl+O: Load",
-                                 "Ctrl+S: Save", "Ctrl+P: Print...", "Ctrl+F: Search...", "Ctrl+Z: Undo",
-                                 "F1: Help for the field in focus", "Ctrl+Tab: Next page", "Ctrl+Q: Bye",
-                                 "Ctrl+Shift+P: Export PDF...", "Ctrl+Shift+O: Restore backup...",
-                                 "Ctrl+Shift+K: Check connection..."})
+        for (const char *line :
+             {"Ctrl+L: Connect", "Ctrl+Shift+L: Close", "F5: Read Flash", "Ctrl+Shift+F: Write Flash",
+              "Ctrl+R: Read this page", "Ctrl+Shift+W: Write this page", "F12: Screenshot", "Ctrl+O: Load",
+              "Ctrl+S: Save", "Ctrl+P: Print...", "Ctrl+F: Search...", "Ctrl+Z: Undo",
+              "F1: Help for the field in focus", "Ctrl+Tab: Next page", "Ctrl+Q: Bye", "Ctrl+Shift+P: Export PDF...",
+              "Ctrl+Shift+O: Restore backup...", "Ctrl+Shift+K: Check connection..."})
             QVERIFY2(lines.contains(QLatin1String(line)), line);
         a.ui().cl_box->setCurrentIndex(1);
         a.f.messages.clear();
         a.ui().KeyboardShortcuts1->trigger();
         QCOMPARE(a.f.messages[0].title, QStringLiteral("Tastenkürzel"));
-        QVERIFY2(a.f.messages[0].text.contains(QStringLiteral(": Diese Seite lesen")), qPrintable(a.f.messages[0].text));
+        QVERIFY2(a.f.messages[0].text.contains(QStringLiteral(": Diese Seite lesen")),
+                 qPrintable(a.f.messages[0].text));
     }
 
     // After a message box the focus is back where the action started.
@@ -392,7 +396,8 @@ private slots:
         QVERIFY(!search->isVisible());
         QCOMPARE(a.ui().TabbedNotebook1->currentIndex(), page);
         QWidget *in = a.f.form->focusWidget();
-        QVERIFY(in == a.f.form->parts().controls().widget(field) || (in && in->parentWidget() == a.f.form->parts().controls().widget(field)));
+        QVERIFY(in == a.f.form->parts().controls().widget(field)
+                || (in && in->parentWidget() == a.f.form->parts().controls().widget(field)));
         // Nothing matches: said so, and Enter goes nowhere.
         a.ui().Search1->trigger();
         search->query()->setText(QStringLiteral("zzqx"));
@@ -417,7 +422,8 @@ private slots:
         a.ui().ExportPdf1->trigger();
         QCOMPARE(a.f.suggestedPdf, QStringLiteral("parametres-2015-03-05.pdf")); // in the chosen language
         QCOMPARE(a.f.messages.size(), 1);
-        QCOMPARE(a.f.messages[0].text, QStringLiteral("La fiche des paramètres a été enregistrée sous %1.").arg(a.f.P + "sheet.pdf"));
+        QCOMPARE(a.f.messages[0].text,
+                 QStringLiteral("La fiche des paramètres a été enregistrée sous %1.").arg(a.f.P + "sheet.pdf"));
         a.f.printFile = a.f.P + QStringLiteral("printed.pdf");
         a.ui().Print1->trigger();
         QCOMPARE(a.f.messages.size(), 1);
@@ -550,7 +556,10 @@ private slots:
         }
         QCOMPARE(about->findChild<QLabel *>("Label1")->text(), QStringLiteral("Controllerst    V1.00.01"));
         const QString version = about->findChild<QLabel *>("ProgramVersion")->text();
-        QVERIFY2(QRegularExpression(QStringLiteral("^Version dieses Programms: \\d+\\.\\d+\\.\\d+$")).match(version).hasMatch(), qPrintable(version));
+        QVERIFY2(QRegularExpression(QStringLiteral("^Version dieses Programms: \\d+\\.\\d+\\.\\d+$"))
+                     .match(version)
+                     .hasMatch(),
+                 qPrintable(version));
         QCOMPARE(about->findChild<QLabel *>("ProgramLicence")->text(),
                  QStringLiteral("Lizenz: freie Software unter der GNU General Public License, Version 3 oder später"));
         // Nothing is cut: the licence and the button lie inside the window.
@@ -625,7 +634,9 @@ private slots:
                     return QStringLiteral("box %1").arg(i + 1);
                 if (const qsizetype i = buttons.indexOf(w); i >= 0)
                     return QStringLiteral("button %1").arg(i + 1);
-                return QStringLiteral("elsewhere ") + (w ? w->metaObject()->className() + QStringLiteral(" ") + w->objectName() : QStringLiteral("none"));
+                return QStringLiteral("elsewhere ")
+                       + (w ? w->metaObject()->className() + QStringLiteral(" ") + w->objectName()
+                            : QStringLiteral("none"));
             };
             path << where();
             for (int i = 0; i < 4; ++i) {
@@ -640,7 +651,8 @@ private slots:
                 letters << acceleratorOf(b->text()).value_or(QChar()).toUpper();
             for (QAbstractButton *b : buttons)
                 letters << acceleratorOf(b->text()).value_or(QChar()).toUpper();
-            const QChar take = buttons.isEmpty() ? QChar() : acceleratorOf(buttons[0]->text()).value_or(QChar()).toUpper();
+            const QChar take =
+                buttons.isEmpty() ? QChar() : acceleratorOf(buttons[0]->text()).value_or(QChar()).toUpper();
             if (take.isLetterOrNumber()) {
                 // The button clicks a moment later, as it shows itself pressed first.
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key(take.unicode()), Qt::AltModifier);
@@ -652,7 +664,8 @@ private slots:
         };
         a.f.form->parts().files().LoadParameterFile(a.f.P + QStringLiteral("shop.el"));
         QCOMPARE(a.f.changes.size(), 1);
-        QCOMPARE(path, (QStringList{"table", "box 1", "box 2", "box 3", "button 1", "box 3", "box 2", "box 1", "table"}));
+        QCOMPARE(path,
+                 (QStringList{"table", "box 1", "box 2", "box 3", "button 1", "box 3", "box 2", "box 1", "table"}));
         QCOMPARE(letters.size(), 5);
         for (const QString &letter : letters)
             QVERIFY2(!letter.isEmpty() && letter[0].isLetterOrNumber(), qPrintable(letters.join(QLatin1Char(' '))));
@@ -667,11 +680,17 @@ private slots:
         QTest::addColumn<int>("state"); // 0 not connected, 1 Connect waiting, 2 a transfer running
         QTest::addColumn<QByteArray>("language");
         QTest::addColumn<QString>("said"); // %1: the port
-        QTest::newRow("not connected") << 0 << QByteArray("0") << "F5 does nothing now: no controller is connected. Press Connect first.";
-        QTest::newRow("not connected, German") << 0 << QByteArray("1") << "F5 geht gerade nicht: Es ist kein Controller verbunden. Drück zuerst auf Verbinden.";
-        QTest::newRow("waiting") << 1 << QByteArray("0") << "F5 does nothing now: the controller on %1 has not answered yet.";
-        QTest::newRow("waiting, Turkish") << 1 << QByteArray("7") << "F5 şu anda bir şey yapmaz: %1 portundaki kontrolcü henüz yanıt vermedi.";
-        QTest::newRow("transfer") << 2 << QByteArray("0") << "F5 does nothing now: a transfer is under way. Press it again when it has ended.";
+        QTest::newRow("not connected") << 0 << QByteArray("0")
+                                       << "F5 does nothing now: no controller is connected. Press Connect first.";
+        QTest::newRow("not connected, German")
+            << 0 << QByteArray("1")
+            << "F5 geht gerade nicht: Es ist kein Controller verbunden. Drück zuerst auf Verbinden.";
+        QTest::newRow("waiting") << 1 << QByteArray("0")
+                                 << "F5 does nothing now: the controller on %1 has not answered yet.";
+        QTest::newRow("waiting, Turkish")
+            << 1 << QByteArray("7") << "F5 şu anda bir şey yapmaz: %1 portundaki kontrolcü henüz yanıt vermedi.";
+        QTest::newRow("transfer") << 2 << QByteArray("0")
+                                  << "F5 does nothing now: a transfer is under way. Press it again when it has ended.";
     }
     void aKeyThatCannotActSaysWhy()
     {
@@ -718,10 +737,13 @@ private slots:
         QWidget parent;
         parent.show();
         pressLater();
-        QCOMPARE(env.ask(&parent, QStringLiteral("Discard changes?"), {QStringLiteral("Yes"), QStringLiteral("No")}), 1);
+        QCOMPARE(env.ask(&parent, QStringLiteral("Discard changes?"), {QStringLiteral("Yes"), QStringLiteral("No")}),
+                 1);
         pressLater();
-        QCOMPARE(env.ask(&parent, QStringLiteral("Read first?"), {QStringLiteral("Read, back up and write"), QStringLiteral("Write"), QStringLiteral("Cancel")}),
-                 2);
+        QCOMPARE(
+            env.ask(&parent, QStringLiteral("Read first?"),
+                    {QStringLiteral("Read, back up and write"), QStringLiteral("Write"), QStringLiteral("Cancel")}),
+            2);
         ChangesRequest review;
         review.title = review.heading = QStringLiteral("31 values will change:");
         review.columns = {QStringLiteral("Parameter"), QStringLiteral("New")};

@@ -1,24 +1,23 @@
 // Caption switching, help icons, FAQ, "==>", edit mode and the shipped language pack.
+#include "core/lang/langfiles.h"
 #include "formfixture.h"
-#include "window/params/review.h"
 #include "window/link/statusview.h"
 #include "window/params/marks.h"
+#include "window/params/review.h"
 #include "window/params/valuetext.h"
-#include "core/lang/langfiles.h"
 #include <QDirIterator>
 #include <QFileDialog>
+#include <QLayout>
+#include <QLibraryInfo>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QTranslator>
-#include <QLayout>
-#include <QLibraryInfo>
 #include <QStringDecoder>
+#include <QTranslator>
 
 namespace {
 struct Started {
-    explicit Started(bool pack = true)
-        : f(pack)
+    explicit Started(bool pack = true) : f(pack)
     {
         f.start();
         f.form->Timer2.stop();
@@ -52,14 +51,17 @@ private slots:
         QTest::addColumn<QString>("startProgram");
         QTest::addColumn<QString>("iconsItem");
         QTest::addColumn<QString>("asText");
-        const QString introA = "Help topics\nActivate the help section by pressing F2\nor using the menu \"Help -> Show parameter\" icons.";
-        QTest::newRow("English") << 0 << introA
-                                 << "icons.\n\nMany thank you to everyone who has helped, to display all the information in the programm."
-                                 << "Run Program"
-                                 << "Show parameter icons"
-                                 << "Show parameter as text";
+        const QString introA = "Help topics\nActivate the help section by pressing F2\nor using the menu \"Help -> "
+                               "Show parameter\" icons.";
+        QTest::newRow("English")
+            << 0 << introA
+            << "icons.\n\nMany thank you to everyone who has helped, to display all the information in the programm."
+            << "Run Program"
+            << "Show parameter icons"
+            << "Show parameter as text";
         QTest::newRow("Deutsch") << 1 << "Viel Erfolg mit diesem Programm. \n\nDer Hilfebereich"
-                                 << "eingebelendet werden.\nVielen Dank an alle die geholfen haben, all die Informationen im Programm anzuzeigen."
+                                 << "eingebelendet werden.\nVielen Dank an alle die geholfen haben, all die "
+                                    "Informationen im Programm anzuzeigen."
                                  << "Starte Programm"
                                  << "Zeige Parametererklärungen"
                                  << "Zeige Parameter als Text";
@@ -68,11 +70,12 @@ private slots:
                                  << "Run Program"
                                  << "Sho parameter help"
                                  << "Show parameter as text";
-        QTest::newRow("Francais") << 3 << introA
-                                  << "icons.\nAfficher Merci à tous ceux qui ont aidé, toutes les informations dans le programme."
-                                  << "Run Program"
-                                  << "Show parameter icons"
-                                  << "Show parameter as text";
+        QTest::newRow("Francais")
+            << 3 << introA
+            << "icons.\nAfficher Merci à tous ceux qui ont aidé, toutes les informations dans le programme."
+            << "Run Program"
+            << "Show parameter icons"
+            << "Show parameter as text";
         QTest::newRow("Italy") << 4 << introA << "icons."
                                << "Run Program"
                                << "Show parameter icons"
@@ -85,11 +88,12 @@ private slots:
                                  << "Run Program"
                                  << "Show parameter icons"
                                  << "Show parameter as text";
-        QTest::newRow("Tuerkisch") << 7 << "Der Hilfebereich \nkann mit einem\n\n         >> Doppelklick<<\n\nausgebelendet werden."
-                                   << "ausgebelendet werden."
-                                   << "Starte Programm"
-                                   << "Zeige Parametererklärungen"
-                                   << "Show parameter as text";
+        QTest::newRow("Tuerkisch")
+            << 7 << "Der Hilfebereich \nkann mit einem\n\n         >> Doppelklick<<\n\nausgebelendet werden."
+            << "ausgebelendet werden."
+            << "Starte Programm"
+            << "Zeige Parametererklärungen"
+            << "Show parameter as text";
     }
     void fileLanguages()
     {
@@ -137,7 +141,8 @@ private slots:
         const QString network = s.ui().GroupBox1->title();
         s.choose(8);
         FormControls &u = s.ui();
-        QCOMPARE(s.memo(), QStringLiteral("Help topics\nActivate the help section by pressing F2\nor using the menu \"Help -> Show parameter\" icons."));
+        QCOMPARE(s.memo(), QStringLiteral("Help topics\nActivate the help section by pressing F2\nor using the menu "
+                                          "\"Help -> Show parameter\" icons."));
         QCOMPARE(u.TabbedNotebook1->tabText(0), QStringLiteral("Basic"));
         QCOMPARE(u.Label46->text(), QStringLiteral("Language"));
         QCOMPARE(shownCaption(u.File1->title()), QStringLiteral("File"));
@@ -178,9 +183,14 @@ private slots:
         QCOMPARE(s.form().parts().status().text(), QStringLiteral("Not connected"));
         emit s.form().session().linkLost(QStringLiteral("Input/output error")); // as the session says it
         s.choose(1);
-        QCOMPARE(s.form().parts().status().text(), QStringLiteral("Die Verbindung zum Controller ist abgebrochen (Input/output error). Prüfe Kabel und Port."));
+        QCOMPARE(s.form().parts().status().text(),
+                 QStringLiteral(
+                     "Die Verbindung zum Controller ist abgebrochen (Input/output error). Prüfe Kabel und Port."));
         s.choose(3);
-        QCOMPARE(s.form().parts().status().text(), QStringLiteral("La connexion avec le contrôleur a été perdue (Input/output error). Vérifiez le câble et le port."));
+        QCOMPARE(
+            s.form().parts().status().text(),
+            QStringLiteral(
+                "La connexion avec le contrôleur a été perdue (Input/output error). Vérifiez le câble et le port."));
     }
 
     // Qt's own texts, such as the standard buttons of its dialogs, follow the language: from the
@@ -222,8 +232,28 @@ private slots:
     {
         QTest::addColumn<int>("language");
         QTest::addColumn<QStringList>("expected"); // context|source|translation
-        QTest::newRow("portugues") << 5 << QStringList{"QFileDialog|Look in:|Procurar em:", "QFileDialog|File &name:|&Nome do ficheiro:", "QFileDialog|Files of type:|Ficheiros do tipo:", "QFileSystemModel|Date Modified|Data de modificação", "QFileDialog|%1 already exists.\nDo you want to replace it?|%1 já existe.\nPretende substituí-lo?", "QPrintWidget|Printer|Impressora", "QPrintDialog|&Options >>|&Opções >>", "QPageSetupWidget|Portrait|Vertical"};
-        QTest::newRow("swedish") << 6 << QStringList{"QFileDialog|Look in:|Leta i:", "QFileDialog|File &name:|Fil&namn:", "QFileDialog|Files of type:|Filer av typen:", "QFileSystemModel|Date Modified|Ändringsdatum", "QFileDialog|%1 already exists.\nDo you want to replace it?|%1 finns redan.\nVill du ersätta den?", "QPrintWidget|Printer|Skrivare", "QPrintDialog|&Options >>|&Alternativ >>", "QPageSetupWidget|Portrait|Stående"};
+        QTest::newRow("portugues")
+            << 5
+            << QStringList{
+                   "QFileDialog|Look in:|Procurar em:",
+                   "QFileDialog|File &name:|&Nome do ficheiro:",
+                   "QFileDialog|Files of type:|Ficheiros do tipo:",
+                   "QFileSystemModel|Date Modified|Data de modificação",
+                   "QFileDialog|%1 already exists.\nDo you want to replace it?|%1 já existe.\nPretende substituí-lo?",
+                   "QPrintWidget|Printer|Impressora",
+                   "QPrintDialog|&Options >>|&Opções >>",
+                   "QPageSetupWidget|Portrait|Vertical"};
+        QTest::newRow("swedish")
+            << 6
+            << QStringList{
+                   "QFileDialog|Look in:|Leta i:",
+                   "QFileDialog|File &name:|Fil&namn:",
+                   "QFileDialog|Files of type:|Filer av typen:",
+                   "QFileSystemModel|Date Modified|Ändringsdatum",
+                   "QFileDialog|%1 already exists.\nDo you want to replace it?|%1 finns redan.\nVill du ersätta den?",
+                   "QPrintWidget|Printer|Skrivare",
+                   "QPrintDialog|&Options >>|&Alternativ >>",
+                   "QPageSetupWidget|Portrait|Stående"};
     }
     void qtDialogsInPortugueseAndSwedish()
     {
@@ -233,7 +263,8 @@ private slots:
         s.choose(language);
         for (const QString &row : expected) {
             const QStringList part = row.split(QLatin1Char('|'));
-            QCOMPARE(QCoreApplication::translate(part[0].toLatin1().constData(), part[1].toUtf8().constData()), part[2]);
+            QCOMPARE(QCoreApplication::translate(part[0].toLatin1().constData(), part[1].toUtf8().constData()),
+                     part[2]);
         }
         // What the dialogs ask for, heard by a translator asked before the others.
         struct Heard : QTranslator {
@@ -268,7 +299,9 @@ private slots:
             QCoreApplication::processEvents();
         }
         QCoreApplication::removeTranslator(&heard);
-        static const QStringList Dialogs = {"QFileDialog", "QFileSystemModel", "QAbstractFileIconProvider", "QPrintDialog", "QPrintWidget", "QPrintSettingsOutput", "QPageSetupWidget", "QPlatformTheme"};
+        static const QStringList Dialogs = {"QFileDialog",      "QFileSystemModel", "QAbstractFileIconProvider",
+                                            "QPrintDialog",     "QPrintWidget",     "QPrintSettingsOutput",
+                                            "QPageSetupWidget", "QPlatformTheme"};
         // Written alike in both: keys, marks and numbers.
         static const QRegularExpression Alike(QStringLiteral("^(OK|Alt\\+\\w+|\\.\\.\\.|[0-9 ()x]+)$"));
         // The typographic units, named alike in both (Portuguese writes "Cícero").
@@ -276,10 +309,12 @@ private slots:
         QStringList untranslated;
         int dialogTexts = 0;
         for (const auto &[context, source, comment] : std::as_const(heard.asked)) {
-            if (!Dialogs.contains(QString::fromLatin1(context)) || Alike.match(QString::fromUtf8(source)).hasMatch() || Units.contains(QString::fromUtf8(source)))
+            if (!Dialogs.contains(QString::fromLatin1(context)) || Alike.match(QString::fromUtf8(source)).hasMatch()
+                || Units.contains(QString::fromUtf8(source)))
                 continue;
             ++dialogTexts;
-            const QString text = QCoreApplication::translate(context.constData(), source.constData(), comment.isEmpty() ? nullptr : comment.constData());
+            const QString text = QCoreApplication::translate(context.constData(), source.constData(),
+                                                             comment.isEmpty() ? nullptr : comment.constData());
             if (text == QString::fromUtf8(source))
                 untranslated << QStringLiteral("%1: %2").arg(QString::fromLatin1(context), QString::fromUtf8(source));
         }
@@ -318,7 +353,8 @@ private slots:
         FormControls &u = s.ui();
         QVERIFY(u.Image1->isHidden());
         s.form().Parameterbuttonsenable1Click();
-        QVERIFY(!u.Image1->isHidden() && !u.Image23->isHidden() && !u.Image27->isHidden() && !u.StaticText1->isHidden());
+        QVERIFY(!u.Image1->isHidden() && !u.Image23->isHidden() && !u.Image27->isHidden()
+                && !u.StaticText1->isHidden());
         QVERIFY(u.Parameterbuttonsenable1->isChecked());
         QCOMPARE(u.TabbedNotebook1->currentIndex(), 0);
         // A click on an icon shows the help of its number, and the help area with it, even when
@@ -327,7 +363,8 @@ private slots:
             s.f.put(QStringLiteral("language/ger/nr%1.txt").arg(n), QStringLiteral("help %1\r\n").arg(n).toLatin1());
         s.form().change_language();
         u.Memo1->setVisible(false);
-        const int helpOfIcon[24] = {0, 5, 1, 4, 6, 2, 3, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23};
+        const int helpOfIcon[24] = {0,  5,  1,  4,  6,  2,  3,  7,  8,  9,  10, 11,
+                                    12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23};
         for (int i = 1; i <= 23; ++i) {
             auto *icon = s.form().findChild<QWidget *>(QStringLiteral("Image%1").arg(i));
             for (int page = 0; page < 3; ++page)
@@ -434,7 +471,9 @@ private slots:
         s.f.openFile = s.f.P + "language/eng/big.txt";
         s.f.messages.clear();
         u.Button6->click();
-        QCOMPARE(s.f.texts(), QStringList{s.f.openFile + " is larger than 16 MiB. It is not loaded, so that saving can never cut it short."});
+        QCOMPARE(s.f.texts(),
+                 QStringList{s.f.openFile
+                             + " is larger than 16 MiB. It is not loaded, so that saving can never cut it short."});
         QVERIFY(!s.form().parts().language().translationLoaded());
         u.Button7->click();
         QCOMPARE(s.f.read("language/eng/big.txt"), big);
@@ -457,10 +496,11 @@ private slots:
         QTest::newRow("one line end") << QByteArray("\n") << QString() << bom + "\n";
         QTest::newRow("no-break space") << QByteArray("a\xC2\xA0"
                                                       "b\r\n")
-                                        << QString() << bom + "a\xC2\xA0"
-                                                              "b\r\n";
-        QTest::newRow("mark in the file") << bom + "a\r\n"
-                                          << QString() << bom + "a\r\n";
+                                        << QString()
+                                        << bom
+                                               + "a\xC2\xA0"
+                                                 "b\r\n";
+        QTest::newRow("mark in the file") << bom + "a\r\n" << QString() << bom + "a\r\n";
         QTest::newRow("line added at the end") << QByteArray("a\nb\r\nc") << "a\nb\nc\nd" << bom + "a\nb\r\nc\nd";
         QTest::newRow("line changed") << QByteArray("a\r\nb\n") << "a\nB" << bom + "a\r\nB\n";
         QTest::newRow("lines removed") << QByteArray("a\r\nb\r\nc\n") << "a" << bom + "a\n";
@@ -489,9 +529,11 @@ private slots:
     {
         Started s;
         s.ui().Mersion1->trigger();
-        QCOMPARE(s.f.texts(), QStringList{QStringLiteral("Program Vers. 1.0.5\r\nLanguage pack  Vers. ") + lang::ReadPackVersion(s.f.form->env().places)
-                                          + "\r\nIm Verzeichniss language findet ihr die Textdateien zum erklären der Parameter.\r\n"
-                                            "You will find all help files to edit in the directory language."});
+        QCOMPARE(s.f.texts(),
+                 QStringList{QStringLiteral("Program Vers. 1.0.5\r\nLanguage pack  Vers. ")
+                             + lang::ReadPackVersion(s.f.form->env().places)
+                             + "\r\nIm Verzeichniss language findet ihr die Textdateien zum erklären der Parameter.\r\n"
+                               "You will find all help files to edit in the directory language."});
     }
 
     void shippedPackIsComplete()
@@ -540,19 +582,32 @@ private slots:
     {
         QTest::addColumn<int>("language");
         QTest::addColumn<QString>("message");
-        QTest::newRow("eng") << 0 << "The controller acknowledged the block \"Basic\" but holds values other than those sent:\n"
-                                     "Limited Current(A): sent 19 A, the controller holds 17 A";
-        QTest::newRow("ger") << 1 << "Der Controller hat den Block „Basis“ bestätigt, enthält aber andere Werte als die gesendeten:\n"
-                                     "Stromgrenze(A): gesendet 19 A, im Controller 17 A";
-        QTest::newRow("esp") << 2 << "El controlador ha confirmado el bloque «Básico», pero guarda valores distintos de los enviados:";
-        QTest::newRow("french") << 3 << "Le contrôleur a confirmé le bloc «\u00a0Base\u00a0», mais il conserve d'autres valeurs que celles envoyées\u00a0:";
-        QTest::newRow("italy") << 4 << "Il controller ha confermato il blocco «Base», ma contiene valori diversi da quelli inviati:";
-        QTest::newRow("portugues") << 5 << "O controlador confirmou o bloco «Básico», mas guarda valores diferentes dos enviados:";
-        QTest::newRow("swedish") << 6 << "Styrenheten bekräftade blocket ”Bas” men har andra värden än de som skickades:";
-        QTest::newRow("tuerkisch") << 7 << "Kontrolcü “Temel” bloğunu onayladı, ancak gönderilenlerden farklı değerler içeriyor:";
+        QTest::newRow("eng")
+            << 0
+            << "The controller acknowledged the block \"Basic\" but holds values other than those sent:\n"
+               "Limited Current(A): sent 19 A, the controller holds 17 A";
+        QTest::newRow("ger")
+            << 1
+            << "Der Controller hat den Block „Basis“ bestätigt, enthält aber andere Werte als die gesendeten:\n"
+               "Stromgrenze(A): gesendet 19 A, im Controller 17 A";
+        QTest::newRow("esp")
+            << 2 << "El controlador ha confirmado el bloque «Básico», pero guarda valores distintos de los enviados:";
+        QTest::newRow("french") << 3
+                                << "Le contrôleur a confirmé le bloc «\u00a0Base\u00a0», mais il conserve d'autres "
+                                   "valeurs que celles envoyées\u00a0:";
+        QTest::newRow("italy")
+            << 4 << "Il controller ha confermato il blocco «Base», ma contiene valori diversi da quelli inviati:";
+        QTest::newRow("portugues")
+            << 5 << "O controlador confirmou o bloco «Básico», mas guarda valores diferentes dos enviados:";
+        QTest::newRow("swedish") << 6
+                                 << "Styrenheten bekräftade blocket ”Bas” men har andra värden än de som skickades:";
+        QTest::newRow("tuerkisch")
+            << 7 << "Kontrolcü “Temel” bloğunu onayladı, ancak gönderilenlerden farklı değerler içeriyor:";
         // Turkish writes a percentage with the sign first.
-        QTest::newRow("tuerkisch, percent") << 7 << "Kontrolcü “Temel” bloğunu onayladı, ancak gönderilenlerden farklı değerler içeriyor:\n"
-                                                    "Düzey0 Akım Sınırı(%): gönderilen %20, kontrolcüdeki %10";
+        QTest::newRow("tuerkisch, percent")
+            << 7
+            << "Kontrolcü “Temel” bloğunu onayladı, ancak gönderilenlerden farklı değerler içeriyor:\n"
+               "Düzey0 Akım Sınırı(%): gönderilen %20, kontrolcüdeki %10";
     }
     void verifyMismatchWording()
     {
@@ -583,11 +638,13 @@ private slots:
     {
         Started s;                                                                  // German
         emit s.form().session().linkLost(QStringLiteral("read error on the line")); // as the serial line says it
-        QCOMPARE(s.form().parts().status().text(), QStringLiteral("Die Verbindung zum Controller ist abgebrochen (Lesefehler). "
-                                                                  "Prüfe Kabel und Port."));
+        QCOMPARE(s.form().parts().status().text(),
+                 QStringLiteral("Die Verbindung zum Controller ist abgebrochen (Lesefehler). "
+                                "Prüfe Kabel und Port."));
         QVERIFY(s.f.texts().value(0).contains(QStringLiteral("(Lesefehler)")));
         s.choose(7);
-        QVERIFY2(s.form().parts().status().text().contains(QStringLiteral("(okuma hatası)")), qPrintable(s.form().parts().status().text()));
+        QVERIFY2(s.form().parts().status().text().contains(QStringLiteral("(okuma hatası)")),
+                 qPrintable(s.form().parts().status().text()));
         emit s.form().session().linkLost(QStringLiteral("the device went away"));
         QVERIFY(s.form().parts().status().text().contains(QStringLiteral("(aygıt çıkarıldı)")));
         s.choose(0);
@@ -706,21 +763,29 @@ private slots:
         QTest::addColumn<QString>("note");
         QTest::addColumn<QString>("tip");
         QTest::newRow("eng") << 0 << "Start values from system.el"
-                             << "Not read from the controller yet: these values come from system.el, not from this controller. \"Read Flash\" reads the controller's own.";
+                             << "Not read from the controller yet: these values come from system.el, not from this "
+                                "controller. \"Read Flash\" reads the controller's own.";
         QTest::newRow("ger") << 1 << "Startwerte aus system.el"
-                             << "Noch nicht vom Controller gelesen: Diese Werte stammen aus system.el, nicht von diesem Controller. „Flash auslesen“ liest die Werte dieses Controllers.";
+                             << "Noch nicht vom Controller gelesen: Diese Werte stammen aus system.el, nicht von "
+                                "diesem Controller. „Flash auslesen“ liest die Werte dieses Controllers.";
         QTest::newRow("esp") << 2 << "Valores iniciales de system.el"
-                             << "Aún no leído del controlador: estos valores vienen de system.el, no de este controlador. \"Leer flash\" lee los del controlador.";
+                             << "Aún no leído del controlador: estos valores vienen de system.el, no de este "
+                                "controlador. \"Leer flash\" lee los del controlador.";
         QTest::newRow("french") << 3 << "Valeurs de départ de system.el"
-                                << "Pas encore lu dans le contrôleur\u00a0: ces valeurs viennent de system.el, pas de ce contrôleur. «\u00a0Lire flash\u00a0» lit les siennes.";
+                                << "Pas encore lu dans le contrôleur\u00a0: ces valeurs viennent de system.el, pas de "
+                                   "ce contrôleur. «\u00a0Lire flash\u00a0» lit les siennes.";
         QTest::newRow("italy") << 4 << "Valori iniziali da system.el"
-                               << "Non ancora letto dal controller: questi valori vengono da system.el, non da questo controller. \"Leggi flash\" legge i suoi.";
+                               << "Non ancora letto dal controller: questi valori vengono da system.el, non da questo "
+                                  "controller. \"Leggi flash\" legge i suoi.";
         QTest::newRow("portugues") << 5 << "Valores iniciais de system.el"
-                                   << "Ainda não lido do controlador: estes valores vêm de system.el, não deste controlador. \"Ler Flash\" lê os valores do controlador.";
+                                   << "Ainda não lido do controlador: estes valores vêm de system.el, não deste "
+                                      "controlador. \"Ler Flash\" lê os valores do controlador.";
         QTest::newRow("swedish") << 6 << "Startvärden från system.el"
-                                 << "Ännu inte läst från styrenheten: värdena kommer från system.el, inte från den här styrenheten. \"Läs flash\" läser in styrenhetens egna.";
+                                 << "Ännu inte läst från styrenheten: värdena kommer från system.el, inte från den här "
+                                    "styrenheten. \"Läs flash\" läser in styrenhetens egna.";
         QTest::newRow("tuerkisch") << 7 << "system.el başlangıç değerleri"
-                                   << "Henüz kontrolcüden okunmadı: bu değerler system.el dosyasından geliyor, bu kontrolcüden değil. \"Flash Oku\" kontrolcünün kendi değerlerini okur.";
+                                   << "Henüz kontrolcüden okunmadı: bu değerler system.el dosyasından geliyor, bu "
+                                      "kontrolcüden değil. \"Flash Oku\" kontrolcünün kendi değerlerini okur.";
     }
     void startSetNoteNamesTheButton()
     {
@@ -744,8 +809,9 @@ private slots:
         StatusView &status = s.form().parts().status();
         auto *label = s.form().findChild<QLabel *>(QStringLiteral("StatusText"));
         QVERIFY(label);
-        const QString whole = QStringLiteral("The connection to the controller was lost (%1). Check the cable and the port.")
-                                  .arg(QString(40, QLatin1Char('x')).replace(QLatin1Char('x'), QStringLiteral("word ")).trimmed());
+        const QString whole =
+            QStringLiteral("The connection to the controller was lost (%1). Check the cable and the port.")
+                .arg(QString(40, QLatin1Char('x')).replace(QLatin1Char('x'), QStringLiteral("word ")).trimmed());
         status.show(whole);
         QCOMPARE(status.text(), whole);
         QCOMPARE(label->toolTip(), whole);
@@ -766,7 +832,8 @@ private:
             if (s.ui().TabbedNotebook1->tabText(i).size() > page.size())
                 page = s.ui().TabbedNotebook1->tabText(i);
         QString reason;
-        for (const char *key : {"ui_reason_read", "ui_reason_write", "ui_reason_gone", "ui_reason_hungup", "ui_reason_eof"})
+        for (const char *key :
+             {"ui_reason_read", "ui_reason_write", "ui_reason_gone", "ui_reason_hungup", "ui_reason_eof"})
             if (text(key).size() > reason.size())
                 reason = text(key);
         const QString port = QStringLiteral("/dev/ttyUSB0");

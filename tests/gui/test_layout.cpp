@@ -319,8 +319,9 @@ private slots:
         QTest::newRow("ComboBox13") << "ComboBox13" << speed;
         QTest::newRow("ComboBox2") << "ComboBox2" << QStringList{"1200"};
         QTest::newRow("cl_box") << "cl_box"
-                                << QStringList{"English", "Deutsch", QString::fromUtf8("Españoll"), "Francais", "Italy",
-                                               "Portugues", "Swedish", QString::fromUtf8("Türkisch"), "org. English"};
+                                << QStringList{
+                                       "English",   "Deutsch", QString::fromUtf8("Españoll"), "Francais",    "Italy",
+                                       "Portugues", "Swedish", QString::fromUtf8("Türkisch"), "org. English"};
     }
     void comboItems()
     {
@@ -433,17 +434,18 @@ private slots:
             QVERIFY(!a->text().isEmpty());
         else if (!a->isSeparator())
             QCOMPARE(shownCaption(a->text()), text);
-        const QHash<QString, QKeySequence> shortcuts = {{"Parameterbuttonsenable1", QKeySequence(Qt::Key_F2)},
-                                                        {"Load", QKeySequence(Qt::CTRL | Qt::Key_O)},
-                                                        {"Save1", QKeySequence(Qt::CTRL | Qt::Key_S)},
-                                                        {"Bye1", QKeySequence(Qt::CTRL | Qt::Key_Q)},
-                                                        {"Print1", QKeySequence(Qt::CTRL | Qt::Key_P)},
-                                                        {"Search1", QKeySequence(Qt::CTRL | Qt::Key_F)},
-                                                        {"Undo1", QKeySequence(Qt::CTRL | Qt::Key_Z)},
-                                                        {"Redo1", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
-                                                        {"ExportPdf1", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)},
-                                                        {"RestoreBackup1", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O)},
-                                                        {"CheckConnection1", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K)}};
+        const QHash<QString, QKeySequence> shortcuts = {
+            {"Parameterbuttonsenable1", QKeySequence(Qt::Key_F2)},
+            {"Load", QKeySequence(Qt::CTRL | Qt::Key_O)},
+            {"Save1", QKeySequence(Qt::CTRL | Qt::Key_S)},
+            {"Bye1", QKeySequence(Qt::CTRL | Qt::Key_Q)},
+            {"Print1", QKeySequence(Qt::CTRL | Qt::Key_P)},
+            {"Search1", QKeySequence(Qt::CTRL | Qt::Key_F)},
+            {"Undo1", QKeySequence(Qt::CTRL | Qt::Key_Z)},
+            {"Redo1", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
+            {"ExportPdf1", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)},
+            {"RestoreBackup1", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O)},
+            {"CheckConnection1", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K)}};
         QCOMPARE(a->shortcut(), shortcuts.value(name));
         QCOMPARE(a->isCheckable(), check != 0);
         QCOMPARE(a->isChecked(), check == 2);
@@ -482,7 +484,8 @@ private slots:
     {
         QFETCH(int, window);
         QFETCH(QString, title);
-        QWidget *const windows[] = {form->parts().windows().Form3(), form->parts().windows().Form4(), form->parts().windows().Form5(), form->parts().windows().Form6()};
+        QWidget *const windows[] = {form->parts().windows().Form3(), form->parts().windows().Form4(),
+                                    form->parts().windows().Form5(), form->parts().windows().Form6()};
         QWidget *w = windows[window - 3];
         QVERIFY(w);
         QVERIFY(w->isWindow());
@@ -513,7 +516,8 @@ private slots:
         QVERIFY(box);
         QCOMPARE(box->verticalScrollBarPolicy(), scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
         if (scrolls) {
-            QVERIFY2(screen.contains(window.geometry()), qPrintable(QStringLiteral("%1x%2").arg(window.width()).arg(window.height())));
+            QVERIFY2(screen.contains(window.geometry()),
+                     qPrintable(QStringLiteral("%1x%2").arg(window.width()).arg(window.height())));
             // Every control can still be reached: the client area scrolls.
             QVERIFY(box->verticalScrollBar()->maximum() > 0 && box->horizontalScrollBar()->maximum() > 0);
         } else {

@@ -1,9 +1,9 @@
 // The marks on their own: built from the designed controls, a session, the notebook, the undo
 // steps, the status bar and the message boxes, without a main window. Each text it asks for
 // shows here as "<key>", so that the test sees which one it chose.
-#include "window/params/marks.h"
 #include "partbench.h"
 #include "ui_tform1.h"
+#include "window/params/marks.h"
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QTest>
@@ -13,8 +13,8 @@ namespace {
 struct Bench : PartBench {
     explicit Bench(bool confirmDiscard = true)
     {
-        marks = std::make_unique<PageMarks>(PageMarks::Collaborators{session, controls, notebook, steps, status, env, messages, text},
-                                            confirmDiscard);
+        marks = std::make_unique<PageMarks>(
+            PageMarks::Collaborators{session, controls, notebook, steps, status, env, messages, text}, confirmDiscard);
     }
 
     QUndoStack steps;

@@ -13,8 +13,10 @@ namespace {
 void prepare(FormFixture &f, const QByteArray &region)
 {
     f.put("language.txt", "0\r\n");
-    f.put("settings.ini", "[Safety]\r\nConfirmUnreadWrite=0\r\nReviewBeforeWrite=1\r\nVerifyAfterWrite=0\r\nRegion=" + region + "\r\n");
-    f.put("presets/walk.qrdpreset", "[Preset]\nTitle=Walk\nAuthor=Shop\n[Preset Throttle Handle]\nMODE=1\nSL=1\nSC=20\n");
+    f.put("settings.ini",
+          "[Safety]\r\nConfirmUnreadWrite=0\r\nReviewBeforeWrite=1\r\nVerifyAfterWrite=0\r\nRegion=" + region + "\r\n");
+    f.put("presets/walk.qrdpreset",
+          "[Preset]\nTitle=Walk\nAuthor=Shop\n[Preset Throttle Handle]\nMODE=1\nSL=1\nSC=20\n");
 }
 
 } // namespace
@@ -30,7 +32,9 @@ private slots:
         auto &u = c.ui();
         c.f.chooseIndex = 0;
         // The user unticks the speed limit.
-        c.f.answerChanges = [](const ChangesRequest &r) { return ChangesAnswer{0, {}, QList<bool>{true, false, true}.mid(0, r.rows.size())}; };
+        c.f.answerChanges = [](const ChangesRequest &r) {
+            return ChangesAnswer{0, {}, QList<bool>{true, false, true}.mid(0, r.rows.size())};
+        };
         u.ApplyPreset1->trigger();
         QCOMPARE(c.f.choices.size(), 1);
         QCOMPARE(c.f.choices[0], QStringLiteral("Walk (by Shop)"));
@@ -42,8 +46,10 @@ private slots:
                                                   {"Speed Limited", "Throttle Handle", "19Km/H", "15Km/H"},
                                                   {"Start Current(%)", "Throttle Handle", "17 %", "20 %"}}));
         // The legal warning of the region, on the preset's values.
-        QVERIFY2(review.warnings.join('\n').contains("Speed Limited (Throttle Handle) is 15 km/h: the EU pedelec rule allows a throttle only up to 6 km/h."),
-                 qPrintable(review.warnings.join('\n')));
+        QVERIFY2(
+            review.warnings.join('\n').contains(
+                "Speed Limited (Throttle Handle) is 15 km/h: the EU pedelec rule allows a throttle only up to 6 km/h."),
+            qPrintable(review.warnings.join('\n')));
         QCOMPARE(u.ComboBox11->currentText(), QStringLiteral("Current"));
         QCOMPARE(u.ComboBox13->currentText(), QStringLiteral("19Km/H"));
         QCOMPARE(u.Edit30->text(), QStringLiteral("20"));
@@ -70,8 +76,9 @@ private slots:
         f.chooseIndex = -1;
         f.ui().ApplyPreset1->trigger();
         QCOMPARE(f.choices, QStringList{"Walk (by Shop)"});
-        QCOMPARE(f.choiceTitle, "Apply preset\n\nThese files are no usable presets and are not offered:\n" + f.P
-                                    + "presets/broken.qrdpreset: line 4: Basic/LC: \"many\" is no number; it sets no value");
+        QCOMPARE(f.choiceTitle,
+                 "Apply preset\n\nThese files are no usable presets and are not offered:\n" + f.P
+                     + "presets/broken.qrdpreset: line 4: Basic/LC: \"many\" is no number; it sets no value");
     }
 
     // The program's presets speak the chosen language in the list and the review.
@@ -81,7 +88,8 @@ private slots:
             prepare(f, "");
             f.put("language.txt", "1\r\n");
             QFile::remove(f.P + "presets/walk.qrdpreset");
-            f.put("presets/gentle-start.qrdpreset", FormFixture::readFile(QStringLiteral(QRD_SOURCE_DIR "/data/presets/gentle-start.qrdpreset")));
+            f.put("presets/gentle-start.qrdpreset",
+                  FormFixture::readFile(QStringLiteral(QRD_SOURCE_DIR "/data/presets/gentle-start.qrdpreset")));
         });
         QVERIFY(readAll(c));
         c.f.chooseIndex = 0;
@@ -89,9 +97,12 @@ private slots:
         c.ui().ApplyPreset1->trigger();
         QCOMPARE(c.f.choices.value(0), QStringLiteral("Sanfter Start (von Ostrel QRDxx)"));
         QCOMPARE(c.f.changes.size(), 1);
-        QCOMPARE(c.f.changes[0].counts, QStringLiteral("Ein weicher Start für Einsteiger und losen Untergrund: Tretunterstützung und Gasgriff starten "
-                                                       "mit 20 % Strom, die Unterstützung baut sich langsam auf (Sanftanlauf-Modus 6)."));
-        QVERIFY2(c.f.changes[0].heading.contains(QStringLiteral("„Sanfter Start“")), qPrintable(c.f.changes[0].heading));
+        QCOMPARE(c.f.changes[0].counts,
+                 QStringLiteral(
+                     "Ein weicher Start für Einsteiger und losen Untergrund: Tretunterstützung und Gasgriff starten "
+                     "mit 20 % Strom, die Unterstützung baut sich langsam auf (Sanftanlauf-Modus 6)."));
+        QVERIFY2(c.f.changes[0].heading.contains(QStringLiteral("„Sanfter Start“")),
+                 qPrintable(c.f.changes[0].heading));
     }
 
     void aPresetForAnotherControllerIsNotOffered()
@@ -104,7 +115,8 @@ private slots:
         c.f.chooseIndex = 0;
         c.ui().ApplyPreset1->trigger();
         QVERIFY(c.f.changes.isEmpty());
-        QVERIFY2(c.f.texts().join('\n').contains("The preset \"Walk\" does not fit the connected controller:\nit is made for the models QR07, the controller is a QR01"),
+        QVERIFY2(c.f.texts().join('\n').contains("The preset \"Walk\" does not fit the connected controller:\nit is "
+                                                 "made for the models QR07, the controller is a QR01"),
                  qPrintable(c.f.texts().join('\n')));
         QCOMPARE(c.ui().ComboBox13->currentText(), QStringLiteral("By Display's Command"));
     }
@@ -122,10 +134,14 @@ private slots:
         QCOMPARE(c.f.changes.size(), 1);
         const QString warnings = c.f.changes[0].warnings.join('\n');
         QVERIFY2(warnings.startsWith("Please check (these do not stop the write):"), qPrintable(warnings));
-        QVERIFY(warnings.contains("Start Voltage(x100mV) (Throttle Handle) is 4.0 V, at or above End Voltage(x100mV) (Throttle Handle) (1.9 V): it is expected below it."));
+        QVERIFY(warnings.contains("Start Voltage(x100mV) (Throttle Handle) is 4.0 V, at or above End Voltage(x100mV) "
+                                  "(Throttle Handle) (1.9 V): it is expected below it."));
         QVERIFY(warnings.contains("Speed Limited (Pedal Assist) is 17 km/h") == false);
-        QVERIFY(warnings.contains("Speed Limited (Throttle Handle) is 19 km/h: the EU pedelec rule allows a throttle only up to 6 km/h."));
-        QVERIFY2(warnings.contains("Assist9 Limit Current(%) (Basic) is 19 %, below the level under it (90 %): it is expected from 90 to 100 %."), qPrintable(warnings));
+        QVERIFY(warnings.contains(
+            "Speed Limited (Throttle Handle) is 19 km/h: the EU pedelec rule allows a throttle only up to 6 km/h."));
+        QVERIFY2(warnings.contains("Assist9 Limit Current(%) (Basic) is 19 %, below the level under it (90 %): it is "
+                                   "expected from 90 to 100 %."),
+                 qPrintable(warnings));
         QCOMPARE(writeFrames(c), 0);
     }
 
@@ -144,9 +160,11 @@ private slots:
         u.BitBtn4->click();
         QCOMPARE(c.f.changes.size(), 1);
         QString warnings = c.f.changes[0].warnings.join('\n');
-        QVERIFY2(warnings.contains("The speed sensing changes (Wheel Diameter(Inch) (Basic) from 26\" to 16\"): on the wheel and speed sensor of the "
-                                   "previous setting, Speed Limited (Pedal Assist) at 17 km/h then rides at about 28 km/h."),
-                 qPrintable(warnings));
+        QVERIFY2(
+            warnings.contains("The speed sensing changes (Wheel Diameter(Inch) (Basic) from 26\" to 16\"): on the "
+                              "wheel and speed sensor of the "
+                              "previous setting, Speed Limited (Pedal Assist) at 17 km/h then rides at about 28 km/h."),
+            qPrintable(warnings));
         QVERIFY(warnings.contains("Speed Limited (Throttle Handle) at 19 km/h then rides at about 31 km/h."));
         QCOMPARE(writeFrames(c), 0);
         // A page's write that cannot change the wheel says nothing of it.
@@ -160,7 +178,8 @@ private slots:
         QVERIFY(c.f.chooseIndex >= 0);
         u.ApplyPreset1->trigger();
         warnings = c.f.changes.last().warnings.join('\n');
-        QVERIFY2(warnings.contains("The speed sensing changes (SpdMeter Signal (Basic) from 24 to 36): on the wheel and speed sensor of the previous "
+        QVERIFY2(warnings.contains("The speed sensing changes (SpdMeter Signal (Basic) from 24 to 36): on the wheel "
+                                   "and speed sensor of the previous "
                                    "setting, Speed Limited (Pedal Assist) at 17 km/h then rides at about 26 km/h."),
                  qPrintable(warnings));
     }
@@ -188,7 +207,8 @@ private slots:
         p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), c.f.P + "sheet.pdf", QStringLiteral("-")});
         QVERIFY(p.waitForFinished(30000));
         const QString boxes = QString::fromUtf8(p.readAllStandardOutput());
-        static const QRegularExpression Word(QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
+        static const QRegularExpression Word(
+            QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
         QMap<QString, QList<double>> leftOf; // a word's left edges, per line ("page:y")
         QMap<QString, QStringList> wordsOf;  // a line's words
         int page = 0;
@@ -213,9 +233,11 @@ private slots:
         }
         QVERIFY2(value.size() >= 3, qPrintable(boxes.left(3000)));
         for (double at : value)
-            QVERIFY2(qAbs(at - value.first()) < 0.5, qPrintable(QStringLiteral("Value at %1 and at %2").arg(value.first()).arg(at)));
+            QVERIFY2(qAbs(at - value.first()) < 0.5,
+                     qPrintable(QStringLiteral("Value at %1 and at %2").arg(value.first()).arg(at)));
         for (double at : controller)
-            QVERIFY2(qAbs(at - controller.first()) < 0.5, qPrintable(QStringLiteral("Controller at %1 and at %2").arg(controller.first()).arg(at)));
+            QVERIFY2(qAbs(at - controller.first()) < 0.5,
+                     qPrintable(QStringLiteral("Controller at %1 and at %2").arg(controller.first()).arg(at)));
     }
 
     // The job sheet: each page's parameters in the page's order under a header repeated on every
@@ -231,11 +253,12 @@ private slots:
         QVERIFY(readAll(c));
         c.ui().Edit30->setText("20"); // the throttle's start current, 17 % before
         c.ui().BitBtn3->click();
-        QVERIFY(QTest::qWaitFor([&] {
-            const auto held = c.form().session().snapshot(0x54);
-            return held && quint8(held->at(5)) == 20;
-        },
-                                10000));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                const auto held = c.form().session().snapshot(0x54);
+                return held && quint8(held->at(5)) == 20;
+            },
+            10000));
         QVERIFY(c.waitIdle());
         c.f.saveFile = c.f.P + "sheet.pdf";
         c.ui().ExportPdf1->trigger();
@@ -244,13 +267,16 @@ private slots:
         QVERIFY(p.waitForFinished(30000));
         const QString raw = QString::fromUtf8(p.readAllStandardOutput());
         const QString text = raw.simplified();
-        QVERIFY2(text.contains("Written since Connect Parameter Page Before After Start Current(%) Throttle Handle 17 % 20 %"), qPrintable(text));
+        QVERIFY2(text.contains(
+                     "Written since Connect Parameter Page Before After Start Current(%) Throttle Handle 17 % 20 %"),
+                 qPrintable(text));
         QVERIFY(text.contains("Notes of the shop:"));
         // Pedal Assist as its page shows it: Start Current after Speed Limited, before Slow-Start Mode.
         const qsizetype pedal = text.indexOf("Pedal Assist Parameter");
         QVERIFY(pedal > 0);
         const qsizetype speed = text.indexOf("Speed Limited", pedal), start = text.indexOf("Start Current(%)", pedal),
-                        slow = text.indexOf("Slow-Start Mode", pedal), work = text.indexOf("Work Mode", pedal), stop = text.indexOf("Time of Stop", pedal);
+                        slow = text.indexOf("Slow-Start Mode", pedal), work = text.indexOf("Work Mode", pedal),
+                        stop = text.indexOf("Time of Stop", pedal);
         QVERIFY2(speed < start && start < slow && slow < work && work < stop, qPrintable(text.mid(pedal, 600)));
         // Basic: each level's current, then its speed.
         QVERIFY2(text.contains("Assist3 Limit Current(%) 40 % Assist3 Limit Spd(%) 40 %"), qPrintable(text.left(1500)));
@@ -261,7 +287,8 @@ private slots:
             if (pages[i].trimmed().isEmpty())
                 continue;
             const QString first = pages[i].trimmed().section(QLatin1Char('\n'), 0, 0).simplified();
-            QVERIFY2(first.startsWith("Parameter") || first.startsWith("Written since Connect") || first.startsWith("Notes"),
+            QVERIFY2(first.startsWith("Parameter") || first.startsWith("Written since Connect")
+                         || first.startsWith("Notes"),
                      qPrintable(QString("page %1 begins: %2").arg(i + 1).arg(first)));
         }
     }

@@ -1,12 +1,12 @@
 // The recovery on its own: built from the designed controls, a session, the marks, undo and the
 // places, without a main window. What a signal keeps, what the next start offers, and when
 // nothing is kept.
-#include "window/files/recovery.h"
-#include "window/params/history.h"
-#include "window/params/marks.h"
 #include "partbench.h"
 #include "putfile.h"
 #include "ui_tform1.h"
+#include "window/files/recovery.h"
+#include "window/params/history.h"
+#include "window/params/marks.h"
 #include <QDir>
 #include <QFile>
 #include <QMainWindow>
@@ -17,8 +17,7 @@ namespace {
 // One start of the window's pages in the given places; the user answers the offer with answer
 // (0 "No", 1 "Yes", -1 the question closed).
 struct Bench : PartBench {
-    explicit Bench(places::Places where)
-        : PartBench(offerText)
+    explicit Bench(places::Places where) : PartBench(offerText)
     {
         env.places = std::move(where);
         answer = 1;
@@ -34,7 +33,8 @@ struct Bench : PartBench {
     QString field(const char *name) { return controls.edit(name)->text(); }
 
     PageHistory history{session, ui, controls, notebook, text};
-    PageMarks marks{PageMarks::Collaborators{session, controls, notebook, history.stack(), status, env, messages, text}, false};
+    PageMarks marks{PageMarks::Collaborators{session, controls, notebook, history.stack(), status, env, messages, text},
+                    false};
 };
 
 } // namespace
@@ -58,7 +58,8 @@ private slots:
         QFETCH(int, answer);
         QFETCH(bool, putBack);
         QTemporaryDir dir;
-        const places::Places where = places::Places::portable(dir.path() + QLatin1Char('/'), dir.path() + QStringLiteral("/backups/"));
+        const places::Places where =
+            places::Places::portable(dir.path() + QLatin1Char('/'), dir.path() + QStringLiteral("/backups/"));
         const QString path = recovery::filePath(where);
         QCOMPARE(path, dir.path() + QStringLiteral("/recovery.el"));
         QString before;
@@ -77,7 +78,8 @@ private slots:
         next.answer = answer;
         recovery::offer(next.pages());
         QCOMPARE(next.asked.size(), 1);
-        QVERIFY2(next.asked[0].startsWith(QStringLiteral("<ui_recovery_offer 20")) && next.asked[0].endsWith(QStringLiteral(">|<ui_no>|<ui_yes>")),
+        QVERIFY2(next.asked[0].startsWith(QStringLiteral("<ui_recovery_offer 20"))
+                     && next.asked[0].endsWith(QStringLiteral(">|<ui_no>|<ui_yes>")),
                  qPrintable(next.asked[0]));
         QCOMPARE(next.field("Edit1"), putBack ? QStringLiteral("22") : before);
         QCOMPARE(next.history.stack().count(), putBack ? 1 : 0);
@@ -98,7 +100,8 @@ private slots:
     void pagesKeptAsTheyAre()
     {
         QTemporaryDir dir;
-        const places::Places where = places::Places::portable(dir.path() + QLatin1Char('/'), dir.path() + QStringLiteral("/backups/"));
+        const places::Places where =
+            places::Places::portable(dir.path() + QLatin1Char('/'), dir.path() + QStringLiteral("/backups/"));
         Bench b(where);
         QVERIFY(!recovery::pagesKept(b.pages()));
         b.ui.Edit1->setText(QStringLiteral("22"));
@@ -152,8 +155,9 @@ private slots:
             noise[i] = char((i * 7919 + 13) % 251);
         QTest::newRow("random bytes") << noise << false;
         QTest::newRow("empty") << QByteArray() << false;
-        QTest::newRow("a link to the password file")
-            << QByteArray("root:x:0:0:root:/root:/bin/bash\nnobody:x:65534:65534:nobody:/nonexistent:/usr/sbin/nologin\n") << true;
+        QTest::newRow("a link to the password file") << QByteArray(
+            "root:x:0:0:root:/root:/bin/bash\nnobody:x:65534:65534:nobody:/nonexistent:/usr/sbin/nologin\n")
+                                                     << true;
         QTest::newRow("a link to a parameter file") << QByteArray("[Basic]\r\nLC=22\r\n") << true;
         QTest::newRow("17 MiB") << "[Basic]\r\nLC=22\r\n" + QByteArray(17 * 1024 * 1024, 'x') << false;
         QTest::newRow("sections without a number") << QByteArray("[Basic]\r\nLC=abc\r\n[Pedal Assist]\r\n") << false;
@@ -193,8 +197,9 @@ private slots:
         b.env.message = [&](QWidget *, MessageKind, const QString &, const QString &text) { shown << text; };
         b.text = [](const char *key) {
             const QString k = QLatin1String(key);
-            return k == "ui_file_outofrange" ? "<" + k + " %1 %2>" : k == "ui_file_problems" || k == "ui_recovery_offer" ? "<" + k + " %1>"
-                                                                                                                         : "<" + k + ">";
+            return k == "ui_file_outofrange"                             ? "<" + k + " %1 %2>"
+                   : k == "ui_file_problems" || k == "ui_recovery_offer" ? "<" + k + " %1>"
+                                                                         : "<" + k + ">";
         };
         recovery::offer(b.pages());
         QCOMPARE(b.asked.size(), 1);

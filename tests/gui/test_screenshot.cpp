@@ -54,7 +54,8 @@ private slots:
         f.ui().Image25->clicked();
         QCOMPARE(f.messages.size(), 1);
         QCOMPARE(f.messages[0].kind, MessageKind::Error);
-        QVERIFY2(f.messages[0].text.startsWith(QStringLiteral("Datei \"%1screenshots/QRD01_2__").arg(f.P)), qPrintable(f.messages[0].text));
+        QVERIFY2(f.messages[0].text.startsWith(QStringLiteral("Datei \"%1screenshots/QRD01_2__").arg(f.P)),
+                 qPrintable(f.messages[0].text));
         QVERIFY(f.messages[0].text.contains(QStringLiteral("kann nicht erstellt werden.")));
         QCOMPARE(QDir(f.P + "screenshots").entryList(QDir::Files | QDir::Hidden), QStringList({".filler"}));
     }
@@ -122,12 +123,14 @@ private slots:
         QDir::setCurrent(QDir::tempPath());
         f.now = QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5));
         f.ui().Image24->clicked();
-        QCOMPARE(f.ui().Memo1->toPlainText(), QStringLiteral("Klick save:       screenshots/QRD01_1__02_01_2026_03_04_05.jpg"));
+        QCOMPARE(f.ui().Memo1->toPlainText(),
+                 QStringLiteral("Klick save:       screenshots/QRD01_1__02_01_2026_03_04_05.jpg"));
         QVERIFY(QFileInfo::exists(f.P + "screenshots/QRD01_1__02_01_2026_03_04_05.jpg"));
         // The same second again keeps the first picture and numbers the next ones.
         const QByteArray first = f.read("screenshots/QRD01_1__02_01_2026_03_04_05.jpg");
         f.ui().Image24->clicked();
-        QCOMPARE(f.ui().Memo1->toPlainText(), QStringLiteral("Klick save:       screenshots/QRD01_1__02_01_2026_03_04_05_2.jpg"));
+        QCOMPARE(f.ui().Memo1->toPlainText(),
+                 QStringLiteral("Klick save:       screenshots/QRD01_1__02_01_2026_03_04_05_2.jpg"));
         f.ui().Image24->clicked();
         QCOMPARE(QDir(f.P + "screenshots").entryList(QDir::Files),
                  QStringList({"QRD01_1__02_01_2026_03_04_05.jpg", "QRD01_1__02_01_2026_03_04_05_2.jpg",

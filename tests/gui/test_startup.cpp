@@ -2,12 +2,10 @@
 #include "formfixture.h"
 
 namespace {
-const QString Banner = QStringLiteral("Biker against racism -Sag nein zu Rassismus  -Di no al racismo - Diga não ao racismo - Non au racisme ");
+const QString Banner = QStringLiteral(
+    "Biker against racism -Sag nein zu Rassismus  -Di no al racismo - Diga não ao racismo - Non au racisme ");
 
-bool iconsShown(FormFixture &f)
-{
-    return !f.ui().Image1->isHidden();
-}
+bool iconsShown(FormFixture &f) { return !f.ui().Image1->isHidden(); }
 } // namespace
 
 class TestStartup : public QObject
@@ -28,7 +26,8 @@ private slots:
         QCOMPARE(u.ComboBox4->count(), 16);
         QCOMPARE(u.ComboBox4->itemText(12), QStringLiteral("700C"));
         QCOMPARE(u.ComboBox5->count(), 3);
-        for (QPushButton *b : {u.BitBtn2, u.BitBtn3, u.BitBtn4, u.BitBtn5, u.BitBtn6, u.BitBtn7, u.BitBtn8, u.BitBtn9, u.BitBtn11})
+        for (QPushButton *b :
+             {u.BitBtn2, u.BitBtn3, u.BitBtn4, u.BitBtn5, u.BitBtn6, u.BitBtn7, u.BitBtn8, u.BitBtn9, u.BitBtn11})
             QVERIFY(!b->isEnabled());
         QVERIFY(u.BitBtn1->isEnabled() && !u.BitBtn1->isHidden());
         QVERIFY(!iconsShown(f));
@@ -89,10 +88,11 @@ private slots:
         TForm1 &form = f.start();
         QCOMPARE(f.messages.size(), 1);
         // In the user's language (German at a first start): which group, and the command.
-        QCOMPARE(f.messages[0].text,
-                 QStringLiteral("Du darfst keine seriellen Ports benutzen: Dein Benutzer ist nicht in der Gruppe "
-                                "„dialout“. Füge dich mit diesem Befehl der Gruppe hinzu: sudo usermod -aG dialout $USER - "
-                                "und melde dich dann ab und wieder an."));
+        QCOMPARE(
+            f.messages[0].text,
+            QStringLiteral("Du darfst keine seriellen Ports benutzen: Dein Benutzer ist nicht in der Gruppe "
+                           "„dialout“. Füge dich mit diesem Befehl der Gruppe hinzu: sudo usermod -aG dialout $USER - "
+                           "und melde dich dann ab und wieder an."));
         QCOMPARE(f.messages[0].kind, MessageKind::Plain);
         QCOMPARE(form.windowTitle(), Banner);
         QVERIFY(iconsShown(f)); // the two toggles came in the other order

@@ -1,12 +1,12 @@
 // Behaviour of the main window shell: pages, scroll bars, the number filter, secondary windows.
-#include "window/params/controlmap.h"
+#include "formfixture.h"
 #include "window/app/auxwindows.h"
 #include "window/files/filewindow.h"
-#include "formfixture.h"
+#include "window/params/controlmap.h"
 #include <QClipboard>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QLineEdit>
 #include <QTabBar>
 #include <QTimer>
 #include <QWheelEvent>
@@ -188,8 +188,8 @@ private slots:
     void numberFieldEditingKeys_data()
     {
         QTest::addColumn<QString>("clipboard");
-        QTest::addColumn<QString>("keys"); // a: Ctrl+A, c: Ctrl+C, x: Ctrl+X, v: Ctrl+V, z: Ctrl+Z, h: Home, e: End, l: Left, d: Delete,
-                                           // m: Paste from the context menu; digits typed
+        QTest::addColumn<QString>("keys"); // a: Ctrl+A, c: Ctrl+C, x: Ctrl+X, v: Ctrl+V, z: Ctrl+Z, h: Home, e: End, l:
+                                           // Left, d: Delete, m: Paste from the context menu; digits typed
         QTest::addColumn<QString>("result");
         QTest::newRow("select all, then type") << ""
                                                << "25a2"
@@ -308,7 +308,10 @@ private slots:
     void webLinksGoToTheDesktopOnlyAsWebAddresses()
     {
         FormFixture f;
-        f.put("settings.ini", QByteArray(FormFixture::SafetyQuestionsOff) + "[Links]\r\nCaption1=Forum\r\nAddress1=https://example.org/forum\r\nAddress2=file:///etc/passwd\r\n");
+        f.put(
+            "settings.ini",
+            QByteArray(FormFixture::SafetyQuestionsOff)
+                + "[Links]\r\nCaption1=Forum\r\nAddress1=https://example.org/forum\r\nAddress2=file:///etc/passwd\r\n");
         TForm1 &form = f.start();
         form.Timer2.stop();
         QCOMPARE(shownCaption(f.ui().InternetLink1->text()), QStringLiteral("Forum"));

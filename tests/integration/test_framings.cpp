@@ -11,8 +11,9 @@ void english(FormFixture &f)
     f.put("language.txt", "0\r\n");
     // The checks of each write's answers: each block is read back after it is written; answers
     // are taken at their last byte once the framing is known.
-    f.put("settings.ini",
-          QByteArray(FormFixture::SafetyQuestionsOff).replace("VerifyAfterWrite=0", "VerifyAfterWrite=1").replace("EndAtLastByte=0", "EndAtLastByte=1"));
+    f.put("settings.ini", QByteArray(FormFixture::SafetyQuestionsOff)
+                              .replace("VerifyAfterWrite=0", "VerifyAfterWrite=1")
+                              .replace("EndAtLastByte=0", "EndAtLastByte=1"));
 }
 
 QStringList hex(const QList<QByteArray> &frames)
@@ -24,10 +25,7 @@ QStringList hex(const QList<QByteArray> &frames)
 }
 
 // The requests since `from`, each by its mark and block ("1152": read Basic, "1652": write it).
-QStringList requestsSince(const Connected &c, int from)
-{
-    return hex(c.controller->requests().mid(from));
-}
+QStringList requestsSince(const Connected &c, int from) { return hex(c.controller->requests().mid(from)); }
 
 bool waitForMessage(Connected &c, const QString &text)
 {
@@ -50,7 +48,8 @@ private slots:
         int row = 0;
         for (int d = 0; d < 3; ++d)
             for (int a = 0; a < 3; ++a, ++row)
-                QTest::addRow("%s, %s", dataNames[d], ackNames[a]) << d << a << 18 + (row % 3) * 3 << (row % 4 == 1 ? 2 : 0);
+                QTest::addRow("%s, %s", dataNames[d], ackNames[a])
+                    << d << a << 18 + (row % 3) * 3 << (row % 4 == 1 ? 2 : 0);
     }
     void everyFlowOverEveryFraming()
     {
@@ -76,7 +75,8 @@ private slots:
         c.ui().BitBtn2->click();
         QVERIFY(waitForMessage(c, "Read Flash successfully."));
         // A controller without sums shows it by giving the first block's bytes twice alike.
-        QCOMPARE(requestsSince(c, from), data == 2 ? (QStringList{"1152", "1152", "1153", "1154"}) : (QStringList{"1152", "1153", "1154"}));
+        QCOMPARE(requestsSince(c, from),
+                 data == 2 ? (QStringList{"1152", "1152", "1153", "1154"}) : (QStringList{"1152", "1153", "1154"}));
         QCOMPARE(c.ui().Edit1->text(), QStringLiteral("17"));
         // The first data frames taught the framing: the two after them were taken at their last byte.
         QCOMPARE(c.form().session().answersAtLastByte(), 2);
@@ -174,7 +174,8 @@ private slots:
         // anyway, and nothing needs to be learned.)
         const QString log = c.form().parts().traffic().log().lines().join(QLatin1Char('\n'));
         const bool fellBack = log.contains("answers end with the silence again");
-        if ((fault == QLatin1String("junk") || fault == QLatin1String("repeat")) && c.form().session().answersAtLastByte() > 0)
+        if ((fault == QLatin1String("junk") || fault == QLatin1String("repeat"))
+            && c.form().session().answersAtLastByte() > 0)
             QVERIFY2(fellBack, qPrintable(log));
 
         // Write Flash through the same fault: each frame once, each block read back.
@@ -208,7 +209,8 @@ private slots:
         o.paced = false;
         Connected c(o, [](FormFixture &f) {
             english(f);
-            f.put("settings.ini", QByteArray(FormFixture::SafetyQuestionsOff).replace("RecheckBeforeWrite=0", "RecheckBeforeWrite=1"));
+            f.put("settings.ini",
+                  QByteArray(FormFixture::SafetyQuestionsOff).replace("RecheckBeforeWrite=0", "RecheckBeforeWrite=1"));
         });
         QVERIFY(c.connect());
         c.ui().BitBtn2->click();
@@ -228,7 +230,8 @@ private slots:
             QCOMPARE(quint8(c.controller->block(0x53)[8]), quint8(5));
             return;
         }
-        QVERIFY2(c.f.texts()[0].startsWith("Nothing was written: the block \"Pedal Assist\", read once more right before writing, holds other values"),
+        QVERIFY2(c.f.texts()[0].startsWith("Nothing was written: the block \"Pedal Assist\", read once more right "
+                                           "before writing, holds other values"),
                  qPrintable(c.f.texts()[0]));
         QCOMPARE(requestsSince(c, from), flash ? (QStringList{"1151", "1152", "1153"}) : (QStringList{"1151", "1153"}));
         QCOMPARE(c.controller->block(0x53).toHex(), other.toHex()); // nothing written

@@ -1,17 +1,17 @@
 // Knowing what a write does: the changes view before it, the read-back after it, and undo
 // of every change to the pages, against the virtual controller.
 #include "connected.h"
-#include "window/params/history.h"
 #include "window/files/files.h"
 #include "window/params/changesdialog.h"
-#include <QHeaderView>
-#include <QScrollBar>
-#include <QTableWidget>
-#include <QComboBox>
-#include <QLineEdit>
+#include "window/params/history.h"
 #include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
 #include <QProcess>
+#include <QScrollBar>
 #include <QStandardPaths>
+#include <QTableWidget>
 
 namespace {
 void englishWith(FormFixture &f, const QByteArray &safety)
@@ -39,10 +39,11 @@ private slots:
                                    << QList<QStringList>{{"Limited Current(A)", "Basic", "17 A", "19 A"}};
         QTest::newRow("a list entry") << 2 << false << "1 value will change:"
                                       << QList<QStringList>{{"Speed Limited", "Pedal Assist", "17Km/H", "25Km/H"}};
-        QTest::newRow("all three blocks") << 3 << true << "3 values will change:"
-                                          << QList<QStringList>{{"Limited Current(A)", "Basic", "17 A", "19 A"},
-                                                                {"Keep Current(%)", "Pedal Assist", "40 %", "41 %"},
-                                                                {"Start Voltage(x100mV)", "Throttle Handle", "1.1 V", "1.2 V"}};
+        QTest::newRow("all three blocks")
+            << 3 << true << "3 values will change:"
+            << QList<QStringList>{{"Limited Current(A)", "Basic", "17 A", "19 A"},
+                                  {"Keep Current(%)", "Pedal Assist", "40 %", "41 %"},
+                                  {"Start Voltage(x100mV)", "Throttle Handle", "1.1 V", "1.2 V"}};
     }
     void reviewListsWhatWillChange()
     {
@@ -50,7 +51,9 @@ private slots:
         QFETCH(bool, flash);
         QFETCH(QString, heading);
         QFETCH(QList<QStringList>, rows);
-        Connected c(unpaced(), [](FormFixture &f) { englishWith(f, "ReviewBeforeWrite=1\r\nVerifyAfterWrite=0\r\nConfirmDiscard=0\r\n"); });
+        Connected c(unpaced(), [](FormFixture &f) {
+            englishWith(f, "ReviewBeforeWrite=1\r\nVerifyAfterWrite=0\r\nConfirmDiscard=0\r\n");
+        });
         QVERIFY(readAll(c));
         FormControls &u = c.ui();
         u.Edit26->setText("4"); // Current Decay as read: within its range for Write Flash
@@ -62,8 +65,7 @@ private slots:
             u.Edit31->setText("41");
             u.Edit28->setText("12");
         }
-        QPushButton *write = flash ? u.BitBtn3 : change == 2 ? u.BitBtn7
-                                                             : u.BitBtn4;
+        QPushButton *write = flash ? u.BitBtn3 : change == 2 ? u.BitBtn7 : u.BitBtn4;
         const int before = int(c.controller->requests().size());
         c.f.answerChanges = [](const ChangesRequest &) { return ChangesAnswer{1, {}}; }; // Cancel
         write->click();
@@ -82,7 +84,9 @@ private slots:
     // Each change says what it does, worked out from the controller's 48 V and the region's law.
     void reviewSaysWhatEachChangeDoes()
     {
-        Connected c(unpaced(), [](FormFixture &f) { englishWith(f, "ReviewBeforeWrite=1\r\nVerifyAfterWrite=0\r\nConfirmDiscard=0\r\nRegion=eu\r\n"); });
+        Connected c(unpaced(), [](FormFixture &f) {
+            englishWith(f, "ReviewBeforeWrite=1\r\nVerifyAfterWrite=0\r\nConfirmDiscard=0\r\nRegion=eu\r\n");
+        });
         QVERIFY(readAll(c));
         FormControls &u = c.ui();
         u.Edit26->setText("4"); // Current Decay as read: within its range for Write Flash
@@ -93,8 +97,9 @@ private slots:
         QCOMPARE(c.f.changes.size(), 1);
         QCOMPARE(c.f.changes[0].rows.size(), 2);
         QCOMPARE(c.f.changes[0].effectsColumn, QStringLiteral("What this change does"));
-        QCOMPARE(c.f.changes[0].effects, (QStringList{"up to about 910 W from a 48 V battery; more heat on long climbs",
-                                                      "pedal assist stops above 30 km/h; more than the EU pedelec rule allows (25 km/h)"}));
+        QCOMPARE(c.f.changes[0].effects,
+                 (QStringList{"up to about 910 W from a 48 V battery; more heat on long climbs",
+                              "pedal assist stops above 30 km/h; more than the EU pedelec rule allows (25 km/h)"}));
     }
 
     // The load review with the controller's column: every column, the last one too, is shown
@@ -129,7 +134,8 @@ private slots:
             for (int col = 0; col < table->columnCount(); ++col) {
                 const QString text = table->horizontalHeaderItem(col)->text();
                 const int right = h->sectionViewportPosition(col) + h->sectionSize(col);
-                if (right > table->viewport()->width() || h->sectionSize(col) < h->fontMetrics().horizontalAdvance(text))
+                if (right > table->viewport()->width()
+                    || h->sectionSize(col) < h->fontMetrics().horizontalAdvance(text))
                     cut << text;
             }
             if (table->horizontalScrollBar()->maximum() > 0)
@@ -153,12 +159,15 @@ private slots:
         QTest::newRow("page write, kept") << false << 0 << 0 << "Basic Set successfully.";
         QTest::newRow("page write, acknowledged but not kept")
             << false << 0x52 << 0
-            << "The controller acknowledged the block \"Basic\" but holds values other than those sent:\nLimited Current(A): sent 19 A, the "
+            << "The controller acknowledged the block \"Basic\" but holds values other than those sent:\nLimited "
+               "Current(A): sent 19 A, the "
                "controller holds 17 A";
         QTest::newRow("Write Flash, Pedal Assist kept otherwise")
             << true << 0 << 0x53
-            << "The controller acknowledged the block \"Pedal Assist\" but holds values other than those sent:\nKeep Current(%): sent 41 %, "
-               "the controller holds 42 %\n\nWrite Flash stopped before it finished:\nBasic: written\nPedal Assist: acknowledged, "
+            << "The controller acknowledged the block \"Pedal Assist\" but holds values other than those sent:\nKeep "
+               "Current(%): sent 41 %, "
+               "the controller holds 42 %\n\nWrite Flash stopped before it finished:\nBasic: written\nPedal Assist: "
+               "acknowledged, "
                "but not kept as sent\nThrottle Handle: not sent";
     }
     void verifyAfterWrite()
@@ -167,7 +176,9 @@ private slots:
         QFETCH(int, ackWithoutStore);
         QFETCH(int, storeOther);
         QFETCH(QString, message);
-        Connected c(unpaced(), [](FormFixture &f) { englishWith(f, "ReviewBeforeWrite=0\r\nVerifyAfterWrite=1\r\nConfirmDiscard=0\r\n"); });
+        Connected c(unpaced(), [](FormFixture &f) {
+            englishWith(f, "ReviewBeforeWrite=0\r\nVerifyAfterWrite=1\r\nConfirmDiscard=0\r\n");
+        });
         QVERIFY(readAll(c));
         VirtualControllerOptions o = unpaced();
         if (ackWithoutStore)
@@ -284,7 +295,9 @@ private slots:
 
     void keyboardOnlyAndTheSheet()
     {
-        Connected c(unpaced(), [](FormFixture &f) { englishWith(f, "ReviewBeforeWrite=0\r\nVerifyAfterWrite=0\r\nConfirmDiscard=0\r\n"); });
+        Connected c(unpaced(), [](FormFixture &f) {
+            englishWith(f, "ReviewBeforeWrite=0\r\nVerifyAfterWrite=0\r\nConfirmDiscard=0\r\n");
+        });
         FormControls &u = c.ui();
         c.form().activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&c.form()));
@@ -317,8 +330,8 @@ private slots:
         p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), c.f.P + "sheet.pdf", QStringLiteral("-")});
         QVERIFY(p.waitForFinished(30000));
         const QString text = QString::fromUtf8(p.readAllStandardOutput()).simplified();
-        for (const char *part : {"Controller parameters", "Model:", "Parameter Value In the controller", "Limited Current(A) 19 A 17 A",
-                                 "Basic", "Pedal Assist", "Throttle Handle"})
+        for (const char *part : {"Controller parameters", "Model:", "Parameter Value In the controller",
+                                 "Limited Current(A) 19 A 17 A", "Basic", "Pedal Assist", "Throttle Handle"})
             QVERIFY2(text.contains(QLatin1String(part)), qPrintable(QLatin1String(part) + "\n" + text));
         QVERIFY(!text.contains("Not connected"));
     }
@@ -330,15 +343,18 @@ private slots:
         QTest::addColumn<QByteArray>("language");
         QTest::addColumn<QStringList>("lines");
         QTest::newRow("English") << QByteArray("0")
-                                 << QStringList{"Install and safety checklist",
-                                                "[x] Brake cut-off works: with a brake lever pulled, the motor stops at once",
-                                                "[ ] PAS sensor and speed magnet seated: the sensor is fixed, the magnet passes it at the right distance",
-                                                "[x] Throttle returns to zero: released, it springs back and the motor stops",
-                                                "[ ] The legal class label on the bike matches the settings written"};
-        QTest::newRow("German") << QByteArray("1")
-                                << QStringList{"Einbau- und Sicherheits-Checkliste",
-                                               "[x] Bremsabschaltung funktioniert: Bei gezogenem Bremshebel stoppt der Motor sofort",
-                                               "[ ] Das Klassenschild am Rad passt zu den geschriebenen Einstellungen"};
+                                 << QStringList{
+                                        "Install and safety checklist",
+                                        "[x] Brake cut-off works: with a brake lever pulled, the motor stops at once",
+                                        "[ ] PAS sensor and speed magnet seated: the sensor is fixed, the magnet "
+                                        "passes it at the right distance",
+                                        "[x] Throttle returns to zero: released, it springs back and the motor stops",
+                                        "[ ] The legal class label on the bike matches the settings written"};
+        QTest::newRow("German")
+            << QByteArray("1")
+            << QStringList{"Einbau- und Sicherheits-Checkliste",
+                           "[x] Bremsabschaltung funktioniert: Bei gezogenem Bremshebel stoppt der Motor sofort",
+                           "[ ] Das Klassenschild am Rad passt zu den geschriebenen Einstellungen"};
     }
     void sheetCarriesTheTickedChecklist()
     {
@@ -375,9 +391,11 @@ private slots:
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<QString>("percent"); // a per cent as the language writes it, as a pattern
         QTest::newRow("German") << QByteArray("1")
-                                << QStringList{"Hersteller: OSTR", "Modell: QR01", "Hardware-Version: V1.0", "Nennspannung: 48V", "Höchststrom: 25 A"}
+                                << QStringList{"Hersteller: OSTR", "Modell: QR01", "Hardware-Version: V1.0",
+                                               "Nennspannung: 48V", "Höchststrom: 25 A"}
                                 << "[0-9]+ %";
-        QTest::newRow("Turkish") << QByteArray("7") << QStringList{"Üretici: OSTR", "Model: QR01", "Donanım sürümü: V1.0", "Azami akım: 25 A"}
+        QTest::newRow("Turkish") << QByteArray(
+            "7") << QStringList{"Üretici: OSTR", "Model: QR01", "Donanım sürümü: V1.0", "Azami akım: 25 A"}
                                  << "%[0-9]+";
     }
     void sheetInTheChosenLanguage()
@@ -404,7 +422,8 @@ private slots:
         for (const QString &line : lines)
             QVERIFY2(text.contains(line), qPrintable(line + "\n" + text));
         QVERIFY2(!text.contains("Manufacturer:") && !text.contains("Harware Ver:"), qPrintable(text));
-        QVERIFY2(!text.contains(QRegularExpression("[0-9] x100mV|[0-9] x10ms")), qPrintable(text)); // the captions keep theirs
+        QVERIFY2(!text.contains(QRegularExpression("[0-9] x100mV|[0-9] x10ms")),
+                 qPrintable(text)); // the captions keep theirs
         QVERIFY2(text.contains(" ms") && text.contains(QRegularExpression("[0-9],[0-9] V")), qPrintable(text));
         QVERIFY2(text.contains(QRegularExpression(percent)), qPrintable(text));
     }

@@ -1,11 +1,11 @@
 // The program against the virtual controller over a real pseudo-terminal.
-#include "sampleblocks.h"
-#include "controllerthread.h"
-#include "formfixture.h"
 #include "connected.h"
-#include "settled.h"
+#include "controllerthread.h"
 #include "core/link/comm.h"
 #include "core/link/frames.h"
+#include "formfixture.h"
+#include "sampleblocks.h"
+#include "settled.h"
 #include <QRandomGenerator>
 #include <utility>
 
@@ -26,10 +26,7 @@ QByteArray data(quint8 code, const QByteArray &d)
     return char(code) + lengthAndData + sum(lengthAndData);
 }
 
-QByteArray ack(quint8 code, quint8 status)
-{
-    return QByteArray(1, char(code)) + char(status) + char(status);
-}
+QByteArray ack(quint8 code, quint8 status) { return QByteArray(1, char(code)) + char(status) + char(status); }
 
 using sample::Basic;
 using sample::Pedal;
@@ -94,7 +91,8 @@ private slots:
         QCOMPARE(u.ComboBox3->currentText(), QStringLiteral("60")); // the shown value stays
         QVERIFY(!c.form().session().retrying());
         QCOMPARE(c.form().session().linkState(), LinkState::Open);
-        for (QPushButton *b : {u.BitBtn2, u.BitBtn3, u.BitBtn4, u.BitBtn5, u.BitBtn6, u.BitBtn7, u.BitBtn8, u.BitBtn9, u.BitBtn11})
+        for (QPushButton *b :
+             {u.BitBtn2, u.BitBtn3, u.BitBtn4, u.BitBtn5, u.BitBtn6, u.BitBtn7, u.BitBtn8, u.BitBtn9, u.BitBtn11})
             QVERIFY(b->isEnabled());
         QVERIFY(c.f.messages.isEmpty());
     }
@@ -168,10 +166,12 @@ private slots:
         QTest::addColumn<QString>("port");
         QTest::addColumn<QString>("message");
         // What failed, then why and what to do (in the chosen language: English here).
-        QTest::newRow("missing") << "/dev/ttyNOSUCHPORT"
-                                 << "Error opening serial port\r\n\r\nThe port /dev/ttyNOSUCHPORT does not exist. Plug in "
-                                    "the adapter and choose its port from the list.";
-        QTest::newRow("no serial device") << QStringLiteral(QRD_SOURCE_DIR "/CMakeLists.txt") << "File handle is not a comm handle ";
+        QTest::newRow("missing")
+            << "/dev/ttyNOSUCHPORT"
+            << "Error opening serial port\r\n\r\nThe port /dev/ttyNOSUCHPORT does not exist. Plug in "
+               "the adapter and choose its port from the list.";
+        QTest::newRow("no serial device")
+            << QStringLiteral(QRD_SOURCE_DIR "/CMakeLists.txt") << "File handle is not a comm handle ";
     }
     void portThatCannotBeOpened()
     {
@@ -201,7 +201,8 @@ private slots:
         c.ui().BitBtn2->click();
         QTRY_COMPARE_WITH_TIMEOUT(c.f.texts(), QStringList{"Read Flash successfully."}, 5000);
         const auto req = c.controller->requests().mid(before);
-        QCOMPARE(req, (QList<QByteArray>{QByteArray::fromHex("1152"), QByteArray::fromHex("1153"), QByteArray::fromHex("1154")}));
+        QCOMPARE(req, (QList<QByteArray>{QByteArray::fromHex("1152"), QByteArray::fromHex("1153"),
+                                         QByteArray::fromHex("1154")}));
         QCOMPARE(c.f.messages[0].title, QStringLiteral("prompt message"));
         QCOMPARE(c.f.messages[0].kind, MessageKind::Information);
         QCOMPARE(c.form().session().pending(), PendingRequest::Idle);
@@ -246,10 +247,11 @@ private slots:
         c.ui().Edit26->setText(QStringLiteral("5"));
         c.ui().BitBtn3->click();
         // The refusal, then what Write Flash has done to each block.
-        QTRY_COMPARE_WITH_TIMEOUT(c.f.texts(),
-                                  QStringList{"The Stop Decay setting error,Please reset.\n\n„Flash schreiben“ wurde vorzeitig "
-                                              "abgebrochen:\nBasis: geschrieben\nPedalunterstützung: abgelehnt\nGasgriff: nicht gesendet"},
-                                  5000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            c.f.texts(),
+            QStringList{"The Stop Decay setting error,Please reset.\n\n„Flash schreiben“ wurde vorzeitig "
+                        "abgebrochen:\nBasis: geschrieben\nPedalunterstützung: abgelehnt\nGasgriff: nicht gesendet"},
+            5000);
         QVERIFY(c.waitSettled());
         QCOMPARE(c.ui().TabbedNotebook1->currentIndex(), 1);
         QCOMPARE(c.form().focusWidget(), c.ui().Edit27);
@@ -293,61 +295,99 @@ private slots:
                                               << "10";
         QTest::newRow("read fills its page") << Read << basicData << Idle << "" << none << 0 << 1 << -1 << ""
                                              << "17";
-        QTest::newRow("long chunk read by its start") << Read << basicData + QByteArray(2000, 'x') << Idle << "" << none << 0 << 1 << -1 << ""
-                                                      << "17";
+        QTest::newRow("long chunk read by its start")
+            << Read << basicData + QByteArray(2000, 'x') << Idle << "" << none << 0 << 1 << -1 << ""
+            << "17";
         // A whole answer for another block than the one asked for is passed over (a late one),
         // and the read waits on.
-        QTest::newRow("another block's data is dropped") << Read << data(0x54, Throttle) << Read << "" << none << 0 << 0 << -1 << ""
-                                                         << "10";
-        QTest::newRow("flash read last block") << FRead << data(0x54, Throttle) << Idle << "Read Flash successfully." << Idle << 1 << 1 << -1 << ""
-                                               << "10";
+        QTest::newRow("another block's data is dropped")
+            << Read << data(0x54, Throttle) << Read << "" << none << 0 << 0 << -1 << ""
+            << "10";
+        QTest::newRow("flash read last block")
+            << FRead << data(0x54, Throttle) << Idle << "Read Flash successfully." << Idle << 1 << 1 << -1 << ""
+            << "10";
         QTest::newRow("flash read goes on") << FRead << basicData << FRead << "" << none << 0 << 1 << -1 << ""
                                             << "17";
-        QTest::newRow("basic written") << Write << ack(0x52, 0x18) << Idle << "Basic Set successfully." << Idle << 1 << 1 << -1 << ""
+        QTest::newRow("basic written") << Write << ack(0x52, 0x18) << Idle << "Basic Set successfully." << Idle << 1
+                                       << 1 << -1 << ""
                                        << "10";
-        QTest::newRow("basic byte 14 refused") << Write << ack(0x52, 0x0e) << Idle << "The Limit SPDt2 setting error,Please reset." << Idle << 1 << 1 << 0 << "Edit14"
-                                               << "10";
+        QTest::newRow("basic byte 14 refused")
+            << Write << ack(0x52, 0x0e) << Idle << "The Limit SPDt2 setting error,Please reset." << Idle << 1 << 1 << 0
+            << "Edit14"
+            << "10";
         // A status no data byte stands for is a refusal all the same, and says its number.
-        QTest::newRow("basic status above") << Write << ack(0x52, 0x1e) << Idle << "Der Controller hat den Block „Basis“ mit dem unbekannten Status 30 abgelehnt." << Idle << 1 << 1 << -1 << ""
-                                            << "10";
-        QTest::newRow("pedal byte 3 refused") << Write << ack(0x53, 0x03) << Idle << "The Start Current setting error,Please reset." << Idle << 1 << 1 << 1 << "Edit23"
-                                              << "10";
-        QTest::newRow("pedal written") << Write << ack(0x53, 0x0b) << Idle << "Pedal Assist Set successfully." << Idle << 1 << 1 << -1 << ""
+        QTest::newRow("basic status above")
+            << Write << ack(0x52, 0x1e) << Idle
+            << "Der Controller hat den Block „Basis“ mit dem unbekannten Status 30 abgelehnt." << Idle << 1 << 1 << -1
+            << ""
+            << "10";
+        QTest::newRow("pedal byte 3 refused")
+            << Write << ack(0x53, 0x03) << Idle << "The Start Current setting error,Please reset." << Idle << 1 << 1
+            << 1 << "Edit23"
+            << "10";
+        QTest::newRow("pedal written") << Write << ack(0x53, 0x0b) << Idle << "Pedal Assist Set successfully." << Idle
+                                       << 1 << 1 << -1 << ""
                                        << "10";
-        QTest::newRow("pedal byte 6 refused") << Write << ack(0x53, 0x06) << Idle << "The Work Mode setting error,Please reset." << Idle << 1 << 1 << 1 << "ComboBox10"
-                                              << "10";
-        QTest::newRow("throttle written") << Write << ack(0x54, 0x06) << Idle << "Throttle Handle Set successfully." << Idle << 1 << 1 << -1 << ""
-                                          << "10";
-        QTest::newRow("throttle byte 2 refused") << Write << ack(0x54, 0x02) << Write << "The Mode setting error,Please reset." << Write << 0 << 0 << 2 << "ComboBox11"
-                                                 << "10";
-        QTest::newRow("throttle byte 4 refused") << Write << ack(0x54, 0x04) << Write << "The Speed Limited setting error,Please reset." << Write << 0 << 0 << 2 << "ComboBox13"
-                                                 << "10";
-        QTest::newRow("throttle status above") << Write << ack(0x54, 0x09) << Idle << "Der Controller hat den Block „Gasgriff“ mit dem unbekannten Status 9 abgelehnt." << Idle << 1 << 1 << -1 << ""
-                                               << "10";
+        QTest::newRow("pedal byte 6 refused")
+            << Write << ack(0x53, 0x06) << Idle << "The Work Mode setting error,Please reset." << Idle << 1 << 1 << 1
+            << "ComboBox10"
+            << "10";
+        QTest::newRow("throttle written")
+            << Write << ack(0x54, 0x06) << Idle << "Throttle Handle Set successfully." << Idle << 1 << 1 << -1 << ""
+            << "10";
+        QTest::newRow("throttle byte 2 refused")
+            << Write << ack(0x54, 0x02) << Write << "The Mode setting error,Please reset." << Write << 0 << 0 << 2
+            << "ComboBox11"
+            << "10";
+        QTest::newRow("throttle byte 4 refused")
+            << Write << ack(0x54, 0x04) << Write << "The Speed Limited setting error,Please reset." << Write << 0 << 0
+            << 2 << "ComboBox13"
+            << "10";
+        QTest::newRow("throttle status above")
+            << Write << ack(0x54, 0x09) << Idle
+            << "Der Controller hat den Block „Gasgriff“ mit dem unbekannten Status 9 abgelehnt." << Idle << 1 << 1 << -1
+            << ""
+            << "10";
         QTest::newRow("flash basic accepted") << FWrite << ack(0x52, 0x18) << FWrite << "" << none << 0 << 1 << -1 << ""
                                               << "10";
-        QTest::newRow("flash basic refused") << FWrite << ack(0x52, 0x00) << FWrite << "The Limit Volt setting error,Please reset." << FWrite << 0 << 0 << 0 << "ComboBox3"
-                                             << "10";
+        QTest::newRow("flash basic refused")
+            << FWrite << ack(0x52, 0x00) << FWrite << "The Limit Volt setting error,Please reset." << FWrite << 0 << 0
+            << 0 << "ComboBox3"
+            << "10";
         QTest::newRow("flash pedal accepted") << FWrite << ack(0x53, 0x0b) << FWrite << "" << none << 0 << 1 << -1 << ""
                                               << "10";
-        QTest::newRow("flash pedal refused") << FWrite << ack(0x53, 0x09) << FWrite << "The Stop Decay setting error,Please reset." << FWrite << 0 << 0 << 1 << "Edit27"
-                                             << "10";
-        QTest::newRow("flash throttle accepted") << FWrite << ack(0x54, 0x06) << Idle << "Write Flash successfully." << Idle << 1 << 1 << -1 << ""
-                                                 << "10";
-        QTest::newRow("flash throttle refused") << FWrite << ack(0x54, 0x05) << FWrite << "The Start Current setting error,Please reset." << FWrite << 0 << 0 << 2 << "Edit30"
-                                                << "10";
-        QTest::newRow("flash status above") << FWrite << ack(0x53, 0x07) << FWrite << "The Time of stop setting error,Please reset." << FWrite << 0 << 0 << 1 << "Edit25"
-                                            << "10";
-        QTest::newRow("flash pedal status above n") << FWrite << ack(0x53, 0x0c) << Idle << "Der Controller hat den Block „Pedalunterstützung“ mit dem unbekannten Status 12 abgelehnt." << Idle << 1 << 1 << -1 << ""
-                                                    << "10";
-        QTest::newRow("short identity ignored") << Write << QByteArray::fromHex("51124f535452") << Write << "" << none << 0 << 0 << -1 << ""
-                                                << "10";
+        QTest::newRow("flash pedal refused")
+            << FWrite << ack(0x53, 0x09) << FWrite << "The Stop Decay setting error,Please reset." << FWrite << 0 << 0
+            << 1 << "Edit27"
+            << "10";
+        QTest::newRow("flash throttle accepted")
+            << FWrite << ack(0x54, 0x06) << Idle << "Write Flash successfully." << Idle << 1 << 1 << -1 << ""
+            << "10";
+        QTest::newRow("flash throttle refused")
+            << FWrite << ack(0x54, 0x05) << FWrite << "The Start Current setting error,Please reset." << FWrite << 0
+            << 0 << 2 << "Edit30"
+            << "10";
+        QTest::newRow("flash status above")
+            << FWrite << ack(0x53, 0x07) << FWrite << "The Time of stop setting error,Please reset." << FWrite << 0 << 0
+            << 1 << "Edit25"
+            << "10";
+        QTest::newRow("flash pedal status above n")
+            << FWrite << ack(0x53, 0x0c) << Idle
+            << "Der Controller hat den Block „Pedalunterstützung“ mit dem unbekannten Status 12 abgelehnt." << Idle << 1
+            << 1 << -1 << ""
+            << "10";
+        QTest::newRow("short identity ignored")
+            << Write << QByteArray::fromHex("51124f535452") << Write << "" << none << 0 << 0 << -1 << ""
+            << "10";
         // A late identity of the connected controller ends nothing: it is passed over.
-        QTest::newRow("a late identity ends nothing") << FWrite << QByteArray::fromHex("5113") + "OSTRQR01101025" + QByteArray::fromHex("0219") + " " << FWrite << "" << none << 0 << 0 << -1 << ""
-                                                      << "10";
+        QTest::newRow("a late identity ends nothing")
+            << FWrite << QByteArray::fromHex("5113") + "OSTRQR01101025" + QByteArray::fromHex("0219") + " " << FWrite
+            << "" << none << 0 << 0 << -1 << ""
+            << "10";
         // What cannot be an answer is asked for once more (the read waits on for that).
-        QTest::newRow("unknown first byte") << Read << QByteArray::fromHex("99") + Basic << Read << "" << none << 0 << 0 << -1 << ""
-                                            << "10";
+        QTest::newRow("unknown first byte")
+            << Read << QByteArray::fromHex("99") + Basic << Read << "" << none << 0 << 0 << -1 << ""
+            << "10";
     }
     void dispatcherStateTable()
     {
@@ -371,7 +411,8 @@ private slots:
         };
         // The block asked for is the chunk's own, except in the row about another block's answer.
         // An identity ends a transfer of a block, here Basic.
-        const bool other = QByteArray(QTest::currentDataTag()).startsWith("another block") || (!chunk.isEmpty() && quint8(chunk[0]) == 0x51);
+        const bool other = QByteArray(QTest::currentDataTag()).startsWith("another block")
+                           || (!chunk.isEmpty() && quint8(chunk[0]) == 0x51);
         c.form().session().setPending(PendingRequest(state), other ? 0x52 : quint8(chunk.isEmpty() ? 0 : chunk[0]));
         c.form().session().dispatch(chunk);
         QCOMPARE(int(c.form().session().pending()), next);
@@ -401,21 +442,21 @@ private slots:
         const int Idle = 0, Write = 2, FRead = 3;
         // Still pending while the box is open, but the chunk is another block's: dropped.
         QTest::newRow("throttle box, a basic ack is not the throttle's")
-            << Write << ack(0x54, 0x06) << ack(0x52, 0x18)
-            << QStringList{"Throttle Handle Set successfully."} << Idle << 1 << "10";
+            << Write << ack(0x54, 0x06) << ack(0x52, 0x18) << QStringList{"Throttle Handle Set successfully."} << Idle
+            << 1 << "10";
         QTest::newRow("basic box, a pedal refusal is not the basic's")
-            << Write << ack(0x52, 0x18) << ack(0x53, 0x03)
-            << QStringList{"Basic Set successfully."} << Idle << 1 << "10";
+            << Write << ack(0x52, 0x18) << ack(0x53, 0x03) << QStringList{"Basic Set successfully."} << Idle << 1
+            << "10";
         // The transfer has ended before its box opens: the same block again is no answer.
         QTest::newRow("throttle box, a throttle refusal is not taken")
-            << Write << ack(0x54, 0x06) << ack(0x54, 0x02)
-            << QStringList{"Throttle Handle Set successfully."} << Idle << 1 << "10";
+            << Write << ack(0x54, 0x06) << ack(0x54, 0x02) << QStringList{"Throttle Handle Set successfully."} << Idle
+            << 1 << "10";
         QTest::newRow("pedal box opens after idle: the chunk is dropped")
-            << Write << ack(0x53, 0x0b) << ack(0x52, 0x18)
-            << QStringList{"Pedal Assist Set successfully."} << Idle << 1 << "10";
+            << Write << ack(0x53, 0x0b) << ack(0x52, 0x18) << QStringList{"Pedal Assist Set successfully."} << Idle << 1
+            << "10";
         QTest::newRow("read flash box, another block fills nothing")
-            << FRead << data(0x54, Throttle) << data(0x52, Basic)
-            << QStringList{"Read Flash successfully."} << Idle << 1 << "10";
+            << FRead << data(0x54, Throttle) << data(0x52, Basic) << QStringList{"Read Flash successfully."} << Idle
+            << 1 << "10";
     }
     void chunkWhileAMessageBoxIsOpen()
     {
@@ -567,27 +608,47 @@ private slots:
         QTest::addColumn<QStringList>("fields"); // name=value pairs
         QTest::addColumn<QString>("message");    // empty: the block is sent
         QTest::newRow("basic LC at the limit") << "BitBtn4" << QStringList{"Edit1=25", "Edit22=36"} << "";
-        QTest::newRow("basic LC above") << "BitBtn4" << QStringList{"Edit1=26", "Edit22=37"} << "The Limited Current is out of range,Please input again.";
-        QTest::newRow("basic SMS 0") << "BitBtn4" << QStringList{"Edit1=0", "Edit22=0"} << "The SpdMeter Signal is out of range,Please input again.";
-        QTest::newRow("pedal SC 0") << "BitBtn7" << QStringList{"Edit23=0"} << "The Start Current is out of range,Please input again.";
-        QTest::newRow("pedal SC 101") << "BitBtn7" << QStringList{"Edit23=101"} << "The Start Current is out of range,Please input again.";
-        QTest::newRow("pedal SDN before KC") << "BitBtn7" << QStringList{"Edit24=25", "Edit31=0"} << "The Startup Dgree is out of range,Please input again.";
-        QTest::newRow("pedal TS 256") << "BitBtn7" << QStringList{"Edit25=256"} << "The Time of stop is out of range,Please input again.";
-        QTest::newRow("pedal CD 9") << "BitBtn7" << QStringList{"Edit26=9"} << "The Current Decay is out of range,Please input again.";
-        QTest::newRow("pedal SD 256") << "BitBtn7" << QStringList{"Edit27=256"} << "The Stop Decay is out of range,Please input again.";
-        QTest::newRow("pedal KC 0") << "BitBtn7" << QStringList{"Edit31=0"} << "The Keep Current is out of range,Please input again.";
-        QTest::newRow("pedal boundaries pass") << "BitBtn7" << QStringList{"Edit23=1", "Edit25=0", "Edit27=0", "Edit31=100", "Edit26=8", "Edit24=20"} << "";
-        QTest::newRow("throttle SV 51") << "BitBtn9" << QStringList{"Edit28=51"} << "The Start Voltage is out of range,Please input again.";
-        QTest::newRow("throttle EV 51") << "BitBtn9" << QStringList{"Edit29=51"} << "The End Voltage is out of range,Please input again.";
-        QTest::newRow("throttle SC 0") << "BitBtn9" << QStringList{"Edit30=0"} << "The Start Current is out of range,Please input again.";
+        QTest::newRow("basic LC above") << "BitBtn4" << QStringList{"Edit1=26", "Edit22=37"}
+                                        << "The Limited Current is out of range,Please input again.";
+        QTest::newRow("basic SMS 0") << "BitBtn4" << QStringList{"Edit1=0", "Edit22=0"}
+                                     << "The SpdMeter Signal is out of range,Please input again.";
+        QTest::newRow("pedal SC 0") << "BitBtn7" << QStringList{"Edit23=0"}
+                                    << "The Start Current is out of range,Please input again.";
+        QTest::newRow("pedal SC 101") << "BitBtn7" << QStringList{"Edit23=101"}
+                                      << "The Start Current is out of range,Please input again.";
+        QTest::newRow("pedal SDN before KC") << "BitBtn7" << QStringList{"Edit24=25", "Edit31=0"}
+                                             << "The Startup Dgree is out of range,Please input again.";
+        QTest::newRow("pedal TS 256") << "BitBtn7" << QStringList{"Edit25=256"}
+                                      << "The Time of stop is out of range,Please input again.";
+        QTest::newRow("pedal CD 9") << "BitBtn7" << QStringList{"Edit26=9"}
+                                    << "The Current Decay is out of range,Please input again.";
+        QTest::newRow("pedal SD 256") << "BitBtn7" << QStringList{"Edit27=256"}
+                                      << "The Stop Decay is out of range,Please input again.";
+        QTest::newRow("pedal KC 0") << "BitBtn7" << QStringList{"Edit31=0"}
+                                    << "The Keep Current is out of range,Please input again.";
+        QTest::newRow("pedal boundaries pass")
+            << "BitBtn7" << QStringList{"Edit23=1", "Edit25=0", "Edit27=0", "Edit31=100", "Edit26=8", "Edit24=20"}
+            << "";
+        QTest::newRow("throttle SV 51") << "BitBtn9" << QStringList{"Edit28=51"}
+                                        << "The Start Voltage is out of range,Please input again.";
+        QTest::newRow("throttle EV 51") << "BitBtn9" << QStringList{"Edit29=51"}
+                                        << "The End Voltage is out of range,Please input again.";
+        QTest::newRow("throttle SC 0") << "BitBtn9" << QStringList{"Edit30=0"}
+                                       << "The Start Current is out of range,Please input again.";
         QTest::newRow("throttle bounds pass") << "BitBtn9" << QStringList{"Edit28=50", "Edit29=0"} << "";
-        QTest::newRow("flash SV before KC") << "BitBtn3" << QStringList{"Edit31=0", "Edit28=60"} << "The Start Voltage is out of range,Please input again.";
-        QTest::newRow("flash KC last") << "BitBtn3" << QStringList{"Edit31=0"} << "The Keep Current is out of range,Please input again.";
-        QTest::newRow("flash LC first") << "BitBtn3" << QStringList{"Edit1=26", "Edit28=60"} << "The Limited Current is out of range,Please input again.";
-        QTest::newRow("no limit above 255") << "BitBtn4" << QStringList{"Edit2=300"} << "The Limit Current0 is out of range,Please input again.";
-        QTest::newRow("flash checks every page") << "BitBtn3" << QStringList{"Edit19=256"} << "The Limit SPD7 is out of range,Please input again.";
+        QTest::newRow("flash SV before KC") << "BitBtn3" << QStringList{"Edit31=0", "Edit28=60"}
+                                            << "The Start Voltage is out of range,Please input again.";
+        QTest::newRow("flash KC last") << "BitBtn3" << QStringList{"Edit31=0"}
+                                       << "The Keep Current is out of range,Please input again.";
+        QTest::newRow("flash LC first") << "BitBtn3" << QStringList{"Edit1=26", "Edit28=60"}
+                                        << "The Limited Current is out of range,Please input again.";
+        QTest::newRow("no limit above 255")
+            << "BitBtn4" << QStringList{"Edit2=300"} << "The Limit Current0 is out of range,Please input again.";
+        QTest::newRow("flash checks every page")
+            << "BitBtn3" << QStringList{"Edit19=256"} << "The Limit SPD7 is out of range,Please input again.";
         QTest::newRow("empty field") << "BitBtn9" << QStringList{"Edit29="} << "'' ist kein gültiger Integerwert";
-        QTest::newRow("empty unchecked field") << "BitBtn4" << QStringList{"Edit3="} << "'' ist kein gültiger Integerwert";
+        QTest::newRow("empty unchecked field")
+            << "BitBtn4" << QStringList{"Edit3="} << "'' ist kein gültiger Integerwert";
     }
     void checksBeforeWriting()
     {
@@ -599,13 +660,16 @@ private slots:
         Connected &c = *shared;
         c.ui().Edit26->setText(QStringLiteral("5")); // the file default 10 is above the Current Decay limit
         for (const QString &pair : fields)
-            c.form().parts().controls().edit(pair.section('=', 0, 0).toLatin1().constData())->setText(pair.section('=', 1));
+            c.form()
+                .parts()
+                .controls()
+                .edit(pair.section('=', 0, 0).toLatin1().constData())
+                ->setText(pair.section('=', 1));
         const int before = c.requests();
         c.form().findChild<QPushButton *>(button)->click();
         if (message.isEmpty()) {
             // Sent: the block's write frame goes out, and its acknowledgement's is the only word.
-            const int block = button == "BitBtn4" ? 0x52 : button == "BitBtn7" ? 0x53
-                                                                               : 0x54;
+            const int block = button == "BitBtn4" ? 0x52 : button == "BitBtn7" ? 0x53 : 0x54;
             const QString written = block == 0x52   ? QStringLiteral("Basic Set successfully.")
                                     : block == 0x53 ? QStringLiteral("Pedal Assist Set successfully.")
                                                     : QStringLiteral("Throttle Handle Set successfully.");

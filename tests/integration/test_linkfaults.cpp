@@ -1,7 +1,7 @@
 // The window when the line fails under it: a controller that vanishes mid-transfer.
 #include "controllerthread.h"
-#include "settled.h"
 #include "formfixture.h"
+#include "settled.h"
 
 class TestLinkFaults : public QObject
 {
@@ -23,13 +23,15 @@ private slots:
         QCOMPARE(u.Label7->text(), QStringLiteral("Model:QR01"));
         u.BitBtn3->click();
         QTRY_COMPARE_WITH_TIMEOUT(f.messages.size(), 1, 5000);
-        QVERIFY2(f.messages[0].text.startsWith(QStringLiteral("The connection to the controller was lost")), qPrintable(f.messages[0].text));
+        QVERIFY2(f.messages[0].text.startsWith(QStringLiteral("The connection to the controller was lost")),
+                 qPrintable(f.messages[0].text));
         QVERIFY(waitSettled(controller, f.form->session()));
         QCOMPARE(f.messages.size(), 1); // said once
         QVERIFY(!f.form->session().comm().isOpen());
         QCOMPARE(f.form->session().linkState(), LinkState::Closed);
         QCOMPARE(f.form->session().pending(), PendingRequest::Idle);
-        for (QPushButton *b : {u.BitBtn2, u.BitBtn3, u.BitBtn4, u.BitBtn5, u.BitBtn6, u.BitBtn7, u.BitBtn8, u.BitBtn9, u.BitBtn11})
+        for (QPushButton *b :
+             {u.BitBtn2, u.BitBtn3, u.BitBtn4, u.BitBtn5, u.BitBtn6, u.BitBtn7, u.BitBtn8, u.BitBtn9, u.BitBtn11})
             QVERIFY(!b->isEnabled());
         QCOMPARE(u.Label7->text(), QStringLiteral("Model:"));
         QVERIFY(u.BitBtn1->isEnabled()); // Connect again when the line is back
@@ -50,7 +52,8 @@ private slots:
         silent.silent = true;
         controller->setOptions(silent);
         u.BitBtn2->click();
-        QTRY_COMPARE_WITH_TIMEOUT(f.texts(), QStringList{"The controller did not answer. Check the cable and the port."}, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(f.texts(),
+                                  QStringList{"The controller did not answer. Check the cable and the port."}, 10000);
         QCOMPARE(f.form->session().pending(), PendingRequest::Idle);
         QVERIFY(f.form->session().comm().isOpen()); // the line itself is still there
         QVERIFY(u.BitBtn2->isEnabled());

@@ -1,9 +1,9 @@
 // qrdctl presets and apply end to end, and the guards' warnings of write: the real program
 // against the virtual controller over a pseudo-terminal.
-#include "sampleblocks.h"
 #include "controllerthread.h"
 #include "putfile.h"
 #include "qrdctlrun.h"
+#include "sampleblocks.h"
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -35,10 +35,7 @@ struct DataHome {
 // Presets, their guards and backups are these tests' subject, not the line's timing: the
 // controller answers unpaced.
 struct Bench : SampleController {
-    Bench(const VirtualControllerOptions &o = unpaced())
-        : SampleController(o)
-    {
-    }
+    Bench(const VirtualControllerOptions &o = unpaced()) : SampleController(o) {}
 };
 
 const QByteArray Walk = "[Preset]\nTitle=Walk\nAuthor=Shop\n[Preset Throttle Handle]\nSL=1\nSC=20\n";
@@ -63,7 +60,8 @@ private slots:
         QVERIFY(r.err.contains("Written and verified."));
         QVERIFY(r.out.contains("Throttle Handle/SL"));
         // The legal warning names the rule and its source, and does not stop the write.
-        QVERIFY2(r.err.contains("warning: Throttle Handle/SL (Speed Limited) is 15 km/h, above the EU pedelec rule: a throttle up to 6 km/h"),
+        QVERIFY2(r.err.contains("warning: Throttle Handle/SL (Speed Limited) is 15 km/h, above the EU pedelec rule: a "
+                                "throttle up to 6 km/h"),
                  r.err.constData());
         QVERIFY(r.err.contains("Regulation (EU) No 168/2013"));
         // The controller's values went into a backup first.
@@ -88,12 +86,13 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("says");
         QTest::addColumn<bool>("portOpened");
-        QTest::newRow("another model") << QByteArray("[Preset]\nTitle=X\nModels=QR07\n[Preset Pedal Assist]\nSL=11\n") << 1
-                                       << QByteArray("does not fit this controller") << true;
-        QTest::newRow("above the controller's current") << QByteArray("[Preset]\nTitle=X\n[Preset Basic]\nLC=30\n") << 1
-                                                        << QByteArray("Basic/LC=30 A is above the controller's maximum current of 25 A") << true;
-        QTest::newRow("an unknown key") << QByteArray("[Preset]\nTitle=X\n[Preset Basic]\nXX=1\n") << 2 << QByteArray("unknown key XX")
-                                        << false;
+        QTest::newRow("another model") << QByteArray("[Preset]\nTitle=X\nModels=QR07\n[Preset Pedal Assist]\nSL=11\n")
+                                       << 1 << QByteArray("does not fit this controller") << true;
+        QTest::newRow("above the controller's current")
+            << QByteArray("[Preset]\nTitle=X\n[Preset Basic]\nLC=30\n") << 1
+            << QByteArray("Basic/LC=30 A is above the controller's maximum current of 25 A") << true;
+        QTest::newRow("an unknown key") << QByteArray("[Preset]\nTitle=X\n[Preset Basic]\nXX=1\n") << 2
+                                        << QByteArray("unknown key XX") << false;
         QTest::newRow("a parameter file") << QByteArray("[Basic]\nLC=10\n") << 2 << QByteArray("not a preset") << false;
     }
     void refusals()
@@ -234,11 +233,14 @@ private slots:
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray content = f.readAll();
         QVERIFY(content.contains("WD=10\r\n"));
-        const QString small = home.put(home.dir.path() + "/small.el", QByteArray(content).replace("WD=10\r\n", "WD=0\r\n"));
+        const QString small =
+            home.put(home.dir.path() + "/small.el", QByteArray(content).replace("WD=10\r\n", "WD=0\r\n"));
         const Run r = home.qrdctl({"write", "-p", b.controller.path, small, "--region", "eu"});
         QVERIFY2(r.status == 0, r.err.constData());
-        QVERIFY2(r.err.contains("qrdctl: warning: Basic/WD (Wheel Diameter) changes from 26\" to 16\": on the wheel and speed sensor of the "
-                                "previous setting, Pedal Assist/SL (Speed Limited) at 17 km/h then rides at about 28 km/h [Regulation (EU)"),
+        QVERIFY2(r.err.contains("qrdctl: warning: Basic/WD (Wheel Diameter) changes from 26\" to 16\": on the wheel "
+                                "and speed sensor of the "
+                                "previous setting, Pedal Assist/SL (Speed Limited) at 17 km/h then rides at about 28 "
+                                "km/h [Regulation (EU)"),
                  r.err.constData());
         QCOMPARE(quint8(b.controller->block(0x52).at(22)), quint8(32));
     }
@@ -256,8 +258,11 @@ private slots:
         home.put(bike, content);
         const Run r = home.qrdctl({"write", "-p", b.controller.path, bike});
         QVERIFY2(r.status == 0, r.err.constData());
-        QVERIFY2(r.err.contains("warning: Basic/LBP (Low Battery Protect) is 10 V; a 48V controller expects 38 to 43 V"), r.err.constData());
-        QVERIFY(r.err.contains("warning: Throttle Handle/SV (Start Voltage) is 40 (4.0 V), at or above Throttle Handle/EV (End Voltage) 19 (1.9 V)"));
+        QVERIFY2(
+            r.err.contains("warning: Basic/LBP (Low Battery Protect) is 10 V; a 48V controller expects 38 to 43 V"),
+            r.err.constData());
+        QVERIFY(r.err.contains("warning: Throttle Handle/SV (Start Voltage) is 40 (4.0 V), at or above Throttle "
+                               "Handle/EV (End Voltage) 19 (1.9 V)"));
         QCOMPARE(quint8(b.controller->block(0x52)[0]), quint8(10));
     }
 };

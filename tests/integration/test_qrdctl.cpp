@@ -1,8 +1,8 @@
 // qrdctl end to end: the real program against the virtual controller over a pseudo-terminal.
-#include "sampleblocks.h"
 #include "controllerthread.h"
-#include "qrdctlrun.h"
 #include "core/link/comm.h"
+#include "qrdctlrun.h"
+#include "sampleblocks.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -30,22 +30,13 @@ QString dataHome()
     return dir.path();
 }
 
-QString backupDir()
-{
-    return dataHome() + QStringLiteral("/qrdcontroller/backups");
-}
+QString backupDir() { return dataHome() + QStringLiteral("/qrdcontroller/backups"); }
 
 // Runs qrdctl while this thread keeps serving nothing but the controller's own thread.
-Run qrdctl(const QStringList &args, const QString &workingDir = {})
-{
-    return runQrdctl(dataHome(), args, workingDir);
-}
+Run qrdctl(const QStringList &args, const QString &workingDir = {}) { return runQrdctl(dataHome(), args, workingDir); }
 
 struct Bench : SampleController {
-    explicit Bench(const VirtualControllerOptions &o = unpaced())
-        : SampleController(o)
-    {
-    }
+    explicit Bench(const VirtualControllerOptions &o = unpaced()) : SampleController(o) {}
     QString file(const QString &name, const QByteArray &content = {})
     {
         const QString path = dir.path() + QLatin1Char('/') + name;
@@ -86,7 +77,9 @@ private slots:
         Bench b;
         Run r = qrdctl({"info", "-p", b.controller.path});
         QCOMPARE(r.status, 0);
-        QVERIFY2(r.out.contains("Model: QR01\n") && r.out.contains("Firmware: V1.0.2.5\n") && r.out.contains("Maximum current: 25A\n"), r.out);
+        QVERIFY2(r.out.contains("Model: QR01\n") && r.out.contains("Firmware: V1.0.2.5\n")
+                     && r.out.contains("Maximum current: 25A\n"),
+                 r.out);
         r = qrdctl({"info", "-p", b.controller.path, "--json"});
         QVERIFY(r.out.contains("\"maxCurrent\": 25"));
 
@@ -110,7 +103,9 @@ private slots:
         VirtualControllerOptions o = unpaced();
         o.model = "\x1b[2J";
         Bench b(o);
-        const auto raw = [](const Run &r) { return (r.out + r.err).contains('\x1b') || (r.out + r.err).contains('\x07'); };
+        const auto raw = [](const Run &r) {
+            return (r.out + r.err).contains('\x1b') || (r.out + r.err).contains('\x07');
+        };
         Run r = qrdctl({"info", "-p", b.controller.path});
         QCOMPARE(r.status, 0);
         QVERIFY2(r.out.contains("Model: \\e[2J\n") && !raw(r), r.out);
@@ -123,7 +118,8 @@ private slots:
         QCOMPARE(r.status, 0);
         r = qrdctl({"backups"});
         QCOMPARE(r.status, 0);
-        QVERIFY2(r.out.contains("\"red\\e[2J\\e]0;pwn\\x07 frame\"") && r.out.contains("OSTR \\e[2J hw 1.0") && !raw(r), r.out);
+        QVERIFY2(r.out.contains("\"red\\e[2J\\e]0;pwn\\x07 frame\"") && r.out.contains("OSTR \\e[2J hw 1.0") && !raw(r),
+                 r.out);
 
         const QString presets = dataHome() + "/qrdcontroller/presets";
         QVERIFY(QDir().mkpath(presets));
@@ -147,7 +143,8 @@ private slots:
         QTest::addColumn<int>("ack");
         QTest::addColumn<int>("identity");
         QTest::newRow("sum with code, ack with sum") << int(DataSum::WithCode) << int(AckTail::Sum) << 18;
-        QTest::newRow("sum without code, ack with status again") << int(DataSum::WithoutCode) << int(AckTail::StatusAgain) << 19;
+        QTest::newRow("sum without code, ack with status again")
+            << int(DataSum::WithoutCode) << int(AckTail::StatusAgain) << 19;
         QTest::newRow("no sum, 2-byte ack") << int(DataSum::None) << int(AckTail::None) << 24;
         QTest::newRow("no sum, ack with sum") << int(DataSum::None) << int(AckTail::Sum) << 18;
         QTest::newRow("sum with code, 2-byte ack") << int(DataSum::WithCode) << int(AckTail::None) << 20;
@@ -186,7 +183,8 @@ private slots:
         QVERIFY2(r.status == 0 && r.err.contains("Written and verified."), r.err);
         // The identity, the three blocks read, the identity and each block that differs asked for
         // once more right before it is written, then all read back.
-        QStringList writes{"1151", "1152", "1153", "1154", "1151", "1152", "1652", "1151", "1153", "1653", "1152", "1153", "1154"};
+        QStringList writes{"1151", "1152", "1153", "1154", "1151", "1152", "1652",
+                           "1151", "1153", "1653", "1152", "1153", "1154"};
         if (DataSum(data) == DataSum::None)
             writes.insert(1, "1152");
         QCOMPARE(sent(from), writes);
@@ -199,18 +197,20 @@ private slots:
     void writeChangedBlocksAndVerify()
     {
         Bench b;
-        const QString path = b.file("new.el", "[Basic]\r\nLBP=38\r\nLC=19\r\nALC0=10\r\nALC1=20\r\nALC2=30\r\nALC3=40\r\nALC4=50\r\n"
-                                              "ALC5=60\r\nALC6=70\r\nALC7=80\r\nALC8=90\r\nALC9=17\r\nALBP0=25\r\nALBP1=30\r\n"
-                                              "ALBP2=35\r\nALBP3=40\r\nALBP4=45\r\nALBP5=50\r\nALBP6=55\r\nALBP7=60\r\nALBP8=65\r\n"
-                                              "ALBP9=70\r\nWD=10\r\nSMM=1\r\nSMS=24\r\n");
+        const QString path =
+            b.file("new.el", "[Basic]\r\nLBP=38\r\nLC=19\r\nALC0=10\r\nALC1=20\r\nALC2=30\r\nALC3=40\r\nALC4=50\r\n"
+                             "ALC5=60\r\nALC6=70\r\nALC7=80\r\nALC8=90\r\nALC9=17\r\nALBP0=25\r\nALBP1=30\r\n"
+                             "ALBP2=35\r\nALBP3=40\r\nALBP4=45\r\nALBP5=50\r\nALBP6=55\r\nALBP7=60\r\nALBP8=65\r\n"
+                             "ALBP9=70\r\nWD=10\r\nSMM=1\r\nSMS=24\r\n");
         Run r = qrdctl({"write", "-p", b.controller.path, path});
         QCOMPARE(r.status, 2); // the blocks it lacks are not written as defaults: the file is refused
         QVERIFY2(r.err.contains("Pedal Assist/KC: missing") && r.err.contains("Throttle Handle/SV: missing"), r.err);
         QCOMPARE(b.writeFrames(), 0);
 
-        b.file("full.el", QByteArray(b.read("new.el")) + "[Pedal Assist]\r\nPT=2\r\nDA=0\r\nSL=3\r\nSSM=4\r\nWM=0\r\nSC=10\r\n"
-                                                         "SDN=19\r\nTS=17\r\nCD=4\r\nSD=10\r\nKC=40\r\n"
-                                                         "[Throttle Handle]\r\nSV=10\r\nEV=10\r\nMODE=0\r\nDA=0\r\nSL=0\r\nSC=10\r\n");
+        b.file("full.el", QByteArray(b.read("new.el"))
+                              + "[Pedal Assist]\r\nPT=2\r\nDA=0\r\nSL=3\r\nSSM=4\r\nWM=0\r\nSC=10\r\n"
+                                "SDN=19\r\nTS=17\r\nCD=4\r\nSD=10\r\nKC=40\r\n"
+                                "[Throttle Handle]\r\nSV=10\r\nEV=10\r\nMODE=0\r\nDA=0\r\nSL=0\r\nSC=10\r\n");
         const int before = int(b.controller->requests().size());
         r = qrdctl({"write", "-p", b.controller.path, b.file("full.el"), "--dry-run"});
         QVERIFY2(r.status == 0, r.err);
@@ -243,27 +243,38 @@ private slots:
     void dryRunSaysWhatEachChangeDoes()
     {
         Bench b;
-        const QString path = b.file("full.el", "[Basic]\r\nLBP=38\r\nLC=19\r\nALC0=10\r\nALC1=20\r\nALC2=30\r\nALC3=40\r\nALC4=50\r\n"
-                                               "ALC5=60\r\nALC6=70\r\nALC7=80\r\nALC8=90\r\nALC9=17\r\nALBP0=25\r\nALBP1=30\r\n"
-                                               "ALBP2=35\r\nALBP3=40\r\nALBP4=45\r\nALBP5=50\r\nALBP6=55\r\nALBP7=60\r\nALBP8=65\r\n"
-                                               "ALBP9=70\r\nWD=10\r\nSMM=1\r\nSMS=24\r\n"
-                                               "[Pedal Assist]\r\nPT=2\r\nDA=0\r\nSL=3\r\nSSM=4\r\nWM=0\r\nSC=10\r\n"
-                                               "SDN=19\r\nTS=17\r\nCD=4\r\nSD=10\r\nKC=40\r\n"
-                                               "[Throttle Handle]\r\nSV=10\r\nEV=10\r\nMODE=0\r\nDA=0\r\nSL=0\r\nSC=10\r\n");
+        const QString path =
+            b.file("full.el", "[Basic]\r\nLBP=38\r\nLC=19\r\nALC0=10\r\nALC1=20\r\nALC2=30\r\nALC3=40\r\nALC4=50\r\n"
+                              "ALC5=60\r\nALC6=70\r\nALC7=80\r\nALC8=90\r\nALC9=17\r\nALBP0=25\r\nALBP1=30\r\n"
+                              "ALBP2=35\r\nALBP3=40\r\nALBP4=45\r\nALBP5=50\r\nALBP6=55\r\nALBP7=60\r\nALBP8=65\r\n"
+                              "ALBP9=70\r\nWD=10\r\nSMM=1\r\nSMS=24\r\n"
+                              "[Pedal Assist]\r\nPT=2\r\nDA=0\r\nSL=3\r\nSSM=4\r\nWM=0\r\nSC=10\r\n"
+                              "SDN=19\r\nTS=17\r\nCD=4\r\nSD=10\r\nKC=40\r\n"
+                              "[Throttle Handle]\r\nSV=10\r\nEV=10\r\nMODE=0\r\nDA=0\r\nSL=0\r\nSC=10\r\n");
         Run r = qrdctl({"write", "-p", b.controller.path, path, "--dry-run"});
         QVERIFY2(r.status == 0, r.err);
         const QStringList lines = QString::fromUtf8(r.out).split(QLatin1Char('\n'));
         const int at = int(lines.indexOf(QStringLiteral("What this change does:")));
         QVERIFY2(at > 0, r.out);
-        QVERIFY2(lines.contains(QStringLiteral("  Limited Current 17 \u2192 19 A: up to about 910 W from a 48 V battery; more heat on long climbs")), r.out);
-        QVERIFY2(lines.contains(QStringLiteral("  Limit Current9 19 \u2192 17 %: assist level 9 draws at most 3.2 A (of Limited Current 19 A)")), r.out);
+        QVERIFY2(
+            lines.contains(QStringLiteral(
+                "  Limited Current 17 \u2192 19 A: up to about 910 W from a 48 V battery; more heat on long climbs")),
+            r.out);
+        QVERIFY2(lines.contains(QStringLiteral(
+                     "  Limit Current9 19 \u2192 17 %: assist level 9 draws at most 3.2 A (of Limited Current 19 A)")),
+                 r.out);
         QVERIFY2(lines.contains(QStringLiteral("  Start Voltage 11 \u2192 10 x100mV: see help No. 18")), r.out);
 
         r = qrdctl({"write", "-p", b.controller.path, path, "--dry-run", "--json"});
         QVERIFY2(r.status == 0, r.err);
         const QJsonArray effects = QJsonDocument::fromJson(r.out).object().value("effects").toArray();
         QCOMPARE(effects.size(), 6); // LC, ALC9, SV, EV, the throttle's SL and SC
-        QCOMPARE(effects[0].toObject(), (QJsonObject{{"section", "Basic"}, {"key", "LC"}, {"name", "Limited Current"}, {"values", "17 \u2192 19 A"}, {"effect", "up to about 910 W from a 48 V battery; more heat on long climbs"}}));
+        QCOMPARE(effects[0].toObject(),
+                 (QJsonObject{{"section", "Basic"},
+                              {"key", "LC"},
+                              {"name", "Limited Current"},
+                              {"values", "17 \u2192 19 A"},
+                              {"effect", "up to about 910 W from a 48 V battery; more heat on long climbs"}}));
         QCOMPARE(effects[2].toObject().value("key").toString(), QStringLiteral("SV"));
     }
 
@@ -300,16 +311,23 @@ private slots:
         QTest::addColumn<QByteArray>("to");
         QTest::addColumn<QByteArray>("named");
         QTest::addColumn<bool>("parameterFile");
-        QTest::newRow("letter O for a zero") << QByteArray("KC=40") << QByteArray("KC=4O") << QByteArray("Pedal Assist/KC: \"4O\" is not a valid value") << true;
-        QTest::newRow("trailing comment") << QByteArray("KC=40") << QByteArray("KC= 45 ; x") << QByteArray("Pedal Assist/KC: \"45 ; x\"") << true;
-        QTest::newRow("beyond 32 bits") << QByteArray("KC=40") << QByteArray("KC=4294967336") << QByteArray("Pedal Assist/KC: \"4294967336\"") << true;
-        QTest::newRow("outside its byte") << QByteArray("LBP=38") << QByteArray("LBP=999999") << QByteArray("Basic/LBP: 999999 is outside") << true;
-        QTest::newRow("list position outside the list") << QByteArray("SL=3") << QByteArray("SL=99") << QByteArray("Pedal Assist/SL: 99 is outside") << true;
-        QTest::newRow("cut short") << QByteArray("[Throttle Handle]") << QByteArray("[Throttle") << QByteArray("Throttle Handle/SV: missing") << true;
+        QTest::newRow("letter O for a zero") << QByteArray("KC=40") << QByteArray("KC=4O")
+                                             << QByteArray("Pedal Assist/KC: \"4O\" is not a valid value") << true;
+        QTest::newRow("trailing comment")
+            << QByteArray("KC=40") << QByteArray("KC= 45 ; x") << QByteArray("Pedal Assist/KC: \"45 ; x\"") << true;
+        QTest::newRow("beyond 32 bits") << QByteArray("KC=40") << QByteArray("KC=4294967336")
+                                        << QByteArray("Pedal Assist/KC: \"4294967336\"") << true;
+        QTest::newRow("outside its byte")
+            << QByteArray("LBP=38") << QByteArray("LBP=999999") << QByteArray("Basic/LBP: 999999 is outside") << true;
+        QTest::newRow("list position outside the list")
+            << QByteArray("SL=3") << QByteArray("SL=99") << QByteArray("Pedal Assist/SL: 99 is outside") << true;
+        QTest::newRow("cut short") << QByteArray("[Throttle Handle]") << QByteArray("[Throttle")
+                                   << QByteArray("Throttle Handle/SV: missing") << true;
         QTest::newRow("empty") << QByteArray() << QByteArray("") << QByteArray("not a parameter file") << false;
-        QTest::newRow("binary") << QByteArray() << QByteArray("\x7f"
-                                                              "ELF\x02\x01\x01\0\0\0",
-                                                              10)
+        QTest::newRow("binary") << QByteArray()
+                                << QByteArray("\x7f"
+                                              "ELF\x02\x01\x01\0\0\0",
+                                              10)
                                 << QByteArray("not a parameter file") << false;
     }
     void badFilesAreRefused()
@@ -348,8 +366,9 @@ private slots:
         const QString c = b.fullFile("c.el", {{"SL=3", "SL=13"}, {"WD=10", "WD=12"}, {"LC=17", "LC=19"}});
         Run r = qrdctl({"diff", a, c});
         QCOMPARE(r.status, 1);
-        QCOMPARE(textRows(r.out), (QList<QByteArray>{"Basic/LC Limited Current 17 A 19 A", "Basic/WD Wheel Diameter 26\" 700C",
-                                                     "Pedal Assist/SL Speed Limited 17Km/H 27Km/H"}));
+        QCOMPARE(textRows(r.out),
+                 (QList<QByteArray>{"Basic/LC Limited Current 17 A 19 A", "Basic/WD Wheel Diameter 26\" 700C",
+                                    "Pedal Assist/SL Speed Limited 17Km/H 27Km/H"}));
         r = qrdctl({"diff", a, c, "--json"});
         const QByteArray json = r.out.simplified();
         QVERIFY2(json.contains("\"a\": 17, \"b\": 27, \"key\": \"SL\""), json);
@@ -366,7 +385,8 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("message");
         QTest::newRow("byte 3 refused") << 3 << QByteArray("The Start Current setting error,Please reset.");
-        QTest::newRow("unknown status") << 200 << QByteArray("refused the Pedal Assist block with the unknown status 200");
+        QTest::newRow("unknown status") << 200
+                                        << QByteArray("refused the Pedal Assist block with the unknown status 200");
     }
     void aStoppedWriteSaysWhatWasWritten()
     {
@@ -392,8 +412,8 @@ private slots:
         r = qrdctl({"write", "-p", b.controller.path, path, "--json"});
         QCOMPARE(r.status, 1);
         const QByteArray json = r.out.simplified();
-        QVERIFY2(json.contains("\"notSent\": [ \"Throttle Handle\" ]") && json.contains("\"refused\": [ \"Pedal Assist\" ]")
-                     && json.contains("\"unanswered\": [ ]"),
+        QVERIFY2(json.contains("\"notSent\": [ \"Throttle Handle\" ]")
+                     && json.contains("\"refused\": [ \"Pedal Assist\" ]") && json.contains("\"unanswered\": [ ]"),
                  json);
     }
 
@@ -408,21 +428,25 @@ private slots:
         QTest::addColumn<QStringList>("notSent");
         QTest::addColumn<QStringList>("refused"); // arrays as well, empty when none
         QTest::addColumn<QByteArray>("field");    // a further JSON field that must be there
-        QTest::newRow("written and verified") << 0 << 0 << QByteArray("Written and verified.\nwritten: Basic, Pedal Assist, Throttle Handle; not sent: none")
-                                              << QStringList{"Basic", "Pedal Assist", "Throttle Handle"} << QStringList{} << QStringList{}
-                                              << QByteArray("verified");
-        QTest::newRow("refused") << 1 << 1 << QByteArray("written: Basic; refused: Pedal Assist; not sent: Throttle Handle")
-                                 << QStringList{"Basic"} << QStringList{"Throttle Handle"} << QStringList{"Pedal Assist"} << QByteArray("refused");
+        QTest::newRow("written and verified")
+            << 0 << 0
+            << QByteArray("Written and verified.\nwritten: Basic, Pedal Assist, Throttle Handle; not sent: none")
+            << QStringList{"Basic", "Pedal Assist", "Throttle Handle"} << QStringList{} << QStringList{}
+            << QByteArray("verified");
+        QTest::newRow("refused") << 1 << 1
+                                 << QByteArray("written: Basic; refused: Pedal Assist; not sent: Throttle Handle")
+                                 << QStringList{"Basic"} << QStringList{"Throttle Handle"}
+                                 << QStringList{"Pedal Assist"} << QByteArray("refused");
         QTest::newRow("verify mismatch") << 2 << 1 << QByteArray("Basic/LC: sent 19 A, the controller holds 20 A")
-                                         << QStringList{"Basic", "Pedal Assist", "Throttle Handle"} << QStringList{} << QStringList{}
-                                         << QByteArray("mismatches");
+                                         << QStringList{"Basic", "Pedal Assist", "Throttle Handle"} << QStringList{}
+                                         << QStringList{} << QByteArray("mismatches");
         QTest::newRow("read-back lost") << 3 << 3 << QByteArray("every block was sent, but not verified")
-                                        << QStringList{"Basic", "Pedal Assist", "Throttle Handle"} << QStringList{} << QStringList{}
-                                        << QByteArray("error");
+                                        << QStringList{"Basic", "Pedal Assist", "Throttle Handle"} << QStringList{}
+                                        << QStringList{} << QByteArray("error");
         // Nothing went out: no block may or may not be written.
-        QTest::newRow("silent at the re-check") << 4 << 3 << QByteArray("written: none; not sent: Basic, Pedal Assist, Throttle Handle")
-                                                << QStringList{} << QStringList{"Basic", "Pedal Assist", "Throttle Handle"} << QStringList{}
-                                                << QByteArray("error");
+        QTest::newRow("silent at the re-check")
+            << 4 << 3 << QByteArray("written: none; not sent: Basic, Pedal Assist, Throttle Handle") << QStringList{}
+            << QStringList{"Basic", "Pedal Assist", "Throttle Handle"} << QStringList{} << QByteArray("error");
     }
     void everyWriteEndingSaysWhatWasWritten()
     {
@@ -579,10 +603,12 @@ private slots:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome());
         // A leak check cannot run under a tracer (sanitizer builds): it is left to the other tests.
-        env.insert(QStringLiteral("ASAN_OPTIONS"), env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
+        env.insert(QStringLiteral("ASAN_OPTIONS"),
+                   env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
         p.setProcessEnvironment(env);
-        p.start(QStringLiteral("strace"), {"-f", "-qq", "-e", "trace=openat,link,fsync,write", "-e", "signal=none", "-o", trace,
-                                           QStringLiteral(QRDCTL_PATH), "write", "-p", b.controller.path, path});
+        p.start(QStringLiteral("strace"),
+                {"-f", "-qq", "-e", "trace=openat,link,fsync,write", "-e", "signal=none", "-o", trace,
+                 QStringLiteral(QRDCTL_PATH), "write", "-p", b.controller.path, path});
         QVERIFY(p.waitForFinished(120000));
         if (p.error() == QProcess::FailedToStart)
             QSKIP("strace is not installed");
@@ -597,7 +623,8 @@ private slots:
             const QByteArray &l = lines[i];
             if (linked < 0 && l.contains(" link(") && l.contains("/qrdcontroller/backups/QR01_"))
                 linked = i;
-            if (linked >= 0 && folderFd.isEmpty() && l.contains("openat(") && l.contains("qrdcontroller/backups\"") && l.contains("O_DIRECTORY"))
+            if (linked >= 0 && folderFd.isEmpty() && l.contains("openat(") && l.contains("qrdcontroller/backups\"")
+                && l.contains("O_DIRECTORY"))
                 folderFd = l.mid(l.lastIndexOf('=') + 1).trimmed();
             if (!folderFd.isEmpty() && folderSynced < 0 && l.contains("fsync(" + folderFd + ")") && l.contains("= 0"))
                 folderSynced = i;
@@ -634,14 +661,17 @@ private slots:
             QProcess p;
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
             env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome());
-            env.insert(QStringLiteral("ASAN_OPTIONS"), env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
+            env.insert(QStringLiteral("ASAN_OPTIONS"),
+                       env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
             p.setProcessEnvironment(env);
-            p.start(QStringLiteral("strace"), {"-f", "-e", "trace=rename,renameat,renameat2", "-e", QString::fromLatin1(inject), "-o", trace,
-                                               QStringLiteral(QRDCTL_PATH), "write", "-p", b.controller.path, file});
+            p.start(QStringLiteral("strace"),
+                    {"-f", "-e", "trace=rename,renameat,renameat2", "-e", QString::fromLatin1(inject), "-o", trace,
+                     QStringLiteral(QRDCTL_PATH), "write", "-p", b.controller.path, file});
             p.waitForFinished(120000);
             Run r;
-            r.status = p.error() == QProcess::FailedToStart ? -2 : p.exitStatus() == QProcess::NormalExit ? p.exitCode()
-                                                                                                          : -1;
+            r.status = p.error() == QProcess::FailedToStart     ? -2
+                       : p.exitStatus() == QProcess::NormalExit ? p.exitCode()
+                                                                : -1;
             r.err = p.readAllStandardError();
             return r;
         };
@@ -662,15 +692,20 @@ private slots:
         QVERIFY(old.open(QIODevice::ReadWrite));
         QVERIFY(old.setFileTime(QDateTime::currentDateTime().addSecs(-7200), QFileDevice::FileModificationTime));
         old.close();
-        QCOMPARE(qrdctl({"write", "-p", b.controller.path, b.file("d.el", QByteArray(b.read("c.el")).replace("LC=19", "LC=21"))}).status, 0);
+        QCOMPARE(qrdctl({"write", "-p", b.controller.path,
+                         b.file("d.el", QByteArray(b.read("c.el")).replace("LC=19", "LC=21"))})
+                     .status,
+                 0);
         QVERIFY2(inFolder().filter(temporary).isEmpty(), qPrintable(inFolder().join(' ')));
 
         // The disk full at the rename: no backup at all, the backup status, nothing written.
         QDir(backupDir()).removeRecursively();
         const int before = b.writeFrames();
-        r = tracedWrite(b.file("e.el", QByteArray(b.read("c.el")).replace("LC=19", "LC=23")), "inject=rename,renameat,renameat2:error=ENOSPC");
+        r = tracedWrite(b.file("e.el", QByteArray(b.read("c.el")).replace("LC=19", "LC=23")),
+                        "inject=rename,renameat,renameat2:error=ENOSPC");
         QCOMPARE(r.status, 4);
-        QVERIFY2(r.err.contains("qrdctl: nothing written: the backup could not be saved in " + backupDir().toUtf8()), r.err);
+        QVERIFY2(r.err.contains("qrdctl: nothing written: the backup could not be saved in " + backupDir().toUtf8()),
+                 r.err);
         QCOMPARE(b.writeFrames(), before);
         QVERIFY2(inFolder().isEmpty(), qPrintable(inFolder().join(' ')));
     }
@@ -706,11 +741,14 @@ private slots:
             });
             p.start(QStringLiteral(QRDCTL_PATH), args);
             p.waitForFinished(120000);
-            return Run{p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(), p.readAllStandardError()};
+            return Run{p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
+                       p.readAllStandardError()};
         };
         Run r = asNobody({"write", "-p", b.controller.path, path}, home.path(), true);
         QCOMPARE(r.status, 4);
-        QVERIFY2(r.err.contains("qrdctl: nothing written: the backup could not be saved in " + home.path().toUtf8() + "/qrdcontroller/backups/"), r.err);
+        QVERIFY2(r.err.contains("qrdctl: nothing written: the backup could not be saved in " + home.path().toUtf8()
+                                + "/qrdcontroller/backups/"),
+                 r.err);
         r = asNobody({"write", "-p", b.controller.path, path, "--json"}, home.path(), true);
         QCOMPARE(r.status, 4);
         QCOMPARE(QJsonDocument::fromJson(r.out).object().value("exitStatus").toInt(), 4);
@@ -718,7 +756,9 @@ private slots:
 
         r = asNobody({"write", "-p", b.controller.path, path}, QStringLiteral("relative/x"), false);
         QCOMPARE(r.status, 2);
-        QVERIFY2(r.err.contains("nothing written: no backup can be made: no home folder is known (HOME is \"relative/x\", not an absolute path)"), r.err);
+        QVERIFY2(r.err.contains("nothing written: no backup can be made: no home folder is known (HOME is "
+                                "\"relative/x\", not an absolute path)"),
+                 r.err);
         QCOMPARE(b.writeFrames(), 0);
     }
 
@@ -737,7 +777,8 @@ private slots:
         QVERIFY(p.waitForFinished(120000));
         QCOMPARE(p.exitCode(), 2);
         const QByteArray err = p.readAllStandardError();
-        QVERIFY2(err.contains("nothing written: no backup can be made: no home folder is known (HOME is not set)"), err);
+        QVERIFY2(err.contains("nothing written: no backup can be made: no home folder is known (HOME is not set)"),
+                 err);
         QCOMPARE(b.writeFrames(), 0);
         QVERIFY(!QFile::exists("/qrdcontroller"));
         QVERIFY(!QFile::exists("/.local/share/qrdcontroller"));
@@ -751,16 +792,19 @@ private slots:
         QTest::addColumn<int>("corrupt");
         QTest::addColumn<int>("identityDelay");
         QTest::addColumn<int>("vanishAfter");
-        QTest::addColumn<QString>("shape"); // "late sum": Basic's sum 200 ms late; "raised": LC one higher after its sum
+        QTest::addColumn<QString>(
+            "shape"); // "late sum": Basic's sum 200 ms late; "raised": LC one higher after its sum
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("message");
         QTest::newRow("one flipped bit") << 1 << 0 << 0 << QString() << 0 << QByteArray();
-        QTest::newRow("flipped twice, differently") << 2 << 0 << 0 << QString() << 3 << QByteArray("failed their check twice");
+        QTest::newRow("flipped twice, differently")
+            << 2 << 0 << 0 << QString() << 3 << QByteArray("failed their check twice");
         QTest::newRow("slow identity") << 0 << 500 << 0 << QString() << 0 << QByteArray();
         QTest::newRow("line lost in the handshake") << 0 << 0 << 1 << QString() << 3 << QByteArray("was lost");
         QTest::newRow("LC raised after its sum was made, every time")
             << 0 << 0 << 0 << QStringLiteral("raised") << 3 << QByteArray("follow none of the known framings");
-        QTest::newRow("Basic's sum 200 ms late, one bit flipped") << 1 << 0 << 0 << QStringLiteral("late sum") << 0 << QByteArray();
+        QTest::newRow("Basic's sum 200 ms late, one bit flipped")
+            << 1 << 0 << 0 << QStringLiteral("late sum") << 0 << QByteArray();
     }
     void lineFaults()
     {
@@ -803,7 +847,9 @@ private slots:
         holder.StartComm();
         const Run r = qrdctl({"info", "-p", b.controller.path});
         QCOMPARE(r.status, 3);
-        QVERIFY2(r.err.contains("busy, test_qrdctl (PID " + QByteArray::number(QCoreApplication::applicationPid()) + ") has it open"), r.err);
+        QVERIFY2(r.err.contains("busy, test_qrdctl (PID " + QByteArray::number(QCoreApplication::applicationPid())
+                                + ") has it open"),
+                 r.err);
         holder.StopComm();
         QCOMPARE(qrdctl({"info", "-p", b.controller.path}).status, 0);
     }
@@ -838,10 +884,12 @@ private slots:
         Bench off(quiet);
         r = qrdctl({"doctor", "-p", off.controller.path, "--timeout", "2"});
         QCOMPARE(r.status, 3);
-        QVERIFY2(r.out.startsWith("The port " + off.controller.path.toUtf8() + " opens, but nothing answers on it: "), r.out);
-        QVERIFY2(r.out.contains("connect requests got no reply.\nWhat to do: Check that the controller is powered and its key "
-                                "switch is on, that the cable is plugged in firmly at both ends, that "
-                                + off.controller.path.toUtf8() + " is the adapter's port"),
+        QVERIFY2(r.out.startsWith("The port " + off.controller.path.toUtf8() + " opens, but nothing answers on it: "),
+                 r.out);
+        QVERIFY2(r.out.contains(
+                     "connect requests got no reply.\nWhat to do: Check that the controller is powered and its key "
+                     "switch is on, that the cable is plugged in firmly at both ends, that "
+                     + off.controller.path.toUtf8() + " is the adapter's port"),
                  r.out);
         QVERIFY2(!r.out.contains("can be used"), r.out);
         r = qrdctl({"doctor", "-p", off.controller.path, "--timeout", "2", "--json"});
@@ -853,7 +901,9 @@ private slots:
 
         r = qrdctl({"doctor", "-p", b.dir.path() + "/ttyUSB7"});
         QCOMPARE(r.status, 3);
-        QVERIFY2(r.out.startsWith("The port " + b.dir.path().toUtf8() + "/ttyUSB7 does not exist.\nWhat to do: Plug in the adapter"), r.out);
+        QVERIFY2(r.out.startsWith("The port " + b.dir.path().toUtf8()
+                                  + "/ttyUSB7 does not exist.\nWhat to do: Plug in the adapter"),
+                 r.out);
         QCOMPARE(qrdctl({"doctor", "extra"}).status, 2);
     }
 
@@ -888,7 +938,10 @@ private slots:
         QCOMPARE(qrdctl({"ports", "extra"}).status, 2);
         r = qrdctl({"--version"});
         QCOMPARE(r.status, 0);
-        QVERIFY2(QRegularExpression(QStringLiteral("^qrdctl \\d+\\.\\d+\\.\\d+\n$")).match(QString::fromUtf8(r.out)).hasMatch(), r.out);
+        QVERIFY2(QRegularExpression(QStringLiteral("^qrdctl \\d+\\.\\d+\\.\\d+\n$"))
+                     .match(QString::fromUtf8(r.out))
+                     .hasMatch(),
+                 r.out);
         // A name with a slash is a path from the working folder, never under /dev.
         QVERIFY(QDir(b.dir.path()).mkpath("run"));
         QVERIFY(QFile::link(b.controller.path, b.dir.path() + "/run/x"));
@@ -899,11 +952,15 @@ private slots:
         QVERIFY2(r.err.contains("not a serial device"), r.err);
         r = qrdctl({"read", "-p", b.controller.path, "-o", b.dir.path()});
         QCOMPARE(r.status, 2);
-        QVERIFY2(r.err.contains("cannot write") && r.err.contains("not a regular file") && !r.err.contains("kann nicht"), r.err);
+        QVERIFY2(r.err.contains("cannot write") && r.err.contains("not a regular file")
+                     && !r.err.contains("kann nicht"),
+                 r.err);
         // A range check names the value and its limits, without the window's "Please input again".
         r = qrdctl({"write", "-p", b.controller.path, b.fullFile("k.el", {{"KC=40", "KC=0"}})});
         QCOMPARE(r.status, 1);
-        QVERIFY2(r.err.contains("Pedal Assist/KC (Keep Current) is 0; allowed 1 to 100") && !r.err.contains("Please input"), r.err);
+        QVERIFY2(r.err.contains("Pedal Assist/KC (Keep Current) is 0; allowed 1 to 100")
+                     && !r.err.contains("Please input"),
+                 r.err);
     }
 
     // The support bundle: with a port the controller's identity, values and traffic too; a
@@ -944,7 +1001,8 @@ private slots:
         QCOMPARE(r.status, 0);
         listed = entries(b.file("without.zip"));
         QVERIFY(listed.contains("check.txt") && listed.contains("settings.ini"));
-        QVERIFY(!listed.contains("controller.txt") && !listed.contains("controller.el") && !listed.contains("traffic.txt"));
+        QVERIFY(!listed.contains("controller.txt") && !listed.contains("controller.el")
+                && !listed.contains("traffic.txt"));
         QVERIFY(entry(b.file("without.zip"), "README.txt").contains("no controller was connected"));
 
         r = qrdctl({"bundle", "-p", b.dir.path() + "/no-such-port", "-o", b.file("lost.zip")});
@@ -955,7 +1013,10 @@ private slots:
 
         // A write's note stays out of the bundle unless all notes are asked for.
         QDir(backupDir()).removeRecursively();
-        QCOMPARE(qrdctl({"write", "-p", b.controller.path, b.fullFile("c.el", {{"LC=17", "LC=19"}}), "--note", "customer 2, blue frame"}).status, 0);
+        QCOMPARE(qrdctl({"write", "-p", b.controller.path, b.fullFile("c.el", {{"LC=17", "LC=19"}}), "--note",
+                         "customer 2, blue frame"})
+                     .status,
+                 0);
         const QString backup = "backups/" + QDir(backupDir()).entryList({"QR01_*.el"}, QDir::Files).value(0);
         QCOMPARE(qrdctl({"bundle", "-p", b.controller.path, "-o", b.file("notes.zip")}).status, 0);
         QVERIFY(entries(b.file("notes.zip")).contains(backup));

@@ -4,9 +4,9 @@
 // ordinary user nobody, since root may open anything.
 #include "asuser.h"
 #include "controllerthread.h"
-#include "formfixture.h"
 #include "core/diag/doctor.h"
 #include "core/link/comm.h"
+#include "formfixture.h"
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -56,8 +56,8 @@ QByteArray seenAsNobody(const QString &port)
             comm.StartComm();
             out += "opened";
         } catch (const CommError &e) {
-            out += e.advice.code.toUtf8() + '|' + e.advice.args.join('\t').toUtf8() + '|' + e.advice.fixArgs.join(' ').toUtf8() + '|'
-                   + e.group.toUtf8();
+            out += e.advice.code.toUtf8() + '|' + e.advice.args.join('\t').toUtf8() + '|'
+                   + e.advice.fixArgs.join(' ').toUtf8() + '|' + e.group.toUtf8();
         }
         return out;
     });
@@ -69,9 +69,10 @@ gid_t groupNamed(const char *name)
     return g ? g->gr_gid : gid_t(-1);
 }
 
-const QString Acl = QStringLiteral("You may not open %1 (owner root, group %2, %3). Give yourself access with the command: sudo "
-                                   "setfacl -m u:nobody:rw %1 - it lasts until the adapter is plugged in again; the program's "
-                                   "udev rule (60-qrdcontroller.rules) gives it for good.");
+const QString Acl =
+    QStringLiteral("You may not open %1 (owner root, group %2, %3). Give yourself access with the command: sudo "
+                   "setfacl -m u:nobody:rw %1 - it lasts until the adapter is plugged in again; the program's "
+                   "udev rule (60-qrdcontroller.rules) gives it for good.");
 } // namespace
 
 class TestRightsAdvice : public QObject
@@ -91,7 +92,8 @@ private slots:
         QTest::newRow("the password file's group") << QByteArray("shadow") << 0660 << "crw-rw----" << false;
         QTest::newRow("the administrators' group") << QByteArray("sudo") << 0660 << "crw-rw----" << false;
         QTest::newRow("the logs' group") << QByteArray("adm") << 0660 << "crw-rw----" << false;
-        QTest::newRow("the serial group, only its owner may open it") << QByteArray("dialout") << 0600 << "crw-------" << false;
+        QTest::newRow("the serial group, only its owner may open it")
+            << QByteArray("dialout") << 0600 << "crw-------" << false;
         QTest::newRow("the serial group may only read") << QByteArray("dialout") << 0640 << "crw-r-----" << false;
         QTest::newRow("the serial group may read and write") << QByteArray("dialout") << 0660 << "crw-rw----" << true;
     }
@@ -119,21 +121,26 @@ private slots:
         const QByteArray setfacl = "sudo setfacl -m u:nobody:rw " + node;
         const QByteArray usermod = "sudo usermod -aG " + group + " $USER";
         if (joinHelps)
-            QCOMPARE(seen, "not-in-group|" + usermod + "\nnot-in-group|" + node + '\t' + group + '|' + usermod + '|' + group);
+            QCOMPARE(seen,
+                     "not-in-group|" + usermod + "\nnot-in-group|" + node + '\t' + group + '|' + usermod + '|' + group);
         else
-            QCOMPARE(seen, "denied|" + setfacl + "\ndenied|" + node + "\troot\t" + group + '\t' + modeText.toUtf8() + '|' + setfacl + '|' + group);
+            QCOMPARE(seen, "denied|" + setfacl + "\ndenied|" + node + "\troot\t" + group + '\t' + modeText.toUtf8()
+                               + '|' + setfacl + '|' + group);
 
         // qrdctl info, as text and as JSON: the port cannot be opened (3), and why.
         QTemporaryDir home;
         QVERIFY(::chown(QFile::encodeName(home.path()).constData(), NobodyUid, NogroupGid) == 0);
-        const QString said = joinHelps ? QStringLiteral("%1: permission denied; the port belongs to the group \"%2\": sudo usermod -aG %2 "
-                                                        "$USER, then log out and in")
-                                             .arg(port, g)
-                                       : Acl.arg(port, g, modeText);
+        const QString said =
+            joinHelps
+                ? QStringLiteral("%1: permission denied; the port belongs to the group \"%2\": sudo usermod -aG %2 "
+                                 "$USER, then log out and in")
+                      .arg(port, g)
+                : Acl.arg(port, g, modeText);
         const Asked text = qrdctlAsNobody(home.path(), {QStringLiteral("info"), QStringLiteral("-p"), port});
         QCOMPARE(text.status, 3);
         QCOMPARE(QString::fromUtf8(text.err).trimmed(), QStringLiteral("qrdctl: ") + said);
-        const Asked json = qrdctlAsNobody(home.path(), {QStringLiteral("info"), QStringLiteral("-p"), port, QStringLiteral("--json")});
+        const Asked json =
+            qrdctlAsNobody(home.path(), {QStringLiteral("info"), QStringLiteral("-p"), port, QStringLiteral("--json")});
         QCOMPARE(json.status, 3);
         QCOMPARE(QJsonDocument::fromJson(json.out).object().value("error").toString(), said);
         // The check from the shell names the same command.
@@ -153,11 +160,15 @@ private slots:
         f.start().Timer2.stop();
         const QString connect = f.form->parts().connection().failureText(refused);
         if (joinHelps)
-            QCOMPARE(connect, QStringLiteral("You may not open %1: it belongs to the group \"%2\". Add yourself to that group with the "
-                                             "command: sudo usermod -aG %2 $USER - then log out and log in again.")
-                                  .arg(port, g));
+            QCOMPARE(connect,
+                     QStringLiteral(
+                         "You may not open %1: it belongs to the group \"%2\". Add yourself to that group with the "
+                         "command: sudo usermod -aG %2 $USER - then log out and log in again.")
+                         .arg(port, g));
         else
-            QCOMPARE(connect, Acl.arg(port, g, modeText).replace(QStringLiteral(". Give"), QStringLiteral(". What to do: Give")));
+            QCOMPARE(
+                connect,
+                Acl.arg(port, g, modeText).replace(QStringLiteral(". Give"), QStringLiteral(". What to do: Give")));
     }
 
     // No group helps with the adapter that is plugged in: the start says what Connect says,
@@ -166,12 +177,15 @@ private slots:
     {
         QTest::addColumn<QString>("language"); // language.txt
         QTest::addColumn<QString>("expected");
-        QTest::newRow("English") << "0" << Acl.arg("/dev/ttyUSB0", "root", "crw-------").replace(". Give", ". What to do: Give");
+        QTest::newRow("English")
+            << "0" << Acl.arg("/dev/ttyUSB0", "root", "crw-------").replace(". Give", ". What to do: Give");
         QTest::newRow("German") << "1"
-                                << QStringLiteral("Du darfst /dev/ttyUSB0 nicht öffnen (Besitzer root, Gruppe root, crw-------). "
-                                                  "Was zu tun ist: Verschaffe dir mit diesem Befehl Zugriff: sudo setfacl -m u:nobody:rw /dev/ttyUSB0 - er gilt, "
-                                                  "bis der Adapter wieder eingesteckt wird; die udev-Regel des Programms "
-                                                  "(60-qrdcontroller.rules) erteilt ihn dauerhaft.");
+                                << QStringLiteral(
+                                       "Du darfst /dev/ttyUSB0 nicht öffnen (Besitzer root, Gruppe root, crw-------). "
+                                       "Was zu tun ist: Verschaffe dir mit diesem Befehl Zugriff: sudo setfacl -m "
+                                       "u:nobody:rw /dev/ttyUSB0 - er gilt, "
+                                       "bis der Adapter wieder eingesteckt wird; die udev-Regel des Programms "
+                                       "(60-qrdcontroller.rules) erteilt ihn dauerhaft.");
     }
     void theStartGivesTheSameAdvice()
     {
@@ -180,7 +194,10 @@ private slots:
         FormFixture f;
         f.put("language.txt", language.toLatin1() + "\r\n");
         f.rights = false;
-        f.rightsAdvice = diag::Finding{QStringLiteral("denied"), true, {"/dev/ttyUSB0", "root", "root", "crw-------"}, {"sudo setfacl -m u:nobody:rw /dev/ttyUSB0"}};
+        f.rightsAdvice = diag::Finding{QStringLiteral("denied"),
+                                       true,
+                                       {"/dev/ttyUSB0", "root", "root", "crw-------"},
+                                       {"sudo setfacl -m u:nobody:rw /dev/ttyUSB0"}};
         f.start().Timer2.stop();
         QCOMPARE(f.messages.size(), 1);
         QCOMPARE(f.messages[0].text, expected);

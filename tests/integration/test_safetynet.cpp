@@ -1,28 +1,26 @@
 // The window's safety net against the virtual controller: marks of what a write would
 // change, backups, the question before writing unread values, one transfer at a time,
 // the traffic log and the question on closing.
-#include "connected.h"
 #include "asuser.h"
+#include "connected.h"
 #include "core/link/comm.h"
 #include "core/params/parameterset.h"
-#include "window/link/trafficwindow.h"
 #include "window/files/files.h"
 #include "window/files/recovery.h"
+#include "window/link/trafficwindow.h"
 #include "window/params/history.h"
 #include "window/params/marks.h"
-#include <csignal>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <csignal>
 #include <pty.h>
 #include <sys/stat.h>
 
 namespace {
-const QByteArray SafetyOn = "[Safety]\r\nConfirmUnreadWrite=1\r\nConfirmDiscard=1\r\nReviewBeforeWrite=0\r\nVerifyAfterWrite=0\r\nRecheckBeforeWrite=0\r\n";
+const QByteArray SafetyOn = "[Safety]\r\nConfirmUnreadWrite=1\r\nConfirmDiscard=1\r\nReviewBeforeWrite="
+                            "0\r\nVerifyAfterWrite=0\r\nRecheckBeforeWrite=0\r\n";
 
-void english(FormFixture &f)
-{
-    f.put("language.txt", "0\r\n");
-}
+void english(FormFixture &f) { f.put("language.txt", "0\r\n"); }
 
 void englishWithQuestions(FormFixture &f)
 {
@@ -39,7 +37,8 @@ void englishWithShortTimeout(FormFixture &f)
 
 int countOf(const QList<QByteArray> &requests, const QByteArray &start)
 {
-    return int(std::count_if(requests.begin(), requests.end(), [&](const QByteArray &r) { return r.startsWith(start); }));
+    return int(
+        std::count_if(requests.begin(), requests.end(), [&](const QByteArray &r) { return r.startsWith(start); }));
 }
 } // namespace
 
@@ -55,7 +54,8 @@ private slots:
         // The set the program started with is system.el's, and the note says so.
         QCOMPARE(c.form().parts().status().note(), QStringLiteral("Start values from system.el"));
         QCOMPARE(c.form().parts().status().noteTip(),
-                 QStringLiteral("Not read from the controller yet: these values come from system.el, not from this controller. \"Read Flash\" reads the controller's own."));
+                 QStringLiteral("Not read from the controller yet: these values come from system.el, not from this "
+                                "controller. \"Read Flash\" reads the controller's own."));
         u.Edit1->setText("12");
         QVERIFY(c.form().parts().marks().refreshDue());
         QTRY_VERIFY(!c.form().parts().marks().refreshDue()); // the marks have seen the edit
@@ -105,7 +105,8 @@ private slots:
             QList<bool> shown;
             for (int page = 1; page <= 3; ++page) {
                 const QLabel *mark = c.form().findChild<QLabel *>(QStringLiteral("StartValuesMark%1").arg(page));
-                shown << (mark && !mark->isHidden() && mark->text() == QStringLiteral("Start values, not this controller's"));
+                shown << (mark && !mark->isHidden()
+                          && mark->text() == QStringLiteral("Start values, not this controller's"));
             }
             return shown;
         };
@@ -118,7 +119,10 @@ private slots:
         c.f.answerChanges = [](const ChangesRequest &) { return ChangesAnswer{1, {}}; };
         u.BitBtn4->click();
         QTRY_COMPARE_WITH_TIMEOUT(c.f.changes.size(), 1, 5000);
-        QCOMPARE(c.f.changes[0].heading, QStringLiteral("These are start values (system.el), not values read from this controller.\n23 values will change:"));
+        QCOMPARE(
+            c.f.changes[0].heading,
+            QStringLiteral(
+                "These are start values (system.el), not values read from this controller.\n23 values will change:"));
         QCOMPARE(writeFrames(c), 0);
         QCOMPARE(marked(), (QList<bool>{true, true, true}));
         // A read of the page: its values are the controller's.
@@ -133,7 +137,9 @@ private slots:
         // A file loaded into the other two pages.
         const QString file = c.f.P + "bike.el";
         c.f.put("bike.el", "[Pedal Assist]\r\nKC=30\r\n[Throttle Handle]\r\nSC=20\r\n");
-        c.f.answerChanges = [](const ChangesRequest &r) { return ChangesAnswer{0, QList<bool>(r.blockChoices.size(), true)}; };
+        c.f.answerChanges = [](const ChangesRequest &r) {
+            return ChangesAnswer{0, QList<bool>(r.blockChoices.size(), true)};
+        };
         c.form().parts().files().LoadParameterFile(file);
         QCOMPARE(marked(), (QList<bool>{false, false, false}));
     }
@@ -250,8 +256,9 @@ private slots:
     {
         Connected c(unpaced(), english);
         c.ui().RestoreBackup1->trigger();
-        QCOMPARE(c.f.texts(), QStringList{"There are no backups yet. One is saved each time the values of a controller are "
-                                          "first read."});
+        QCOMPARE(c.f.texts(),
+                 QStringList{"There are no backups yet. One is saved each time the values of a controller are "
+                             "first read."});
         QVERIFY(c.f.choices.isEmpty());
     }
 
@@ -270,7 +277,8 @@ private slots:
         f.ui().TabbedNotebook1->setCurrentIndex(0);
         QTRY_COMPARE(f.form->parts().status().note(), QStringLiteral("Startwerte aus system.el"));
         QCOMPARE(f.form->parts().status().noteTip(),
-                 QStringLiteral("Noch nicht vom Controller gelesen: Diese Werte stammen aus system.el, nicht von diesem Controller. „Flash auslesen“ liest die Werte dieses Controllers."));
+                 QStringLiteral("Noch nicht vom Controller gelesen: Diese Werte stammen aus system.el, nicht von "
+                                "diesem Controller. „Flash auslesen“ liest die Werte dieses Controllers."));
     }
 
     void unreadWriteAsksFirst_data()
@@ -339,14 +347,16 @@ private slots:
         QVERIFY(c.connect());
         FormControls &u = c.ui();
         const int before = c.requests();
-        QList<QPushButton *> transfer = {u.BitBtn2, u.BitBtn3, u.BitBtn4, u.BitBtn5, u.BitBtn6, u.BitBtn7, u.BitBtn8, u.BitBtn9};
+        QList<QPushButton *> transfer = {u.BitBtn2, u.BitBtn3, u.BitBtn4, u.BitBtn5,
+                                         u.BitBtn6, u.BitBtn7, u.BitBtn8, u.BitBtn9};
         u.BitBtn2->click();
         for (QPushButton *b : transfer)
             QVERIFY(!b->isEnabled());
         QVERIFY(u.BitBtn11->isEnabled()); // Close stays
         c.form().BitBtn6Click();          // even called directly: nothing leaves
         c.form().BitBtn3Click();
-        QTRY_COMPARE_WITH_TIMEOUT(c.form().parts().status().text(), QStringLiteral("Reading Pedal Assist (2 of 3)..."), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(c.form().parts().status().text(), QStringLiteral("Reading Pedal Assist (2 of 3)..."),
+                                  5000);
         const int early = c.form().parts().status().progressValue();
         QTRY_VERIFY(c.form().parts().status().progressValue() > early);
         QTRY_COMPARE_WITH_TIMEOUT(c.f.texts(), QStringList{"Read Flash successfully."}, 5000);
@@ -356,7 +366,8 @@ private slots:
         QCOMPARE(c.form().parts().status().progressValue(), -1);
         QCOMPARE(c.form().parts().status().text(), QStringLiteral("Connected to QR01 on ") + c.controller.path);
         const QList<QByteArray> sent = c.controller->requests().mid(before);
-        QCOMPARE(sent, QList<QByteArray>({QByteArray::fromHex("1152"), QByteArray::fromHex("1153"), QByteArray::fromHex("1154")}));
+        QCOMPARE(sent, QList<QByteArray>(
+                           {QByteArray::fromHex("1152"), QByteArray::fromHex("1153"), QByteArray::fromHex("1154")}));
     }
 
     // A tab click gives up the outstanding request, not the line: nothing else goes out until
@@ -399,8 +410,9 @@ private slots:
     {
         Connected c(unpaced(), [](FormFixture &f) {
             english(f);
-            f.put("settings.ini", QByteArray(FormFixture::SafetyQuestionsOff).replace("RecheckBeforeWrite=0", "RecheckBeforeWrite=1")
-                                      + "[Link]\r\nAnswerTimeoutMs=3000\r\n");
+            f.put("settings.ini",
+                  QByteArray(FormFixture::SafetyQuestionsOff).replace("RecheckBeforeWrite=0", "RecheckBeforeWrite=1")
+                      + "[Link]\r\nAnswerTimeoutMs=3000\r\n");
         });
         QVERIFY(readAll(c));
         FormControls &u = c.ui();
@@ -444,7 +456,8 @@ private slots:
             quiet.silent = true;
             c.controller->setOptions(quiet);
             // Once the first answer is handled, the next request waits for its pause.
-            QTimer::singleShot(0, &c.form(), [&] { QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center()); });
+            QTimer::singleShot(0, &c.form(),
+                               [&] { QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center()); });
         });
         u.BitBtn2->click(); // Read Flash
         QTRY_VERIFY(clicked);
@@ -474,12 +487,13 @@ private slots:
         QTest::addColumn<bool>("flash");
         QTest::addColumn<bool>("silentAtRecheck"); // read first; silent when asked once more before the write
         QTest::addColumn<QString>("message");
-        QTest::newRow("Write Flash, Pedal Assist refused")
-            << 0x53 << 3 << 0 << true << false
-            << "The Start Current setting error,Please reset.\n\nWrite Flash stopped before it finished:\nBasic: written\n"
-               "Pedal Assist: refused\nThrottle Handle: not sent";
-        QTest::newRow("Basic page write, unknown status") << 0x52 << 200 << 0 << false << false
-                                                          << "The controller refused the block \"Basic\" with the unknown status 200.";
+        QTest::newRow("Write Flash, Pedal Assist refused") << 0x53 << 3 << 0 << true << false
+                                                           << "The Start Current setting error,Please reset.\n\nWrite "
+                                                              "Flash stopped before it finished:\nBasic: written\n"
+                                                              "Pedal Assist: refused\nThrottle Handle: not sent";
+        QTest::newRow("Basic page write, unknown status")
+            << 0x52 << 200 << 0 << false << false
+            << "The controller refused the block \"Basic\" with the unknown status 200.";
         QTest::newRow("Write Flash, Basic acknowledgement damaged twice")
             << 0 << 0 << 2 << true << false
             << "The answers for Basic were damaged twice: nothing was taken. Check the cable and try again.\n\n"
@@ -489,7 +503,8 @@ private slots:
         QTest::newRow("Write Flash, silent at the re-check")
             << 0 << 0 << 0 << true << true
             << "The controller did not answer. Check the cable and the port.\n\n"
-               "Write Flash stopped before it finished:\nBasic: not sent\nPedal Assist: not sent\nThrottle Handle: not sent";
+               "Write Flash stopped before it finished:\nBasic: not sent\nPedal Assist: not sent\nThrottle Handle: not "
+               "sent";
     }
     void unfinishedTransfersSaySo()
     {
@@ -502,8 +517,10 @@ private slots:
         Connected c(unpaced(), [&](FormFixture &f) {
             english(f);
             if (silentAtRecheck)
-                f.put("settings.ini", QByteArray(FormFixture::SafetyQuestionsOff).replace("RecheckBeforeWrite=0", "RecheckBeforeWrite=1")
-                                          + "[Link]\r\nAnswerTimeoutMs=600\r\n");
+                f.put(
+                    "settings.ini",
+                    QByteArray(FormFixture::SafetyQuestionsOff).replace("RecheckBeforeWrite=0", "RecheckBeforeWrite=1")
+                        + "[Link]\r\nAnswerTimeoutMs=600\r\n");
         });
         QVERIFY(silentAtRecheck ? readAll(c) : c.connect());
         VirtualControllerOptions o = unpaced();
@@ -546,7 +563,7 @@ private slots:
         Connected c(o, english);
         c.ui().BitBtn1->click();
         QTRY_VERIFY_WITH_TIMEOUT(!c.ui().Label7->text().endsWith(':'), 5000); // the first identity
-        QVERIFY(c.ui().BitBtn2->isEnabled());                                 // at once, though the second is still owed
+        QVERIFY(c.ui().BitBtn2->isEnabled()); // at once, though the second is still owed
         c.ui().BitBtn2->click();
         QTRY_COMPARE_WITH_TIMEOUT(c.f.texts(), QStringList{"Read Flash successfully."}, 8000);
         QCOMPARE(c.ui().Edit1->text(), QStringLiteral("17"));
@@ -564,7 +581,8 @@ private slots:
         QCOMPARE(w->windowTitle(), QStringLiteral("Traffic with the controller"));
         const QStringList lines = w->text().split('\n');
         QVERIFY(lines.size() >= 4);
-        QRegularExpression shape("^\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d  ((sent    |received)  .{40}  [0-9a-f]{2}( [0-9a-f]{2})*|note      .+)$");
+        QRegularExpression shape("^\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d  ((sent    |received)  .{40}  [0-9a-f]{2}( "
+                                 "[0-9a-f]{2})*|note      .+)$");
         for (const QString &line : lines)
             QVERIFY2(shape.match(line).hasMatch(), qPrintable(line));
         QVERIFY(lines.filter(QRegularExpression("sent      identity request +11 51 04 b0 05$")).size() >= 1);
@@ -658,23 +676,27 @@ private slots:
         });
         ::close(slave);
         ::close(master);
-        QCOMPARE(seen, QByteArray("Error opening serial port|") + QByteArray::number(int(CommError::Reason::Denied)) + "|dialout");
+        QCOMPARE(seen, QByteArray("Error opening serial port|") + QByteArray::number(int(CommError::Reason::Denied))
+                           + "|dialout");
 
         FormFixture f;
         english(f);
         f.start().Timer2.stop();
         const CommError denied("Error opening serial port", CommError::Reason::Denied, "/dev/ttyUSB0", "dialout", "");
-        QCOMPARE(f.form->parts().connection().failureText(denied),
-                 QStringLiteral("You may not open /dev/ttyUSB0: it belongs to the group \"dialout\". Add yourself to that "
-                                "group with the command: sudo usermod -aG dialout $USER - then log out and log in again."));
+        QCOMPARE(
+            f.form->parts().connection().failureText(denied),
+            QStringLiteral("You may not open /dev/ttyUSB0: it belongs to the group \"dialout\". Add yourself to that "
+                           "group with the command: sudo usermod -aG dialout $USER - then log out and log in again."));
         const CommError busy("Error opening serial port", CommError::Reason::Busy, "/dev/ttyUSB0", "", "");
-        QVERIFY(f.form->parts().connection().failureText(busy).startsWith("The port /dev/ttyUSB0 is busy: another program holds it."));
+        QVERIFY(f.form->parts().connection().failureText(busy).startsWith(
+            "The port /dev/ttyUSB0 is busy: another program holds it."));
         QVERIFY(!f.form->parts().connection().failureText(busy).contains("ModemManager"));
         CommError taken = busy;
         taken.servicesMayClaim = true; // as the Linux line says, not the Windows one
         QCOMPARE(f.form->parts().connection().failureText(taken),
-                 QStringLiteral("The port /dev/ttyUSB0 is busy: another program holds it. Close that program. On some systems "
-                                "ModemManager or brltty take USB-serial adapters; remove or stop them."));
+                 QStringLiteral(
+                     "The port /dev/ttyUSB0 is busy: another program holds it. Close that program. On some systems "
+                     "ModemManager or brltty take USB-serial adapters; remove or stop them."));
     }
 
     // Another program holding the port: busy, not denied.
@@ -724,14 +746,17 @@ private slots:
         const QString kept = recovery::filePath(c.form());
         QCOMPARE(kept, c.f.P + "recovery.el");
         const QByteArray file = c.f.read("recovery.el");
-        QVERIFY2(file.contains("LC=22\r\n") && file.contains("[Pedal Assist]\r\nPT=0\r\nDA=0\r\nSL=0\r\nSSM=0\r\nWM=0\r\nSC=7\r\n"), file);
+        QVERIFY2(file.contains("LC=22\r\n")
+                     && file.contains("[Pedal Assist]\r\nPT=0\r\nDA=0\r\nSL=0\r\nSSM=0\r\nWM=0\r\nSC=7\r\n"),
+                 file);
 
         // The next start in the same folder.
         c.f.answer = [answer](const QString &, const QStringList &) { return answer; };
         c.f.form.reset();
         c.f.start().Timer2.stop();
         QCOMPARE(c.f.questions.size(), 1);
-        QVERIFY2(c.f.questions[0].startsWith("The program was ended with changes that were neither saved nor written"), qPrintable(c.f.questions[0]));
+        QVERIFY2(c.f.questions[0].startsWith("The program was ended with changes that were neither saved nor written"),
+                 qPrintable(c.f.questions[0]));
         QCOMPARE(c.ui().Edit1->text(), lcAfter);
         QVERIFY(!QFile::exists(kept));
         // Put back, they are edits like any other: undo takes them out again, closing asks.

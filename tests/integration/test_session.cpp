@@ -1,11 +1,11 @@
 // The controller session on its own, without any window, against the virtual controller
 // over a real pseudo-terminal.
-#include "sessionline.h"
-#include "settled.h"
 #include "core/link/frames.h"
 #include "core/link/session.h"
-#include <QSignalSpy>
+#include "sessionline.h"
+#include "settled.h"
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -68,7 +68,8 @@ private slots:
             if (i == 3)
                 continue; // Write Flash follows a message, not an answer
             const double gap = asked[i] - answered[i - 1];
-            QVERIFY2(gap >= 150.0 - 2.0, qPrintable(QStringLiteral("request %1 came %2 ms after the answer").arg(i).arg(gap)));
+            QVERIFY2(gap >= 150.0 - 2.0,
+                     qPrintable(QStringLiteral("request %1 came %2 ms after the answer").arg(i).arg(gap)));
         }
     }
 
@@ -123,7 +124,8 @@ private slots:
         QTest::newRow("Read Flash, Pedal Assist answered with Basic data") << false << 0x53 << 0x52 << false;
         // Two bytes that could start a Basic data frame: Pedal Assist is read back at once, not
         // left waiting for the rest of a frame that never comes.
-        QTest::newRow("Write Flash after a read, Pedal Assist acknowledged as Basic in two bytes") << true << 0x53 << 0x52 << true;
+        QTest::newRow("Write Flash after a read, Pedal Assist acknowledged as Basic in two bytes")
+            << true << 0x53 << 0x52 << true;
     }
     void answersForAnotherBlockAreNotTaken()
     {
@@ -252,8 +254,8 @@ private slots:
         const QString link = dir.filePath(QStringLiteral("ttyUSB0"));
         QVERIFY(QFile::link(l.controller.path, link));
         QObject::connect(
-            l.controller.controller, &VirtualController::answerSent, l.controller.controller, [link](int) { QFile::remove(link); },
-            Qt::DirectConnection);
+            l.controller.controller, &VirtualController::answerSent, l.controller.controller,
+            [link](int) { QFile::remove(link); }, Qt::DirectConnection);
         QSignalSpy lost(&l.session, &ControllerSession::linkLost);
         l.session.connectTo(link);
         QVERIFY(lost.wait(5000) || lost.size() == 1);

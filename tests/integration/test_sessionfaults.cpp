@@ -1,8 +1,8 @@
 // The session against a controller that misbehaves in the ways that once let a wrong byte
 // through: a write given up on, a late last byte, a split or trailing identity, another
 // controller with the same values. Each over a real pseudo-terminal.
-#include "sessionline.h"
 #include "core/link/frames.h"
+#include "sessionline.h"
 #include <QTimer>
 
 namespace {
@@ -39,14 +39,17 @@ private slots:
         QTest::addColumn<bool>("flashRead");   // the read afterwards: Read Flash, else the Basic page's
         QTest::newRow("page write, in its re-check") << "block recheck"
                                                      << "1152" << QStringList{"1151", "1152", "1152"} << false;
-        QTest::newRow("Write Flash, in its re-check") << "flash recheck"
-                                                      << "1152" << QStringList{"1151", "1152", "1152", "1153", "1154"} << true;
+        QTest::newRow("Write Flash, in its re-check")
+            << "flash recheck"
+            << "1152" << QStringList{"1151", "1152", "1152", "1153", "1154"} << true;
         QTest::newRow("page write, in its read-back") << "block verify"
                                                       << "1152" << QStringList{"1652", "1152", "1152"} << false;
-        QTest::newRow("Write Flash, in its read-back") << "flash verify"
-                                                       << "1152" << QStringList{"1652", "1152", "1152", "1153", "1154"} << true;
-        QTest::newRow("page write, settling a damaged acknowledgement") << "block settle"
-                                                                        << "1152" << QStringList{"1652", "1152", "1152"} << false;
+        QTest::newRow("Write Flash, in its read-back")
+            << "flash verify"
+            << "1152" << QStringList{"1652", "1152", "1152", "1153", "1154"} << true;
+        QTest::newRow("page write, settling a damaged acknowledgement")
+            << "block settle"
+            << "1152" << QStringList{"1652", "1152", "1152"} << false;
     }
     void aWriteGivenUpLeavesNothingBehind()
     {

@@ -12,7 +12,8 @@ constexpr uid_t NobodyUid = 65534;
 constexpr gid_t NogroupGid = 65534;
 
 // The bytes the function returned, as the child wrote them; "" when the child failed.
-inline QByteArray runAsUser(uid_t uid, gid_t gid, const std::vector<gid_t> &groups, const std::function<QByteArray()> &fn)
+inline QByteArray runAsUser(uid_t uid, gid_t gid, const std::vector<gid_t> &groups,
+                            const std::function<QByteArray()> &fn)
 {
     int fds[2];
     if (::pipe(fds) != 0)

@@ -5,8 +5,9 @@
 // none wrote into it). What a test changes in the pack, with put() or own(), it changes in a
 // copy of that language's folder of its own.
 #pragma once
-#include "window/app/tform1.h"
+#include "formcontrols.h"
 #include "window/app/auxwindows.h"
+#include "window/app/tform1.h"
 #include "window/files/files.h"
 #include "window/files/sessionbackup.h"
 #include "window/lang/language.h"
@@ -14,7 +15,6 @@
 #include "window/link/statusview.h"
 #include "window/link/traffic.h"
 #include "window/params/controlmap.h"
-#include "formcontrols.h"
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -22,8 +22,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
-#include <optional>
 #include <memory>
+#include <optional>
 
 // A menu caption as the user reads it: without the accelerator marker ("&Load" reads "Load").
 inline QString shownCaption(const QString &text)
@@ -63,7 +63,8 @@ public:
     }
 
     static constexpr const char *SafetyQuestionsOff =
-        "[Safety]\r\nConfirmUnreadWrite=0\r\nConfirmDiscard=0\r\nReviewBeforeWrite=0\r\nVerifyAfterWrite=0\r\nRecheckBeforeWrite=0\r\n[Line]\r\nEndAtLastByte=0\r\n";
+        "[Safety]\r\nConfirmUnreadWrite=0\r\nConfirmDiscard=0\r\nReviewBeforeWrite=0\r\nVerifyAfterWrite="
+        "0\r\nRecheckBeforeWrite=0\r\n[Line]\r\nEndAtLastByte=0\r\n";
 
     static void copyTree(const QString &from, const QString &to)
     {
@@ -161,7 +162,8 @@ public:
             // Unless a test says otherwise: the first button, every block chosen.
             return ChangesAnswer{0, QList<bool>(request.blockChoices.size(), true)};
         };
-        e.tickChecklist = [this](QWidget *, const QString &title, const QString &, const QStringList &items, const QStringList &) {
+        e.tickChecklist = [this](QWidget *, const QString &title, const QString &, const QStringList &items,
+                                 const QStringList &) {
             checklistAsked.append(title);
             checklistItems = items;
             return checklistTicks;

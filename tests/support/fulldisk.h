@@ -11,8 +11,7 @@ class FullDisk
 {
 public:
     // Mounts a 256 KiB tmpfs at folder (created when missing).
-    explicit FullDisk(const QString &folder)
-        : folder_(folder)
+    explicit FullDisk(const QString &folder) : folder_(folder)
     {
         QDir().mkpath(folder_);
         mounted_ = QProcess::execute(QStringLiteral("mount"),
@@ -49,8 +48,8 @@ private:
     bool mounted_ = false;
 };
 
-#define REQUIRE_MOUNTED(disk)                                 \
-    do {                                                      \
-        if (!(disk).mounted())                                \
-            QSKIP("mounting a small file system needs root"); \
+#define REQUIRE_MOUNTED(disk)                                                                                          \
+    do {                                                                                                               \
+        if (!(disk).mounted())                                                                                         \
+            QSKIP("mounting a small file system needs root");                                                          \
     } while (0)

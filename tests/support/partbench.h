@@ -4,20 +4,19 @@
 // the texts, each shown as "<key>" unless the test gives its own; a session; the control index,
 // the notebook and the status bar.
 #pragma once
+#include "core/link/session.h"
+#include "designed.h"
 #include "window/app/appenv.h"
 #include "window/app/messages.h"
 #include "window/app/notebook.h"
 #include "window/link/statusview.h"
 #include "window/params/controlmap.h"
-#include "core/link/session.h"
-#include "designed.h"
 #include <QStringList>
 
 struct PartBench : Designed {
     static QString keyText(const char *key) { return QStringLiteral("<%1>").arg(QLatin1String(key)); }
 
-    explicit PartBench(UiText texts = keyText)
-        : text(std::move(texts))
+    explicit PartBench(UiText texts = keyText) : text(std::move(texts))
     {
         env.ask = [this](QWidget *, const QString &question, const QStringList &buttons) {
             asked << question + QLatin1Char('|') + buttons.join(QLatin1Char('|'));

@@ -45,8 +45,7 @@ inline QList<QByteArray> textRows(const QByteArray &out)
 
 // The virtual controller holding the three sample blocks, for qrdctl to talk to.
 struct SampleController {
-    explicit SampleController(const VirtualControllerOptions &o)
-        : controller(o)
+    explicit SampleController(const VirtualControllerOptions &o) : controller(o)
     {
         controller->setBlock(0x52, sample::Basic);
         controller->setBlock(0x53, sample::Pedal);

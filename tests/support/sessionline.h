@@ -10,14 +10,16 @@
 #include <QTest>
 
 struct Line {
-    explicit Line(const VirtualControllerOptions &o = {})
-        : controller(unpaced(o))
+    explicit Line(const VirtualControllerOptions &o = {}) : controller(unpaced(o))
     {
         controller->setBlock(0x52, sample::Basic);
         controller->setBlock(0x53, sample::Pedal);
         controller->setBlock(0x54, sample::Throttle);
-        session.setBlockSource([this](std::uint8_t block) -> std::optional<QByteArray> { return toWrite.value(block); });
-        toWrite = {{0x52, QByteArray(24, 0x11)}, {0x53, QByteArray(11, 0x13)}, {0x54, QByteArray::fromHex("131113110000")}};
+        session.setBlockSource(
+            [this](std::uint8_t block) -> std::optional<QByteArray> { return toWrite.value(block); });
+        toWrite = {{0x52, QByteArray(24, 0x11)},
+                   {0x53, QByteArray(11, 0x13)},
+                   {0x54, QByteArray::fromHex("131113110000")}};
     }
     bool connect()
     {

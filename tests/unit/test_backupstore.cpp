@@ -1,10 +1,10 @@
 // The backup store and the safe reader under faults: a full disk, files left by a crash or by an
 // older version, a file above a reader's limit, no home folder.
-#include "fulldisk.h"
-#include "putfile.h"
+#include "core/errors.h"
 #include "core/files/backupstore.h"
 #include "core/files/safefile.h"
-#include "core/errors.h"
+#include "fulldisk.h"
+#include "putfile.h"
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -42,7 +42,8 @@ private slots:
         REQUIRE_MOUNTED(disk);
         QDir().mkpath(dir.path() + "/backups");
         disk.fill();
-        QVERIFY_THROWS_EXCEPTION(InOutError, backupstore::create(dir.path() + "/backups", "QR01", Noon, QByteArray(4096, '\n') + Whole));
+        QVERIFY_THROWS_EXCEPTION(
+            InOutError, backupstore::create(dir.path() + "/backups", "QR01", Noon, QByteArray(4096, '\n') + Whole));
         // No empty or cut file under a backup's name, and no temporary one either.
         QCOMPARE(QDir(dir.path() + "/backups").entryList(QDir::Files | QDir::Hidden), QStringList());
         QVERIFY(backupstore::list(dir.path() + "/backups").isEmpty());
@@ -74,14 +75,16 @@ private slots:
         backup("QR01_2026-01-01_10-00-00.el", "OSTR QR01 hw 1.0 fw 1.0.2.5 48V 25A", 3);
         backup("QR01_2026-01-02_10-00-00.el", "OSTR QR01 hw 1.0 fw 2.0.0.0 48V 25A", 2);
         backup("QR02_2026-01-03_10-00-00.el", "", 1);
-        const QStringList all{"QR02_2026-01-03_10-00-00.el ", "QR01_2026-01-02_10-00-00.el OSTR QR01 hw 1.0 fw 2.0.0.0 48V 25A",
+        const QStringList all{"QR02_2026-01-03_10-00-00.el ",
+                              "QR01_2026-01-02_10-00-00.el OSTR QR01 hw 1.0 fw 2.0.0.0 48V 25A",
                               "QR01_2026-01-01_10-00-00.el OSTR QR01 hw 1.0 fw 1.0.2.5 48V 25A"};
         QCOMPARE(listed(3), all); // no index yet: each file once
         QVERIFY(QFile::exists(folder + backupstore::IndexName));
         QCOMPARE(listed(1), all); // the index alone
         // Changed since (a note by another program, same size or not): read again.
         backup("QR01_2026-01-02_10-00-00.el", "OSTR QR01 hw 1.0 fw 2.0.0.9 48V 25A", 1);
-        QCOMPARE(listed(2), (QStringList{all[0], "QR01_2026-01-02_10-00-00.el OSTR QR01 hw 1.0 fw 2.0.0.9 48V 25A", all[2]}));
+        QCOMPARE(listed(2),
+                 (QStringList{all[0], "QR01_2026-01-02_10-00-00.el OSTR QR01 hw 1.0 fw 2.0.0.9 48V 25A", all[2]}));
         // Just written: read at every look until it has settled, for the clock of a file system
         // may not tell two changes of one second apart.
         backup("QR01_2026-01-04_10-00-00.el", "OSTR QR01 hw 1.0 fw 3.0.0.0 48V 25A", 0);
@@ -95,7 +98,8 @@ private slots:
         QFile(folder + "QR02_2026-01-03_10-00-00.el").resize(0);
         QCOMPARE(listed(3).size(), 2);
         // A damaged index costs the reads, nothing else.
-        put(folder + backupstore::IndexName, "qrdcontroller backups index 1\nQR01_2026-01-02_10-00-00.el\tx\t1\t1\tforged\n");
+        put(folder + backupstore::IndexName,
+            "qrdcontroller backups index 1\nQR01_2026-01-02_10-00-00.el\tx\t1\t1\tforged\n");
         QCOMPARE(listed(4), (QStringList{"QR01_2026-01-04_10-00-00.el OSTR QR01 hw 1.0 fw 3.0.0.0 48V 25A",
                                          "QR01_2026-01-02_10-00-00.el OSTR QR01 hw 1.0 fw 2.0.0.9 48V 25A"}));
     }
@@ -108,7 +112,7 @@ private slots:
         const QString folder = dir.path() + '/';
         for (int i = 0; i < 5; ++i)
             put(folder + QStringLiteral("QR01_2027-01-01_00-00-0%1.el").arg(i), QByteArray()); // newest, but empty
-        put(folder + "QR01_2027-01-01_00-00-09.el", "LC=17\r\n");                              // no section: not a parameter file
+        put(folder + "QR01_2027-01-01_00-00-09.el", "LC=17\r\n"); // no section: not a parameter file
         for (int i = 0; i < backupstore::Kept + 3; ++i)
             put(folder + Noon.addSecs(i).toString("'QR01_'yyyy-MM-dd_HH-mm-ss'.el'"), Whole);
         const QString keep = folder + Noon.toString("'QR01_'yyyy-MM-dd_HH-mm-ss'.el'"); // the oldest: the session's own
@@ -129,8 +133,8 @@ private slots:
     {
         QTemporaryDir dir;
         const QString folder = dir.path() + '/';
-        const QString stale = folder + ".QR01_2026-12-16_12-00-00.el.AbC123", fresh = folder + ".QR01_2026-12-16_12-00-01.el.xYz789",
-                      mine = folder + ".notes.el.AbC123";
+        const QString stale = folder + ".QR01_2026-12-16_12-00-00.el.AbC123",
+                      fresh = folder + ".QR01_2026-12-16_12-00-01.el.xYz789", mine = folder + ".notes.el.AbC123";
         for (const QString &path : {stale, fresh, mine}) {
             put(path, Whole);
             QFile f(path);

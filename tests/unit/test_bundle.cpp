@@ -1,12 +1,12 @@
 // The support bundle apart from any window: the zip writer read back by Info-ZIP's unzip, what
 // the bundle holds entry by entry and nothing besides, the home folder as "~" everywhere, and
 // a failed write that leaves no file.
-#include "sampleblocks.h"
-#include "fulldisk.h"
 #include "core/files/backupstore.h"
 #include "core/files/history.h"
 #include "core/files/supportbundle.h"
 #include "core/files/ziparchive.h"
+#include "fulldisk.h"
+#include "sampleblocks.h"
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -35,10 +35,7 @@ QStringList names(const QString &zip)
     return QString::fromUtf8(unzip({QStringLiteral("-Z1"), zip})).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
-QByteArray entry(const QString &zip, const QString &name)
-{
-    return unzip({QStringLiteral("-p"), zip, name});
-}
+QByteArray entry(const QString &zip, const QString &name) { return unzip({QStringLiteral("-p"), zip, name}); }
 
 bool writeFile(const QString &path, const QByteArray &bytes)
 {
@@ -76,11 +73,13 @@ struct Fixture {
         const ControllerIdentity a = sample::identity("1.0.2.5"), b = sample::identity("2.0.0.0");
         const QDateTime start(QDate(2026, 12, 1), QTime(9, 0));
         for (int i = 0; i < 7; ++i) {
-            const QString path = backupstore::create(folder, "QR01", start.addSecs(60 * i), sampleSet(i % 2 ? "3" : "4").fileContent({}, frames::Blocks));
+            const QString path = backupstore::create(folder, "QR01", start.addSecs(60 * i),
+                                                     sampleSet(i % 2 ? "3" : "4").fileContent({}, frames::Blocks));
             history::stamp(path, a, QStringLiteral("bike of %1/notes").arg(home));
             backupsOfA.prepend(QStringLiteral("backups/") + QFileInfo(path).fileName());
         }
-        const QString other = backupstore::create(folder, "QR01", start.addSecs(150), sampleSet("5").fileContent({}, frames::Blocks));
+        const QString other =
+            backupstore::create(folder, "QR01", start.addSecs(150), sampleSet("5").fileContent({}, frames::Blocks));
         history::stamp(other, b, {});
 
         sources.program = "qrdcontroller";
@@ -93,7 +92,8 @@ struct Fixture {
         sources.pages = sampleSet("6");
         sources.controller = sampleSet("3");
         sources.controllerBlocks = {0x52, 0x54}; // Pedal Assist not read yet
-        sources.traffic = QStringList{"14:03:22.125  sent      connect request  11 51", "14:03:22.400  note      opened " + home + "/ports/ttyBench"};
+        sources.traffic = QStringList{"14:03:22.125  sent      connect request  11 51",
+                                      "14:03:22.400  note      opened " + home + "/ports/ttyBench"};
         diag::Report check;
         check.port = home + "/ports/ttyBench";
         check.findings = {diag::Finding{"no-port", true, {check.port}, {}}};
@@ -113,14 +113,16 @@ private slots:
         QByteArray noise(70000, '\0');
         for (char &c : noise)
             c = char(QRandomGenerator::global()->bounded(256));
-        const QList<ziparchive::Entry> entries{{"empty.txt", {}},
-                                               {"a.txt", "one line\n"},
-                                               {"folder/long.txt", QByteArray("the same line again and again\n").repeated(5000)},
-                                               {"noise.bin", noise},
-                                               {"ümlaut.txt", "UTF-8 name"}};
+        const QList<ziparchive::Entry> entries{
+            {"empty.txt", {}},
+            {"a.txt", "one line\n"},
+            {"folder/long.txt", QByteArray("the same line again and again\n").repeated(5000)},
+            {"noise.bin", noise},
+            {"ümlaut.txt", "UTF-8 name"}};
         QTemporaryDir dir;
         const QString path = dir.path() + "/t.zip";
-        const std::optional<QByteArray> zip = ziparchive::build(entries, QDateTime(QDate(2027, 1, 2), QTime(15, 4, 30)));
+        const std::optional<QByteArray> zip =
+            ziparchive::build(entries, QDateTime(QDate(2027, 1, 2), QTime(15, 4, 30)));
         QVERIFY(zip && writeFile(path, *zip));
         int status = -1;
         unzip({"-tq", path}, &status);
@@ -194,8 +196,9 @@ private slots:
     {
         Fixture f;
         QCOMPARE(supportbundle::save(f.zip(), f.sources), QString());
-        const QStringList expected = QStringList{"README.txt", "version.txt", "controller.txt", "pages.el", "controller.el"}
-                                     + f.backupsOfA.mid(0, 5) + QStringList{"traffic.txt", "check.txt", "check.json", "settings.ini"};
+        const QStringList expected =
+            QStringList{"README.txt", "version.txt", "controller.txt", "pages.el", "controller.el"}
+            + f.backupsOfA.mid(0, 5) + QStringList{"traffic.txt", "check.txt", "check.json", "settings.ini"};
         QCOMPARE(names(f.zip()), expected);
 
         const QByteArray version = entry(f.zip(), "version.txt");
@@ -219,9 +222,13 @@ private slots:
             QVERIFY(file.open(QIODevice::ReadOnly));
             const QByteArray bytes = file.readAll();
             QVERIFY(bytes.contains("Note=bike of " + f.home.toUtf8() + "/notes\r\n"));
-            QCOMPARE(entry(f.zip(), name), QByteArray(bytes).replace("Note=bike of " + f.home.toUtf8() + "/notes\r\n", ""));
+            QCOMPARE(entry(f.zip(), name),
+                     QByteArray(bytes).replace("Note=bike of " + f.home.toUtf8() + "/notes\r\n", ""));
         }
-        QCOMPARE(entry(f.zip(), "traffic.txt"), QByteArray("14:03:22.125  sent      connect request  11 51\n14:03:22.400  note      opened ~/ports/ttyBench\n"));
+        QCOMPARE(
+            entry(f.zip(), "traffic.txt"),
+            QByteArray(
+                "14:03:22.125  sent      connect request  11 51\n14:03:22.400  note      opened ~/ports/ttyBench\n"));
         QVERIFY(entry(f.zip(), "check.txt").contains("The port ~/ports/ttyBench does not exist."));
         QVERIFY(entry(f.zip(), "check.json").contains("\"code\": \"no-port\""));
         QCOMPARE(entry(f.zip(), "settings.ini"), QByteArray("[Ports]\nExtraPorts=~/ports/ttyBench\n"));
@@ -296,8 +303,9 @@ private slots:
         node.holders = {diag::Holder{4242, "minicom", false, false, false, {}, false}};
         node.locks = {diag::LockFile{"/var/lock/LCK..ttyUSB0", 4243, false, true}};
         check.nodes = {node};
-        check.findings = {diag::Finding{"held-by", true, {check.port, "minicom", "4242"}, {"kill 4242"}},
-                          diag::Finding{"stale-lock", true, {"/var/lock/LCK..ttyUSB0", "4243"}, {"rm /var/lock/LCK..ttyUSB0"}}};
+        check.findings = {
+            diag::Finding{"held-by", true, {check.port, "minicom", "4242"}, {"kill 4242"}},
+            diag::Finding{"stale-lock", true, {"/var/lock/LCK..ttyUSB0", "4243"}, {"rm /var/lock/LCK..ttyUSB0"}}};
         f.sources.check = check;
         f.sources.traffic = QStringList{"14:03:22.400  note      opened /dev/ttyUSB0 on shop-pc for ann"};
 
@@ -305,7 +313,8 @@ private slots:
         QByteArray all;
         for (const QString &name : names(f.zip()))
             all += entry(f.zip(), name);
-        for (const char *gone : {"customer 1", "customer 2", "Note=", "ann", "shop-pc", "sudo", "plugdev", "minicom", "4242", "4243"})
+        for (const char *gone :
+             {"customer 1", "customer 2", "Note=", "ann", "shop-pc", "sudo", "plugdev", "minicom", "4242", "4243"})
             QVERIFY2(!all.contains(gone), gone);
         QVERIFY(names(f.zip()).contains("backups/" + QFileInfo(blue).fileName()));
         const QByteArray text = entry(f.zip(), "check.txt");
@@ -315,7 +324,8 @@ private slots:
         QVERIFY2(text.contains("User <user>:\n  groups of this login: dialout, <3 other groups>\n"), text);
         QVERIFY2(text.contains("  groups in : dialout, <2 other groups>\n"), text);
         QVERIFY2(entry(f.zip(), "check.json").contains("\"pid\": \"<PID>\""), entry(f.zip(), "check.json"));
-        QCOMPARE(entry(f.zip(), "traffic.txt"), QByteArray("14:03:22.400  note      opened /dev/ttyUSB0 on <machine> for <user>\n"));
+        QCOMPARE(entry(f.zip(), "traffic.txt"),
+                 QByteArray("14:03:22.400  note      opened /dev/ttyUSB0 on <machine> for <user>\n"));
         const QByteArray readme = entry(f.zip(), "README.txt");
         QVERIFY(readme.contains("The backups' notes (bikes, customers) are left out"));
         QVERIFY(readme.contains("the login name as\n<user>, the machine's name as <machine>."));
@@ -325,7 +335,8 @@ private slots:
         QCOMPARE(supportbundle::save(f.zip(), f.sources), QString());
         QVERIFY(entry(f.zip(), "backups/" + QFileInfo(blue).fileName()).contains("Note=customer 2, blue frame"));
         QVERIFY(entry(f.zip(), "backups/" + QFileInfo(red).fileName()).contains("Note=customer 1, red frame"));
-        QVERIFY(entry(f.zip(), "README.txt").contains("backups/" + QFileInfo(blue).fileName().toUtf8() + "  a backup, with its note"));
+        QVERIFY(entry(f.zip(), "README.txt")
+                    .contains("backups/" + QFileInfo(blue).fileName().toUtf8() + "  a backup, with its note"));
     }
 
     void kernelVersionWithoutItsBuild_data()

@@ -16,9 +16,10 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("heading");
         QTest::addColumn<QStringList>("items");
-        QTest::newRow("LF") << QByteArray("Checks\nBrakes\nThrottle\n") << "Checks" << QStringList{"Brakes", "Throttle"};
-        QTest::newRow("CR LF, blank lines, spaces") << QByteArray("\r\n  Checks \r\n\r\n Brakes\r\n\r\nThrottle") << "Checks"
-                                                    << QStringList{"Brakes", "Throttle"};
+        QTest::newRow("LF") << QByteArray("Checks\nBrakes\nThrottle\n") << "Checks"
+                            << QStringList{"Brakes", "Throttle"};
+        QTest::newRow("CR LF, blank lines, spaces") << QByteArray("\r\n  Checks \r\n\r\n Brakes\r\n\r\nThrottle")
+                                                    << "Checks" << QStringList{"Brakes", "Throttle"};
         QTest::newRow("heading only") << QByteArray("Checks\n") << "Checks" << QStringList{};
         QTest::newRow("empty") << QByteArray() << "" << QStringList{};
     }
@@ -38,15 +39,20 @@ private slots:
         const places::Places places = places::Places::portable(QStringLiteral(QRD_SOURCE_DIR "/data/"));
         const lang::Checklist english = lang::ReadChecklist(places, 0);
         QCOMPARE(english.heading, QStringLiteral("Install and safety checklist"));
-        QCOMPARE(english.items, (QStringList{"Brake cut-off works: with a brake lever pulled, the motor stops at once",
-                                             "PAS sensor and speed magnet seated: the sensor is fixed, the magnet passes it at the right distance",
-                                             "Throttle returns to zero: released, it springs back and the motor stops",
-                                             "The legal class label on the bike matches the settings written"}));
+        QCOMPARE(
+            english.items,
+            (QStringList{
+                "Brake cut-off works: with a brake lever pulled, the motor stops at once",
+                "PAS sensor and speed magnet seated: the sensor is fixed, the magnet passes it at the right distance",
+                "Throttle returns to zero: released, it springs back and the motor stops",
+                "The legal class label on the bike matches the settings written"}));
         for (int i = 1; i < 8; ++i) {
-            QVERIFY2(QFile::exists(places.languageFile(lang::LanguageFolder(i) + "/checklist.txt")), qPrintable(lang::LanguageFolder(i)));
+            QVERIFY2(QFile::exists(places.languageFile(lang::LanguageFolder(i) + "/checklist.txt")),
+                     qPrintable(lang::LanguageFolder(i)));
             const lang::Checklist list = lang::ReadChecklist(places, i);
             QCOMPARE(list.items.size(), 4);
-            QVERIFY2(list.heading != english.heading && list.items[0] != english.items[0], qPrintable(lang::LanguageFolder(i)));
+            QVERIFY2(list.heading != english.heading && list.items[0] != english.items[0],
+                     qPrintable(lang::LanguageFolder(i)));
         }
         // org. English reads the English folder's, as it does the help texts.
         QCOMPARE(lang::ReadChecklist(places, 8).items, english.items);

@@ -47,9 +47,7 @@ private:
 };
 
 struct Line {
-    Line()
-        : pump(new FakePump)
-        , comm(std::unique_ptr<LinePump>(pump))
+    Line() : pump(new FakePump), comm(std::unique_ptr<LinePump>(pump))
     {
         comm.CommName = QStringLiteral("ttyFAKE");
         comm.StartComm();

@@ -1,9 +1,10 @@
 // The connection check on fixture trees of sysfs, /proc, /dev, the group file, lock folders and
 // udev rules, and on a real pseudo-terminal that another process holds.
+#include "asuser.h"
+#include "controllerthread.h"
 #include "core/diag/doctor.h"
 #include "core/diag/listen.h"
-#include "controllerthread.h"
-#include "asuser.h"
+#include "core/lang/shownname.h"
 #include "putfile.h"
 #include <QDir>
 #include <QFile>
@@ -12,7 +13,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-#include "core/lang/shownname.h"
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -36,8 +36,8 @@ public:
     }
 
     // A USB device on the bus with one interface, its driver bound or not; its sysfs folder.
-    QString usb(const QString &bus, const QByteArray &vendor, const QByteArray &product, const QByteArray &interfaceClass = "ff",
-                const QString &driver = {})
+    QString usb(const QString &bus, const QByteArray &vendor, const QByteArray &product,
+                const QByteArray &interfaceClass = "ff", const QString &driver = {})
     {
         const QString device = QStringLiteral("sys/devices/pci0000:00/0000:00:14.0/usb1/") + bus;
         file(device + "/idVendor", vendor + '\n');
@@ -119,11 +119,13 @@ private slots:
         QCOMPARE(r.conclusion().text(), QStringLiteral("The port %1 can be used.").arg(t.path("dev/ttyUSB0")));
         QCOMPARE(r.adapters.size(), 1);
         QVERIFY(r.portless.isEmpty());
-        QVERIFY2(r.facts().contains(QStringLiteral("  %1: 0403:6001 FT232R USB UART (FTDI), serial number A50285BI, driver ftdi_sio")
-                                        .arg(t.path("dev/ttyUSB0"))),
+        QVERIFY2(r.facts().contains(
+                     QStringLiteral("  %1: 0403:6001 FT232R USB UART (FTDI), serial number A50285BI, driver ftdi_sio")
+                         .arg(t.path("dev/ttyUSB0"))),
                  qPrintable(r.facts().join('\n')));
         // Asked for by its name, the same port.
-        QCOMPARE(diag::diagnose(QStringLiteral("ttyUSB0"), t.roots()).conclusion().args, QStringList{t.path("dev/ttyUSB0")});
+        QCOMPARE(diag::diagnose(QStringLiteral("ttyUSB0"), t.roots()).conclusion().args,
+                 QStringList{t.path("dev/ttyUSB0")});
     }
 
     // The check listens on the port it finds usable, asked for by name or found among the
@@ -157,10 +159,12 @@ private slots:
         QCOMPARE(r.usable, !silent);
         QCOMPARE(findingOf(r, "ok") != nullptr, !silent);
         if (silent)
-            QCOMPARE(r.conclusion().fix(), QStringLiteral("Check that the controller is powered and its key switch is on, that the cable is plugged "
-                                                          "in firmly at both ends, that %1 is the adapter's port, and that the line is neither "
-                                                          "crossed nor loose (the adapter's TX to the controller's RX).")
-                                               .arg(t.path("dev/ttyUSB0")));
+            QCOMPARE(r.conclusion().fix(),
+                     QStringLiteral(
+                         "Check that the controller is powered and its key switch is on, that the cable is plugged "
+                         "in firmly at both ends, that %1 is the adapter's port, and that the line is neither "
+                         "crossed nor loose (the adapter's TX to the controller's RX).")
+                         .arg(t.path("dev/ttyUSB0")));
     }
 
     // The report in JSON: each adapter and chip with its IDs, strings, driver and place on the
@@ -178,23 +182,46 @@ private slots:
         QCOMPARE(json.value("fix"), QJsonValue(QString()));
         const QJsonArray adapters = json.value("adapters").toArray();
         QCOMPARE(adapters.size(), 1);
-        QCOMPARE(adapters.first().toObject(),
-                 (QJsonObject{{"node", node}, {"vendorId", "0403"}, {"productId", "6001"}, {"manufacturer", "FTDI"}, {"product", "FT232R USB UART"}, {"serial", "A50285BI"}, {"driver", "ftdi_sio"}, {"chip", "FTDI FT232R"}, {"busId", "1-2"}, {"inBrlttyRules", false}}));
+        QCOMPARE(adapters.first().toObject(), (QJsonObject{{"node", node},
+                                                           {"vendorId", "0403"},
+                                                           {"productId", "6001"},
+                                                           {"manufacturer", "FTDI"},
+                                                           {"product", "FT232R USB UART"},
+                                                           {"serial", "A50285BI"},
+                                                           {"driver", "ftdi_sio"},
+                                                           {"chip", "FTDI FT232R"},
+                                                           {"busId", "1-2"},
+                                                           {"inBrlttyRules", false}}));
         const QJsonArray portless = json.value("portless").toArray();
         QCOMPARE(portless.size(), 1);
-        QCOMPARE(portless.first().toObject(),
-                 (QJsonObject{{"node", ""}, {"vendorId", "1a86"}, {"productId", "7523"}, {"manufacturer", "FTDI"}, {"product", "FT232R USB UART"}, {"serial", "A50285BI"}, {"driver", ""}, {"chip", "WCH CH340"}, {"busId", "1-4"}, {"inBrlttyRules", false}}));
+        QCOMPARE(portless.first().toObject(), (QJsonObject{{"node", ""},
+                                                           {"vendorId", "1a86"},
+                                                           {"productId", "7523"},
+                                                           {"manufacturer", "FTDI"},
+                                                           {"product", "FT232R USB UART"},
+                                                           {"serial", "A50285BI"},
+                                                           {"driver", ""},
+                                                           {"chip", "WCH CH340"},
+                                                           {"busId", "1-4"},
+                                                           {"inBrlttyRules", false}}));
         const QJsonArray findings = json.value("findings").toArray();
         QCOMPARE(findings.size(), 2);
-        QCOMPARE(findings.at(0).toObject(),
-                 (QJsonObject{{"code", "ok"}, {"blocking", false}, {"text", QStringLiteral("The port %1 can be used.").arg(node)}, {"fix", ""}, {"args", QJsonArray{node}}, {"fixArgs", QJsonArray{}}}));
+        QCOMPARE(findings.at(0).toObject(), (QJsonObject{{"code", "ok"},
+                                                         {"blocking", false},
+                                                         {"text", QStringLiteral("The port %1 can be used.").arg(node)},
+                                                         {"fix", ""},
+                                                         {"args", QJsonArray{node}},
+                                                         {"fixArgs", QJsonArray{}}}));
         QCOMPARE(findings.at(1).toObject(),
-                 (QJsonObject{{"code", "no-driver"},
-                              {"blocking", false},
-                              {"text", "The adapter WCH CH340 (1a86:7523) is plugged in, but no driver has taken it: it gets no port."},
-                              {"fix", "Load its driver with the command: sudo modprobe ch341 - then unplug the adapter and plug it in again."},
-                              {"args", QJsonArray{"WCH CH340", "1a86:7523"}},
-                              {"fixArgs", QJsonArray{"sudo modprobe ch341"}}}));
+                 (QJsonObject{
+                     {"code", "no-driver"},
+                     {"blocking", false},
+                     {"text",
+                      "The adapter WCH CH340 (1a86:7523) is plugged in, but no driver has taken it: it gets no port."},
+                     {"fix", "Load its driver with the command: sudo modprobe ch341 - then unplug the adapter and plug "
+                             "it in again."},
+                     {"args", QJsonArray{"WCH CH340", "1a86:7523"}},
+                     {"fixArgs", QJsonArray{"sudo modprobe ch341"}}}));
     }
 
     // A serial chip plugged in without a port: why, where it can be seen.
@@ -208,24 +235,27 @@ private slots:
         QTest::addColumn<QString>("code");
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QStringList>("fixArgs");
-        const QByteArray brltty = "# Device: 0403:6001\n"
-                                  "ENV{PRODUCT}==\"403/6001/*\", ENV{BRLTTY_BRAILLE_DRIVER}=\"at,ce\", GOTO=\"brltty_usb_run\"\n"
-                                  "ENV{PRODUCT}==\"10c4/ea60/*\", ENV{BRLTTY_BRAILLE_DRIVER}=\"sk\", GOTO=\"brltty_usb_run\"\n";
+        const QByteArray brltty =
+            "# Device: 0403:6001\n"
+            "ENV{PRODUCT}==\"403/6001/*\", ENV{BRLTTY_BRAILLE_DRIVER}=\"at,ce\", GOTO=\"brltty_usb_run\"\n"
+            "ENV{PRODUCT}==\"10c4/ea60/*\", ENV{BRLTTY_BRAILLE_DRIVER}=\"sk\", GOTO=\"brltty_usb_run\"\n";
         const QStringList removeBrltty{"sudo apt remove brltty"};
-        QTest::newRow("brltty's rules claim the FTDI") << QByteArray("0403") << QByteArray("6001") << QByteArray("ff") << "" << brltty
-                                                       << "brltty-claims" << QStringList{"FTDI FT232R", "0403:6001"} << removeBrltty;
+        QTest::newRow("brltty's rules claim the FTDI")
+            << QByteArray("0403") << QByteArray("6001") << QByteArray("ff") << "" << brltty << "brltty-claims"
+            << QStringList{"FTDI FT232R", "0403:6001"} << removeBrltty;
         QTest::newRow("brltty's rules claim the CP210x, which sits in usbfs")
             << QByteArray("10c4") << QByteArray("ea60") << QByteArray("ff") << "usbfs" << brltty << "brltty-claims"
             << QStringList{"Silicon Labs CP210x", "10c4:ea60"} << removeBrltty;
-        QTest::newRow("brltty's rules name another chip") << QByteArray("067b") << QByteArray("2303") << QByteArray("ff") << "" << brltty
-                                                          << "no-driver" << QStringList{"Prolific PL2303", "067b:2303"}
-                                                          << QStringList{"sudo modprobe pl2303"};
-        QTest::newRow("a rule of brltty's commented out") << QByteArray("1a86") << QByteArray("7523") << QByteArray("ff") << ""
-                                                          << QByteArray("#ENV{PRODUCT}==\"1a86/7523/*\", GOTO=\"brltty_usb_run\"\n")
-                                                          << "no-driver" << QStringList{"WCH CH340", "1a86:7523"}
-                                                          << QStringList{"sudo modprobe ch341"};
-        QTest::newRow("a driver bound, no port") << QByteArray("1a86") << QByteArray("55d4") << QByteArray("ff") << "ch343" << QByteArray()
-                                                 << "no-tty" << QStringList{"WCH CH9102", "1a86:55d4", "ch343"} << QStringList{"sudo dmesg"};
+        QTest::newRow("brltty's rules name another chip")
+            << QByteArray("067b") << QByteArray("2303") << QByteArray("ff") << "" << brltty << "no-driver"
+            << QStringList{"Prolific PL2303", "067b:2303"} << QStringList{"sudo modprobe pl2303"};
+        QTest::newRow("a rule of brltty's commented out")
+            << QByteArray("1a86") << QByteArray("7523") << QByteArray("ff") << ""
+            << QByteArray("#ENV{PRODUCT}==\"1a86/7523/*\", GOTO=\"brltty_usb_run\"\n") << "no-driver"
+            << QStringList{"WCH CH340", "1a86:7523"} << QStringList{"sudo modprobe ch341"};
+        QTest::newRow("a driver bound, no port")
+            << QByteArray("1a86") << QByteArray("55d4") << QByteArray("ff") << "ch343" << QByteArray() << "no-tty"
+            << QStringList{"WCH CH9102", "1a86:55d4", "ch343"} << QStringList{"sudo dmesg"};
         QTest::newRow("a CDC ACM device without a driver")
             << QByteArray("2e8a") << QByteArray("000a") << QByteArray("02") << "" << QByteArray() << "no-driver"
             << QStringList{"FT232R USB UART", "2e8a:000a"} << QStringList{"sudo modprobe cdc_acm"};
@@ -264,7 +294,8 @@ private slots:
         Tree t;
         const diag::Report r = diag::diagnose({}, t.roots());
         QCOMPARE(codes(r), QStringList{"no-adapter"});
-        QCOMPARE(r.conclusion().fix(), QStringLiteral("Plug in the adapter. If it is plugged in, try another USB socket or another cable."));
+        QCOMPARE(r.conclusion().fix(),
+                 QStringLiteral("Plug in the adapter. If it is plugged in, try another USB socket or another cable."));
         t.file("plain", "x");
         QCOMPARE(codes(diag::diagnose(t.path("plain"), t.roots())), QStringList{"not-serial"});
     }
@@ -280,25 +311,34 @@ private slots:
         QTest::addColumn<QString>("seen");   // code, then the conclusion's values after the node
         const QByteArray listed = "root:x:0:\nserial:x:4242:lp,nobody\n";
         const QByteArray unlisted = "root:x:0:\nserial:x:4242:lp\n";
-        QTest::newRow("in the group file, not in this login") << 4242u << 0660 << listed << false << "group-not-in-session serial";
+        QTest::newRow("in the group file, not in this login")
+            << 4242u << 0660 << listed << false << "group-not-in-session serial";
         QTest::newRow("in neither") << 4242u << 0660 << unlisted << false << "not-in-group serial";
         QTest::newRow("in this login") << 4242u << 0660 << unlisted << true << "ok";
-        QTest::newRow("in this login, the group may only read") << 4242u << 0640 << listed << true << "denied root serial crw-r-----";
+        QTest::newRow("in this login, the group may only read")
+            << 4242u << 0640 << listed << true << "denied root serial crw-r-----";
         QTest::newRow("root's alone") << 0u << 0600 << listed << false << "denied root root crw-------";
         // Joining a group is advice only when the group may read and write the node and gives
         // nothing beyond it; otherwise an access list, whatever the group file says.
         const QByteArray privileged = "root:x:0:nobody\ntty:x:5:\ndisk:x:6:nobody\nshadow:x:42:\nsudo:x:27:\nadm:x:4:\n"
                                       "wheel:x:10:\nserial:x:4242:lp\n";
-        QTest::newRow("root's group may read and write") << 0u << 0660 << privileged << false << "denied root root crw-rw----";
+        QTest::newRow("root's group may read and write")
+            << 0u << 0660 << privileged << false << "denied root root crw-rw----";
         QTest::newRow("the consoles' group") << 5u << 0620 << privileged << false << "denied root tty crw--w----";
-        QTest::newRow("the disks' group, the file lists the user") << 6u << 0660 << privileged << false << "denied root disk crw-rw----";
-        QTest::newRow("the password file's group") << 42u << 0660 << privileged << false << "denied root shadow crw-rw----";
-        QTest::newRow("the administrators' group") << 27u << 0660 << privileged << false << "denied root sudo crw-rw----";
+        QTest::newRow("the disks' group, the file lists the user")
+            << 6u << 0660 << privileged << false << "denied root disk crw-rw----";
+        QTest::newRow("the password file's group")
+            << 42u << 0660 << privileged << false << "denied root shadow crw-rw----";
+        QTest::newRow("the administrators' group")
+            << 27u << 0660 << privileged << false << "denied root sudo crw-rw----";
         QTest::newRow("the logs' group") << 4u << 0660 << privileged << false << "denied root adm crw-rw----";
         QTest::newRow("wheel") << 10u << 0660 << privileged << false << "denied root wheel crw-rw----";
-        QTest::newRow("a serial group with no rights on the node") << 4242u << 0600 << privileged << false << "denied root serial crw-------";
-        QTest::newRow("a serial group that may only read") << 4242u << 0640 << privileged << false << "denied root serial crw-r-----";
-        QTest::newRow("a serial group that may read and write") << 4242u << 0660 << privileged << false << "not-in-group serial";
+        QTest::newRow("a serial group with no rights on the node")
+            << 4242u << 0600 << privileged << false << "denied root serial crw-------";
+        QTest::newRow("a serial group that may only read")
+            << 4242u << 0640 << privileged << false << "denied root serial crw-r-----";
+        QTest::newRow("a serial group that may read and write")
+            << 4242u << 0660 << privileged << false << "not-in-group serial";
     }
     void rights()
     {
@@ -316,12 +356,14 @@ private slots:
         QVERIFY(::mknod(node.constData(), S_IFCHR | mode_t(mode), makedev(1, 3)) == 0);
         QVERIFY(::chown(node.constData(), 0, gid) == 0);
         QVERIFY(::chmod(node.constData(), mode_t(mode)) == 0);
-        const QByteArray got = runAsUser(NobodyUid, NogroupGid, inSession ? std::vector<gid_t>{gid} : std::vector<gid_t>{}, [&] {
-            const diag::Report r = diag::diagnose(QStringLiteral("ttyUSB0"), t.roots());
-            QStringList words{r.conclusion().code};
-            words += r.conclusion().args.mid(1);
-            return words.join(' ').toUtf8() + (r.usable ? "" : " (unusable)") + '|' + r.conclusion().fixArgs.join(' ').toUtf8();
-        });
+        const QByteArray got =
+            runAsUser(NobodyUid, NogroupGid, inSession ? std::vector<gid_t>{gid} : std::vector<gid_t>{}, [&] {
+                const diag::Report r = diag::diagnose(QStringLiteral("ttyUSB0"), t.roots());
+                QStringList words{r.conclusion().code};
+                words += r.conclusion().args.mid(1);
+                return words.join(' ').toUtf8() + (r.usable ? "" : " (unusable)") + '|'
+                       + r.conclusion().fixArgs.join(' ').toUtf8();
+            });
         const bool usable = seen == "ok";
         const QByteArray fix = seen.startsWith("not-in-group") ? "sudo usermod -aG serial $USER"
                                : seen.startsWith("denied")     ? "sudo setfacl -m u:nobody:rw " + node
@@ -340,7 +382,8 @@ private slots:
                                       << QStringList{"sudo systemctl stop ModemManager"};
         QTest::newRow("brltty") << QByteArray("brltty") << "brltty-claims" << QStringList{"PID 4242"}
                                 << QStringList{"sudo apt remove brltty"};
-        QTest::newRow("a terminal program") << QByteArray("minicom") << "held-by" << QStringList{"minicom", "4242"} << QStringList{"kill 4242"};
+        QTest::newRow("a terminal program")
+            << QByteArray("minicom") << "held-by" << QStringList{"minicom", "4242"} << QStringList{"kill 4242"};
         // Another user's process name is shown, never obeyed: no line of its own, no escape
         // sequence for the terminal.
         QTest::newRow("a hostile name") << QByteArray("x\nrm -rf ~ #\x1b[2J") << "held-by"
@@ -375,7 +418,8 @@ private slots:
         QCOMPARE(lang::shownName(QStringLiteral("Grüße 日本")), QStringLiteral("Grüße 日本"));
         QCOMPARE(lang::shownName(QStringLiteral("a\nb\r\tc\x1b[2J")), QStringLiteral("a\\nb\\r\\tc\\e[2J"));
         QCOMPARE(lang::shownName(QStringLiteral("\x01\x7f") + QChar(0x9b)), QStringLiteral("\\x01\\x7f\\x9b"));
-        QCOMPARE(lang::shownName(QStringLiteral("a") + QChar(0x202e) + QStringLiteral("b")), QStringLiteral("a\\u{202e}b"));
+        QCOMPARE(lang::shownName(QStringLiteral("a") + QChar(0x202e) + QStringLiteral("b")),
+                 QStringLiteral("a\\u{202e}b"));
         QCOMPARE(lang::shownName(QStringLiteral("back\\slash")), QStringLiteral("back\\\\slash"));
     }
 
@@ -414,7 +458,8 @@ private slots:
         QTest::addColumn<QStringList>("codes");
         QTest::addColumn<QString>("pid");
         const qint32 binary = 31337;
-        QTest::newRow("stale, ASCII") << "var/lock" << QByteArray("     31337\n") << false << QStringList{"ok", "stale-lock"} << "31337";
+        QTest::newRow("stale, ASCII") << "var/lock" << QByteArray("     31337\n") << false
+                                      << QStringList{"ok", "stale-lock"} << "31337";
         QTest::newRow("stale, binary") << "run/lock" << QByteArray(reinterpret_cast<const char *>(&binary), 4) << false
                                        << QStringList{"ok", "stale-lock"} << "31337";
         QTest::newRow("stale, as Qt writes it") << "var/lock" << QByteArray("31337\nqrdctl\nbike-pc\n") << false

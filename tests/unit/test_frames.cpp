@@ -67,14 +67,20 @@ private slots:
     {
         QTest::addColumn<bool>("checking");
         QTest::addColumn<QString>("answers");
-        QTest::newRow("sum of code, length and data") << true << "d54060b2300ffff0a90:T9 d54060f2300ffff0a90:X d54060b2300ffff0a90eeee:T9";
-        QTest::newRow("sum without the code") << true << "d54060b2300ffff0a3c:T9 d54060b2300ffff0a90:X d54060b2300ffff0a3c:T9";
-        QTest::newRow("a quiet answer without a sum teaches nothing") << true << "d54060b2300ffff0a:U8 d54060b2300ffff0a:U8";
-        QTest::newRow("no sum, once shown") << true << "d54060b2300ffff0a:U8 n d54060b2300ffff0a:T8 d54060f2300ffff0a:T8";
-        QTest::newRow("an answer without a sum waits for the quiet line") << true << "D54060b2300ffff0a:I d54060b2300ffff0a:U8";
+        QTest::newRow("sum of code, length and data")
+            << true << "d54060b2300ffff0a90:T9 d54060f2300ffff0a90:X d54060b2300ffff0a90eeee:T9";
+        QTest::newRow("sum without the code")
+            << true << "d54060b2300ffff0a3c:T9 d54060b2300ffff0a90:X d54060b2300ffff0a3c:T9";
+        QTest::newRow("a quiet answer without a sum teaches nothing")
+            << true << "d54060b2300ffff0a:U8 d54060b2300ffff0a:U8";
+        QTest::newRow("no sum, once shown")
+            << true << "d54060b2300ffff0a:U8 n d54060b2300ffff0a:T8 d54060f2300ffff0a:T8";
+        QTest::newRow("an answer without a sum waits for the quiet line")
+            << true << "D54060b2300ffff0a:I d54060b2300ffff0a:U8";
         QTest::newRow("an answer cut short waits") << true << "d54060b23:I D54060b2300ffff0a90:T9";
         QTest::newRow("fits no known way, however often") << true << "d54060b2300ffff0a77:X d54060b2300ffff0a77:X";
-        QTest::newRow("raised after its sum was made") << true << "d54060b2300ffff0a90:T9 d54060b2400ffff0a90:X d54060b2400ffff0a90:X";
+        QTest::newRow("raised after its sum was made")
+            << true << "d54060b2300ffff0a90:T9 d54060b2400ffff0a90:X d54060b2400ffff0a90:X";
         QTest::newRow("wrong length byte") << true << "d54990b2300ffff0a23:X";
         QTest::newRow("the first came without its sum: two sums make the rule")
             << true << "n d54060b2300ffff0a:T8 d54060b2300ffff0a90:T8 d54060b2300ffff0a90:T8 d54060f2300ffff0a90:X";
@@ -83,7 +89,8 @@ private slots:
         QTest::newRow("acknowledgement of two bytes") << true << "A5406:I a5406:T2 a5403:T2";
         QTest::newRow("acknowledgement that fits nothing") << true << "a540677:X";
         QTest::newRow("a late answer for another block is passed over")
-            << true << "d54060b2300ffff0a90:T9 s530b0103190a0404ff0a040a28cc:S14 s530b0103190a0404ff0a040a28cd:S0 s530b01:S-1";
+            << true
+            << "d54060b2300ffff0a90:T9 s530b0103190a0404ff0a040a28cc:S14 s530b0103190a0404ff0a040a28cd:S0 s530b01:S-1";
         QTest::newRow("nothing passed over before anything is learned") << true << "s530b0103190a0404ff0a040a28cc:S0";
         QTest::newRow("unchecked: fixed positions only") << false << "d54990b2300ffff0a:T8 a5499:T2";
     }
@@ -106,7 +113,8 @@ private slots:
             if (kind == QLatin1String("s")) {
                 got = QStringLiteral("S%1").arg(f.strayFrame(bytes, 0x54));
             } else {
-                const framing::Match m = kind.toLower() == QLatin1String("d") ? f.data(bytes, 0x54, quiet) : f.ack(bytes, 0x54, quiet);
+                const framing::Match m =
+                    kind.toLower() == QLatin1String("d") ? f.data(bytes, 0x54, quiet) : f.ack(bytes, 0x54, quiet);
                 got = m.verdict == framing::Verdict::Taken     ? QStringLiteral("T%1").arg(m.length)
                       : m.verdict == framing::Verdict::Damaged ? QStringLiteral("X")
                       : m.verdict == framing::Verdict::Unsure  ? QStringLiteral("U%1").arg(m.length)

@@ -1,8 +1,8 @@
 // Every controller's history apart from any window: a folder of backups of two controllers
 // grouped and compared, the note, no backup equal to the newest, the first never pruned.
-#include "sampleblocks.h"
 #include "core/files/history.h"
 #include "core/link/session.h"
+#include "sampleblocks.h"
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -23,7 +23,8 @@ params::ParameterSet sampleSet(const char *kc = nullptr)
 struct Folder {
     QTemporaryDir dir;
     QString path() const { return dir.path() + QLatin1Char('/'); }
-    QString backup(const QString &name, const params::ParameterSet &set, const ControllerIdentity *id, const QString &note = {})
+    QString backup(const QString &name, const params::ParameterSet &set, const ControllerIdentity *id,
+                   const QString &note = {})
     {
         const QString file = path() + name + ".el";
         set.save(file);
@@ -45,7 +46,7 @@ private slots:
         f.backup("QR01_2026-03-01_10-00-00", sampleSet(), &a);
         f.backup("QR01_2026-03-02_10-00-00", sampleSet(), &b, "Ben's bike");
         f.backup("QR01_2026-03-15_09-30-00", sampleSet("55"), &a, "Anna's bike");
-        f.backup("QR02_2026-01-01_08-00-00", sampleSet(), nullptr);                  // made before backups named their controller
+        f.backup("QR02_2026-01-01_08-00-00", sampleSet(), nullptr); // made before backups named their controller
         QFile::copy(f.path() + "QR01_2026-03-01_10-00-00.el", f.path() + "mine.el"); // not the program's: never listed
         const QList<history::Controller> all = history::read(f.path());
         QCOMPARE(all.size(), 3);
@@ -103,7 +104,9 @@ private slots:
         const QString firstB = f.backup("QR01_2025-01-02_00-00-00", sampleSet("2"), &b);
         QString keep;
         for (int i = 0; i < 104; ++i)
-            keep = f.backup(QStringLiteral("QR01_2026-02-01_10-%1-%2").arg(i / 60, 2, 10, QChar('0')).arg(i % 60, 2, 10, QChar('0')),
+            keep = f.backup(QStringLiteral("QR01_2026-02-01_10-%1-%2")
+                                .arg(i / 60, 2, 10, QChar('0'))
+                                .arg(i % 60, 2, 10, QChar('0')),
                             sampleSet(QByteArray::number(10 + i % 50).constData()), &a);
         history::prune(f.path(), keep);
         QVERIFY(QFile::exists(firstA));

@@ -1,5 +1,5 @@
-#include "core/lang/langfiles.h"
 #include "core/errors.h"
+#include "core/lang/langfiles.h"
 #include "putfile.h"
 #include <QDir>
 #include <QFile>
@@ -8,10 +8,7 @@
 #include <sys/stat.h>
 
 namespace {
-places::Places at(const QString &programDir)
-{
-    return places::Places::portable(programDir);
-}
+places::Places at(const QString &programDir) { return places::Places::portable(programDir); }
 } // namespace
 
 class TestLangFiles : public QObject
@@ -30,7 +27,8 @@ private slots:
 
     void folders()
     {
-        const QStringList expected = {"eng", "ger", "esp", "french", "italy", "portugues", "swedish", "tuerkisch", "org_engl"};
+        const QStringList expected = {"eng",       "ger",     "esp",       "french",  "italy",
+                                      "portugues", "swedish", "tuerkisch", "org_engl"};
         for (int i = 0; i < 9; ++i)
             QCOMPARE(lang::LanguageFolder(i), expected[i]);
         QCOMPARE(lang::LanguageFolder(-1), QStringLiteral("ger"));
@@ -42,8 +40,9 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("oneLine");
         QTest::addColumn<QString>("block");
-        QTest::newRow("two words on two lines") << QByteArray("Low Battery\r\nProtect(V):\r\n") << "Low BatteryProtect(V):"
-                                                << "Low Battery\r\nProtect(V):\r\n";
+        QTest::newRow("two words on two lines")
+            << QByteArray("Low Battery\r\nProtect(V):\r\n") << "Low BatteryProtect(V):"
+            << "Low Battery\r\nProtect(V):\r\n";
         QTest::newRow("LF lines") << QByteArray("a\nb") << "ab"
                                   << "a\r\nb\r\n";
         QTest::newRow("blanks and tabs stripped") << QByteArray(" \t 3 \x01\n") << "3"
@@ -94,7 +93,8 @@ private slots:
         put(P + "language.txt", "\r\n");
         QCOMPARE(lang::ReadLanguageIndex(at(P)), 1);
         // No number at all (decimal only): no stored choice either, never an error at start.
-        for (const QByteArray &noNumber : {QByteArray("$3"), QByteArray("zwei"), QByteArray("abc"), QByteArray("\x00\xff\x01", 3)}) {
+        for (const QByteArray &noNumber :
+             {QByteArray("$3"), QByteArray("zwei"), QByteArray("abc"), QByteArray("\x00\xff\x01", 3)}) {
             put(P + "language.txt", noNumber);
             QCOMPARE(lang::ReadLanguageIndex(at(P)), 1);
         }

@@ -28,7 +28,8 @@ constexpr int OrgEnglish = 8; // English too: the built-in captions and the Engl
 // column's heading in German and Swedish; "Controller", one in Italian; "Controller: %1"
 // (the marks' tooltip) in German and Italian; "Page", a column's heading in French; a value with
 // its unit ("%1 %", "%1 ms", "%1 V"), written alike in most languages; "Model: %1" in Turkish.
-const QStringList SameAsEnglish = {"OK", "No", "File", "Port:", "Baudrate:", "Controller: %1", "Parameter", "Controller", "Page", "%1 %", "%1 ms", "%1 V", "Model: %1"};
+const QStringList SameAsEnglish = {"OK",         "No",   "File", "Port:", "Baudrate:", "Controller: %1", "Parameter",
+                                   "Controller", "Page", "%1 %", "%1 ms", "%1 V",      "Model: %1"};
 
 // Sorted, as the comparisons of the lists need.
 QStringList textFiles(const QString &folder)
@@ -102,12 +103,15 @@ QString problemOf(const QByteArray &bytes, const QByteArray &englishBytes, bool 
 QStringList keysTheCodeAsks()
 {
     static const QRegularExpression WholeKey(QStringLiteral("\"(ui_[a-z0-9_]*[a-z0-9])\""));
-    static const QRegularExpression FindingRow(QStringLiteral("\\{\"([a-z][a-z0-9-]*)\",\\s*(?:\"(?:[^\"\\\\]|\\\\.)*\"\\s*)+,\\s*(nullptr|\")"));
+    static const QRegularExpression FindingRow(
+        QStringLiteral("\\{\"([a-z][a-z0-9-]*)\",\\s*(?:\"(?:[^\"\\\\]|\\\\.)*\"\\s*)+,\\s*(nullptr|\")"));
     QSet<QString> keys;
-    QDirIterator it(QStringLiteral(QRD_SOURCE_DIR "/src"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(QStringLiteral(QRD_SOURCE_DIR "/src"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+                    QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        if (path.endsWith(QLatin1String("/lang/captiontable.cpp")) || path.endsWith(QLatin1String("/lang/shoptexts.cpp")))
+        if (path.endsWith(QLatin1String("/lang/captiontable.cpp"))
+            || path.endsWith(QLatin1String("/lang/shoptexts.cpp")))
             continue;
         const QString source = QString::fromUtf8(bytesOf(path));
         for (auto m = WholeKey.globalMatch(source); m.hasNext();)
@@ -115,18 +119,22 @@ QStringList keysTheCodeAsks()
         if (!path.endsWith(QLatin1String("/diag/findings.cpp")) && !path.endsWith(QLatin1String("/doctor.cpp")))
             continue;
         // The rows of the tables of findings' texts ("constexpr FindingText SharedTexts[] = {").
-        static const QRegularExpression FindingTable(QStringLiteral("FindingText\\s+\\w+\\[\\]\\s*=\\s*\\{(.*?)\\n\\};"), QRegularExpression::DotMatchesEverythingOption);
+        static const QRegularExpression FindingTable(
+            QStringLiteral("FindingText\\s+\\w+\\[\\]\\s*=\\s*\\{(.*?)\\n\\};"),
+            QRegularExpression::DotMatchesEverythingOption);
         for (auto t = FindingTable.globalMatch(source); t.hasNext();)
             for (auto m = FindingRow.globalMatch(t.next().captured(1)); m.hasNext();) {
                 const QRegularExpressionMatch row = m.next();
-                const QString key = QStringLiteral("ui_diag_") + row.captured(1).replace(QLatin1Char('-'), QLatin1Char('_'));
+                const QString key =
+                    QStringLiteral("ui_diag_") + row.captured(1).replace(QLatin1Char('-'), QLatin1Char('_'));
                 keys.insert(key);
                 if (row.captured(2) != QLatin1String("nullptr"))
                     keys.insert(key + QStringLiteral("_fix"));
             }
     }
     for (const guards::Region &r : guards::regions())
-        keys.insert(QStringLiteral("ui_region_") + QString::fromLatin1(r.code).replace(QLatin1Char('-'), QLatin1Char('_')));
+        keys.insert(QStringLiteral("ui_region_")
+                    + QString::fromLatin1(r.code).replace(QLatin1Char('-'), QLatin1Char('_')));
     QStringList sorted(keys.begin(), keys.end());
     sorted.sort();
     return sorted;
@@ -157,8 +165,10 @@ private slots:
         QFETCH(QStringList, expected);
         const QStringList present = textFiles(folder);
         QStringList missing, extra;
-        std::set_difference(expected.begin(), expected.end(), present.begin(), present.end(), std::back_inserter(missing));
-        std::set_difference(present.begin(), present.end(), expected.begin(), expected.end(), std::back_inserter(extra));
+        std::set_difference(expected.begin(), expected.end(), present.begin(), present.end(),
+                            std::back_inserter(missing));
+        std::set_difference(present.begin(), present.end(), expected.begin(), expected.end(),
+                            std::back_inserter(extra));
         QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("missing: ") + missing.join(QLatin1Char(' '))));
         QVERIFY2(extra.isEmpty(), qPrintable(QStringLiteral("not in English: ") + extra.join(QLatin1Char(' '))));
     }
@@ -197,14 +207,16 @@ private slots:
         const QStringList keys = keysTheCodeAsks();
         // The reading finds each kind of key: written out, a region's, a finding's and its fix,
         // on Linux and on Windows.
-        for (const char *known : {"ui_status_noanswer", "ui_region_us_20", "ui_diag_no_answer", "ui_diag_no_answer_fix", "ui_diag_ok", "ui_diag_win_device_problem_fix"})
+        for (const char *known : {"ui_status_noanswer", "ui_region_us_20", "ui_diag_no_answer", "ui_diag_no_answer_fix",
+                                  "ui_diag_ok", "ui_diag_win_device_problem_fix"})
             QVERIFY2(keys.contains(QLatin1String(known)), known);
         QVERIFY2(!keys.contains(QStringLiteral("ui_diag_ok_fix")), "a finding with nothing to do has no fix");
         QStringList missing;
         for (const QString &key : keys)
             if (!QFileInfo::exists(Root + folder + QLatin1Char('/') + key + QStringLiteral(".txt")))
                 missing << key;
-        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("asked for, but no file: ") + missing.join(QLatin1Char(' '))));
+        QVERIFY2(missing.isEmpty(),
+                 qPrintable(QStringLiteral("asked for, but no file: ") + missing.join(QLatin1Char(' '))));
     }
 
     // French puts a no-break space before : ; ? ! and inside « », so that a line never breaks
@@ -215,7 +227,8 @@ private slots:
         QStringList found;
         const QString folder = Root + QStringLiteral("french/");
         for (const QString &file : textFiles(QStringLiteral("french")))
-            if (file.startsWith(QLatin1String("ui_")) && Plain.match(decoded(bytesOf(folder + file)).value_or(QString())).hasMatch())
+            if (file.startsWith(QLatin1String("ui_"))
+                && Plain.match(decoded(bytesOf(folder + file)).value_or(QString())).hasMatch())
                 found << file;
         QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char(' '))));
         QVERIFY(Plain.match(QStringLiteral("Que faire : rien")).hasMatch());
@@ -235,7 +248,8 @@ private slots:
             const char *builtIn = lang::uiEnglish(key.constData());
             const QString text = decoded(bytesOf(folder + file)).value_or(QString()).trimmed();
             if (!builtIn || QString::fromUtf8(builtIn) != text)
-                differ << QStringLiteral("%1: \"%2\" in the program").arg(file, builtIn ? QString::fromUtf8(builtIn) : QStringLiteral("none"));
+                differ << QStringLiteral("%1: \"%2\" in the program")
+                              .arg(file, builtIn ? QString::fromUtf8(builtIn) : QStringLiteral("none"));
         }
         QVERIFY2(differ.isEmpty(), qPrintable(differ.join(QLatin1Char('\n'))));
     }
@@ -280,14 +294,15 @@ private slots:
                                                     "e\n")
                                       << QByteArray("Size\n") << "is not valid UTF-8";
         QTest::newRow("sequence cut at the end") << QByteArray("Gr\xC3") << QByteArray("Size") << "is not valid UTF-8";
-        QTest::newRow("placeholder lost") << QByteArray("Verbunden mit %1\n") << connected
-                                          << "has the placeholders [%1] where English has [%1 %2]";
+        QTest::newRow("placeholder lost")
+            << QByteArray("Verbunden mit %1\n") << connected << "has the placeholders [%1] where English has [%1 %2]";
         QTest::newRow("placeholder renumbered") << QByteArray("Verbunden mit %1 an %3\n") << connected
                                                 << "has the placeholders [%1 %3] where English has [%1 %2]";
-        QTest::newRow("percent before a number") << QByteArray("%60 ve %80'e kadar\n") << QByteArray("60 % and up to 80 %\n") << "";
+        QTest::newRow("percent before a number")
+            << QByteArray("%60 ve %80'e kadar\n") << QByteArray("60 % and up to 80 %\n") << "";
         QTest::newRow("left in English") << connected << connected << "is the English text unchanged";
-        QTest::newRow("left in English, other line end") << QByteArray("Read Flash") << QByteArray("Read Flash\n")
-                                                         << "is the English text unchanged";
+        QTest::newRow("left in English, other line end")
+            << QByteArray("Read Flash") << QByteArray("Read Flash\n") << "is the English text unchanged";
         QTest::newRow("a word the language borrows") << QByteArray("Baudrate:\n") << QByteArray("Baudrate:\n") << "";
     }
     void checksFindTheirFaults()

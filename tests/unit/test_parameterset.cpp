@@ -1,7 +1,7 @@
 // The parameter set apart from any window: blocks, files, checks, export and diff.
-#include "sampleblocks.h"
-#include "core/params/parameterset.h"
 #include "core/errors.h"
+#include "core/params/parameterset.h"
+#include "sampleblocks.h"
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -47,10 +47,13 @@ private slots:
         b.set(params::ParameterSet::indexOf(0x53, "DA"), {QString(), 3});
         const QList<params::Difference> d = params::ParameterSet::diff(a, b);
         QCOMPARE(d.size(), 3);
-        QCOMPARE(QString(params::Parameters[d[0].parameter].key) + "=" + d[0].a + ">" + d[0].b, QStringLiteral("LC=10>22"));
-        QCOMPARE(QString(params::Parameters[d[1].parameter].key) + "=" + d[1].a + ">" + d[1].b, QStringLiteral("DA=0>3"));
+        QCOMPARE(QString(params::Parameters[d[0].parameter].key) + "=" + d[0].a + ">" + d[0].b,
+                 QStringLiteral("LC=10>22"));
+        QCOMPARE(QString(params::Parameters[d[1].parameter].key) + "=" + d[1].a + ">" + d[1].b,
+                 QStringLiteral("DA=0>3"));
         QCOMPARE(params::Parameters[d[1].parameter].block, std::uint8_t(0x53));
-        QCOMPARE(QString(params::Parameters[d[2].parameter].key) + "=" + d[2].a + ">" + d[2].b, QStringLiteral("SC=10>30"));
+        QCOMPARE(QString(params::Parameters[d[2].parameter].key) + "=" + d[2].a + ">" + d[2].b,
+                 QStringLiteral("SC=10>30"));
     }
 
     void checksInTheirOrderWithTheControllersCurrent()
@@ -113,7 +116,9 @@ private slots:
         const params::LoadReport report = set.loadPresent(path);
         bool named = false;
         for (const params::FileProblem &p : report.problems)
-            named = named || (p.parameter == lc && p.kind == params::FileProblem::Unreadable && p.text.contains("longer than 2047"));
+            named = named
+                    || (p.parameter == lc && p.kind == params::FileProblem::Unreadable
+                        && p.text.contains("longer than 2047"));
         QVERIFY(named);
         QCOMPARE(set.value(lc).text, QStringLiteral("25")); // kept, not 0
         QCOMPARE(set.value(params::ParameterSet::indexOf(0x52, "LBP")).text, QStringLiteral("19"));

@@ -1,17 +1,14 @@
 #include "core/params/paramtable.h"
 #include <QHash>
-#include <climits>
 #include <QTest>
+#include <climits>
 
 using namespace params;
 
 namespace {
 // A parameter by its block and key.
 using Id = QPair<int, QString>;
-Id id(const Parameter &p)
-{
-    return {p.block, QLatin1String(p.key)};
-}
+Id id(const Parameter &p) { return {p.block, QLatin1String(p.key)}; }
 
 // A page as the controls would hold it: every field valid unless a test changes it.
 struct Page {
@@ -37,8 +34,7 @@ QHash<QString, FieldValue> decodeFields(std::uint8_t block, const QByteArray &da
 
 QByteArray blockWith(std::uint8_t block, int position, int byte)
 {
-    const int n = block == 0x52 ? 24 : block == 0x53 ? 11
-                                                     : 6;
+    const int n = block == 0x52 ? 24 : block == 0x53 ? 11 : 6;
     QByteArray data(n, char(1));
     data[position] = char(byte);
     return data;
@@ -174,18 +170,16 @@ private slots:
         QTest::newRow("LBP above 255") << 0x52 << "LBP"
                                        << "300" << -1 << big
                                        << "The Low Battery Protect is out of range,Please input again.";
-        QTest::newRow("WD doubles past 255") << 0x52 << "WD"
-                                             << "128" << -1 << big
-                                             << "The Wheel Diameter is out of range,Please input again.";
-        QTest::newRow("negative from a file") << 0x52 << "ALBP0"
-                                              << "-1" << -1 << big
-                                              << "The Limit SPD0 is out of range,Please input again.";
+        QTest::newRow("WD doubles past 255")
+            << 0x52 << "WD"
+            << "128" << -1 << big << "The Wheel Diameter is out of range,Please input again.";
+        QTest::newRow("negative from a file")
+            << 0x52 << "ALBP0"
+            << "-1" << -1 << big << "The Limit SPD0 is out of range,Please input again.";
         QTest::newRow("no pedal type") << 0x53 << "PT"
-                                       << "" << -1 << none
-                                       << "The Pedal Type is not selected,Please select again.";
+                                       << "" << -1 << none << "The Pedal Type is not selected,Please select again.";
         QTest::newRow("no throttle mode") << 0x54 << "MODE"
-                                          << "" << -1 << none
-                                          << "The Mode is not selected,Please select again.";
+                                          << "" << -1 << none << "The Mode is not selected,Please select again.";
     }
     void encodingRefusals()
     {
@@ -306,13 +300,14 @@ private slots:
         const QList<int> assist = range(0, 9) << 255;
         const QList<int> speedLimit = range(15, 40) << 255;
         const QList<int> workMode = range(10, 80) << 255;
-        const QList<QList<int>> basic = {any, any, any, any, any, any, any, any, any, any, any, any,
+        const QList<QList<int>> basic = {any, any, any, any, any, any, any, any, any, any, any,   any,
                                          any, any, any, any, any, any, any, any, any, any, wheel, speedMeter};
-        const QList<QList<int>> pedal = {range(0, 3), assist, speedLimit, any, range(1, 8), any, workMode, any, any, any, any};
+        const QList<QList<int>> pedal = {range(0, 3), assist, speedLimit, any, range(1, 8), any,
+                                         workMode,    any,    any,        any, any};
         const QList<QList<int>> throttle = {any, any, range(0, 1), assist, speedLimit, any};
         // The entries of the wheel list, as the page shows them.
-        const QStringList wheelEntries = {"16", "17", "18", "19", "20", "21", "22", "23", "24", "25", "26", "27",
-                                          "700C", "28", "29", "30"};
+        const QStringList wheelEntries = {"16", "17", "18", "19", "20",   "21", "22", "23",
+                                          "24", "25", "26", "27", "700C", "28", "29", "30"};
 
         const std::pair<std::uint8_t, QList<QList<int>>> blocks[] = {{0x52, basic}, {0x53, pedal}, {0x54, throttle}};
         for (const auto &[block, valid] : blocks) {
@@ -333,7 +328,9 @@ private slots:
                             page[id(p)] = shown;
                         });
                         const EncodedBlock e = encodeBlock(block, [&](const Parameter &p) { return page[id(p)]; });
-                        QVERIFY2(e.ok(), qPrintable(QStringLiteral("block %1 refused %2").arg(block, 0, 16).arg(QString::fromLatin1(data.toHex(' ')))));
+                        QVERIFY2(e.ok(), qPrintable(QStringLiteral("block %1 refused %2")
+                                                        .arg(block, 0, 16)
+                                                        .arg(QString::fromLatin1(data.toHex(' ')))));
                         QCOMPARE(e.data.toHex(' '), data.toHex(' '));
                     }
                 }

@@ -1,8 +1,8 @@
 // Where the program reads and writes, beside the program and when installed; and whether a
 // user may open serial ports.
+#include "asuser.h"
 #include "core/link/ports.h"
 #include "core/paths/places.h"
-#include "asuser.h"
 #include "putfile.h"
 #include <QDir>
 #include <QFile>
@@ -61,7 +61,8 @@ private slots:
         qunsetenv("HOME");
         qunsetenv("XDG_DATA_HOME");
         const QString portable = places::Places::portable(QStringLiteral("/opt/qrd")).backupDir;
-        const QString installed = places::Places::installed(QStringLiteral("/usr/bin"), QStringLiteral("/usr/share/qrdcontroller")).backupDir;
+        const QString installed =
+            places::Places::installed(QStringLiteral("/usr/bin"), QStringLiteral("/usr/share/qrdcontroller")).backupDir;
         qputenv("XDG_DATA_HOME", data);
         const QString fromXdg = places::Places::portable(QStringLiteral("/opt/qrd")).backupDir;
         qputenv("HOME", home);
@@ -179,7 +180,9 @@ private slots:
     void noSerialDeviceAsksForTheUsualGroup()
     {
         QTemporaryDir dev, empty;
-        const auto serialPortRights = [&](const QString &devDir) { return ::serialPortRights(rootsWith(devDir, empty.path())); };
+        const auto serialPortRights = [&](const QString &devDir) {
+            return ::serialPortRights(rootsWith(devDir, empty.path()));
+        };
         const SerialRights r = serialPortRights(dev.path());
         QCOMPARE(r.group, QStringLiteral("dialout"));
         // A device of root's group only: the usual group is named, never root.
@@ -194,9 +197,8 @@ private slots:
         }
         if (::geteuid() != 0)
             return;
-        QCOMPARE(runAsUser(NobodyUid, NogroupGid, {}, [&] {
-                     return QByteArray(serialPortRights(dev.path()).allowed ? "yes" : "no");
-                 }),
+        QCOMPARE(runAsUser(NobodyUid, NogroupGid, {},
+                           [&] { return QByteArray(serialPortRights(dev.path()).allowed ? "yes" : "no"); }),
                  QByteArray("no"));
     }
 
@@ -211,25 +213,34 @@ private slots:
         QTest::addColumn<QByteArray>("seen");
         const QByteArray dialout = "root:x:0:\ndialout:x:20:\n";
         const QByteArray listed = "root:x:0:\ndialout:x:20:lp,nobody\n";
-        QTest::newRow("ttyS0 root's, dialout in this login") << "ttyS0 0 0600" << dialout << true << false << QByteArray("yes dialout");
-        QTest::newRow("ttyS0 root's, dialout in the group file") << "ttyS0 0 0600" << listed << false << false << QByteArray("yes dialout");
-        QTest::newRow("ttyS0 root's, no member") << "ttyS0 0 0600" << dialout << false << false << QByteArray("no dialout");
-        QTest::newRow("ttyS0 of dialout, no member") << "ttyS0 20 0660" << dialout << false << false << QByteArray("no dialout");
+        QTest::newRow("ttyS0 root's, dialout in this login")
+            << "ttyS0 0 0600" << dialout << true << false << QByteArray("yes dialout");
+        QTest::newRow("ttyS0 root's, dialout in the group file")
+            << "ttyS0 0 0600" << listed << false << false << QByteArray("yes dialout");
+        QTest::newRow("ttyS0 root's, no member")
+            << "ttyS0 0 0600" << dialout << false << false << QByteArray("no dialout");
+        QTest::newRow("ttyS0 of dialout, no member")
+            << "ttyS0 20 0660" << dialout << false << false << QByteArray("no dialout");
         QTest::newRow("nothing, the rule installed") << "" << dialout << false << true << QByteArray("yes dialout");
-        QTest::newRow("ttyS0 root's, the rule installed") << "ttyS0 0 0600" << dialout << false << true << QByteArray("yes dialout");
+        QTest::newRow("ttyS0 root's, the rule installed")
+            << "ttyS0 0 0600" << dialout << false << true << QByteArray("yes dialout");
         // Plugged in, the adapter's own rights decide, whatever the rule promises.
-        QTest::newRow("an adapter that refuses, the rule installed") << "ttyUSB0 20 0660" << dialout << false << true << QByteArray("no dialout");
+        QTest::newRow("an adapter that refuses, the rule installed")
+            << "ttyUSB0 20 0660" << dialout << false << true << QByteArray("no dialout");
         // An adapter that no group would open: the start says what the connection check says.
         const QByteArray acl = "|denied DEV/ttyUSB0 root %1 %2|sudo setfacl -m u:nobody:rw DEV/ttyUSB0";
-        QTest::newRow("an adapter of root's alone") << "ttyUSB0 0 0600" << dialout << false << false
-                                                    << "no dialout" + QByteArray(acl).replace("%1", "root").replace("%2", "crw-------");
+        QTest::newRow("an adapter of root's alone")
+            << "ttyUSB0 0 0600" << dialout << false << false
+            << "no dialout" + QByteArray(acl).replace("%1", "root").replace("%2", "crw-------");
         QTest::newRow("an adapter of the disks' group")
             << "ttyUSB0 6 0660" << QByteArray("root:x:0:\ndisk:x:6:\ndialout:x:20:\n") << false << false
             << "no dialout" + QByteArray(acl).replace("%1", "disk").replace("%2", "crw-rw----");
         QTest::newRow("an adapter of dialout that only its owner may open")
-            << "ttyUSB0 20 0600" << dialout << false << false << "no dialout" + QByteArray(acl).replace("%1", "dialout").replace("%2", "crw-------");
+            << "ttyUSB0 20 0600" << dialout << false << false
+            << "no dialout" + QByteArray(acl).replace("%1", "dialout").replace("%2", "crw-------");
         QTest::newRow("an adapter of dialout, the group file lists the user")
-            << "ttyUSB0 20 0660" << listed << false << false << QByteArray("no dialout|group-not-in-session DEV/ttyUSB0 dialout|");
+            << "ttyUSB0 20 0660" << listed << false << false
+            << QByteArray("no dialout|group-not-in-session DEV/ttyUSB0 dialout|");
     }
     void serialRightsWithoutAnAdapter()
     {
@@ -255,13 +266,16 @@ private slots:
             QVERIFY(::chown(path.constData(), 0, gid_t(d[1].toUInt())) == 0);
             QVERIFY(::chmod(path.constData(), mode) == 0);
         }
-        const QByteArray got = runAsUser(NobodyUid, NogroupGid, inSession ? std::vector<gid_t>{20} : std::vector<gid_t>{}, [&] {
-            const SerialRights r = serialPortRights(roots);
-            const QByteArray advice = r.advice.code.isEmpty() ? QByteArray()
-                                                              : '|' + QStringList(QStringList{r.advice.code} + r.advice.args).join(' ').toUtf8() + '|'
-                                                                    + r.advice.fixArgs.join(' ').toUtf8();
-            return QByteArray(r.allowed ? "yes " : "no ") + r.group.toUtf8() + advice;
-        });
+        const QByteArray got =
+            runAsUser(NobodyUid, NogroupGid, inSession ? std::vector<gid_t>{20} : std::vector<gid_t>{}, [&] {
+                const SerialRights r = serialPortRights(roots);
+                const QByteArray advice =
+                    r.advice.code.isEmpty()
+                        ? QByteArray()
+                        : '|' + QStringList(QStringList{r.advice.code} + r.advice.args).join(' ').toUtf8() + '|'
+                              + r.advice.fixArgs.join(' ').toUtf8();
+                return QByteArray(r.allowed ? "yes " : "no ") + r.group.toUtf8() + advice;
+            });
         QCOMPARE(QByteArray(got).replace(QFile::encodeName(roots.dev), "DEV"), seen);
     }
 };

@@ -1,9 +1,9 @@
 // Presets and the two guards apart from any window: the file format, its refusals, which
 // controllers a preset fits, and the warnings of the legal-limits and plausibility guards.
-#include "sampleblocks.h"
 #include "core/link/session.h"
 #include "core/params/guards.h"
 #include "core/params/presets.h"
+#include "sampleblocks.h"
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -23,10 +23,7 @@ QString put(const QTemporaryDir &dir, const QString &name, const QByteArray &con
 
 const QByteArray Head = "[Preset]\nTitle=Test\nDescription=A test\nAuthor=Shop\n";
 
-int at(std::uint8_t block, const char *key)
-{
-    return params::ParameterSet::indexOf(block, key);
-}
+int at(std::uint8_t block, const char *key) { return params::ParameterSet::indexOf(block, key); }
 
 ControllerIdentity controller(int voltageClass, int maxCurrent, const QString &model = QStringLiteral("QR01"))
 {
@@ -61,8 +58,9 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = put(dir, "shop.qrdpreset",
-                                 Head + "Models=QR01, QR02\nVoltages=36V,48V\nMaxCurrent=15-25\n; a comment\n"
-                                        "[Preset Pedal Assist]\nSL=11\nssm=5\n[Preset Throttle Handle]\nSC=20\n");
+                                 Head
+                                     + "Models=QR01, QR02\nVoltages=36V,48V\nMaxCurrent=15-25\n; a comment\n"
+                                       "[Preset Pedal Assist]\nSL=11\nssm=5\n[Preset Throttle Handle]\nSC=20\n");
         const presets::LoadResult r = presets::load(path);
         QVERIFY2(r.preset, qPrintable(r.problems.join('\n')));
         const presets::Preset &p = *r.preset;
@@ -117,9 +115,11 @@ private slots:
         QFETCH(QString, description);
         QFETCH(QString, author);
         QTemporaryDir dir;
-        const presets::LoadResult r = presets::load(put(dir, "p.qrdpreset",
-                                                        Head + "Title[ger]=Sanfter Start\nDescription[ger]=Weich anfahren\nAUTHOR[ger]=Werkstatt\n"
-                                                               "title[french]=Démarrage doux\n[Preset Basic]\nLC=10\n"));
+        const presets::LoadResult r =
+            presets::load(put(dir, "p.qrdpreset",
+                              Head
+                                  + "Title[ger]=Sanfter Start\nDescription[ger]=Weich anfahren\nAUTHOR[ger]=Werkstatt\n"
+                                    "title[french]=Démarrage doux\n[Preset Basic]\nLC=10\n"));
         QVERIFY2(r.preset, qPrintable(r.problems.join('\n')));
         const presets::Words w = r.preset->words(language);
         QCOMPARE(w.title, title);
@@ -140,7 +140,8 @@ private slots:
             // Its words in every language of the program, each its own.
             for (const char *language : {"ger", "esp", "french", "italy", "portugues", "swedish", "tuerkisch"}) {
                 const presets::Words w = r.preset->words(QLatin1String(language));
-                QVERIFY2(w.title != r.preset->title && w.description != r.preset->description && !w.author.isEmpty(), qPrintable(f + ": " + language));
+                QVERIFY2(w.title != r.preset->title && w.description != r.preset->description && !w.author.isEmpty(),
+                         qPrintable(f + ": " + language));
             }
             params::ParameterSet set;
             QVERIFY2(!set.load(path).parameterFile, qPrintable(f));
@@ -182,7 +183,8 @@ private slots:
         QTest::newRow("no title") << QByteArray("[Preset]\n[Preset Basic]\nLC=10\n") << "no Title";
         QTest::newRow("a parameter file") << QByteArray("[Basic]\nLC=10\n") << "not a preset";
         QTest::newRow("a language the program has not") << Head + "Title[de]=Test\n[Preset Basic]\nLC=10\n"
-                                                        << "line 5: Title[de] names no language of the program (eng, ger, esp, french, italy, portugues, swedish, tuerkisch)";
+                                                        << "line 5: Title[de] names no language of the program (eng, "
+                                                           "ger, esp, french, italy, portugues, swedish, tuerkisch)";
         QTest::newRow("a language for an entry that has none") << Head + "Models[ger]=QR01\n[Preset Basic]\nLC=10\n"
                                                                << "unknown entry Models[ger]";
         QTest::newRow("a bad current range") << Head + "MaxCurrent=25-15\n[Preset Basic]\nLC=10\n"
@@ -206,12 +208,18 @@ private slots:
         QTest::addColumn<int>("maxCurrent");
         QTest::addColumn<QString>("misfit"); // empty: it fits
         QTest::newRow("any") << QByteArray() << QByteArray("[Preset Basic]\nLC=15\n") << 2 << 25 << "";
-        QTest::newRow("another model") << QByteArray("Models=QR07\n") << QByteArray("[Preset Basic]\nLC=15\n") << 2 << 25 << "models QR07";
-        QTest::newRow("its voltage") << QByteArray("Voltages=48V\n") << QByteArray("[Preset Basic]\nLBP=40\n") << 2 << 25 << "";
-        QTest::newRow("another voltage") << QByteArray("Voltages=48V\n") << QByteArray("[Preset Basic]\nLC=15\n") << 1 << 25 << "48V controllers, this one is 36V";
-        QTest::newRow("below its currents") << QByteArray("MaxCurrent=20-30\n") << QByteArray("[Preset Basic]\nLC=15\n") << 2 << 18 << "20 to 30 A";
-        QTest::newRow("a current above the controller's") << QByteArray() << QByteArray("[Preset Basic]\nLC=30\n") << 2 << 25 << "Basic/LC=30 A is above";
-        QTest::newRow("a cut-off of another class") << QByteArray() << QByteArray("[Preset Basic]\nLBP=40\n") << 1 << 25 << "28 to 32 V";
+        QTest::newRow("another model") << QByteArray("Models=QR07\n") << QByteArray("[Preset Basic]\nLC=15\n") << 2
+                                       << 25 << "models QR07";
+        QTest::newRow("its voltage") << QByteArray("Voltages=48V\n") << QByteArray("[Preset Basic]\nLBP=40\n") << 2
+                                     << 25 << "";
+        QTest::newRow("another voltage") << QByteArray("Voltages=48V\n") << QByteArray("[Preset Basic]\nLC=15\n") << 1
+                                         << 25 << "48V controllers, this one is 36V";
+        QTest::newRow("below its currents")
+            << QByteArray("MaxCurrent=20-30\n") << QByteArray("[Preset Basic]\nLC=15\n") << 2 << 18 << "20 to 30 A";
+        QTest::newRow("a current above the controller's")
+            << QByteArray() << QByteArray("[Preset Basic]\nLC=30\n") << 2 << 25 << "Basic/LC=30 A is above";
+        QTest::newRow("a cut-off of another class")
+            << QByteArray() << QByteArray("[Preset Basic]\nLBP=40\n") << 1 << 25 << "28 to 32 V";
     }
     void whichControllersAPresetFits()
     {
@@ -248,7 +256,8 @@ private slots:
         QVERIFY(refused[0].contains("broken.qrdpreset"));
         // By name the user's own wins; by file, that file.
         QCOMPARE(presets::find(where, "walk").preset->title, QStringLiteral("Mine"));
-        QCOMPARE(presets::find(where, dir.path() + "/program/presets/walk.qrdpreset").preset->title, QStringLiteral("Test"));
+        QCOMPARE(presets::find(where, dir.path() + "/program/presets/walk.qrdpreset").preset->title,
+                 QStringLiteral("Test"));
         QVERIFY(!presets::find(where, "none").preset);
     }
 
@@ -262,16 +271,20 @@ private slots:
         const QStringList none;
         QTest::newRow("no region") << "" << 40 << 40 << none;
         QTest::newRow("eu 25 / throttle by display") << "eu" << 25 << 0 << QStringList{"display Throttle Handle/SL"};
-        QTest::newRow("eu 26 / 15") << "eu" << 26 << 15 << QStringList{"above Pedal Assist/SL", "above Throttle Handle/SL"};
-        QTest::newRow("eu by display") << "eu" << 0 << 15 << QStringList{"display Pedal Assist/SL", "above Throttle Handle/SL"};
+        QTest::newRow("eu 26 / 15") << "eu" << 26 << 15
+                                    << QStringList{"above Pedal Assist/SL", "above Throttle Handle/SL"};
+        QTest::newRow("eu by display") << "eu" << 0 << 15
+                                       << QStringList{"display Pedal Assist/SL", "above Throttle Handle/SL"};
         QTest::newRow("uk 25") << "uk" << 25 << 15 << QStringList{"above Throttle Handle/SL"};
         QTest::newRow("au 26") << "au" << 26 << 15 << QStringList{"above Pedal Assist/SL", "above Throttle Handle/SL"};
         QTest::newRow("us-20 32 / 32") << "us-20" << 32 << 32 << none;
-        QTest::newRow("us-20 33 / 33") << "us-20" << 33 << 33 << QStringList{"above Pedal Assist/SL", "above Throttle Handle/SL"};
+        QTest::newRow("us-20 33 / 33") << "us-20" << 33 << 33
+                                       << QStringList{"above Pedal Assist/SL", "above Throttle Handle/SL"};
         QTest::newRow("us-28 40 / 32") << "us-28" << 40 << 32 << none;
         QTest::newRow("us-28 40 / 33") << "us-28" << 40 << 33 << QStringList{"above Throttle Handle/SL"};
         QTest::newRow("ca 32 / 32") << "ca" << 32 << 32 << none;
-        QTest::newRow("ca 33 / by display") << "CA" << 33 << 0 << QStringList{"above Pedal Assist/SL", "display Throttle Handle/SL"};
+        QTest::newRow("ca 33 / by display")
+            << "CA" << 33 << 0 << QStringList{"above Pedal Assist/SL", "display Throttle Handle/SL"};
     }
     void legalLimits()
     {
@@ -287,7 +300,9 @@ private slots:
         QStringList found;
         for (const guards::Warning &w : guards::legal(set, r)) {
             const params::Parameter &p = params::Parameters[w.parameter];
-            found << QStringLiteral("%1 %2/%3").arg(w.kind == guards::Warning::AboveLegalLimit ? "above" : "display", params::sectionName(p.block), p.key);
+            found << QStringLiteral("%1 %2/%3")
+                         .arg(w.kind == guards::Warning::AboveLegalLimit ? "above" : "display",
+                              params::sectionName(p.block), p.key);
             QVERIFY(w.text.contains(QLatin1String(r->rule)));
             QVERIFY(!QString::fromLatin1(r->source).isEmpty());
         }
@@ -310,20 +325,30 @@ private slots:
         const QString sms36 = "Basic/SMS (SpdMeter Signal) changes from 24 to 36";
         const QString on = ": on the wheel and speed sensor of the previous setting, ";
         QTest::newRow("nothing of it changes") << "eu" << 10 << 1 << 24 << 25 << 25 << QStringList{};
-        QTest::newRow("a 16\" wheel, eu") << "eu" << 0 << 1 << 24 << 25 << 0
-                                          << QStringList{wd16 + on + "Pedal Assist/SL (Speed Limited) at 25 km/h then rides at about 41 km/h",
-                                                         wd16 + on + "a limit of 25 km/h set on the display then rides at about 41 km/h"};
-        QTest::newRow("36 signals, no region") << "" << 10 << 1 << 36 << 25 << 15
-                                               << QStringList{sms36 + on + "Pedal Assist/SL (Speed Limited) at 25 km/h then rides at about 38 km/h",
-                                                              sms36 + on + "Throttle Handle/SL (Speed Limited) at 15 km/h then rides at about 23 km/h"};
-        QTest::newRow("both, us-20 by display") << "us-20" << 0 << 1 << 36 << 0 << 0
-                                                << QStringList{wd16 + " and " + sms36 + on + "a limit of 32 km/h set on the display then rides at about 78 km/h"};
-        QTest::newRow("700C: slower") << "" << 12 << 1 << 24 << 25 << 0
-                                      << QStringList{"Basic/WD (Wheel Diameter) changes from 26\" to 700C" + on + "Pedal Assist/SL (Speed Limited) at 25 km/h then rides at about 24 km/h",
-                                                     "Basic/WD (Wheel Diameter) changes from 26\" to 700C" + on + "a limit of 25 km/h set on the display then rides at about 24 km/h"};
+        QTest::newRow("a 16\" wheel, eu")
+            << "eu" << 0 << 1 << 24 << 25 << 0
+            << QStringList{wd16 + on + "Pedal Assist/SL (Speed Limited) at 25 km/h then rides at about 41 km/h",
+                           wd16 + on + "a limit of 25 km/h set on the display then rides at about 41 km/h"};
+        QTest::newRow("36 signals, no region")
+            << "" << 10 << 1 << 36 << 25 << 15
+            << QStringList{sms36 + on + "Pedal Assist/SL (Speed Limited) at 25 km/h then rides at about 38 km/h",
+                           sms36 + on + "Throttle Handle/SL (Speed Limited) at 15 km/h then rides at about 23 km/h"};
+        QTest::newRow("both, us-20 by display")
+            << "us-20" << 0 << 1 << 36 << 0 << 0
+            << QStringList{wd16 + " and " + sms36 + on
+                           + "a limit of 32 km/h set on the display then rides at about 78 km/h"};
+        QTest::newRow("700C: slower")
+            << "" << 12 << 1 << 24 << 25 << 0
+            << QStringList{"Basic/WD (Wheel Diameter) changes from 26\" to 700C" + on
+                               + "Pedal Assist/SL (Speed Limited) at 25 km/h then rides at about 24 km/h",
+                           "Basic/WD (Wheel Diameter) changes from 26\" to 700C" + on
+                               + "a limit of 25 km/h set on the display then rides at about 24 km/h"};
         QTest::newRow("another sensor") << "eu" << 10 << 2 << 24 << 25 << 25
-                                        << QStringList{"Basic/SMM (Speed Meter Model) changes from Internal,Motor Meter to By Motor Phase: the speed then comes from another sensor, "
-                                                       "and what a speed limit then means cannot be worked out; check the speed on a test ride against a GPS device or a bike computer"};
+                                        << QStringList{
+                                               "Basic/SMM (Speed Meter Model) changes from Internal,Motor Meter to By "
+                                               "Motor Phase: the speed then comes from another sensor, "
+                                               "and what a speed limit then means cannot be worked out; check the "
+                                               "speed on a test ride against a GPS device or a bike computer"};
     }
     void speedSensing()
     {
@@ -354,8 +379,10 @@ private slots:
     {
         params::ParameterSet set = sampleSet();
         setSpeed(set, P, 30);
-        QCOMPARE(guards::legal(set, guards::region("eu")).value(0).text,
-                 QStringLiteral("Pedal Assist/SL (Speed Limited) is 30 km/h, above the EU pedelec rule: pedal assist up to 25 km/h"));
+        QCOMPARE(
+            guards::legal(set, guards::region("eu")).value(0).text,
+            QStringLiteral(
+                "Pedal Assist/SL (Speed Limited) is 30 km/h, above the EU pedelec rule: pedal assist up to 25 km/h"));
         const ControllerIdentity volts48 = controller(2, 25);
         struct Case {
             const char *key;
@@ -367,10 +394,13 @@ private slots:
             {"LBP", B, "60", "is 60 V; a 48V controller expects 38 to 43 V"},
             {"LBP", B, "38", ""},
             {"LBP", B, "43", ""},
-            {"SV", T, "40", "Throttle Handle/SV (Start Voltage) is 40 (4.0 V), at or above Throttle Handle/EV (End Voltage) 19 (1.9 V)"},
+            {"SV", T, "40",
+             "Throttle Handle/SV (Start Voltage) is 40 (4.0 V), at or above Throttle Handle/EV (End Voltage) 19 (1.9 "
+             "V)"},
             {"SV", T, "19", "at or above"},
             {"SV", T, "18", ""},
-            {"ALC5", B, "40", "Basic/ALC5 (Limit Current5) is 40 %, below level 4's 50 %; it is expected from 50 to 100 %"},
+            {"ALC5", B, "40",
+             "Basic/ALC5 (Limit Current5) is 40 %, below level 4's 50 %; it is expected from 50 to 100 %"},
             {"ALBP9", B, "60", "Basic/ALBP9 (Limit SPD9) is 60 %, below level 8's 65 %"},
         };
         for (const Case &c : cases) {

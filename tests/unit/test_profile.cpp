@@ -19,13 +19,16 @@ private slots:
 
     void updateKeepsForeignLinesInPlace()
     {
-        const QByteArray before = "; my bike\r\n[Mine]\r\nfoo = bar\r\n\r\n[basic]\r\nlbp = 5\r\n; note\r\nLC=3\r\n\r\n[Other]\nx=1\n";
+        const QByteArray before =
+            "; my bike\r\n[Mine]\r\nfoo = bar\r\n\r\n[basic]\r\nlbp = 5\r\n; note\r\nLC=3\r\n\r\n[Other]\nx=1\n";
         Document doc(before);
         doc.setValue("Basic", "LBP", "42");          // other letter case: replaced in place, the file's spelling kept
         doc.setValue("Basic", "WD", "10");           // missing key: after the section's last line
         doc.setValue("Throttle Handle", "SV", "11"); // missing section: at the end
-        QCOMPARE(doc.content(), QByteArray("; my bike\r\n[Mine]\r\nfoo = bar\r\n\r\n[basic]\r\nlbp=42\r\n; note\r\nLC=3\r\nWD=10\r\n\r\n"
-                                           "[Other]\nx=1\n[Throttle Handle]\r\nSV=11\r\n"));
+        QCOMPARE(
+            doc.content(),
+            QByteArray("; my bike\r\n[Mine]\r\nfoo = bar\r\n\r\n[basic]\r\nlbp=42\r\n; note\r\nLC=3\r\nWD=10\r\n\r\n"
+                       "[Other]\nx=1\n[Throttle Handle]\r\nSV=11\r\n"));
     }
 
     // Many values in one call give what setting them one by one gives.
@@ -41,7 +44,8 @@ private slots:
             << QByteArray("[Basic]\nLC=1\n; c\n\n[X]\ny=2") << QByteArrayList{"Basic|WD|3", "X|z|4", "Basic|SMS|5"}
             << QByteArray("[Basic]\nLC=1\n; c\nWD=3\r\nSMS=5\r\n\n[X]\ny=2\r\nz=4\r\n");
         QTest::newRow("new sections at the end, each with its keys")
-            << QByteArray("[Basic]\r\nLC=1") << QByteArrayList{"Pedal Assist|PT|0", "Throttle Handle|SV|9", "Pedal Assist|DA|2"}
+            << QByteArray("[Basic]\r\nLC=1")
+            << QByteArrayList{"Pedal Assist|PT|0", "Throttle Handle|SV|9", "Pedal Assist|DA|2"}
             << QByteArray("[Basic]\r\nLC=1\r\n[Pedal Assist]\r\nPT=0\r\nDA=2\r\n[Throttle Handle]\r\nSV=9\r\n");
         QTest::newRow("first section and first key of a name")
             << QByteArray("[S]\nk=1\nK=2\n[s]\nk=3\nn=4\n") << QByteArrayList{"s|K|9", "S|n|8"}
@@ -81,7 +85,8 @@ private slots:
 
     void readFirstSectionAndKeyIgnoringCase()
     {
-        const Index ini("[Pedal Assist]\r\nDA=3\r\nda=4\r\n[Throttle Handle]\r\n  DA =  7 \r\n[pedal assist]\r\nSL=9\r\n");
+        const Index ini(
+            "[Pedal Assist]\r\nDA=3\r\nda=4\r\n[Throttle Handle]\r\n  DA =  7 \r\n[pedal assist]\r\nSL=9\r\n");
         QCOMPARE(ini.value("pedal assist", "Da"), std::optional<QByteArray>("3"));
         QCOMPARE(ini.value("Throttle Handle", "DA"), std::optional<QByteArray>("7"));
         QVERIFY(!ini.value("Pedal Assist", "SL")); // only the first section of a name counts
@@ -92,7 +97,8 @@ private slots:
     {
         // The longest value is read whole; a longer one is known as too long, never taken
         // for its first 2047 characters.
-        const Index ini("[S]\r\nlong=" + QByteArray(5000, '7') + "\r\nfits=" + QByteArray(2047, '7') + "\r\nq=\"12\"\r\n");
+        const Index ini("[S]\r\nlong=" + QByteArray(5000, '7') + "\r\nfits=" + QByteArray(2047, '7')
+                        + "\r\nq=\"12\"\r\n");
         QVERIFY(profile::isOverLong(*ini.value("S", "long")));
         QCOMPARE(*ini.value("S", "fits"), QByteArray(2047, '7'));
         QVERIFY(!profile::isOverLong(*ini.value("S", "fits")));

@@ -59,12 +59,12 @@ private slots:
         QTest::addColumn<QString>("memo");
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("lines") << "a\nb" << QByteArray("a\r\nb\r\n");
-        QTest::newRow("final line break") << "a\n"
-                                          << QByteArray("a\r\n");
+        QTest::newRow("final line break") << "a\n" << QByteArray("a\r\n");
         QTest::newRow("empty lines kept") << "a\n\nb" << QByteArray("a\r\n\r\nb\r\n");
         QTest::newRow("empty") << "" << QByteArray();
-        QTest::newRow("utf-8 without bom") << QString::fromUtf8("Größe: ş") << QByteArray("Gr\xC3\xB6\xC3\x9F"
-                                                                                          "e: \xC5\x9F\r\n");
+        QTest::newRow("utf-8 without bom") << QString::fromUtf8("Größe: ş")
+                                           << QByteArray("Gr\xC3\xB6\xC3\x9F"
+                                                         "e: \xC5\x9F\r\n");
     }
     void fileBytes()
     {

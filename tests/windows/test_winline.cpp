@@ -169,7 +169,8 @@ private slots:
         QCOMPARE(linefaults::lineErrors(CE_FRAME), QStringLiteral("framing error"));
         QCOMPARE(linefaults::lineErrors(CE_RXPARITY | CE_OVERRUN),
                  QStringLiteral("parity error, overrun: bytes lost in the adapter"));
-        QCOMPARE(linefaults::lineErrors(CE_BREAK | CE_RXOVER), QStringLiteral("receive buffer full: bytes lost, break on the line"));
+        QCOMPARE(linefaults::lineErrors(CE_BREAK | CE_RXOVER),
+                 QStringLiteral("receive buffer full: bytes lost, break on the line"));
     }
 
     // The session's transfers over the Windows line, against each framing and fault port:
@@ -196,10 +197,9 @@ private slots:
         session.setEndAtLastByte(true);
         session.setVerifyAfterWrite(true);
         // 0x11 and 0x13 among the bytes: no flow control may take them.
-        const QMap<std::uint8_t, QByteArray> toWrite{
-            {0x52, QByteArray(24, 0x11)},
-            {0x53, QByteArray(11, 0x13)},
-            {0x54, QByteArray::fromHex("131113110000")}};
+        const QMap<std::uint8_t, QByteArray> toWrite{{0x52, QByteArray(24, 0x11)},
+                                                     {0x53, QByteArray(11, 0x13)},
+                                                     {0x54, QByteArray::fromHex("131113110000")}};
         session.setBlockSource([&](std::uint8_t block) -> std::optional<QByteArray> { return toWrite.value(block); });
         QSignalSpy identity(&session, &ControllerSession::identityReceived);
         session.connectTo(port);

@@ -9,8 +9,8 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QTemporaryDir>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <windows.h>
 
@@ -43,8 +43,8 @@ private slots:
     void portListFollowsTheSerialMap()
     {
         HKEY key = nullptr;
-        QCOMPARE(::RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"HARDWARE\\DEVICEMAP\\SERIALCOMM", 0, nullptr, REG_OPTION_VOLATILE,
-                                   KEY_SET_VALUE, nullptr, &key, nullptr),
+        QCOMPARE(::RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"HARDWARE\\DEVICEMAP\\SERIALCOMM", 0, nullptr,
+                                   REG_OPTION_VOLATILE, KEY_SET_VALUE, nullptr, &key, nullptr),
                  LONG(ERROR_SUCCESS));
         PortWatch watch;
         QSignalSpy changed(&watch, &PortWatch::changed);
@@ -56,7 +56,8 @@ private slots:
         QVERIFY(changed.wait(10000));
         QCOMPARE(put(L"\\Device\\QrdTest2", L"COM22"), LONG(ERROR_SUCCESS));
         QStringList ports = systemSerialPorts();
-        QVERIFY2(ports.indexOf(QStringLiteral("COM22")) >= 0 && ports.indexOf(QStringLiteral("COM22")) < ports.indexOf(QStringLiteral("COM210")),
+        QVERIFY2(ports.indexOf(QStringLiteral("COM22")) >= 0
+                     && ports.indexOf(QStringLiteral("COM22")) < ports.indexOf(QStringLiteral("COM210")),
                  qPrintable(ports.join(QLatin1Char(' '))));
         changed.clear();
         ::RegDeleteValueW(key, L"\\Device\\QrdTest10");
@@ -67,10 +68,7 @@ private slots:
         QVERIFY(!ports.contains(QStringLiteral("COM210")) && !ports.contains(QStringLiteral("COM22")));
     }
 
-    void everyUserMayConnect()
-    {
-        QVERIFY(serialPortRights().allowed);
-    }
+    void everyUserMayConnect() { QVERIFY(serialPortRights().allowed); }
 
     void missingPortIsToldSo()
     {
@@ -81,7 +79,8 @@ private slots:
             QFAIL("COM250 opened");
         } catch (const CommError &e) {
             QCOMPARE(e.reason, CommError::Reason::Missing);
-            QCOMPARE(describeOpenFailure(e), QStringLiteral("COM250: no such port; plug in the adapter or check the name"));
+            QCOMPARE(describeOpenFailure(e),
+                     QStringLiteral("COM250: no such port; plug in the adapter or check the name"));
         }
         QVERIFY(!c.isOpen());
         QVERIFY(!c.WriteCommData("x"));
@@ -101,7 +100,8 @@ private slots:
         r.port = QStringLiteral("COM5");
         r.usable = true;
         const QStringList trouble{"WCH CH340", "1a86:7523", "3.5.2019.1", "43"};
-        r.findings << diag::Finding{"ok", false, {"COM5"}, {}} << diag::Finding{"win-ch340-driver", false, trouble, {"3.5.2019.1"}};
+        r.findings << diag::Finding{"ok", false, {"COM5"}, {}}
+                   << diag::Finding{"win-ch340-driver", false, trouble, {"3.5.2019.1"}};
         diag::UsbDevice d;
         d.node = QStringLiteral("COM5");
         d.vendorId = QStringLiteral("1a86");
@@ -117,20 +117,30 @@ private slots:
 
         const QJsonObject json = r.toJson();
         QCOMPARE(json.value("conclusion"), QJsonValue("The port COM5 can be used."));
-        QCOMPARE(json.value("adapters").toArray(),
-                 (QJsonArray{QJsonObject{{"node", "COM5"}, {"vendorId", "1a86"}, {"productId", "7523"}, {"manufacturer", "wch.cn"}, {"product", "USB-SERIAL CH340 (COM5)"}, {"driver", "CH341SER_A64"}, {"driverVersion", "3.5.2019.1"}, {"problemCode", 43}, {"chip", "WCH CH340"}, {"location", "Port_#0002.Hub_#0001"}}}));
+        QCOMPARE(json.value("adapters").toArray(), (QJsonArray{QJsonObject{{"node", "COM5"},
+                                                                           {"vendorId", "1a86"},
+                                                                           {"productId", "7523"},
+                                                                           {"manufacturer", "wch.cn"},
+                                                                           {"product", "USB-SERIAL CH340 (COM5)"},
+                                                                           {"driver", "CH341SER_A64"},
+                                                                           {"driverVersion", "3.5.2019.1"},
+                                                                           {"problemCode", 43},
+                                                                           {"chip", "WCH CH340"},
+                                                                           {"location", "Port_#0002.Hub_#0001"}}}));
         QCOMPARE(json.value("portless").toArray(), QJsonArray{});
         const QJsonArray findings = json.value("findings").toArray();
         QCOMPARE(findings.size(), 2);
         QCOMPARE(findings.at(1).toObject(),
-                 (QJsonObject{{"code", "win-ch340-driver"},
-                              {"blocking", false},
-                              {"text", "The adapter WCH CH340 (1a86:7523) does not work with its driver 3.5.2019.1 (problem code 43): "
-                                       "some driver versions fail with copies of the CH340 chip."},
-                              {"fix", "Install the current CH341SER driver from WCH (the chip's maker), or another version than "
-                                      "3.5.2019.1; then unplug the adapter and plug it in again."},
-                              {"args", QJsonArray::fromStringList(trouble)},
-                              {"fixArgs", QJsonArray{"3.5.2019.1"}}}));
+                 (QJsonObject{
+                     {"code", "win-ch340-driver"},
+                     {"blocking", false},
+                     {"text",
+                      "The adapter WCH CH340 (1a86:7523) does not work with its driver 3.5.2019.1 (problem code 43): "
+                      "some driver versions fail with copies of the CH340 chip."},
+                     {"fix", "Install the current CH341SER driver from WCH (the chip's maker), or another version than "
+                             "3.5.2019.1; then unplug the adapter and plug it in again."},
+                     {"args", QJsonArray::fromStringList(trouble)},
+                     {"fixArgs", QJsonArray{"3.5.2019.1"}}}));
     }
 
     void installedFilesGoToTheApplicationData()

@@ -24,26 +24,62 @@ int main(int argc, char **argv)
     const QCommandLineOption junk("junk", "Hex bytes sent right behind every answer.", "hex");
     const QCommandLineOption refuse("refuse", "Answer writes of a block with a status, e.g. 53:3.", "code:status");
     const QCommandLineOption fast("no-pacing", "Send answers at once instead of at 1200 baud.");
-    const QCommandLineOption answerAs("answer-as", "Answer requests for one block as another, e.g. 52:54.", "code:code");
+    const QCommandLineOption answerAs("answer-as", "Answer requests for one block as another, e.g. 52:54.",
+                                      "code:code");
     const QCommandLineOption vanish("vanish-after", "Close the line after n requests, as a pulled adapter.", "n", "0");
     const QCommandLineOption slowIdentity("identity-delay", "Take ms before every identity answer.", "ms", "0");
     const QCommandLineOption corrupt("corrupt", "Flip one bit in each of the next n block answers.", "n", "0");
-    const QCommandLineOption dataSum("data-sum", "What ends a data frame: with (the sum of code, length and data), without (the sum of length and data) or none.", "rule", "without");
-    const QCommandLineOption ackTail("ack", "What ends an acknowledgement: none (two bytes), sum (of code and status) or status (once more).", "rule", "status");
+    const QCommandLineOption dataSum("data-sum",
+                                     "What ends a data frame: with (the sum of code, length and data), without (the "
+                                     "sum of length and data) or none.",
+                                     "rule", "without");
+    const QCommandLineOption ackTail(
+        "ack", "What ends an acknowledgement: none (two bytes), sum (of code and status) or status (once more).",
+        "rule", "status");
     const QCommandLineOption identityLength("identity-length", "Bytes of the identity answer (18 or more).", "n", "19");
-    const QCommandLineOption splitAt("split-at", "With --split-pause: the pause comes before byte n of every answer.", "n", "-1");
-    const QCommandLineOption repeatAfter("repeat-after", "Send every block answer once more, ms after the request.", "ms", "0");
-    const QCommandLineOption identityAfter("identity-after", "Send an identity nobody asked for right behind every block answer.");
-    const QCommandLineOption raiseAfterSum("raise-after-sum", "Raise data byte n of every data frame by one after its sum was made.", "n", "-1");
-    const QCommandLineOption ackWithoutStore("ack-without-store", "Acknowledge writes of a block (e.g. 52) without keeping them.", "code");
-    const QCommandLineOption storeOther("store-other", "Keep data byte n of a written block one higher, e.g. 52:1.", "code:n");
+    const QCommandLineOption splitAt("split-at", "With --split-pause: the pause comes before byte n of every answer.",
+                                     "n", "-1");
+    const QCommandLineOption repeatAfter("repeat-after", "Send every block answer once more, ms after the request.",
+                                         "ms", "0");
+    const QCommandLineOption identityAfter("identity-after",
+                                           "Send an identity nobody asked for right behind every block answer.");
+    const QCommandLineOption raiseAfterSum(
+        "raise-after-sum", "Raise data byte n of every data frame by one after its sum was made.", "n", "-1");
+    const QCommandLineOption ackWithoutStore("ack-without-store",
+                                             "Acknowledge writes of a block (e.g. 52) without keeping them.", "code");
+    const QCommandLineOption storeOther("store-other", "Keep data byte n of a written block one higher, e.g. 52:1.",
+                                        "code:n");
     const QCommandLineOption deaf("deaf", "Never read the line: what the program sends piles up in the driver.");
-    const QCommandLineOption showAnswers("show-answers", "Print a line \"-> answer n\" when the last byte of an answer has gone out.");
+    const QCommandLineOption showAnswers("show-answers",
+                                         "Print a line \"-> answer n\" when the last byte of an answer has gone out.");
     const QCommandLineOption silentAfter("silent-after", "Answer nothing after the first n requests.", "n", "0");
     const QCommandLineOption slowAnswer("answer-delay", "Take ms before every block answer.", "ms", "0");
-    cli.addOptions({deaf, link, cls, cur, silent, ignore, split, junk, refuse, fast, answerAs, vanish, slowIdentity, corrupt,
-                    dataSum, ackTail, identityLength, splitAt, repeatAfter, identityAfter, raiseAfterSum, ackWithoutStore, storeOther,
-                    showAnswers, slowAnswer, silentAfter});
+    cli.addOptions({deaf,
+                    link,
+                    cls,
+                    cur,
+                    silent,
+                    ignore,
+                    split,
+                    junk,
+                    refuse,
+                    fast,
+                    answerAs,
+                    vanish,
+                    slowIdentity,
+                    corrupt,
+                    dataSum,
+                    ackTail,
+                    identityLength,
+                    splitAt,
+                    repeatAfter,
+                    identityAfter,
+                    raiseAfterSum,
+                    ackWithoutStore,
+                    storeOther,
+                    showAnswers,
+                    slowAnswer,
+                    silentAfter});
     cli.process(app);
 
     VirtualControllerOptions o;
@@ -70,10 +106,8 @@ int main(int argc, char **argv)
     o.silentAfter = cli.value(silentAfter).toInt();
     o.corruptAnswers = cli.value(corrupt).toInt();
     const QString sum = cli.value(dataSum), tail = cli.value(ackTail);
-    o.dataSum = sum == "with" ? DataSum::WithCode : sum == "none" ? DataSum::None
-                                                                  : DataSum::WithoutCode;
-    o.ackTail = tail == "none" ? AckTail::None : tail == "sum" ? AckTail::Sum
-                                                               : AckTail::StatusAgain;
+    o.dataSum = sum == "with" ? DataSum::WithCode : sum == "none" ? DataSum::None : DataSum::WithoutCode;
+    o.ackTail = tail == "none" ? AckTail::None : tail == "sum" ? AckTail::Sum : AckTail::StatusAgain;
     o.identityLength = cli.value(identityLength).toInt();
     o.splitAt = cli.value(splitAt).toInt();
     o.repeatAfterMs = cli.value(repeatAfter).toInt();

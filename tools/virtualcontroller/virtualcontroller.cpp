@@ -13,12 +13,7 @@
 namespace {
 constexpr std::uint8_t RequestMark = 0x11, WriteMark = 0x16, IdentityCode = 0x51;
 
-int lengthOf(std::uint8_t code)
-{
-    return code == 0x52 ? 24 : code == 0x53 ? 11
-                           : code == 0x54   ? 6
-                                            : 0;
-}
+int lengthOf(std::uint8_t code) { return code == 0x52 ? 24 : code == 0x53 ? 11 : code == 0x54 ? 6 : 0; }
 
 std::uint8_t sum8(const QByteArray &b, int from, int to)
 {
@@ -28,10 +23,7 @@ std::uint8_t sum8(const QByteArray &b, int from, int to)
     return std::uint8_t(s);
 }
 
-QByteArray fixed(const QByteArray &text, int size)
-{
-    return text.left(size).leftJustified(size, ' ');
-}
+QByteArray fixed(const QByteArray &text, int size) { return text.left(size).leftJustified(size, ' '); }
 
 QByteArray identityFrame(const VirtualControllerOptions &o)
 {
@@ -47,8 +39,7 @@ QByteArray identityFrame(const VirtualControllerOptions &o)
 } // namespace
 
 VirtualController::VirtualController(const VirtualControllerOptions &options, QObject *parent)
-    : QObject(parent)
-    , options_(options)
+    : QObject(parent), options_(options)
 {
     // A plausible set, so that a first Read Flash shows something sensible.
     blocks_[0x52] = QByteArray::fromHex("26190a141e28323c46505a64191e23282d32373c41463458");
@@ -341,8 +332,8 @@ void VirtualController::answer(const QByteArray &request)
     if (o.silent)
         return;
     const bool block = code != IdentityCode;
-    queueAnswer(reply + o.junkAfter + (block && o.identityAfterAnswer ? identityFrame(o) : QByteArray()), int(request.size()),
-                block ? o.answerDelayMs : o.identityDelayMs);
+    queueAnswer(reply + o.junkAfter + (block && o.identityAfterAnswer ? identityFrame(o) : QByteArray()),
+                int(request.size()), block ? o.answerDelayMs : o.identityDelayMs);
     if (block && o.repeatAfterMs > 0)
         queueAnswer(reply + o.junkAfter, int(request.size()), o.answerDelayMs + o.repeatAfterMs);
 }

@@ -56,7 +56,7 @@ struct VirtualControllerOptions {
     QMap<std::uint8_t, int> storeOther;  // block code -> data byte kept one higher than sent
     bool deaf = false;                   // never reads the line: what the program sends piles up in the driver
     int silentAfter = 0;                 // after this many requests nothing is answered any more (0: never)
-    int answerDelayMs = 0;               // a slow controller: time it takes before each block answer (data or acknowledgement)
+    int answerDelayMs = 0; // a slow controller: time it takes before each block answer (data or acknowledgement)
 };
 
 class VirtualController : public QObject

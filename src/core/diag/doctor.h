@@ -2,12 +2,12 @@
 // machine (sysfs, /proc, /dev, the group file, lock files, udev rules) and changes nothing:
 // it never runs a command, it only names the one that helps.
 #pragma once
+#include "core/diag/roots.h"
+#include "platform/systypes.h"
 #include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include "core/diag/roots.h"
-#include "platform/systypes.h"
 #include <vector>
 
 namespace diag {

@@ -5,12 +5,9 @@ namespace diag {
 namespace {
 
 constexpr Chip Chips[] = {
-    {"0403", "6001", "FTDI FT232R", "ftdi_sio"},
-    {"0403", "6015", "FTDI FT-X", "ftdi_sio"},
-    {"067b", "2303", "Prolific PL2303", "pl2303"},
-    {"10c4", "ea60", "Silicon Labs CP210x", "cp210x"},
-    {"1a86", "7523", "WCH CH340", "ch341"},
-    {"1a86", "55d4", "WCH CH9102", "cdc_acm"},
+    {"0403", "6001", "FTDI FT232R", "ftdi_sio"},   {"0403", "6015", "FTDI FT-X", "ftdi_sio"},
+    {"067b", "2303", "Prolific PL2303", "pl2303"}, {"10c4", "ea60", "Silicon Labs CP210x", "cp210x"},
+    {"1a86", "7523", "WCH CH340", "ch341"},        {"1a86", "55d4", "WCH CH9102", "cdc_acm"},
 };
 
 // The findings every system's check makes.
@@ -18,9 +15,11 @@ constexpr FindingText SharedTexts[] = {
     {"ok", "The port %1 can be used.", nullptr},
     {"no-answer", "The port %1 opens, but nothing answers on it: %2 connect requests got no reply.",
      "Check that the controller is powered and its key switch is on, that the cable is plugged in firmly at both ends, "
-     "that %1 is the adapter's port, and that the line is neither crossed nor loose (the adapter's TX to the controller's RX)."},
+     "that %1 is the adapter's port, and that the line is neither crossed nor loose (the adapter's TX to the "
+     "controller's RX)."},
     {"no-identity", "The port %1 opens and %2 bytes came back to %3 connect requests, but not the controller's answer.",
-     "Check that %1 is the port of the controller's cable and not another device's, and that the line is neither crossed nor "
+     "Check that %1 is the port of the controller's cable and not another device's, and that the line is neither "
+     "crossed nor "
      "loose; a damaged cable garbles the answer."},
     {"line-lost", "The port %1 went away while the check listened: %2.",
      "Plug the adapter in firmly (another USB socket, no hub), then check again."},
@@ -43,7 +42,8 @@ QString filled(const QString &text, const QStringList &values)
 {
     QString out;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == QLatin1Char('%') && i + 1 < text.size() && text[i + 1] >= QLatin1Char('1') && text[i + 1] <= QLatin1Char('9')) {
+        if (text[i] == QLatin1Char('%') && i + 1 < text.size() && text[i + 1] >= QLatin1Char('1')
+            && text[i + 1] <= QLatin1Char('9')) {
             const int n = text[i + 1].digitValue();
             out += n <= values.size() ? values[n - 1] : text.mid(i, 2);
             ++i;
@@ -68,15 +68,27 @@ const Chip *knownChip(const QString &vendor, const QString &product)
     return nullptr;
 }
 
-QJsonObject reportJson(const Report &r, const std::function<QJsonObject(const UsbDevice &)> &more, const QJsonObject &rest)
+QJsonObject reportJson(const Report &r, const std::function<QJsonObject(const UsbDevice &)> &more,
+                       const QJsonObject &rest)
 {
     QJsonArray found;
     for (const Finding &f : r.findings)
-        found.append(QJsonObject{{"code", f.code}, {"blocking", f.blocking}, {"text", f.text()}, {"fix", f.fix()}, {"args", QJsonArray::fromStringList(f.args)}, {"fixArgs", QJsonArray::fromStringList(f.fixArgs)}});
+        found.append(QJsonObject{{"code", f.code},
+                                 {"blocking", f.blocking},
+                                 {"text", f.text()},
+                                 {"fix", f.fix()},
+                                 {"args", QJsonArray::fromStringList(f.args)},
+                                 {"fixArgs", QJsonArray::fromStringList(f.fixArgs)}});
     const auto devices = [&](const QList<UsbDevice> &list) {
         QJsonArray out;
         for (const UsbDevice &d : list) {
-            QJsonObject o{{"node", d.node}, {"vendorId", d.vendorId}, {"productId", d.productId}, {"manufacturer", d.manufacturer}, {"product", d.product}, {"driver", d.driver}, {"chip", d.chip}};
+            QJsonObject o{{"node", d.node},
+                          {"vendorId", d.vendorId},
+                          {"productId", d.productId},
+                          {"manufacturer", d.manufacturer},
+                          {"product", d.product},
+                          {"driver", d.driver},
+                          {"chip", d.chip}};
             const QJsonObject extra = more(d);
             for (auto i = extra.begin(); i != extra.end(); ++i)
                 o.insert(i.key(), i.value());

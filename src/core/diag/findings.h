@@ -38,6 +38,7 @@ const Chip *knownChip(const QString &vendor, const QString &product);
 // The report's JSON: what every system tells (the conclusion, the findings, the adapters and
 // the chips without a port), with what only this system knows: `more` of each device, `rest`
 // of the whole.
-QJsonObject reportJson(const Report &r, const std::function<QJsonObject(const UsbDevice &)> &more, const QJsonObject &rest);
+QJsonObject reportJson(const Report &r, const std::function<QJsonObject(const UsbDevice &)> &more,
+                       const QJsonObject &rest);
 
 } // namespace diag

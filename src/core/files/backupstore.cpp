@@ -1,15 +1,15 @@
 #include "core/files/backupstore.h"
+#include "core/errors.h"
 #include "core/files/profile.h"
 #include "core/files/safefile.h"
 #include "core/link/frames.h"
 #include "core/params/paramtable.h"
-#include "core/errors.h"
+#include "platform/files.h"
+#include "platform/userfolders.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include "platform/files.h"
-#include "platform/userfolders.h"
 #include <algorithm>
 
 namespace backupstore {
@@ -83,9 +83,7 @@ QString unescaped(const QByteArray &field)
             continue;
         }
         const char c = field[++i];
-        out += c == 't' ? '\t' : c == 'n' ? '\n'
-                             : c == 'r'   ? '\r'
-                                          : c;
+        out += c == 't' ? '\t' : c == 'n' ? '\n' : c == 'r' ? '\r' : c;
     }
     return QString::fromUtf8(out);
 }
@@ -177,8 +175,8 @@ QList<Backup> list(const QString &folder)
         if (!time.isValid() || fileModel(model) != model || (model.size() != 4 && model != QLatin1String("controller")))
             continue;
         std::optional<Known> k;
-        if (const auto it = index.constFind(file);
-            it != index.constEnd() && it->size == info.size() && it->modified == info.lastModified().toMSecsSinceEpoch())
+        if (const auto it = index.constFind(file); it != index.constEnd() && it->size == info.size()
+                                                   && it->modified == info.lastModified().toMSecsSinceEpoch())
             k = *it;
         else
             k = examine(info);
@@ -200,7 +198,8 @@ QString create(const QString &folder, const QString &model, const QDateTime &tim
     if (folder.isEmpty()) {
         // The places leave the folder empty when the user's data folder is not known.
         const QString problem = platform::userDataFolderProblem();
-        const QString why = QStringLiteral("no home folder is known (%1)").arg(problem.isEmpty() ? QStringLiteral("HOME is not set") : problem);
+        const QString why = QStringLiteral("no home folder is known (%1)")
+                                .arg(problem.isEmpty() ? QStringLiteral("HOME is not set") : problem);
         throw InOutError(QStringLiteral("no backup folder: ") + why, why);
     }
     if (const QString failure = makeFolder(folder); !failure.isEmpty())
@@ -224,7 +223,8 @@ QString create(const QString &folder, const QString &model, const QDateTime &tim
 void prune(const QString &folder, const QString &keep)
 {
     QList<Backup> all = list(folder);
-    all.removeIf([&](const Backup &b) { return QFileInfo(b.path).absoluteFilePath() == QFileInfo(keep).absoluteFilePath(); });
+    all.removeIf(
+        [&](const Backup &b) { return QFileInfo(b.path).absoluteFilePath() == QFileInfo(keep).absoluteFilePath(); });
     for (int i = Kept - 1; i < all.size(); ++i)
         QFile::remove(all[i].path);
     removeLeftovers(folder);

@@ -1,9 +1,9 @@
 #include "core/files/history.h"
+#include "core/errors.h"
 #include "core/files/profile.h"
 #include "core/files/safefile.h"
 #include "core/link/frames.h"
 #include "core/link/session.h"
-#include "core/errors.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -55,10 +55,7 @@ QList<backupstore::Backup> ordered(const QString &folder)
     return all;
 }
 
-QString identityOf(const backupstore::Backup &b)
-{
-    return b.identity.isEmpty() ? b.model : b.identity;
-}
+QString identityOf(const backupstore::Backup &b) { return b.identity.isEmpty() ? b.model : b.identity; }
 
 // One read of the file.
 Entry readEntry(const backupstore::Backup &b)
@@ -145,14 +142,11 @@ void stamp(const QString &path, const ControllerIdentity &id, const QString &not
     update(path, entries);
 }
 
-void setNote(const QString &path, const QString &note)
-{
-    update(path, {{Section, "Note", oneLine(note)}});
-}
+void setNote(const QString &path, const QString &note) { update(path, {{Section, "Note", oneLine(note)}}); }
 
 namespace {
-QString sameAsNewestOf(const QList<backupstore::Backup> &all, const ControllerIdentity &identity, const params::ParameterSet &values,
-                       std::span<const std::uint8_t> blocks, const QString &except)
+QString sameAsNewestOf(const QList<backupstore::Backup> &all, const ControllerIdentity &identity,
+                       const params::ParameterSet &values, std::span<const std::uint8_t> blocks, const QString &except)
 {
     const QString key = identityKey(identity);
     for (const backupstore::Backup &b : all) {
@@ -201,13 +195,11 @@ QString sameAsNewest(const QString &folder, const ControllerIdentity &identity, 
     return sameAsNewestOf(ordered(folder), identity, values, blocks, except);
 }
 
-void prune(const QString &folder, const QString &keep)
-{
-    pruneOf(ordered(folder), keep);
-}
+void prune(const QString &folder, const QString &keep) { pruneOf(ordered(folder), keep); }
 
-BeforeWrite backUpBeforeWrite(const QString &folder, const ControllerIdentity &identity, const params::ParameterSet &values,
-                              std::span<const std::uint8_t> blocks, const QString &note, const QDateTime &time)
+BeforeWrite backUpBeforeWrite(const QString &folder, const ControllerIdentity &identity,
+                              const params::ParameterSet &values, std::span<const std::uint8_t> blocks,
+                              const QString &note, const QDateTime &time)
 {
     // One look at the folder for both: the new backup is the one pruning keeps anyway.
     const QList<backupstore::Backup> all = folder.isEmpty() ? QList<backupstore::Backup>() : ordered(folder);

@@ -7,8 +7,8 @@
 #pragma once
 #include "core/files/backupstore.h"
 #include "core/params/parameterset.h"
-#include <QList>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <span>
 
@@ -67,7 +67,8 @@ struct BeforeWrite {
     QString path;
     bool made = false; // a new backup; false: the newest holds these values
 };
-BeforeWrite backUpBeforeWrite(const QString &folder, const ControllerIdentity &identity, const params::ParameterSet &values,
-                              std::span<const std::uint8_t> blocks, const QString &note, const QDateTime &time);
+BeforeWrite backUpBeforeWrite(const QString &folder, const ControllerIdentity &identity,
+                              const params::ParameterSet &values, std::span<const std::uint8_t> blocks,
+                              const QString &note, const QDateTime &time);
 
 } // namespace history

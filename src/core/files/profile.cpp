@@ -1,6 +1,6 @@
 #include "core/files/profile.h"
-#include "core/files/textlines.h"
 #include "core/files/safefile.h"
+#include "core/files/textlines.h"
 
 namespace profile {
 
@@ -23,10 +23,7 @@ QByteArray sectionNameOf(const QByteArray &trimmedLine)
     return trimmedLine.mid(1, close - 1).trimmed();
 }
 
-bool isSectionLine(const QByteArray &trimmedLine)
-{
-    return trimmedLine.startsWith('[') && trimmedLine.contains(']');
-}
+bool isSectionLine(const QByteArray &trimmedLine) { return trimmedLine.startsWith('[') && trimmedLine.contains(']'); }
 
 // The name of a "name=value" line (blanks around the name dropped), or empty.
 QByteArray keyOf(const QByteArray &trimmedLine)
@@ -162,7 +159,8 @@ void placeEntries(const QList<Entry> &entries, Sections &sections, QList<QByteAr
 }
 
 // The added keys after their section's last entry, new sections at the end.
-void insertAdded(const QList<Section> &sections, QList<QByteArray> &lines_, QList<QByteArray> &endings_, qsizetype entries)
+void insertAdded(const QList<Section> &sections, QList<QByteArray> &lines_, QList<QByteArray> &endings_,
+                 qsizetype entries)
 {
     QHash<int, int> insertAfter; // line -> section whose added keys follow it
     bool newSections = false;
@@ -218,9 +216,6 @@ QByteArray Document::content() const
     return out;
 }
 
-QByteArray readFileForIndex(const QString &path)
-{
-    return safefile::readRegularFile(path, MaxFileSize).bytes;
-}
+QByteArray readFileForIndex(const QString &path) { return safefile::readRegularFile(path, MaxFileSize).bytes; }
 
 } // namespace profile

@@ -1,10 +1,10 @@
 #include "core/files/safefile.h"
 #include "core/logging.h"
+#include "platform/files.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTemporaryFile>
-#include "platform/files.h"
 #include <algorithm>
 #include <atomic>
 
@@ -13,10 +13,7 @@ namespace safefile {
 namespace {
 // Write and flush must both be checked: a buffered write that fails (a full disk) is
 // only seen by flush(), and commit() alone may still rename the short file into place.
-bool writeAll(QFileDevice &out, const QByteArray &bytes)
-{
-    return out.write(bytes) == bytes.size() && out.flush();
-}
+bool writeAll(QFileDevice &out, const QByteArray &bytes) { return out.write(bytes) == bytes.size() && out.flush(); }
 } // namespace
 
 static QString replaceUnlogged(const QString &path, const QByteArray &bytes)
@@ -39,10 +36,7 @@ static QString replaceUnlogged(const QString &path, const QByteArray &bytes)
     return syncFolder(info.absolutePath());
 }
 
-QString syncFolder(const QString &folder)
-{
-    return platform::syncFolder(folder);
-}
+QString syncFolder(const QString &folder) { return platform::syncFolder(folder); }
 
 static QString createUnlogged(const QString &path, const QByteArray &bytes, bool *nameTaken)
 {
@@ -74,9 +68,7 @@ static ReadResult readUnlogged(const QString &path, qint64 maxBytes)
     switch (platform::openRegularFile(path, f, &error)) {
     case platform::OpenStatus::Ok: break;
     case platform::OpenStatus::NotRegular: return r;
-    case platform::OpenStatus::Missing:
-        r.error = error;
-        return r;
+    case platform::OpenStatus::Missing: r.error = error; return r;
     case platform::OpenStatus::Unreadable:
         r.status = ReadStatus::Unreadable;
         r.error = error;
@@ -113,14 +105,16 @@ static ReadResult readUnlogged(const QString &path, qint64 maxBytes)
 QString replaceFile(const QString &path, const QByteArray &bytes)
 {
     QString failure = replaceUnlogged(path, bytes);
-    qCDebug(logging::files) << "replace" << path << bytes.size() << "bytes:" << (failure.isEmpty() ? QStringLiteral("done") : failure);
+    qCDebug(logging::files) << "replace" << path << bytes.size()
+                            << "bytes:" << (failure.isEmpty() ? QStringLiteral("done") : failure);
     return failure;
 }
 
 QString createNewFile(const QString &path, const QByteArray &bytes, bool *nameTaken)
 {
     QString failure = createUnlogged(path, bytes, nameTaken);
-    qCDebug(logging::files) << "create" << path << bytes.size() << "bytes:" << (failure.isEmpty() ? QStringLiteral("done") : failure);
+    qCDebug(logging::files) << "create" << path << bytes.size()
+                            << "bytes:" << (failure.isEmpty() ? QStringLiteral("done") : failure);
     return failure;
 }
 
@@ -128,10 +122,7 @@ namespace {
 std::atomic<qint64> opened{0};
 }
 
-qint64 filesRead()
-{
-    return opened.load();
-}
+qint64 filesRead() { return opened.load(); }
 
 ReadResult readRegularFile(const QString &path, qint64 maxBytes)
 {

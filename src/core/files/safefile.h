@@ -36,8 +36,8 @@ struct ReadResult {
     QString error; // the system's reason when Unreadable
 };
 
-// Reads a regular file of at most maxBytes (TooLarge above), without reserving maxBytes. Anything that is not a regular file (a FIFO,
-// a device, a socket, a folder) reads as Missing, so that it can never block the program.
+// Reads a regular file of at most maxBytes (TooLarge above), without reserving maxBytes. Anything that is not a regular
+// file (a FIFO, a device, a socket, a folder) reads as Missing, so that it can never block the program.
 ReadResult readRegularFile(const QString &path, qint64 maxBytes);
 
 // How many files readRegularFile has opened in this process so far, for the benchmarks.

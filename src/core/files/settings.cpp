@@ -27,7 +27,8 @@ ProgramSettings ProgramSettings::load(const places::Places &places)
     };
     auto flag = [&](const char *section, const QByteArray &key) {
         const QString v = get(section, key, "1").trimmed().toLower();
-        return !(v == QLatin1String("0") || v == QLatin1String("false") || v == QLatin1String("no") || v == QLatin1String("off"));
+        return !(v == QLatin1String("0") || v == QLatin1String("false") || v == QLatin1String("no")
+                 || v == QLatin1String("off"));
     };
     ProgramSettings s;
     s.confirmUnreadWrite = flag("Safety", "ConfirmUnreadWrite");

@@ -1,8 +1,8 @@
 #include "core/files/supportbundle.h"
-#include "platform/files.h"
 #include "core/files/history.h"
 #include "core/files/safefile.h"
 #include "core/link/frames.h"
+#include "platform/files.h"
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
@@ -18,15 +18,14 @@ namespace {
 // Settings and backups are small; anything larger is not what the program wrote.
 constexpr qint64 MaxFile = qint64(1024) * 1024;
 
-QByteArray lines(const QStringList &l)
-{
-    return (l.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
-}
+QByteArray lines(const QStringList &l) { return (l.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8(); }
 
 QByteArray identityText(const ControllerIdentity &id, const QString &port)
 {
-    QStringList l{QStringLiteral("Manufacturer: %1").arg(id.manufacturer), QStringLiteral("Model: %1").arg(id.model),
-                  QStringLiteral("Hardware: V%1").arg(id.hardware), QStringLiteral("Firmware: V%1").arg(id.firmware),
+    QStringList l{QStringLiteral("Manufacturer: %1").arg(id.manufacturer),
+                  QStringLiteral("Model: %1").arg(id.model),
+                  QStringLiteral("Hardware: V%1").arg(id.hardware),
+                  QStringLiteral("Firmware: V%1").arg(id.firmware),
                   QStringLiteral("Nominal voltage: %1").arg(QLatin1String(id.voltage().name)),
                   QStringLiteral("Maximum current: %1A").arg(id.maxCurrent),
                   QStringLiteral("Identity in the backups: %1").arg(history::identityKey(id))};
@@ -61,7 +60,8 @@ QList<history::Entry> newestBackups(const QString &folder, const std::optional<C
     for (const history::Controller &c : history::read(folder))
         if (!identity || c.identity == key)
             all << c.entries;
-    std::stable_sort(all.begin(), all.end(), [](const history::Entry &a, const history::Entry &b) { return a.backup.time > b.backup.time; });
+    std::stable_sort(all.begin(), all.end(),
+                     [](const history::Entry &a, const history::Entry &b) { return a.backup.time > b.backup.time; });
     return all.mid(0, BackupsKept);
 }
 
@@ -78,7 +78,8 @@ std::optional<QByteArray> fileBytes(const QString &path)
 QString platformText()
 {
     return QStringLiteral("%1 (%2 %3, %4)")
-        .arg(QSysInfo::prettyProductName(), QSysInfo::kernelType(), kernelVersion(QSysInfo::kernelVersion()), QSysInfo::currentCpuArchitecture());
+        .arg(QSysInfo::prettyProductName(), QSysInfo::kernelType(), kernelVersion(QSysInfo::kernelVersion()),
+             QSysInfo::currentCpuArchitecture());
 }
 
 // A backup without its note: the [Controller] section's Note line goes, every other byte stays.
@@ -93,7 +94,8 @@ QByteArray withoutNote(const QByteArray &bytes)
         const QByteArray bare = line.trimmed();
         if (bare.startsWith('['))
             controller = bare.compare("[Controller]", Qt::CaseInsensitive) == 0;
-        const bool note = controller && bare.left(bare.indexOf('=')).trimmed().compare("Note", Qt::CaseInsensitive) == 0;
+        const bool note =
+            controller && bare.left(bare.indexOf('=')).trimmed().compare("Note", Qt::CaseInsensitive) == 0;
         if (!note)
             out += line;
         start = end;
@@ -119,7 +121,8 @@ diag::Report sharedCheck(diag::Report r)
     }
     // The findings that name a process: its name and its PID go, what helps stays.
     static const QRegularExpression pid(QStringLiteral("(^|PID |kill )\\d+$"));
-    static const QStringList naming{QStringLiteral("held-by"), QStringLiteral("brltty-claims"), QStringLiteral("stale-lock")};
+    static const QStringList naming{QStringLiteral("held-by"), QStringLiteral("brltty-claims"),
+                                    QStringLiteral("stale-lock")};
     for (diag::Finding &f : r.findings) {
         if (!naming.contains(f.code))
             continue;
@@ -183,7 +186,8 @@ QString shortenHome(const QString &text, const QString &home)
         return text;
     QString pattern;
     for (const QChar c : std::as_const(h))
-        pattern += (c == QLatin1Char('/') || c == QLatin1Char('\\')) ? QStringLiteral("[/\\\\]") : QRegularExpression::escape(QString(c));
+        pattern += (c == QLatin1Char('/') || c == QLatin1Char('\\')) ? QStringLiteral("[/\\\\]")
+                                                                     : QRegularExpression::escape(QString(c));
     // Not inside a longer name on either side: "/home/anna" and "/mnt/home/ann" are not it.
     static const QString NameChar = QStringLiteral("[A-Za-z0-9._\\-]");
     QRegularExpression re(QStringLiteral("(?<!%1|[/\\\\])%2(?!%1)").arg(NameChar, pattern));
@@ -205,13 +209,16 @@ QList<ziparchive::Entry> entries(const Sources &s)
     };
 
     add(QStringLiteral("version.txt"),
-        lines({QStringLiteral("Program: %1 %2").arg(s.program, s.version), QStringLiteral("Qt: %1").arg(QLatin1String(qVersion())),
+        lines({QStringLiteral("Program: %1 %2").arg(s.program, s.version),
+               QStringLiteral("Qt: %1").arg(QLatin1String(qVersion())),
                QStringLiteral("Platform: %1").arg(platformText()),
-               QStringLiteral("Mode: %1").arg(s.places.portableMode() ? QStringLiteral("portable") : QStringLiteral("installed")),
+               QStringLiteral("Mode: %1")
+                   .arg(s.places.portableMode() ? QStringLiteral("portable") : QStringLiteral("installed")),
                QStringLiteral("Made: %1").arg(s.time.toString(Qt::ISODate))}),
         QStringLiteral("the program's version, Qt's, the system and when this bundle was made"));
     if (s.identity)
-        add(QStringLiteral("controller.txt"), identityText(*s.identity, s.port), QStringLiteral("the connected controller's identity"));
+        add(QStringLiteral("controller.txt"), identityText(*s.identity, s.port),
+            QStringLiteral("the connected controller's identity"));
     else
         missing << QStringLiteral("no controller was connected: no identity");
     if (s.pages)
@@ -219,24 +226,30 @@ QList<ziparchive::Entry> entries(const Sources &s)
             QStringLiteral("the values in the window's pages (maybe edited, not written), as a parameter file"));
     if (s.controller && !s.controllerBlocks.isEmpty())
         add(QStringLiteral("controller.el"), setFile(*s.controller, s.controllerBlocks),
-            QStringLiteral("the controller's values as last read (or written and acknowledged) since Connect, those blocks only, as a parameter file"));
+            QStringLiteral("the controller's values as last read (or written and acknowledged) since Connect, those "
+                           "blocks only, as a parameter file"));
     else
         missing << QStringLiteral("no values were read from a controller");
     const QList<history::Entry> backups = newestBackups(s.places.backupDir, s.identity);
     for (const history::Entry &e : backups)
         if (const std::optional<QByteArray> bytes = fileBytes(e.backup.path))
-            add(QStringLiteral("backups/%1").arg(e.backup.path.section(QLatin1Char('/'), -1)), s.allNotes ? *bytes : withoutNote(*bytes),
-                (e.first ? QStringLiteral("a backup, the controller's first (its values as they came)") : QStringLiteral("a backup"))
+            add(QStringLiteral("backups/%1").arg(e.backup.path.section(QLatin1Char('/'), -1)),
+                s.allNotes ? *bytes : withoutNote(*bytes),
+                (e.first ? QStringLiteral("a backup, the controller's first (its values as they came)")
+                         : QStringLiteral("a backup"))
                     + (s.allNotes && !e.note.isEmpty() ? QStringLiteral(", with its note") : QString()));
     if (backups.isEmpty())
-        missing << (s.identity ? QStringLiteral("this controller has no backups") : QStringLiteral("there are no backups"));
+        missing << (s.identity ? QStringLiteral("this controller has no backups")
+                               : QStringLiteral("there are no backups"));
     if (s.traffic)
-        add(QStringLiteral("traffic.txt"), lines(*s.traffic), QStringLiteral("every frame of the session over the line (time, direction, meaning, bytes)"));
+        add(QStringLiteral("traffic.txt"), lines(*s.traffic),
+            QStringLiteral("every frame of the session over the line (time, direction, meaning, bytes)"));
     else
         missing << QStringLiteral("no traffic log: nothing went over the line in this run");
     if (s.check) {
         const diag::Report check = sharedCheck(*s.check);
-        add(QStringLiteral("check.txt"), withoutPids(check.text()), QStringLiteral("the connection check: what it found and what helps"));
+        add(QStringLiteral("check.txt"), withoutPids(check.text()),
+            QStringLiteral("the connection check: what it found and what helps"));
         add(QStringLiteral("check.json"), QJsonDocument(withoutPids(check.toJson())).toJson(QJsonDocument::Indented),
             QStringLiteral("the same for machines"));
     } else {
@@ -248,21 +261,25 @@ QList<ziparchive::Entry> entries(const Sources &s)
         add(QStringLiteral("user-settings.ini"), *settings, QStringLiteral("the user's own settings (their keys win)"));
 
     QStringList readme{
-        QStringLiteral("Support bundle of %1 %2, made %3.").arg(s.program, s.version, s.time.toString(Qt::ISODate)), QString(),
-        QStringLiteral("What is in it:"), QStringLiteral("  %1  this file").arg(QStringLiteral("README.txt").leftJustified(28))};
+        QStringLiteral("Support bundle of %1 %2, made %3.").arg(s.program, s.version, s.time.toString(Qt::ISODate)),
+        QString(), QStringLiteral("What is in it:"),
+        QStringLiteral("  %1  this file").arg(QStringLiteral("README.txt").leftJustified(28))};
     readme << listed;
     if (!missing.isEmpty()) {
         readme << QString() << QStringLiteral("What was not there to take:");
         for (const QString &m : std::as_const(missing))
             readme << QStringLiteral("  ") + m;
     }
-    readme << QString() << QStringLiteral("What is never in it: no other file of the computer, no environment variables, no names")
+    readme << QString()
+           << QStringLiteral("What is never in it: no other file of the computer, no environment variables, no names")
            << QStringLiteral("or PIDs of programs, no parameter files other than the backups above, no screenshots, no")
            << QStringLiteral("groups of the user but those owning a port checked, no build string of the kernel (its")
            << QStringLiteral("version only). Every path of the user's home folder is written as ~, the login name as")
            << QStringLiteral("<user>, the machine's name as <machine>.")
-           << (s.allNotes ? QStringLiteral("The backups keep their notes, as asked.")
-                          : QStringLiteral("The backups' notes (bikes, customers) are left out; ask for all notes to include them."));
+           << (s.allNotes
+                   ? QStringLiteral("The backups keep their notes, as asked.")
+                   : QStringLiteral(
+                       "The backups' notes (bikes, customers) are left out; ask for all notes to include them."));
     out.prepend(ziparchive::Entry{QStringLiteral("README.txt"), lines(readme)});
 
     for (ziparchive::Entry &e : out) {
@@ -270,7 +287,8 @@ QList<ziparchive::Entry> entries(const Sources &s)
         QStringDecoder utf8(QStringDecoder::Utf8);
         const QString text = utf8(e.bytes);
         const auto shared = [&](const QString &t) {
-            return replaceName(replaceName(shortenHome(t, s.home), s.user, QStringLiteral("<user>")), s.machine, QStringLiteral("<machine>"));
+            return replaceName(replaceName(shortenHome(t, s.home), s.user, QStringLiteral("<user>")), s.machine,
+                               QStringLiteral("<machine>"));
         };
         e.bytes = utf8.hasError() ? shared(QString::fromLatin1(e.bytes)).toLatin1() : shared(text).toUtf8();
     }

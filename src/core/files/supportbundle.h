@@ -7,10 +7,10 @@
 // customers' bikes) stay out unless asked for. Nothing else of the machine goes in.
 #pragma once
 #include "core/diag/doctor.h"
+#include "core/files/ziparchive.h"
 #include "core/link/session.h"
 #include "core/params/parameterset.h"
 #include "core/paths/places.h"
-#include "core/files/ziparchive.h"
 #include <QDateTime>
 #include <QList>
 #include <QString>

@@ -3,8 +3,7 @@
 #pragma once
 #include <QByteArrayView>
 
-template <typename Fn>
-void forEachLine(QByteArrayView text, Fn fn) // fn(line, lineEnd)
+template <typename Fn> void forEachLine(QByteArrayView text, Fn fn) // fn(line, lineEnd)
 {
     qsizetype start = 0;
     const qsizetype n = text.size();

@@ -48,7 +48,8 @@ std::optional<QByteArray> deflated(const QByteArray &bytes)
 
 bool validName(const QString &name)
 {
-    if (name.isEmpty() || name.startsWith(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.contains(QLatin1Char(':')))
+    if (name.isEmpty() || name.startsWith(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))
+        || name.contains(QLatin1Char(':')))
         return false;
     for (const QString &part : name.split(QLatin1Char('/')))
         if (part.isEmpty() || part == QLatin1String("..") || part == QLatin1String("."))

@@ -1,9 +1,9 @@
 #include "core/lang/langfiles.h"
-#include "core/logging.h"
+#include "core/files/safefile.h"
 #include "core/files/textlines.h"
 #include "core/lang/captiontable.h"
+#include "core/logging.h"
 #include "core/params/wholenumber.h"
-#include "core/files/safefile.h"
 #include <QDir>
 #include <QHash>
 #include <QMutex>
@@ -19,7 +19,8 @@ constexpr qint64 MaxLanguageFileSize = qint64(4) * 1024 * 1024;
 // file's own mark is dropped when it is read), so a text reads the same when read again.
 QString utf8Text(const QByteArray &bytes)
 {
-    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom | QStringDecoder::Flag::Stateless);
+    QStringDecoder decode(QStringDecoder::Utf8,
+                          QStringDecoder::Flag::ConvertInitialBom | QStringDecoder::Flag::Stateless);
     return decode(bytes);
 }
 
@@ -196,8 +197,8 @@ QString uiText(const places::Places &places, const char *key, int languageIndex)
 
 QString ReadHelpText(const places::Places &places, int languageIndex, int number)
 {
-    const QString file = number < 100 ? QStringLiteral("nr%1.txt").arg(number)
-                                      : QStringLiteral("faq_nr%1.txt").arg(number - 100);
+    const QString file =
+        number < 100 ? QStringLiteral("nr%1.txt").arg(number) : QStringLiteral("faq_nr%1.txt").arg(number - 100);
     return blockText(readTextFile(languagePath(places, languageIndex, file)));
 }
 

@@ -4,10 +4,7 @@
 namespace {
 // A copy of the bytes' own size: what a read appended may share the read's whole buffer
 // (64 KiB on Linux), which every keeper of the chunk (the traffic log, the session) would hold on to.
-QByteArray ownCopy(const QByteArray &bytes)
-{
-    return QByteArray(bytes.constData(), bytes.size());
-}
+QByteArray ownCopy(const QByteArray &bytes) { return QByteArray(bytes.constData(), bytes.size()); }
 } // namespace
 
 std::optional<QByteArray> Chunker::takeFull()
@@ -26,7 +23,4 @@ QByteArray Chunker::end()
     return chunk;
 }
 
-QByteArray Chunker::take()
-{
-    return ownCopy(std::exchange(pending_, QByteArray()));
-}
+QByteArray Chunker::take() { return ownCopy(std::exchange(pending_, QByteArray())); }

@@ -13,14 +13,9 @@ struct TComm::Line {
     QTimer gap;
 };
 
-TComm::TComm(QObject *parent)
-    : TComm(makeLinePump(), parent)
-{
-}
+TComm::TComm(QObject *parent) : TComm(makeLinePump(), parent) {}
 
-TComm::TComm(std::unique_ptr<LinePump> pump, QObject *parent)
-    : QObject(parent)
-    , line_(std::make_unique<Line>())
+TComm::TComm(std::unique_ptr<LinePump> pump, QObject *parent) : QObject(parent), line_(std::make_unique<Line>())
 {
     Line &l = *line_;
     l.pump = std::move(pump);
@@ -32,25 +27,13 @@ TComm::TComm(std::unique_ptr<LinePump> pump, QObject *parent)
     connect(l.pump.get(), &LinePump::failed, this, &TComm::lose);
 }
 
-TComm::~TComm()
-{
-    line_->pump->close();
-}
+TComm::~TComm() { line_->pump->close(); }
 
-bool TComm::isOpen() const
-{
-    return line_->pump->isOpen();
-}
+bool TComm::isOpen() const { return line_->pump->isOpen(); }
 
-bool TComm::receiving() const
-{
-    return !line_->chunk.pending().isEmpty();
-}
+bool TComm::receiving() const { return !line_->chunk.pending().isEmpty(); }
 
-QByteArray TComm::pendingBytes() const
-{
-    return line_->chunk.pending();
-}
+QByteArray TComm::pendingBytes() const { return line_->chunk.pending(); }
 
 QByteArray TComm::takePending()
 {

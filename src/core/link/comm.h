@@ -27,20 +27,15 @@ public:
 
     using std::runtime_error::runtime_error;
     CommError(const char *what, Reason reason, const QString &device, const QString &group, const QString &detail)
-        : std::runtime_error(what)
-        , reason(reason)
-        , device(device)
-        , group(group)
-        , detail(detail)
-    {
-    }
+        : std::runtime_error(what), reason(reason), device(device), group(group), detail(detail)
+    {}
 
     Reason reason = Reason::Other;
-    QString device;                // the device path
-    QString group;                 // the group that owns the device (Denied)
-    diag::Finding advice;          // Denied: what helps, as the connection check words it (diag/rights.h)
-    QString detail;                // the system's own words
-    QString holder;                // Busy: the program that has the port open ("minicom (PID 4242)"), when it can be seen
+    QString device;       // the device path
+    QString group;        // the group that owns the device (Denied)
+    diag::Finding advice; // Denied: what helps, as the connection check words it (diag/rights.h)
+    QString detail;       // the system's own words
+    QString holder;       // Busy: the program that has the port open ("minicom (PID 4242)"), when it can be seen
     bool servicesMayClaim = false; // Busy: this system has services that take new adapters (ModemManager, brltty)
 };
 

@@ -30,8 +30,7 @@ public:
     constexpr std::uint8_t block() const { return block_; }
 
 private:
-    constexpr explicit BlockScope(std::uint8_t block)
-        : block_(block) {}
+    constexpr explicit BlockScope(std::uint8_t block) : block_(block) {}
     std::uint8_t block_;
 };
 

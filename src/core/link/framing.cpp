@@ -4,10 +4,7 @@
 namespace framing {
 
 namespace {
-std::uint8_t at(const QByteArray &b, int i)
-{
-    return std::uint8_t(b[i]);
-}
+std::uint8_t at(const QByteArray &b, int i) { return std::uint8_t(b[i]); }
 
 // The sum rule a data frame's byte n+2 fits, if any.
 std::optional<DataRule> sumFitted(const QByteArray &b, int n)
@@ -29,15 +26,9 @@ std::optional<AckRule> thirdFitted(const QByteArray &b)
     return std::nullopt;
 }
 
-Match taken(int length, const char *learned = nullptr)
-{
-    return {Verdict::Taken, length, "", learned};
-}
+Match taken(int length, const char *learned = nullptr) { return {Verdict::Taken, length, "", learned}; }
 
-Match damaged(const char *why)
-{
-    return {Verdict::Damaged, 0, why, nullptr};
-}
+Match damaged(const char *why) { return {Verdict::Damaged, 0, why, nullptr}; }
 
 // Two trailers in a row that fit the same checkable rule make it the controller's.
 template <typename Rule>
@@ -180,9 +171,6 @@ int AnswerFraming::dataLength(std::uint8_t code) const
     return frames::blockLength(code) + (data_ == DataRule::NoSum || !checking_ ? 2 : 3);
 }
 
-int AnswerFraming::ackLength() const
-{
-    return ack_ == AckRule::TwoBytes || !checking_ ? 2 : 3;
-}
+int AnswerFraming::ackLength() const { return ack_ == AckRule::TwoBytes || !checking_ ? 2 : 3; }
 
 } // namespace framing

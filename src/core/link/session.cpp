@@ -1,35 +1,24 @@
 #include "core/link/session.h"
+#include "core/link/frames.h"
 #include "core/logging.h"
 #include <algorithm>
-#include "core/link/frames.h"
 
 namespace {
-int slot(std::uint8_t block)
-{
-    return block - frames::BasicCode;
-}
+int slot(std::uint8_t block) { return block - frames::BasicCode; }
 
-QString chars(const QByteArray &bytes, int from, int count)
-{
-    return QString::fromLatin1(bytes.mid(from, count));
-}
+QString chars(const QByteArray &bytes, int from, int count) { return QString::fromLatin1(bytes.mid(from, count)); }
 } // namespace
 
 const VoltageClass &ControllerIdentity::voltage() const
 {
     static constexpr VoltageClass Classes[] = {
-        {"24V", 24, 24, 18, 22},
-        {"36V", 36, 36, 28, 32},
-        {"48V", 48, 48, 38, 43},
-        {"60V", 60, 60, 48, 55},
-        {"24-48V", 24, 48, 18, 43},
-        {"24-60V", 24, 60, 18, 55},
+        {"24V", 24, 24, 18, 22}, {"36V", 36, 36, 28, 32},    {"48V", 48, 48, 38, 43},
+        {"60V", 60, 60, 48, 55}, {"24-48V", 24, 48, 18, 43}, {"24-60V", 24, 60, 18, 55},
     };
     return Classes[std::clamp(voltageClass, 0, int(std::size(Classes)) - 1)];
 }
 
-ControllerSession::ControllerSession(QObject *parent)
-    : QObject(parent)
+ControllerSession::ControllerSession(QObject *parent) : QObject(parent)
 {
     retry_.setInterval(RetryMs);
     stepTimer_.setSingleShot(true);
@@ -55,7 +44,9 @@ ControllerSession::ControllerSession(QObject *parent)
             return;
         }
         // Silent at the identity asked for before a write: the write's first block has not gone.
-        const std::uint8_t block = awaited_ == frames::IdentityCode ? (writeScope_.isAll() ? frames::BasicCode : writeScope_.block()) : awaited_;
+        const std::uint8_t block = awaited_ == frames::IdentityCode
+                                       ? (writeScope_.isAll() ? frames::BasicCode : writeScope_.block())
+                                       : awaited_;
         if (!rx_.isEmpty())
             emit lineNote(QStringLiteral("only part of the answer came"));
         endTransfer();
@@ -220,7 +211,8 @@ void ControllerSession::restartPort()
         comm_.StartComm();
     } catch (const CommError &e) {
         // The adapter pulled between two answers: its port is gone, which is a lost line.
-        handleLost(e.reason == CommError::Reason::Missing ? QStringLiteral("the device went away") : QString::fromUtf8(e.what()));
+        handleLost(e.reason == CommError::Reason::Missing ? QStringLiteral("the device went away")
+                                                          : QString::fromUtf8(e.what()));
     }
 }
 
@@ -236,7 +228,8 @@ void ControllerSession::setPending(PendingRequest state, std::uint8_t awaited)
     rejected_ = 0;
     unsure_.clear();
     // As if the block's request had just gone out: its answer is awaited.
-    phase_ = state == PendingRequest::BlockRead || state == PendingRequest::FlashRead ? Phase::Requesting : Phase::Writing;
+    phase_ =
+        state == PendingRequest::BlockRead || state == PendingRequest::FlashRead ? Phase::Requesting : Phase::Writing;
     rx_.clear();
     awaiting_ = true;
     if (answerTimeoutMs_ > 0)
@@ -455,10 +448,7 @@ std::optional<QByteArray> ControllerSession::snapshot(std::uint8_t block) const
     return snapshot_[slot(block)];
 }
 
-void ControllerSession::forgetSnapshot()
-{
-    snapshot_ = {};
-}
+void ControllerSession::forgetSnapshot() { snapshot_ = {}; }
 
 // Whether bytes are (the start of) the identity this connection's controller gave: its code
 // and every field it carries. Its length byte, the bytes after its fields and what trailed it
@@ -545,8 +535,8 @@ void ControllerSession::dispatch(const QByteArray &chunk)
 // and anything that does not check out wait for the silence as always.
 void ControllerSession::checkLastByte()
 {
-    if (!endAtLastByte_ || silenceOnly_ || !framing_.checking() || !awaiting_ || phase_ == Phase::Idle || phase_ == Phase::Abandoned
-        || awaited_ == frames::IdentityCode || !rx_.isEmpty() || rejected_ > 0)
+    if (!endAtLastByte_ || silenceOnly_ || !framing_.checking() || !awaiting_ || phase_ == Phase::Idle
+        || phase_ == Phase::Abandoned || awaited_ == frames::IdentityCode || !rx_.isEmpty() || rejected_ > 0)
         return;
     const bool reading = awaitsData();
     if (reading ? !framing_.dataRule() : !framing_.ackRule())
@@ -576,7 +566,8 @@ void ControllerSession::sendMoreThanFrames()
 // acknowledgement.
 bool ControllerSession::awaitsData() const
 {
-    return phase_ == Phase::Requesting || phase_ == Phase::Rechecking || phase_ == Phase::Verifying || phase_ == Phase::Settling;
+    return phase_ == Phase::Requesting || phase_ == Phase::Rechecking || phase_ == Phase::Verifying
+           || phase_ == Phase::Settling;
 }
 
 void ControllerSession::handleChunk(const QByteArray &chunk)
@@ -629,7 +620,8 @@ void ControllerSession::process()
                 takeIdentity(frame);
                 return;
             }
-            if (connectsOwed_ > 0 && rx_.size() < idLength && plausibleIdentity(rx_.left(idLength).leftJustified(idLength, ' ')))
+            if (connectsOwed_ > 0 && rx_.size() < idLength
+                && plausibleIdentity(rx_.left(idLength).leftJustified(idLength, ' ')))
                 return; // the rest of it may still come
         }
         if (phase_ == Phase::Idle || phase_ == Phase::Abandoned || !awaiting_ || awaited_ == frames::IdentityCode) {
@@ -693,7 +685,8 @@ void ControllerSession::process()
         rx_.clear();
         // Bytes behind an answer that taught nothing: it is not known where that answer ended.
         unsure_.clear();
-        reject(block, reading, answer, first == frames::IdentityCode ? "an identity nobody asked for" : "not the block asked for");
+        reject(block, reading, answer,
+               first == frames::IdentityCode ? "an identity nobody asked for" : "not the block asked for");
         return;
     }
 }
@@ -719,7 +712,8 @@ void ControllerSession::takeUnsure(const QByteArray &frame)
     }
     unsure_.clear();
     framing_.learnNoSum();
-    emit lineNote(QStringLiteral("this controller's framing: %1").arg(QLatin1String(framing::ruleText(framing::DataRule::NoSum))));
+    emit lineNote(QStringLiteral("this controller's framing: %1")
+                      .arg(QLatin1String(framing::ruleText(framing::DataRule::NoSum))));
     if (pieces_)
         emit lineNote(QStringLiteral("the answer arrived in pieces"));
     take(frame, true);
@@ -747,7 +741,8 @@ void ControllerSession::reject(std::uint8_t block, bool reading, const QByteArra
     // The same answer twice from a controller whose framing is not known yet: it frames its
     // answers in a way of its own. Otherwise the line damages them.
     const bool unframed = !framing_.dataRule() && framing_.checking() && frame == rejectedFrame_;
-    emit lineNote(QStringLiteral("answer for block %1 not taken again (%2)").arg(block, 2, 16, QLatin1Char('0')).arg(reason));
+    emit lineNote(
+        QStringLiteral("answer for block %1 not taken again (%2)").arg(block, 2, 16, QLatin1Char('0')).arg(reason));
     endTransfer();
     noteBusy();
     if (unframed)

@@ -146,7 +146,10 @@ public:
     const framing::AnswerFraming &framing() const { return framing_; }
     // Bytes of the answer to a read (data) or a write (acknowledgement) of the block, as this
     // controller frames it.
-    int answerLength(bool read, std::uint8_t block) const { return read ? framing_.dataLength(block) : framing_.ackLength(); }
+    int answerLength(bool read, std::uint8_t block) const
+    {
+        return read ? framing_.dataLength(block) : framing_.ackLength();
+    }
     // Each acknowledged write is read back and compared byte for byte before it counts
     // (writeAccepted); a difference ends the transfer with verifyMismatch.
     void setVerifyAfterWrite(bool on) { verifyAfterWrite_ = on; }
@@ -294,10 +297,10 @@ private:
     std::array<std::optional<QByteArray>, 3> snapshot_;
     std::array<QByteArray, 3> lastWritten_; // the bytes of the write under way, frozen at its start
     bool reportedBusy_ = false;
-    bool awaiting_ = false;          // a request went out and its answer has not come (also in Abandoned)
-    int rejected_ = 0;               // answers to the current request that failed their check
-    QByteArray rejectedFrame_;       // ...the first of them
-    QByteArray unsure_;              // a data frame with nothing after its data, while no rule is known: asked for again
+    bool awaiting_ = false;    // a request went out and its answer has not come (also in Abandoned)
+    int rejected_ = 0;         // answers to the current request that failed their check
+    QByteArray rejectedFrame_; // ...the first of them
+    QByteArray unsure_;        // a data frame with nothing after its data, while no rule is known: asked for again
     QList<std::uint8_t> framesSent_; // the blocks whose write frame went out in the current write
     QByteArray rx_;                  // bytes gathered for the awaited answer
     bool pieces_ = false;            // ...that came in more than one chunk

@@ -36,8 +36,9 @@ QString TrafficLog::meaning(bool sent, const QByteArray &bytes)
     }
     const std::uint8_t first = std::uint8_t(bytes[0]);
     if (first == frames::IdentityCode)
-        return bytes.size() >= frames::IdentityLength ? QStringLiteral("identity")
-                                                      : QStringLiteral("identity, cut short (%1 bytes)").arg(bytes.size());
+        return bytes.size() >= frames::IdentityLength
+                   ? QStringLiteral("identity")
+                   : QStringLiteral("identity, cut short (%1 bytes)").arg(bytes.size());
     const QString name = QString::fromLatin1(params::sectionName(first));
     const int n = frames::blockLength(first);
     if (name.isEmpty())
@@ -60,7 +61,8 @@ QString TrafficLog::line(const TrafficEntry &entry)
         return QStringLiteral("%1  note      %2").arg(entry.time.toString(QStringLiteral("HH:mm:ss.zzz")), entry.note);
     // The meaning before the bytes: a long frame's bytes do not push it out of sight.
     return QStringLiteral("%1  %2  %3  %4")
-        .arg(entry.time.toString(QStringLiteral("HH:mm:ss.zzz")), entry.sent ? QStringLiteral("sent    ") : QStringLiteral("received"),
+        .arg(entry.time.toString(QStringLiteral("HH:mm:ss.zzz")),
+             entry.sent ? QStringLiteral("sent    ") : QStringLiteral("received"),
              meaning(entry.sent, entry.bytes).leftJustified(40), QString::fromLatin1(entry.bytes.toHex(' ')));
 }
 

@@ -16,10 +16,7 @@ struct TrafficEntry {
 class TrafficLog
 {
 public:
-    explicit TrafficLog(int capacity = 10000)
-        : capacity_(capacity)
-    {
-    }
+    explicit TrafficLog(int capacity = 10000) : capacity_(capacity) {}
 
     void add(const QTime &time, bool sent, const QByteArray &bytes);
     void addNote(const QTime &time, const QString &note);

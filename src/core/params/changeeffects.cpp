@@ -36,10 +36,7 @@ constexpr TextRow EnglishTexts[] = {
 // Block codes and the keys whose effects are worded here.
 constexpr std::uint8_t Basic = 0x52, Throttle = 0x54;
 
-bool is(const params::Parameter &p, const char *key)
-{
-    return std::strcmp(p.key, key) == 0;
-}
+bool is(const params::Parameter &p, const char *key) { return std::strcmp(p.key, key) == 0; }
 
 // "1 kW", "1.5 kW" from 1000 W on (in half kilowatts: "about"), "850 W" (tens) below.
 QString power(qint64 watts, const Texts &text)
@@ -71,10 +68,7 @@ QString valuesText(const params::ShownValue &a, const params::ShownValue &b)
 }
 
 // The number of a value that is a plain number; nothing for a list entry like the display's.
-std::optional<qint64> numberOf(const params::ParameterSet &set, int parameter)
-{
-    return set.shown(parameter).number;
-}
+std::optional<qint64> numberOf(const params::ParameterSet &set, int parameter) { return set.shown(parameter).number; }
 
 QString legalReason(const params::ParameterSet &after, int parameter, const guards::Region *region, const Texts &text)
 {
@@ -136,10 +130,7 @@ QString effectOf(const params::ParameterSet &before, const params::ParameterSet 
 
 } // namespace
 
-QString Effect::line(const QString &name) const
-{
-    return QStringLiteral("%1 %2: %3").arg(name, values, effect);
-}
+QString Effect::line(const QString &name) const { return QStringLiteral("%1 %2: %3").arg(name, values, effect); }
 
 QList<Effect> effects(const params::ParameterSet &before, const params::ParameterSet &after,
                       const ControllerIdentity *identity, const guards::Region *region, const Texts &text)

@@ -8,18 +8,19 @@ namespace guards {
 namespace {
 // The sources are listed in the README too.
 constexpr Region Regions[] = {
-    {"eu", "EU pedelec rule", 25, 6,
-     "Regulation (EU) No 168/2013, Art. 2(2)(h); walk assist up to 6 km/h: EN 15194"},
+    {"eu", "EU pedelec rule", 25, 6, "Regulation (EU) No 168/2013, Art. 2(2)(h); walk assist up to 6 km/h: EN 15194"},
     {"uk", "UK pedelec rule", 25, 6,
      "The Electrically Assisted Pedal Cycles Regulations 1983 as amended by SI 2015/24"},
     {"us-20", "US class 1 and 2 (20 mph)", 32, 32,
      "15 U.S.C. 2085 (low-speed electric bicycles); state three-class laws, e.g. California Vehicle Code 312.5"},
     {"us-28", "US class 3 (28 mph)", 45, 32,
-     "State three-class laws, e.g. California Vehicle Code 312.5 (class 3: assist to 28 mph); throttle to 20 mph as class 2"},
+     "State three-class laws, e.g. California Vehicle Code 312.5 (class 3: assist to 28 mph); throttle to 20 mph as "
+     "class 2"},
     {"au", "Australian pedelec rule", 25, 6,
      "Vehicle Standard (Australian Design Rule - Definitions and Vehicle Categories) 2005, pedalec to EN 15194"},
     {"ca", "Canadian power-assisted bicycle rule (32 km/h)", 32, 32,
-     "Motor Vehicle Safety Regulations C.R.C. c. 1038, s. 2 \"power-assisted bicycle\"; provincial rules such as Ontario Reg. 369/09"},
+     "Motor Vehicle Safety Regulations C.R.C. c. 1038, s. 2 \"power-assisted bicycle\"; provincial rules such as "
+     "Ontario Reg. 369/09"},
 };
 
 constexpr std::uint8_t B = frames::BasicCode, P = frames::PedalAssistCode, T = frames::ThrottleCode;
@@ -27,7 +28,8 @@ constexpr std::uint8_t B = frames::BasicCode, P = frames::PedalAssistCode, T = f
 QString name(int parameter)
 {
     const params::Parameter &p = params::Parameters[parameter];
-    return QStringLiteral("%1/%2 (%3)").arg(QLatin1String(params::sectionName(p.block)), QLatin1String(p.key), QLatin1String(p.name));
+    return QStringLiteral("%1/%2 (%3)")
+        .arg(QLatin1String(params::sectionName(p.block)), QLatin1String(p.key), QLatin1String(p.name));
 }
 
 std::optional<qint64> number(const params::ParameterSet &set, int parameter)
@@ -36,17 +38,20 @@ std::optional<qint64> number(const params::ParameterSet &set, int parameter)
     return v ? std::optional<qint64>(*v) : std::nullopt;
 }
 
-void speed(QList<Warning> &out, const params::ParameterSet &set, std::uint8_t block, int limit, const Region &r, const char *what)
+void speed(QList<Warning> &out, const params::ParameterSet &set, std::uint8_t block, int limit, const Region &r,
+           const char *what)
 {
     if (limit <= 0)
         return;
     const int i = params::ParameterSet::indexOf(block, "SL");
     const int index = set.value(i).index;
     if (index == 0) {
-        out.append({Warning::LimitByDisplay, i, 0, 0, limit, -1, &r,
-                    QStringLiteral("%1 is left to the display: the program cannot tell whether %2 keeps to the %3 (%4 up to %5 km/h)")
-                        .arg(name(i), QLatin1String(what), QLatin1String(r.rule), QLatin1String(what))
-                        .arg(limit)});
+        out.append(
+            {Warning::LimitByDisplay, i, 0, 0, limit, -1, &r,
+             QStringLiteral(
+                 "%1 is left to the display: the program cannot tell whether %2 keeps to the %3 (%4 up to %5 km/h)")
+                 .arg(name(i), QLatin1String(what), QLatin1String(r.rule), QLatin1String(what))
+                 .arg(limit)});
         return;
     }
     if (index < 0)
@@ -62,10 +67,7 @@ void speed(QList<Warning> &out, const params::ParameterSet &set, std::uint8_t bl
 }
 } // namespace
 
-std::span<const Region> regions()
-{
-    return Regions;
-}
+std::span<const Region> regions() { return Regions; }
 
 const Region *region(const QString &code)
 {
@@ -111,8 +113,10 @@ QList<Warning> plausible(const params::ParameterSet &set, const VoltageClass *vo
     // Levels 1 to 9 each at least as strong as the one below (level 0 is "no assist").
     for (const char *row : {"ALC", "ALBP"}) {
         for (int level = 1; level <= 9; ++level) {
-            const int below = params::ParameterSet::indexOf(B, QByteArray(row).append(QByteArray::number(level - 1)).constData());
-            const int here = params::ParameterSet::indexOf(B, QByteArray(row).append(QByteArray::number(level)).constData());
+            const int below =
+                params::ParameterSet::indexOf(B, QByteArray(row).append(QByteArray::number(level - 1)).constData());
+            const int here =
+                params::ParameterSet::indexOf(B, QByteArray(row).append(QByteArray::number(level)).constData());
             const auto a = number(set, below), b = number(set, here);
             if (a && b && *b < *a)
                 out.append({Warning::LevelFalls, here, *b, *a, 100, below, nullptr,
@@ -154,7 +158,8 @@ std::optional<Sensing> sensingOf(const params::ParameterSet &set)
 
 QString changeText(const params::ParameterSet &before, const params::ParameterSet &set, int parameter)
 {
-    return QStringLiteral("%1 changes from %2 to %3").arg(name(parameter), before.shown(parameter).display(), set.shown(parameter).display());
+    return QStringLiteral("%1 changes from %2 to %3")
+        .arg(name(parameter), before.shown(parameter).display(), set.shown(parameter).display());
 }
 } // namespace
 
@@ -167,9 +172,17 @@ QList<Warning> sensing(const params::ParameterSet &before, const params::Paramet
     const int wd = params::ParameterSet::indexOf(B, "WD"), smm = params::ParameterSet::indexOf(B, "SMM"),
               sms = params::ParameterSet::indexOf(B, "SMS");
     if (was->model != now->model)
-        out.append({Warning::SensingSource, smm, 0, 0, 0, -1, r, QStringLiteral("%1: the speed then comes from another sensor, and what a speed limit then means cannot be worked out; "
-                                                                                "check the speed on a test ride against a GPS device or a bike computer")
-                                                                     .arg(changeText(before, set, smm)),
+        out.append({Warning::SensingSource,
+                    smm,
+                    0,
+                    0,
+                    0,
+                    -1,
+                    r,
+                    QStringLiteral("%1: the speed then comes from another sensor, and what a speed limit then means "
+                                   "cannot be worked out; "
+                                   "check the speed on a test ride against a GPS device or a bike computer")
+                        .arg(changeText(before, set, smm)),
                     {smm}});
     QList<int> changed;
     QStringList changes;
@@ -184,7 +197,8 @@ QList<Warning> sensing(const params::ParameterSet &before, const params::Paramet
     if (changed.isEmpty() || num == den)
         return out;
     const auto rides = [&](int limit) { return (2 * qint64(limit) * num + den) / (2 * den); }; // rounded
-    const QString lead = changes.join(QStringLiteral(" and ")) + QStringLiteral(": on the wheel and speed sensor of the previous setting, ");
+    const QString lead = changes.join(QStringLiteral(" and "))
+                         + QStringLiteral(": on the wheel and speed sensor of the previous setting, ");
     bool displaySaid = false;
     for (std::uint8_t block : {P, T}) {
         const int i = params::ParameterSet::indexOf(block, "SL");
@@ -192,19 +206,28 @@ QList<Warning> sensing(const params::ParameterSet &before, const params::Paramet
         if (index > 0) {
             const int kmh = index + 14;
             out.append({Warning::SensingLimit, i, rides(kmh), kmh, kmh, -1, r,
-                        lead + QStringLiteral("%1 at %2 km/h then rides at about %3 km/h").arg(name(i)).arg(kmh).arg(rides(kmh)), changed});
+                        lead
+                            + QStringLiteral("%1 at %2 km/h then rides at about %3 km/h")
+                                  .arg(name(i))
+                                  .arg(kmh)
+                                  .arg(rides(kmh)),
+                        changed});
         } else if (index == 0 && !displaySaid) {
             displaySaid = true;
             const int example = r ? r->assistKmh : 25;
             out.append({Warning::SensingDisplay, i, rides(example), example, example, -1, r,
-                        lead + QStringLiteral("a limit of %1 km/h set on the display then rides at about %2 km/h").arg(example).arg(rides(example)),
+                        lead
+                            + QStringLiteral("a limit of %1 km/h set on the display then rides at about %2 km/h")
+                                  .arg(example)
+                                  .arg(rides(example)),
                         changed});
         }
     }
     return out;
 }
 
-QList<Warning> check(const params::ParameterSet &set, const Region *r, const VoltageClass *voltage, const params::ParameterSet *before)
+QList<Warning> check(const params::ParameterSet &set, const Region *r, const VoltageClass *voltage,
+                     const params::ParameterSet *before)
 {
     return legal(set, r) + (before ? sensing(*before, set, r) : QList<Warning>()) + plausible(set, voltage);
 }

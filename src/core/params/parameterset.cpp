@@ -2,8 +2,8 @@
 #include "core/files/profile.h"
 #include "core/files/safefile.h"
 #include "core/files/textexport.h"
-#include "core/link/frames.h"
 #include "core/lang/captiontable.h"
+#include "core/link/frames.h"
 #include "core/params/wholenumber.h"
 #include <QFileInfo>
 #include <algorithm>
@@ -57,20 +57,11 @@ EncodedBlock ParameterSet::block(std::uint8_t block) const
     return encodeBlock(block, [this](const Parameter &p) { return values_[&p - Parameters.data()]; });
 }
 
-LoadReport ParameterSet::load(const QString &path)
-{
-    return loadContent(profile::readFileForIndex(path), false);
-}
+LoadReport ParameterSet::load(const QString &path) { return loadContent(profile::readFileForIndex(path), false); }
 
-LoadReport ParameterSet::loadPresent(const QString &path)
-{
-    return loadContent(profile::readFileForIndex(path), true);
-}
+LoadReport ParameterSet::loadPresent(const QString &path) { return loadContent(profile::readFileForIndex(path), true); }
 
-LoadReport ParameterSet::loadPresentContent(const QByteArray &content)
-{
-    return loadContent(content, true);
-}
+LoadReport ParameterSet::loadPresentContent(const QByteArray &content) { return loadContent(content, true); }
 
 LoadReport ParameterSet::loadContent(const QByteArray &content, bool keepMissing)
 {
@@ -88,10 +79,12 @@ LoadReport ParameterSet::loadContent(const QByteArray &content, bool keepMissing
         if (text && !overLong)
             value = parseWholeNumber(QString::fromLatin1(*text));
         if (!value)
-            report.problems.append({i, text ? FileProblem::Unreadable : FileProblem::Missing,
-                                    !text      ? QString()
-                                    : overLong ? QString::fromLatin1(text->left(16)) + QStringLiteral("... (longer than %1 characters)").arg(profile::MaxValueLength)
-                                               : QString::fromLatin1(*text)});
+            report.problems.append(
+                {i, text ? FileProblem::Unreadable : FileProblem::Missing,
+                 !text      ? QString()
+                 : overLong ? QString::fromLatin1(text->left(16))
+                                  + QStringLiteral("... (longer than %1 characters)").arg(profile::MaxValueLength)
+                            : QString::fromLatin1(*text)});
         if (!value && keepMissing)
             continue;
         const int v = value.value_or(p.fileDefault);
@@ -112,14 +105,13 @@ qint64 ParameterSet::stored(int parameter) const
     return storedAsIndex(p) ? values_[parameter].index : toWholeNumber(values_[parameter].text);
 }
 
-void ParameterSet::save(const QString &path) const
-{
-    save(path, frames::Blocks);
-}
+void ParameterSet::save(const QString &path) const { save(path, frames::Blocks); }
 
 QByteArray ParameterSet::fileContent(const QByteArray &original, std::span<const std::uint8_t> blocks) const
 {
-    const auto wanted = [&](const Parameter &p) { return std::find(blocks.begin(), blocks.end(), p.block) != blocks.end(); };
+    const auto wanted = [&](const Parameter &p) {
+        return std::find(blocks.begin(), blocks.end(), p.block) != blocks.end();
+    };
     QList<profile::Entry> entries;
     for (int i = 0; i < int(Parameters.size()); ++i)
         if (wanted(Parameters[i]))
@@ -133,9 +125,7 @@ void ParameterSet::save(const QString &path, std::span<const std::uint8_t> block
 {
     // Every value is checked before the file is touched.
     (void)fileContent({}, blocks);
-    const auto cannotWrite = [&](const QString &reason) {
-        return InOutError(InOutError::Action::Write, path, reason);
-    };
+    const auto cannotWrite = [&](const QString &reason) { return InOutError(InOutError::Action::Write, path, reason); };
     const QFileInfo info(path);
     if (info.fileName().isEmpty())
         throw cannotWrite(QStringLiteral("no file name"));

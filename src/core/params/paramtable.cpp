@@ -1,6 +1,6 @@
 #include "core/params/paramtable.h"
-#include "core/params/wholenumber.h"
 #include "core/link/frames.h"
+#include "core/params/wholenumber.h"
 
 namespace params {
 
@@ -65,10 +65,7 @@ const char *sectionName(std::uint8_t block)
     }
 }
 
-int pageIndex(std::uint8_t block)
-{
-    return block - B;
-}
+int pageIndex(std::uint8_t block) { return block - B; }
 
 namespace {
 
@@ -147,10 +144,7 @@ int decodePosition(const Parameter &p, int b)
 
 } // namespace
 
-EncodeError encodeError(const Parameter &p, const FieldValue &v)
-{
-    return encodeOne(p, v).error;
-}
+EncodeError encodeError(const Parameter &p, const FieldValue &v) { return encodeOne(p, v).error; }
 
 EncodedBlock encodeBlock(std::uint8_t block, const FieldReader &read)
 {
@@ -202,7 +196,8 @@ QString listEntry(const Parameter &p, int index)
     const QString byDisplay = QStringLiteral("By Display's Command");
     switch (p.coding) {
     case Coding::WheelDiameter:
-        return index == WheelDiameter700C ? QStringLiteral("700C") : QString::number(index < WheelDiameter700C ? 16 + index : 15 + index);
+        return index == WheelDiameter700C ? QStringLiteral("700C")
+                                          : QString::number(index < WheelDiameter700C ? 16 + index : 15 + index);
     case Coding::SpeedMeterModel: return QLatin1String(Meters[index]);
     case Coding::Position: return QLatin1String(p.listSize == 4 ? Pedals[index] : Modes[index]);
     case Coding::AssistLevel: return index == 0 ? byDisplay : QString::number(index - 1);

@@ -1,10 +1,10 @@
 #include "core/params/presets.h"
 #include "core/files/safefile.h"
-#include "core/link/frames.h"
 #include "core/lang/langfiles.h"
+#include "core/lang/shownname.h"
+#include "core/link/frames.h"
 #include "core/link/session.h"
 #include "core/params/wholenumber.h"
-#include "core/lang/shownname.h"
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
@@ -104,7 +104,8 @@ void checkValues(Preset &preset, QStringList &problems)
             continue; // the controller's own limit is checked when the preset meets one
         const qint64 v = preset.values.stored(i);
         if (v < check.min || v > check.max)
-            problems << QStringLiteral("%1=%2 is outside %3 to %4").arg(keyName(i)).arg(v).arg(check.min).arg(check.max);
+            problems
+                << QStringLiteral("%1=%2 is outside %3 to %4").arg(keyName(i)).arg(v).arg(check.min).arg(check.max);
     }
 }
 
@@ -117,10 +118,7 @@ QStringList languageFolders()
     return out;
 }
 
-bool knownLanguage(const QString &folder)
-{
-    return languageFolders().contains(folder);
-}
+bool knownLanguage(const QString &folder) { return languageFolders().contains(folder); }
 
 } // namespace
 
@@ -130,7 +128,8 @@ Words Preset::words(const QString &languageFolder) const
     const auto own = translated.constFind(languageFolder);
     if (own == translated.constEnd())
         return out;
-    for (auto [mine, given] : {std::pair{&out.title, &own->title}, {&out.description, &own->description}, {&out.author, &own->author}})
+    for (auto [mine, given] :
+         {std::pair{&out.title, &own->title}, {&out.description, &own->description}, {&out.author, &own->author}})
         if (!given->isEmpty())
             *mine = *given;
     return out;
@@ -171,12 +170,14 @@ LoadResult load(const QString &path)
                     continue;
                 }
                 if (!knownLanguage(language)) {
-                    problems << where + QStringLiteral("%1 names no language of the program (%2)").arg(QString::fromUtf8(line.key), languageFolders().join(QStringLiteral(", ")));
+                    problems << where
+                                    + QStringLiteral("%1 names no language of the program (%2)")
+                                          .arg(QString::fromUtf8(line.key),
+                                               languageFolders().join(QStringLiteral(", ")));
                     continue;
                 }
                 Words &w = preset.translated[language];
-                (key == "title" ? w.title : key == "description" ? w.description
-                                                                 : w.author) = text;
+                (key == "title" ? w.title : key == "description" ? w.description : w.author) = text;
                 continue;
             }
             if (key == "title")
@@ -191,7 +192,10 @@ LoadResult load(const QString &path)
                 preset.voltages = splitList(line.value);
             else if (key == "maxcurrent") {
                 if (!readCurrents(line.value, preset.minCurrent, preset.maxCurrent))
-                    problems << where + QStringLiteral("MaxCurrent takes amperes, one number or a range such as 15-25, not \"%1\"").arg(text);
+                    problems << where
+                                    + QStringLiteral(
+                                          "MaxCurrent takes amperes, one number or a range such as 15-25, not \"%1\"")
+                                          .arg(text);
             } else
                 problems << where + QStringLiteral("unknown entry %1 in [Preset]").arg(QString::fromUtf8(line.key));
             continue;
@@ -203,7 +207,9 @@ LoadResult load(const QString &path)
         }
         const int i = params::ParameterSet::indexOf(*block, line.key.constData());
         if (i < 0) {
-            problems << where + QStringLiteral("unknown key %1 in [Preset %2]").arg(QString::fromUtf8(line.key), QLatin1String(params::sectionName(*block)));
+            problems << where
+                            + QStringLiteral("unknown key %1 in [Preset %2]")
+                                  .arg(QString::fromUtf8(line.key), QLatin1String(params::sectionName(*block)));
             continue;
         }
         if (preset.parameters.contains(i)) {
@@ -212,14 +218,16 @@ LoadResult load(const QString &path)
         }
         const std::optional<qint32> v = parseWholeNumber(QString::fromUtf8(line.value));
         if (!v) {
-            problems << where + QStringLiteral("%1: \"%2\" is no number").arg(keyName(i), QString::fromUtf8(line.value));
+            problems << where
+                            + QStringLiteral("%1: \"%2\" is no number").arg(keyName(i), QString::fromUtf8(line.value));
             continue;
         }
         const params::Parameter &p = params::Parameters[i];
         const bool isList = params::ParameterSet::storedAsIndex(p);
         params::ParameterSet one;
         one.set(i, isList ? params::FieldValue{QString(), *v} : params::FieldValue{QString::number(*v), -1});
-        if ((isList && (*v < 0 || *v >= p.listSize)) || params::encodeError(p, one.value(i)) != params::EncodeError::None) {
+        if ((isList && (*v < 0 || *v >= p.listSize))
+            || params::encodeError(p, one.value(i)) != params::EncodeError::None) {
             problems << where + QStringLiteral("%1=%2 is outside what the controller takes").arg(keyName(i)).arg(*v);
             continue;
         }
@@ -237,10 +245,7 @@ LoadResult load(const QString &path)
     return result;
 }
 
-QString shippedFolder(const places::Places &places)
-{
-    return places.dataDir + QStringLiteral("presets/");
-}
+QString shippedFolder(const places::Places &places) { return places.dataDir + QStringLiteral("presets/"); }
 
 QString userFolder(const places::Places &places)
 {
@@ -251,7 +256,8 @@ namespace {
 QStringList presetFiles(const QString &folder)
 {
     QStringList out;
-    const QStringList names = QDir(folder).entryList({QStringLiteral("*") + QLatin1String(Suffix)}, QDir::Files | QDir::Readable, QDir::Name);
+    const QStringList names =
+        QDir(folder).entryList({QStringLiteral("*") + QLatin1String(Suffix)}, QDir::Files | QDir::Readable, QDir::Name);
     for (const QString &n : names)
         out << folder + n;
     return out;
@@ -267,7 +273,8 @@ QList<Preset> list(const places::Places &places, QStringList *refused)
             LoadResult r = load(file);
             if (!r.preset) {
                 if (refused)
-                    *refused << QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(file), r.problems.join(QStringLiteral("; ")));
+                    *refused << QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(file),
+                                                             r.problems.join(QStringLiteral("; ")));
                 continue;
             }
             r.preset->shipped = folder == folders[0];
@@ -303,21 +310,32 @@ QStringList misfits(const Preset &preset, const ControllerIdentity &identity)
 {
     QStringList out;
     if (!preset.models.isEmpty() && !preset.models.contains(identity.model, Qt::CaseInsensitive))
-        out << QStringLiteral("it is made for the models %1, the controller is a %2").arg(preset.models.join(QStringLiteral(", ")), lang::shownName(identity.model));
+        out << QStringLiteral("it is made for the models %1, the controller is a %2")
+                   .arg(preset.models.join(QStringLiteral(", ")), lang::shownName(identity.model));
     const QString volts = QString::fromLatin1(identity.voltage().name);
     if (!preset.voltages.isEmpty() && !preset.voltages.contains(volts, Qt::CaseInsensitive))
-        out << QStringLiteral("it is made for %1 controllers, this one is %2").arg(preset.voltages.join(QStringLiteral(", ")), volts);
+        out << QStringLiteral("it is made for %1 controllers, this one is %2")
+                   .arg(preset.voltages.join(QStringLiteral(", ")), volts);
     if (preset.maxCurrent > 0 && (identity.maxCurrent < preset.minCurrent || identity.maxCurrent > preset.maxCurrent))
-        out << QStringLiteral("it is made for controllers of %1 to %2 A, this one has %3 A").arg(preset.minCurrent).arg(preset.maxCurrent).arg(identity.maxCurrent);
+        out << QStringLiteral("it is made for controllers of %1 to %2 A, this one has %3 A")
+                   .arg(preset.minCurrent)
+                   .arg(preset.maxCurrent)
+                   .arg(identity.maxCurrent);
     const int lc = params::ParameterSet::indexOf(frames::BasicCode, "LC");
     if (preset.parameters.contains(lc) && preset.values.stored(lc) > identity.maxCurrent)
-        out << QStringLiteral("Basic/LC=%1 A is above the controller's maximum current of %2 A").arg(preset.values.stored(lc)).arg(identity.maxCurrent);
+        out << QStringLiteral("Basic/LC=%1 A is above the controller's maximum current of %2 A")
+                   .arg(preset.values.stored(lc))
+                   .arg(identity.maxCurrent);
     const int lbp = params::ParameterSet::indexOf(frames::BasicCode, "LBP");
     if (preset.parameters.contains(lbp)) {
         const qint64 v = preset.values.stored(lbp);
         const VoltageClass &c = identity.voltage();
         if (v < c.lowestCutoff || v > c.highestCutoff)
-            out << QStringLiteral("Basic/LBP=%1 V is outside %2 to %3 V, the low-battery range of a %4 controller").arg(v).arg(c.lowestCutoff).arg(c.highestCutoff).arg(volts);
+            out << QStringLiteral("Basic/LBP=%1 V is outside %2 to %3 V, the low-battery range of a %4 controller")
+                       .arg(v)
+                       .arg(c.lowestCutoff)
+                       .arg(c.highestCutoff)
+                       .arg(volts);
     }
     return out;
 }

@@ -12,7 +12,8 @@ std::optional<qint32> parseWholeNumber(const QString &text, bool allowHex)
         ++i;
     }
     int base = 10;
-    if (allowHex && i < n && (text[i] == QLatin1Char('$') || text[i] == QLatin1Char('x') || text[i] == QLatin1Char('X'))) {
+    if (allowHex && i < n
+        && (text[i] == QLatin1Char('$') || text[i] == QLatin1Char('x') || text[i] == QLatin1Char('X'))) {
         base = 16;
         ++i;
     } else if (allowHex && i + 1 < n && text[i] == QLatin1Char('0')

@@ -1,9 +1,9 @@
 // Whole-number text as the program reads it everywhere (fields, parameter files, language.txt):
 // optional leading blanks, optional sign, decimal digits or hex digits after "$", "x" or "0x".
 #pragma once
+#include "core/errors.h"
 #include <QString>
 #include <optional>
-#include "core/errors.h"
 
 std::optional<qint32> parseWholeNumber(const QString &text, bool allowHex = true);
 

@@ -40,10 +40,7 @@ QString defaultBackupDir()
     return userFolder(QStandardPaths::GenericDataLocation) + QStringLiteral("backups/");
 }
 
-bool isInside(const QString &path, const QString &dir)
-{
-    return !dir.isEmpty() && path.startsWith(dir);
-}
+bool isInside(const QString &path, const QString &dir) { return !dir.isEmpty() && path.startsWith(dir); }
 } // namespace
 
 Places Places::portable(const QString &programDir, const QString &backupDir)

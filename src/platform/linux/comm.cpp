@@ -1,8 +1,8 @@
 // The Linux byte pump: the port is a QSerialPort, with a second descriptor of it watched for
 // hang-up and end of file, which QSerialPort does not always report.
+#include "core/link/comm.h"
 #include "core/diag/doctor.h"
 #include "core/diag/findings.h"
-#include "core/link/comm.h"
 #include "core/link/linepump.h"
 #include "core/logging.h"
 #include "noderights.h"
@@ -29,21 +29,26 @@ QString portDevicePath(const QString &name)
 QString describeOpenFailure(const CommError &e)
 {
     switch (e.reason) {
-    case CommError::Reason::Missing: return QStringLiteral("%1: no such port; plug in the adapter or check the name").arg(e.device);
+    case CommError::Reason::Missing:
+        return QStringLiteral("%1: no such port; plug in the adapter or check the name").arg(e.device);
     case CommError::Reason::Denied:
         // The connection check's words when joining the port's group is not what helps.
         if (!e.advice.code.isEmpty() && e.advice.code != QLatin1String("not-in-group"))
             return e.advice.text() + QLatin1Char(' ') + e.advice.fix();
-        return QStringLiteral("%1: permission denied; the port belongs to the group \"%2\": sudo usermod -aG %2 $USER, then log out and in")
+        return QStringLiteral("%1: permission denied; the port belongs to the group \"%2\": sudo usermod -aG %2 $USER, "
+                              "then log out and in")
             .arg(e.device, e.group);
     case CommError::Reason::Busy:
-        return e.holder.isEmpty() ? QStringLiteral("%1: busy, another program has it open").arg(e.device)
-                                  : QStringLiteral("%1: busy, %2 %3 it open")
-                                        .arg(e.device, e.holder, e.holder.contains(QLatin1Char(',')) ? QStringLiteral("have") : QStringLiteral("has"));
+        return e.holder.isEmpty()
+                   ? QStringLiteral("%1: busy, another program has it open").arg(e.device)
+                   : QStringLiteral("%1: busy, %2 %3 it open")
+                         .arg(e.device, e.holder,
+                              e.holder.contains(QLatin1Char(',')) ? QStringLiteral("have") : QStringLiteral("has"));
     case CommError::Reason::NotSerial: return QStringLiteral("%1: not a serial device").arg(e.device);
     case CommError::Reason::Other: break;
     }
-    return QStringLiteral("%1: cannot be opened: %2").arg(e.device, e.detail.isEmpty() ? QString::fromUtf8(e.what()) : e.detail);
+    return QStringLiteral("%1: cannot be opened: %2")
+        .arg(e.device, e.detail.isEmpty() ? QString::fromUtf8(e.what()) : e.detail);
 }
 
 namespace {
@@ -242,7 +247,4 @@ void SerialPortPump::portError(QSerialPort::SerialPortError error)
 }
 } // namespace
 
-std::unique_ptr<LinePump> makeLinePump()
-{
-    return std::make_unique<SerialPortPump>();
-}
+std::unique_ptr<LinePump> makeLinePump() { return std::make_unique<SerialPortPump>(); }

@@ -3,10 +3,7 @@
 #include <cstdio>
 #include <unistd.h>
 
-bool platform::stderrIsTerminal()
-{
-    return ::isatty(STDERR_FILENO) != 0;
-}
+bool platform::stderrIsTerminal() { return ::isatty(STDERR_FILENO) != 0; }
 
 namespace {
 // A terminal here shows the bytes in the locale's encoding: UTF-8 goes out as it is.

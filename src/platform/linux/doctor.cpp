@@ -1,16 +1,16 @@
 #include "core/diag/findings.h"
-#include "noderights.h"
 #include "core/lang/shownname.h"
+#include "noderights.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QSet>
 #include <algorithm>
-#include <optional>
 #include <cerrno>
 #include <cstring>
 #include <grp.h>
+#include <optional>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -22,30 +22,36 @@ namespace {
 
 // The texts of the findings only this check makes.
 constexpr FindingText FindingTexts[] = {
-    {"no-port", "The port %1 does not exist.", "Plug in the adapter and choose the port it gets, usually ttyUSB0 or ttyACM0."},
+    {"no-port", "The port %1 does not exist.",
+     "Plug in the adapter and choose the port it gets, usually ttyUSB0 or ttyACM0."},
     {"not-serial", "%1 is not a serial port.", "Choose the adapter's port, usually ttyUSB0 or ttyACM0."},
     {"no-driver", "The adapter %1 (%2) is plugged in, but no driver has taken it: it gets no port.",
      "Load its driver with the command: %1 - then unplug the adapter and plug it in again."},
     {"no-tty", "The adapter %1 (%2) is plugged in, but it has no port (driver: %3).",
      "Unplug the adapter and plug it in again. If it still gets no port, the kernel's messages say why: %1"},
     {"brltty-claims", "brltty, the service for Braille displays, takes the adapter %1 (%2) for itself.",
-     "If you use no Braille display, remove brltty with the command: %1 - then unplug the adapter and plug it in again."},
+     "If you use no Braille display, remove brltty with the command: %1 - then unplug the adapter and plug it in "
+     "again."},
     {"not-in-group", "You may not open %1: it belongs to the group \"%2\", and you are not in it.",
      "Add yourself to the group with the command: %1 - then log out and log in again."},
-    {"group-not-in-session", "You may not open %1 yet: you are in the group \"%2\", but this login began before you were added.",
+    {"group-not-in-session",
+     "You may not open %1 yet: you are in the group \"%2\", but this login began before you were added.",
      "Log out and log in again, or restart the computer."},
     {"denied", "You may not open %1 (owner %2, group %3, %4).",
-     "Give yourself access with the command: %1 - it lasts until the adapter is plugged in again; the program's udev rule "
+     "Give yourself access with the command: %1 - it lasts until the adapter is plugged in again; the program's udev "
+     "rule "
      "(60-qrdcontroller.rules) gives it for good."},
     {"held-by", "%1 is in use by %2 (PID %3).", "Close that program, or end it with the command: %1"},
     {"modemmanager", "ModemManager has %1 open: it tries every new serial adapter as a modem.",
-     "Stop it with the command: %1 - the program's udev rule (60-qrdcontroller.rules) keeps it away from the adapter for good."},
-    {"stale-lock", "The lock file %1 is left over from a program that has ended (PID %2).", "Remove it with the command: %1"},
+     "Stop it with the command: %1 - the program's udev rule (60-qrdcontroller.rules) keeps it away from the adapter "
+     "for good."},
+    {"stale-lock", "The lock file %1 is left over from a program that has ended (PID %2).",
+     "Remove it with the command: %1"},
 };
 
 // Processes that have a terminal open for their user: the ones a rider may have left running.
-const char *const TerminalPrograms[] = {"minicom", "picocom", "screen", "cu", "tio", "putty", "gtkterm", "cutecom",
-                                        "moserial", "microcom", "socat", "tmux"};
+const char *const TerminalPrograms[] = {"minicom", "picocom", "screen",   "cu",       "tio",   "putty",
+                                        "gtkterm", "cutecom", "moserial", "microcom", "socat", "tmux"};
 
 // A small file, read only when it is a regular file: a FIFO in place of a lock file must not
 // hold the check up.
@@ -57,10 +63,7 @@ QByteArray readSmall(const QString &path, qint64 max = qint64(64) * 1024)
     return f.open(QIODevice::ReadOnly) ? f.read(max) : QByteArray();
 }
 
-QString readWord(const QString &path)
-{
-    return QString::fromUtf8(readSmall(path, 4096)).trimmed();
-}
+QString readWord(const QString &path) { return QString::fromUtf8(readSmall(path, 4096)).trimmed(); }
 
 // A process's name (its comm), as a person may read it: any user can name a process, a line
 // feed or a terminal's escape sequence included.
@@ -72,17 +75,12 @@ QString processName(const QString &commPath)
     return lang::shownName(QString::fromUtf8(bytes));
 }
 
-QString baseName(const QString &path)
-{
-    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
-}
+QString baseName(const QString &path) { return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1); }
 
 // "crw-rw----"
 QString modeText(mode_t mode)
 {
-    QString s = S_ISCHR(mode)   ? QStringLiteral("c")
-                : S_ISDIR(mode) ? QStringLiteral("d")
-                                : QStringLiteral("-");
+    QString s = S_ISCHR(mode) ? QStringLiteral("c") : S_ISDIR(mode) ? QStringLiteral("d") : QStringLiteral("-");
     const mode_t bits[] = {S_IRUSR, S_IWUSR, S_IXUSR, S_IRGRP, S_IWGRP, S_IXGRP, S_IROTH, S_IWOTH, S_IXOTH};
     const char letters[] = "rwxrwxrwx";
     for (int i = 0; i < 9; ++i)
@@ -92,7 +90,8 @@ QString modeText(mode_t mode)
 
 // The user and group databases through their reentrant calls: the check runs beside the GUI
 // thread, which asks them too.
-template <typename Entry, typename Key, typename Call> std::optional<Entry> lookUp(Call call, Key key, std::vector<char> &buffer)
+template <typename Entry, typename Key, typename Call>
+std::optional<Entry> lookUp(Call call, Key key, std::vector<char> &buffer)
 {
     buffer.resize(4096);
     for (;;) {
@@ -194,7 +193,8 @@ QList<std::pair<qint64, QString>> processes(const QString &procDir)
 QString usbDeviceOf(const QString &path, const QString &sysfs)
 {
     const QString top = QFileInfo(sysfs).canonicalFilePath();
-    for (QString p = QFileInfo(path).canonicalFilePath(); p.size() > top.size() && p.startsWith(top); p = QFileInfo(p).path())
+    for (QString p = QFileInfo(path).canonicalFilePath(); p.size() > top.size() && p.startsWith(top);
+         p = QFileInfo(p).path())
         if (QFileInfo::exists(p + QStringLiteral("/idVendor")))
             return p;
     return {};
@@ -311,10 +311,7 @@ bool mayRemove(const QString &file)
     return !(d.st_mode & S_ISVTX) || (::stat(QFile::encodeName(file).constData(), &f) == 0 && f.st_uid == ::geteuid());
 }
 
-QString pidText(qint64 pid)
-{
-    return QString::number(pid);
-}
+QString pidText(qint64 pid) { return QString::number(pid); }
 
 QString holderKind(const QString &command)
 {
@@ -341,8 +338,7 @@ public:
         , session_(sessionGroupIds())
         , database_(databaseGroupIds(groups_, user_))
         , processes_(processes(roots.proc))
-    {
-    }
+    {}
 
     const Roots &roots() const { return roots_; }
     const QList<GroupEntry> &groups() const { return groups_; }
@@ -356,14 +352,18 @@ public:
         return std::any_of(processes_.begin(), processes_.end(), [&](const auto &p) { return p.second == command; });
     }
     bool alive(qint64 pid) const { return pid > 0 && QFileInfo::exists(roots_.proc + QLatin1Char('/') + pidText(pid)); }
-    QString command(qint64 pid) const { return processName(roots_.proc + QLatin1Char('/') + pidText(pid) + QStringLiteral("/comm")); }
+    QString command(qint64 pid) const
+    {
+        return processName(roots_.proc + QLatin1Char('/') + pidText(pid) + QStringLiteral("/comm"));
+    }
     QString sys(const QString &relative) const { return roots_.sysfs + QLatin1Char('/') + relative; }
 
     // The device path of a port name: "ttyUSB0" is in the device folder; a name with a slash is
     // a path, relative to the working folder when it does not start with one.
     QString devicePath(const QString &name) const
     {
-        return name.contains(QLatin1Char('/')) ? QFileInfo(name).absoluteFilePath() : roots_.dev + QLatin1Char('/') + name;
+        return name.contains(QLatin1Char('/')) ? QFileInfo(name).absoluteFilePath()
+                                               : roots_.dev + QLatin1Char('/') + name;
     }
 
     QStringList brlttyRules() const
@@ -470,7 +470,8 @@ QList<LockFile> findLocks(const Machine &m, const QString &node)
                 continue;
             // /var/lock is often a link to /run/lock: one file, reported once.
             const QString real = QFileInfo(path).canonicalFilePath();
-            if (std::any_of(out.begin(), out.end(), [&](const LockFile &l) { return QFileInfo(l.path).canonicalFilePath() == real; }))
+            if (std::any_of(out.begin(), out.end(),
+                            [&](const LockFile &l) { return QFileInfo(l.path).canonicalFilePath() == real; }))
                 continue;
             LockFile l;
             l.path = path;
@@ -502,7 +503,8 @@ NodeState inspect(const Machine &m, const QString &path)
     n.holders = scanHolders(path, m.roots().proc);
     n.locks = findLocks(m, path);
     for (const LockFile &l : std::as_const(n.locks)) {
-        if (!l.alive || std::any_of(n.holders.begin(), n.holders.end(), [&](const Holder &h) { return h.pid == l.pid; }))
+        if (!l.alive
+            || std::any_of(n.holders.begin(), n.holders.end(), [&](const Holder &h) { return h.pid == l.pid; }))
             continue;
         Holder h;
         h.pid = l.pid;
@@ -548,7 +550,8 @@ QList<Finding> nodeFindings(const Machine &m, const NodeState &n)
     if (!n.serial)
         return {finding("not-serial", {n.path})};
     if (!n.accessible)
-        out << rightsFinding(NodeRights{n.path, n.owner, n.group, n.mode, gid, n.permissions, m.inSession(gid), m.inDatabase(gid), m.user()});
+        out << rightsFinding(NodeRights{n.path, n.owner, n.group, n.mode, gid, n.permissions, m.inSession(gid),
+                                        m.inDatabase(gid), m.user()});
     for (const Holder &h : n.holders) {
         // The far end of a pseudo-terminal (the virtual controller) holds it open without
         // taking it; one that also locks it is using it.
@@ -557,10 +560,12 @@ QList<Finding> nodeFindings(const Machine &m, const NodeState &n)
         if (h.command == QLatin1String("ModemManager"))
             out << finding("modemmanager", {n.path}, {QStringLiteral("sudo systemctl stop ModemManager")});
         else if (h.command == QLatin1String("brltty"))
-            out << finding("brltty-claims", {n.path, QStringLiteral("PID %1").arg(h.pid)}, {QStringLiteral("sudo apt remove brltty")});
+            out << finding("brltty-claims", {n.path, QStringLiteral("PID %1").arg(h.pid)},
+                           {QStringLiteral("sudo apt remove brltty")});
         else
             out << finding("held-by", {n.path, h.command.isEmpty() ? QStringLiteral("?") : h.command, pidText(h.pid)},
-                           {QStringLiteral("%1kill %2").arg(h.othersProcess ? QStringLiteral("sudo ") : QString(), pidText(h.pid))});
+                           {QStringLiteral("%1kill %2")
+                                .arg(h.othersProcess ? QStringLiteral("sudo ") : QString(), pidText(h.pid))});
     }
     for (const LockFile &l : n.locks)
         if (!l.alive)
@@ -585,17 +590,11 @@ bool blocks(const QList<Finding> &findings)
     return std::any_of(findings.begin(), findings.end(), [](const Finding &f) { return f.blocking; });
 }
 
-QJsonArray strings(const QStringList &list)
-{
-    return QJsonArray::fromStringList(list);
-}
+QJsonArray strings(const QStringList &list) { return QJsonArray::fromStringList(list); }
 
 } // namespace
 
-std::span<const FindingText> systemFindingTexts()
-{
-    return FindingTexts;
-}
+std::span<const FindingText> systemFindingTexts() { return FindingTexts; }
 
 QList<GroupEntry> readGroupFile(const QString &path)
 {
@@ -722,7 +721,8 @@ QList<Holder> scanHolders(const QString &devicePath, const QString &procDir)
         h.otherEnd = master;
         h.locked = locking.contains(h.pid);
         struct stat owner {};
-        h.othersProcess = ::stat(QFile::encodeName(dir).constData(), &owner) == 0 && owner.st_uid != ::getuid() && ::getuid() != 0;
+        h.othersProcess =
+            ::stat(QFile::encodeName(dir).constData(), &owner) == 0 && owner.st_uid != ::getuid() && ::getuid() != 0;
         out << h;
     }
     return out;
@@ -733,7 +733,8 @@ QStringList portHolders(const QString &devicePath, const QString &procDir)
     QStringList out;
     for (const Holder &h : scanHolders(devicePath, procDir))
         if (!h.self)
-            out << QStringLiteral("%1 (PID %2)").arg(h.command.isEmpty() ? QStringLiteral("?") : h.command, pidText(h.pid));
+            out << QStringLiteral("%1 (PID %2)")
+                       .arg(h.command.isEmpty() ? QStringLiteral("?") : h.command, pidText(h.pid));
     return out;
 }
 
@@ -812,9 +813,11 @@ QStringList Report::facts() const
             continue;
         }
         out << QStringLiteral("Port %1: %2, owner %3, group %4, %5")
-                   .arg(n.path, n.serial ? QStringLiteral("a character device") : QStringLiteral("not a character device"),
+                   .arg(n.path,
+                        n.serial ? QStringLiteral("a character device") : QStringLiteral("not a character device"),
                         n.owner, n.group, n.mode);
-        out << QStringLiteral("  you (%1) may read and write it: %2").arg(user, n.accessible ? QStringLiteral("yes") : QStringLiteral("no"));
+        out << QStringLiteral("  you (%1) may read and write it: %2")
+                   .arg(user, n.accessible ? QStringLiteral("yes") : QStringLiteral("no"));
         QStringList holders;
         for (const Holder &h : n.holders) {
             QString s = QStringLiteral("%1 (PID %2)%3")
@@ -828,17 +831,20 @@ QStringList Report::facts() const
                 s += QStringLiteral(", by its lock file");
             holders << s;
         }
-        out << QStringLiteral("  open in: %1").arg(holders.isEmpty() ? QStringLiteral("no other program") : holders.join(QStringLiteral("; ")));
+        out << QStringLiteral("  open in: %1")
+                   .arg(holders.isEmpty() ? QStringLiteral("no other program") : holders.join(QStringLiteral("; ")));
         for (const LockFile &l : n.locks)
             out << QStringLiteral("  lock file %1: PID %2, %3")
-                       .arg(l.path, pidText(l.pid), l.alive ? QStringLiteral("running") : QStringLiteral("ended (stale)"));
+                       .arg(l.path, pidText(l.pid),
+                            l.alive ? QStringLiteral("running") : QStringLiteral("ended (stale)"));
     }
     out << (adapters.isEmpty() ? QStringLiteral("USB serial adapters: none") : QStringLiteral("USB serial adapters:"));
     for (const UsbDevice &d : adapters)
         out << QStringLiteral("  %1: %2 %3 (%4), serial number %5, driver %6")
                    .arg(d.node, d.id(), d.product.isEmpty() ? d.chip : d.product,
                         d.manufacturer.isEmpty() ? QStringLiteral("no maker named") : d.manufacturer,
-                        d.serial.isEmpty() ? QStringLiteral("none") : d.serial, d.driver.isEmpty() ? QStringLiteral("none") : d.driver);
+                        d.serial.isEmpty() ? QStringLiteral("none") : d.serial,
+                        d.driver.isEmpty() ? QStringLiteral("none") : d.driver);
     if (!portless.isEmpty())
         out << QStringLiteral("USB serial chips without a port:");
     for (const UsbDevice &d : portless)
@@ -852,10 +858,12 @@ QStringList Report::facts() const
                .arg(brlttyInstalled ? QStringLiteral("installed") : QStringLiteral("not installed"),
                     brlttyRunning ? QStringLiteral("running") : QStringLiteral("not running"));
     out << QStringLiteral("ModemManager: %1")
-               .arg(modemManagerRunning ? QStringLiteral("running (it tries new adapters as modems unless a udev rule tells it not to)")
-                                        : QStringLiteral("not running"));
+               .arg(modemManagerRunning
+                        ? QStringLiteral("running (it tries new adapters as modems unless a udev rule tells it not to)")
+                        : QStringLiteral("not running"));
     out << QStringLiteral("udev rule %1: %2")
-               .arg(UdevRuleName, udevRule.isEmpty() ? QStringLiteral("not installed") : QStringLiteral("installed as ") + udevRule);
+               .arg(UdevRuleName,
+                    udevRule.isEmpty() ? QStringLiteral("not installed") : QStringLiteral("installed as ") + udevRule);
     return out;
 }
 
@@ -868,15 +876,33 @@ QJsonObject Report::toJson() const
     for (const NodeState &n : nodes) {
         QJsonArray holders, locks;
         for (const Holder &h : n.holders)
-            holders.append(QJsonObject{{"pid", h.pid}, {"command", h.command}, {"self", h.self}, {"otherEnd", h.otherEnd}, {"locked", h.locked}, {"lockFile", h.lockFile}});
+            holders.append(QJsonObject{{"pid", h.pid},
+                                       {"command", h.command},
+                                       {"self", h.self},
+                                       {"otherEnd", h.otherEnd},
+                                       {"locked", h.locked},
+                                       {"lockFile", h.lockFile}});
         for (const LockFile &l : n.locks)
             locks.append(QJsonObject{{"path", l.path}, {"pid", l.pid}, {"alive", l.alive}, {"removable", l.removable}});
-        ports.append(QJsonObject{{"path", n.path}, {"exists", n.exists}, {"serial", n.serial}, {"owner", n.owner}, {"group", n.group}, {"mode", n.mode}, {"accessible", n.accessible}, {"holders", holders}, {"locks", locks}});
+        ports.append(QJsonObject{{"path", n.path},
+                                 {"exists", n.exists},
+                                 {"serial", n.serial},
+                                 {"owner", n.owner},
+                                 {"group", n.group},
+                                 {"mode", n.mode},
+                                 {"accessible", n.accessible},
+                                 {"holders", holders},
+                                 {"locks", locks}});
     }
     return reportJson(*this, more,
                       {{"ports", ports},
-                       {"user", QJsonObject{{"name", user}, {"sessionGroups", strings(sessionGroups)}, {"databaseGroups", strings(databaseGroups)}}},
-                       {"services", QJsonObject{{"brlttyInstalled", brlttyInstalled}, {"brlttyRunning", brlttyRunning}, {"modemManagerRunning", modemManagerRunning}, {"udevRule", udevRule}}}});
+                       {"user", QJsonObject{{"name", user},
+                                            {"sessionGroups", strings(sessionGroups)},
+                                            {"databaseGroups", strings(databaseGroups)}}},
+                       {"services", QJsonObject{{"brlttyInstalled", brlttyInstalled},
+                                                {"brlttyRunning", brlttyRunning},
+                                                {"modemManagerRunning", modemManagerRunning},
+                                                {"udevRule", udevRule}}}});
 }
 
 } // namespace diag

@@ -8,16 +8,10 @@
 namespace platform {
 
 namespace {
-QString systemReason()
-{
-    return QString::fromLocal8Bit(std::strerror(errno));
-}
+QString systemReason() { return QString::fromLocal8Bit(std::strerror(errno)); }
 } // namespace
 
-QString syncToDisk(QFileDevice &file)
-{
-    return ::fsync(file.handle()) == 0 ? QString() : systemReason();
-}
+QString syncToDisk(QFileDevice &file) { return ::fsync(file.handle()) == 0 ? QString() : systemReason(); }
 
 QString linkIfFree(const QString &from, const QString &to, bool *nameTaken)
 {
@@ -75,9 +69,6 @@ QString makePrivateFolder(const QString &path)
     return {};
 }
 
-bool pathsIgnoreCase()
-{
-    return false;
-}
+bool pathsIgnoreCase() { return false; }
 
 } // namespace platform

@@ -74,9 +74,10 @@ SerialRights serialPortRights(const diag::Roots &roots)
     if (uart && rights.group.isEmpty())
         rights.group = serialGroup(s0);
     if (rights.group.isEmpty())
-        rights.group = diag::groupId(groups, QStringLiteral("dialout")) >= 0 || diag::groupId(groups, QStringLiteral("uucp")) < 0
-                           ? QStringLiteral("dialout")
-                           : QStringLiteral("uucp");
+        rights.group =
+            diag::groupId(groups, QStringLiteral("dialout")) >= 0 || diag::groupId(groups, QStringLiteral("uucp")) < 0
+                ? QStringLiteral("dialout")
+                : QStringLiteral("uucp");
     if (::geteuid() == 0)
         rights.allowed = true;
     if (!rights.allowed && found == 0) {

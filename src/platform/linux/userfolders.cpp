@@ -19,14 +19,16 @@ QString xdgHome(const char *variable, const char *fallback)
 
 QString platform::userFolderBase(UserFolder kind)
 {
-    return kind == UserFolder::Config ? xdgHome("XDG_CONFIG_HOME", ".config/") : xdgHome("XDG_DATA_HOME", ".local/share/");
+    return kind == UserFolder::Config ? xdgHome("XDG_CONFIG_HOME", ".config/")
+                                      : xdgHome("XDG_DATA_HOME", ".local/share/");
 }
 
 // HOME unset (and no absolute XDG_DATA_HOME): Qt would offer "/".
 bool platform::userDataFolderKnown()
 {
     const QString home = qEnvironmentVariable("HOME");
-    return QDir::isAbsolutePath(qEnvironmentVariable("XDG_DATA_HOME")) || (!home.isEmpty() && QDir::isAbsolutePath(home));
+    return QDir::isAbsolutePath(qEnvironmentVariable("XDG_DATA_HOME"))
+           || (!home.isEmpty() && QDir::isAbsolutePath(home));
 }
 
 QString platform::userDataFolderProblem()

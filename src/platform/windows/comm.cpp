@@ -23,10 +23,7 @@ namespace {
 struct Handle {
     HANDLE h = INVALID_HANDLE_VALUE;
     Handle() = default;
-    explicit Handle(HANDLE handle)
-        : h(handle)
-    {
-    }
+    explicit Handle(HANDLE handle) : h(handle) {}
     Handle(const Handle &) = delete;
     Handle &operator=(const Handle &) = delete;
     ~Handle() { reset(); }
@@ -170,7 +167,8 @@ void Win32Pump::open(const QString &name, int baud)
     };
     void *claim = nullptr;
     if (!name.isEmpty() && !portclaim::claim(name, &claim))
-        throw refused("Error opening serial port", CommError::Reason::Busy, QStringLiteral("claimed by another program"));
+        throw refused("Error opening serial port", CommError::Reason::Busy,
+                      QStringLiteral("claimed by another program"));
     name_ = name;
     claim_ = std::exchange(claim, nullptr);
     // No sharing: a port held by another program is refused with access denied, which is
@@ -252,7 +250,8 @@ void Win32Pump::shut()
         // The output dropped first, so that no setting waits for it to drain.
         ::PurgeComm(port_.h, PURGE_TXABORT | PURGE_RXABORT | PURGE_TXCLEAR | PURGE_RXCLEAR);
         if (saved_ && (!::SetCommState(port_.h, &savedState_) || !::SetCommTimeouts(port_.h, &savedTimeouts_)))
-            qCDebug(logging::line) << name_ << "settings not put back (the port may be gone):" << winerror::text(::GetLastError());
+            qCDebug(logging::line) << name_ << "settings not put back (the port may be gone):"
+                                   << winerror::text(::GetLastError());
         port_.reset();
         qCDebug(logging::line) << "closed" << name_;
     }
@@ -270,10 +269,7 @@ void Win32Pump::shut()
     claim_ = nullptr;
 }
 
-void Win32Pump::close()
-{
-    shut();
-}
+void Win32Pump::close() { shut(); }
 
 bool Win32Pump::setBaudRate(int baud)
 {
@@ -464,16 +460,15 @@ QString portDevicePath(const QString &name)
 QString describeOpenFailure(const CommError &e)
 {
     switch (e.reason) {
-    case CommError::Reason::Missing: return QStringLiteral("%1: no such port; plug in the adapter or check the name").arg(e.device);
+    case CommError::Reason::Missing:
+        return QStringLiteral("%1: no such port; plug in the adapter or check the name").arg(e.device);
     case CommError::Reason::Denied:
     case CommError::Reason::Busy: return QStringLiteral("%1: busy, another program has it open").arg(e.device);
     case CommError::Reason::NotSerial: return QStringLiteral("%1: not a serial device").arg(e.device);
     case CommError::Reason::Other: break;
     }
-    return QStringLiteral("%1: cannot be opened: %2").arg(e.device, e.detail.isEmpty() ? QString::fromUtf8(e.what()) : e.detail);
+    return QStringLiteral("%1: cannot be opened: %2")
+        .arg(e.device, e.detail.isEmpty() ? QString::fromUtf8(e.what()) : e.detail);
 }
 
-std::unique_ptr<LinePump> makeLinePump()
-{
-    return std::make_unique<Win32Pump>();
-}
+std::unique_ptr<LinePump> makeLinePump() { return std::make_unique<Win32Pump>(); }

@@ -7,10 +7,7 @@
 #include <io.h>
 #include <windows.h>
 
-bool platform::stderrIsTerminal()
-{
-    return ::_isatty(::_fileno(stderr)) != 0;
-}
+bool platform::stderrIsTerminal() { return ::_isatty(::_fileno(stderr)) != 0; }
 
 namespace {
 // A console window: the text goes as UTF-16 through WriteConsoleW, whatever the console's
@@ -20,8 +17,7 @@ namespace {
 class ConsoleDevice : public QIODevice
 {
 public:
-    explicit ConsoleDevice(HANDLE handle)
-        : handle_(handle)
+    explicit ConsoleDevice(HANDLE handle) : handle_(handle)
     {
         DWORD mode = 0;
         if (::GetConsoleMode(handle_, &mode) && !(mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING)
@@ -49,9 +45,7 @@ protected:
             ++back;
         if (back < whole) {
             const unsigned char lead = static_cast<unsigned char>(pending_[whole - 1 - back]);
-            const int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3
-                                              : lead >= 0xC0   ? 2
-                                                               : 1;
+            const int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
             if (length > back + 1)
                 whole -= back + 1;
         }

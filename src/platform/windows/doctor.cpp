@@ -11,9 +11,12 @@
 #include <QJsonArray>
 #include <QRegularExpression>
 #include <windows.h>
-// windows.h first: the SetupAPI headers need its types.
-#include <cfgmgr32.h>
+
+// windows.h first: the SetupAPI headers need its types; initguid.h before devguid.h, so that
+// the device class GUIDs are defined here and not only declared.
 #include <initguid.h>
+
+#include <cfgmgr32.h>
 #include <devguid.h>
 #include <setupapi.h>
 
@@ -24,23 +27,30 @@ namespace {
 // The texts of the findings only this check makes.
 constexpr FindingText FindingTexts[] = {
     {"win-no-port", "The port %1 does not exist.",
-     "Plug in the adapter and choose the port it gets (COM3, COM4, ...): Device Manager lists it under \"Ports (COM & LPT)\"."},
+     "Plug in the adapter and choose the port it gets (COM3, COM4, ...): Device Manager lists it under \"Ports (COM & "
+     "LPT)\"."},
     {"not-serial", "%1 is not a serial port.", "Choose the adapter's port (COM3, COM4, ...)."},
     {"win-held", "%1 is in use by another program.",
-     "Close the other program that uses the port (a terminal program, another configuration tool, a second copy of this "
+     "Close the other program that uses the port (a terminal program, another configuration tool, a second copy of "
+     "this "
      "program), then connect again."},
     {"win-no-driver", "The adapter %1 (%2) is plugged in, but no driver is installed for it: it gets no port.",
      "Install the driver of the adapter's maker for %1, then unplug the adapter and plug it in again."},
-    {"win-pl2303-refused", "The adapter %1 (%2) is refused by its Prolific driver %3 (problem code %4): current drivers "
-                           "turn away older PL2303 chips and copies of them.",
-     "Use an adapter with an FTDI, CP210x or genuine recent Prolific chip, or install an older Prolific driver (3.3.x) and keep "
+    {"win-pl2303-refused",
+     "The adapter %1 (%2) is refused by its Prolific driver %3 (problem code %4): current drivers "
+     "turn away older PL2303 chips and copies of them.",
+     "Use an adapter with an FTDI, CP210x or genuine recent Prolific chip, or install an older Prolific driver (3.3.x) "
+     "and keep "
      "Windows Update from replacing it."},
-    {"win-ch340-driver", "The adapter %1 (%2) does not work with its driver %3 (problem code %4): some driver versions fail "
-                         "with copies of the CH340 chip.",
-     "Install the current CH341SER driver from WCH (the chip's maker), or another version than %1; then unplug the adapter and "
+    {"win-ch340-driver",
+     "The adapter %1 (%2) does not work with its driver %3 (problem code %4): some driver versions fail "
+     "with copies of the CH340 chip.",
+     "Install the current CH341SER driver from WCH (the chip's maker), or another version than %1; then unplug the "
+     "adapter and "
      "plug it in again."},
     {"win-device-problem", "The adapter %1 (%2) has a problem in Windows (problem code %3): %4",
-     "Open Device Manager, look at the adapter under \"Ports (COM & LPT)\", and reinstall or update its driver; unplug it "
+     "Open Device Manager, look at the adapter under \"Ports (COM & LPT)\", and reinstall or update its driver; unplug "
+     "it "
      "and plug it in again."},
 };
 
@@ -67,7 +77,8 @@ QString property(HDEVINFO set, SP_DEVINFO_DATA &info, DWORD which)
 {
     wchar_t buffer[1024];
     DWORD type = 0;
-    if (!::SetupDiGetDeviceRegistryPropertyW(set, &info, which, &type, reinterpret_cast<BYTE *>(buffer), sizeof buffer - 2, nullptr))
+    if (!::SetupDiGetDeviceRegistryPropertyW(set, &info, which, &type, reinterpret_cast<BYTE *>(buffer),
+                                             sizeof buffer - 2, nullptr))
         return {};
     buffer[1023] = 0;
     return QString::fromWCharArray(buffer); // a multi-string gives its first
@@ -78,7 +89,8 @@ QString keyValue(HKEY key, const wchar_t *name)
     wchar_t buffer[512];
     DWORD size = sizeof buffer - 2;
     DWORD type = 0;
-    if (::RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE *>(buffer), &size) != ERROR_SUCCESS || type != REG_SZ)
+    if (::RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE *>(buffer), &size) != ERROR_SUCCESS
+        || type != REG_SZ)
         return {};
     buffer[size / sizeof(wchar_t)] = 0;
     return QString::fromWCharArray(buffer);
@@ -145,9 +157,11 @@ std::optional<Finding> adapterFinding(const UsbDevice &d)
     if (d.problemCode == 28 || d.driver.isEmpty())
         return finding("win-no-driver", {name, d.id()}, {name});
     const QString code = QString::number(d.problemCode);
-    if (d.vendorId == QLatin1String("067b") && d.productId == QLatin1String("2303") && (d.problemCode == 10 || d.problemCode == 43))
+    if (d.vendorId == QLatin1String("067b") && d.productId == QLatin1String("2303")
+        && (d.problemCode == 10 || d.problemCode == 43))
         return finding("win-pl2303-refused", {name, d.id(), version, code});
-    if (d.vendorId == QLatin1String("1a86") && d.productId == QLatin1String("7523") && (d.problemCode == 10 || d.problemCode == 43))
+    if (d.vendorId == QLatin1String("1a86") && d.productId == QLatin1String("7523")
+        && (d.problemCode == 10 || d.problemCode == 43))
         return finding("win-ch340-driver", {name, d.id(), version, code}, {version});
     return finding("win-device-problem", {name, d.id(), code, problemMeaning(d.problemCode)});
 }
@@ -176,8 +190,8 @@ NodeState inspect(const QString &port)
         return n;
     }
     const QString device = portDevicePath(n.path);
-    const HANDLE h = ::CreateFileW(reinterpret_cast<const wchar_t *>(device.utf16()), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                   OPEN_EXISTING, 0, nullptr);
+    const HANDLE h = ::CreateFileW(reinterpret_cast<const wchar_t *>(device.utf16()), GENERIC_READ | GENERIC_WRITE, 0,
+                                   nullptr, OPEN_EXISTING, 0, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         const DWORD err = ::GetLastError();
         n.exists = err != ERROR_FILE_NOT_FOUND && err != ERROR_PATH_NOT_FOUND;
@@ -212,10 +226,7 @@ QList<Finding> nodeFindings(const NodeState &n)
 
 } // namespace
 
-std::span<const FindingText> systemFindingTexts()
-{
-    return FindingTexts;
-}
+std::span<const FindingText> systemFindingTexts() { return FindingTexts; }
 
 // Windows has no serial group, no lock files and no udev: these find nothing there.
 QList<GroupEntry> readGroupFile(const QString &) { return {}; }
@@ -303,12 +314,15 @@ QStringList Report::facts() const
         else if (!n.holders.isEmpty())
             out << QStringLiteral("Port %1: held by another program (%2)").arg(n.path, n.mode);
         else
-            out << QStringLiteral("Port %1: %2").arg(n.path, n.serial ? QStringLiteral("opens as a serial port") : QStringLiteral("not a serial port"));
+            out << QStringLiteral("Port %1: %2")
+                       .arg(n.path,
+                            n.serial ? QStringLiteral("opens as a serial port") : QStringLiteral("not a serial port"));
     }
     out << (adapters.isEmpty() ? QStringLiteral("USB serial adapters: none") : QStringLiteral("USB serial adapters:"));
     const auto describe = [](const UsbDevice &d) {
         return QStringLiteral("%1 %2 (%3), driver %4 %5, problem code %6")
-            .arg(d.id(), d.product.isEmpty() ? d.chip : d.product, d.manufacturer.isEmpty() ? QStringLiteral("no maker named") : d.manufacturer,
+            .arg(d.id(), d.product.isEmpty() ? d.chip : d.product,
+                 d.manufacturer.isEmpty() ? QStringLiteral("no maker named") : d.manufacturer,
                  d.driver.isEmpty() ? QStringLiteral("none") : d.driver,
                  d.driverVersion.isEmpty() ? QStringLiteral("(version unknown)") : d.driverVersion,
                  d.problemCode ? QString::number(d.problemCode) : QStringLiteral("none"));
@@ -320,7 +334,8 @@ QStringList Report::facts() const
     for (const UsbDevice &d : portless)
         out << QStringLiteral("  %1").arg(describe(d));
     const QStringList listed = systemSerialPorts();
-    out << QStringLiteral("Serial ports of the system: %1").arg(listed.isEmpty() ? QStringLiteral("none") : listed.join(QStringLiteral(", ")));
+    out << QStringLiteral("Serial ports of the system: %1")
+               .arg(listed.isEmpty() ? QStringLiteral("none") : listed.join(QStringLiteral(", ")));
     out << QStringLiteral("User %1 (a COM port needs no administrator)").arg(user);
     return out;
 }
@@ -332,7 +347,13 @@ QJsonObject Report::toJson() const
     };
     QJsonArray ports;
     for (const NodeState &n : nodes)
-        ports.append(QJsonObject{{"path", n.path}, {"exists", n.exists}, {"serial", n.serial}, {"opens", n.accessible}, {"held", !n.holders.isEmpty() && !n.holders.front().self}, {"openHere", !n.holders.isEmpty() && n.holders.front().self}, {"system", n.mode}});
+        ports.append(QJsonObject{{"path", n.path},
+                                 {"exists", n.exists},
+                                 {"serial", n.serial},
+                                 {"opens", n.accessible},
+                                 {"held", !n.holders.isEmpty() && !n.holders.front().self},
+                                 {"openHere", !n.holders.isEmpty() && n.holders.front().self},
+                                 {"system", n.mode}});
     return reportJson(*this, more, {{"ports", ports}, {"user", QJsonObject{{"name", user}}}});
 }
 

@@ -8,10 +8,7 @@
 namespace platform {
 
 namespace {
-const wchar_t *wide(const QString &s)
-{
-    return reinterpret_cast<const wchar_t *>(s.utf16());
-}
+const wchar_t *wide(const QString &s) { return reinterpret_cast<const wchar_t *>(s.utf16()); }
 } // namespace
 
 QString syncToDisk(QFileDevice &file)
@@ -24,10 +21,7 @@ QString syncToDisk(QFileDevice &file)
 
 // NTFS journals its folder entries itself; a folder cannot be flushed without rights ordinary
 // users lack, so there is nothing to do here.
-QString syncFolder(const QString &)
-{
-    return {};
-}
+QString syncFolder(const QString &) { return {}; }
 
 QString linkIfFree(const QString &from, const QString &to, bool *nameTaken)
 {
@@ -50,7 +44,8 @@ QString linkIfFree(const QString &from, const QString &to, bool *nameTaken)
             *nameTaken = err == ERROR_FILE_EXISTS || err == ERROR_ALREADY_EXISTS;
         return winerror::text(err);
     }
-    const HANDLE h = ::CreateFileW(wide(target), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE h =
+        ::CreateFileW(wide(target), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     const bool flushed = h != INVALID_HANDLE_VALUE && ::FlushFileBuffers(h);
     err = ::GetLastError();
     if (h != INVALID_HANDLE_VALUE)
@@ -89,9 +84,6 @@ QString makePrivateFolder(const QString &path)
     return {};
 }
 
-bool pathsIgnoreCase()
-{
-    return true;
-}
+bool pathsIgnoreCase() { return true; }
 
 } // namespace platform

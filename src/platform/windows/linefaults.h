@@ -27,7 +27,8 @@ inline QString failure(bool reading, DWORD code)
     case ERROR_HANDLE_EOF: return QStringLiteral("the device went away: %1").arg(winerror::text(code));
     default: break;
     }
-    return (reading ? QStringLiteral("read error on the line: %1") : QStringLiteral("write error on the line: %1")).arg(winerror::text(code));
+    return (reading ? QStringLiteral("read error on the line: %1") : QStringLiteral("write error on the line: %1"))
+        .arg(winerror::text(code));
 }
 
 // The line errors ClearCommError found (CE_*), in English; empty when there were none.

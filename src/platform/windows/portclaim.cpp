@@ -21,7 +21,8 @@ QString key(const QString &name)
 
 bool portclaim::claim(const QString &name, void **handle)
 {
-    const QString object = QStringLiteral("Local\\qrdcontroller-serial-") + key(name).replace(QLatin1Char('\\'), QLatin1Char('_'));
+    const QString object =
+        QStringLiteral("Local\\qrdcontroller-serial-") + key(name).replace(QLatin1Char('\\'), QLatin1Char('_'));
     const HANDLE h = ::CreateEventW(nullptr, TRUE, FALSE, reinterpret_cast<const wchar_t *>(object.utf16()));
     if (!h)
         return true; // no claim to be had: the driver's own exclusivity decides

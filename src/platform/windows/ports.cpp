@@ -16,12 +16,14 @@ QStringList systemSerialPorts()
         wchar_t data[256];
         DWORD dataSize = sizeof data;
         DWORD type = 0;
-        const LONG r = ::RegEnumValueW(key, i, value, &valueSize, nullptr, &type, reinterpret_cast<BYTE *>(data), &dataSize);
+        const LONG r =
+            ::RegEnumValueW(key, i, value, &valueSize, nullptr, &type, reinterpret_cast<BYTE *>(data), &dataSize);
         if (r == ERROR_NO_MORE_ITEMS)
             break;
         if (r != ERROR_SUCCESS || type != REG_SZ)
             continue;
-        const QString name = QString::fromWCharArray(data, int(dataSize / sizeof(wchar_t))).section(QChar(0), 0, 0).trimmed();
+        const QString name =
+            QString::fromWCharArray(data, int(dataSize / sizeof(wchar_t))).section(QChar(0), 0, 0).trimmed();
         if (!name.isEmpty() && !names.contains(name))
             names << name;
     }

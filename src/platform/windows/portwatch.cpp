@@ -13,11 +13,14 @@ struct PortWatch::Watch {
 
     bool arm()
     {
-        if (!key && ::RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"HARDWARE\\DEVICEMAP\\SERIALCOMM", 0, KEY_NOTIFY | KEY_READ, &key) != ERROR_SUCCESS) {
+        if (!key
+            && ::RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"HARDWARE\\DEVICEMAP\\SERIALCOMM", 0, KEY_NOTIFY | KEY_READ, &key)
+                   != ERROR_SUCCESS) {
             key = nullptr;
             return false;
         }
-        return ::RegNotifyChangeKeyValue(key, FALSE, REG_NOTIFY_CHANGE_LAST_SET | REG_NOTIFY_CHANGE_NAME, event, TRUE) == ERROR_SUCCESS;
+        return ::RegNotifyChangeKeyValue(key, FALSE, REG_NOTIFY_CHANGE_LAST_SET | REG_NOTIFY_CHANGE_NAME, event, TRUE)
+               == ERROR_SUCCESS;
     }
     ~Watch()
     {
@@ -29,9 +32,7 @@ struct PortWatch::Watch {
     }
 };
 
-PortWatch::PortWatch(QObject *parent)
-    : QObject(parent)
-    , watch_(std::make_unique<Watch>())
+PortWatch::PortWatch(QObject *parent) : QObject(parent), watch_(std::make_unique<Watch>())
 {
     if (!watch_->event || !watch_->arm()) {
         // No map yet (no serial port seen since the start): ask every two seconds.

@@ -38,7 +38,4 @@ TermSignals &TermSignals::instance()
     return *one;
 }
 
-TermSignals::TermSignals()
-{
-    ::SetConsoleCtrlHandler(onConsoleEvent, TRUE);
-}
+TermSignals::TermSignals() { ::SetConsoleCtrlHandler(onConsoleEvent, TRUE); }

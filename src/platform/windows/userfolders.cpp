@@ -14,12 +14,6 @@ QString platform::userFolderBase(UserFolder kind)
 }
 
 // The system names every user's application data folder itself.
-bool platform::userDataFolderKnown()
-{
-    return true;
-}
+bool platform::userDataFolderKnown() { return true; }
 
-QString platform::userDataFolderProblem()
-{
-    return {};
-}
+QString platform::userDataFolderProblem() { return {}; }

@@ -1,12 +1,12 @@
 #include "window/app/accessibility.h"
 #include "core/link/frames.h"
 #include "core/params/paramtable.h"
+#include "ui_tform1.h"
 #include "window/app/clickableimage.h"
+#include "window/app/keyboard.h"
 #include "window/app/notebook.h"
 #include "window/lang/language.h"
 #include "window/params/controlmap.h"
-#include "window/app/keyboard.h"
-#include "ui_tform1.h"
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
 #include <QComboBox>
@@ -22,8 +22,7 @@ namespace {
 class PictureButton : public QAccessibleWidget
 {
 public:
-    explicit PictureButton(QWidget *w)
-        : QAccessibleWidget(w, QAccessible::Button)
+    explicit PictureButton(QWidget *w) : QAccessibleWidget(w, QAccessible::Button)
     {
         addControllingSignal(QStringLiteral("clicked()"));
     }
@@ -60,8 +59,7 @@ class NamedList : public QAccessibleWidget
 public:
     // Made when assistive technology first asks: from then on the popup's list follows each new
     // entry at once, so that its selection is announced.
-    explicit NamedList(QWidget *w)
-        : QAccessibleWidget(w, QAccessible::ComboBox)
+    explicit NamedList(QWidget *w) : QAccessibleWidget(w, QAccessible::ComboBox)
     {
         auto *box = static_cast<QComboBox *>(w);
         QObject::connect(box, &QComboBox::currentIndexChanged, box, [box] { selectEntry(box); });
@@ -118,7 +116,8 @@ public:
     }
     QAccessibleInterface *childAt(int x, int y) const override
     {
-        if (list()->isEditable() && list()->lineEdit()->rect().contains(list()->lineEdit()->mapFromGlobal(QPoint(x, y))))
+        if (list()->isEditable()
+            && list()->lineEdit()->rect().contains(list()->lineEdit()->mapFromGlobal(QPoint(x, y))))
             return child(1);
         return nullptr;
     }
@@ -153,10 +152,7 @@ private:
 class CaptionLabel : public QAccessibleWidget
 {
 public:
-    explicit CaptionLabel(QWidget *w)
-        : QAccessibleWidget(w, QAccessible::StaticText)
-    {
-    }
+    explicit CaptionLabel(QWidget *w) : QAccessibleWidget(w, QAccessible::StaticText) {}
     QString text(QAccessible::Text t) const override
     {
         auto *label = static_cast<QLabel *>(widget());
@@ -167,7 +163,8 @@ public:
         if (!label->accessibleName().isEmpty())
             return label->accessibleName();
         QString shown = label->text();
-        if (label->textFormat() == Qt::RichText || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(shown))) {
+        if (label->textFormat() == Qt::RichText
+            || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(shown))) {
             QTextDocument doc;
             doc.setHtml(shown);
             shown = doc.toPlainText();
@@ -188,10 +185,7 @@ public:
 class FileDialogWindow : public QAccessibleWidget
 {
 public:
-    explicit FileDialogWindow(QWidget *w)
-        : QAccessibleWidget(w, QAccessible::Dialog)
-    {
-    }
+    explicit FileDialogWindow(QWidget *w) : QAccessibleWidget(w, QAccessible::Dialog) {}
 };
 
 QAccessibleInterface *factory(const QString &className, QObject *object)
@@ -263,7 +257,9 @@ void nameControls(const Controls &form)
             panel->setAccessibleName(form.notebook.blockCaption(frames::Blocks[page]));
     // The lists of the right-hand panel by the labels beside them (not by the entry they show).
     Ui::TForm1 &u = form.ui;
-    const std::pair<QLabel *, QComboBox *> panelLists[] = {{u.Label46, u.cl_box}, {u.Label4, u.ComboBox1}, {u.Label5, u.ComboBox2}};
+    const std::pair<QLabel *, QComboBox *> panelLists[] = {{u.Label46, u.cl_box},
+                                                           {u.Label4, u.ComboBox1},
+                                                           {u.Label5, u.ComboBox2}};
     for (const auto &[label, list] : panelLists) {
         QString caption = withoutAccelerator(label->text()).simplified();
         while (caption.endsWith(QLatin1Char(':')))

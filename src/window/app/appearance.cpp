@@ -1,22 +1,22 @@
 // Fonts, colours and pictures of the main window, as tables.
 #include "window/app/appearance.h"
+#include "ui_tform1.h"
 #include "window/app/appenv.h"
 #include "window/app/clickableimage.h"
 #include "window/params/controlmap.h"
-#include "ui_tform1.h"
 #include <QApplication>
-#include <QEvent>
-#include <QMainWindow>
-#include <QMenuBar>
-#include <QTabBar>
-#include <QScreen>
-#include <QScrollArea>
-#include <QStatusBar>
-#include <QWindow>
 #include <QDir>
+#include <QEvent>
 #include <QFont>
 #include <QFontDatabase>
 #include <QIcon>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QWindow>
 
 namespace {
 
@@ -163,8 +163,8 @@ void Appearance::recordLabelGeometry()
     const auto labels = window_.findChildren<QLabel *>();
     for (QLabel *label : labels) {
         // Fixed-size labels, the brace and the pictures keep their size.
-        if (label->inherits("ClickableImage") || label->wordWrap()
-            || label->objectName() == QLatin1String("Label36") || label->objectName() == QLatin1String("StaticText1"))
+        if (label->inherits("ClickableImage") || label->wordWrap() || label->objectName() == QLatin1String("Label36")
+            || label->objectName() == QLatin1String("StaticText1"))
             continue;
         labelGeometry_.insert(label, label->geometry());
     }
@@ -190,10 +190,7 @@ constexpr int DesignedPageHeight = 456;
 } // namespace
 
 Appearance::Appearance(QMainWindow &window, Ui::TForm1 &ui, const AppEnv &env, QObject *parent)
-    : QObject(parent)
-    , window_(window)
-    , ui_(ui)
-    , env_(env)
+    : QObject(parent), window_(window), ui_(ui), env_(env)
 {
     // The client area scrolls only while "Show scrollbars" is on.
     QWidget *client = window_.takeCentralWidget();
@@ -224,7 +221,8 @@ void Appearance::start(const ControlIndex &controls)
 
 void Appearance::makeRoomForStatusBar()
 {
-    window_.resize(DesignedClientWidth, DesignedClientHeight + window_.menuBar()->sizeHint().height() + statusBarHeight());
+    window_.resize(DesignedClientWidth,
+                   DesignedClientHeight + window_.menuBar()->sizeHint().height() + statusBarHeight());
 }
 
 void Appearance::firstFramePainted()
@@ -242,10 +240,7 @@ bool Appearance::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
-int Appearance::statusBarHeight() const
-{
-    return ui_.StatusBar1->sizeHint().height();
-}
+int Appearance::statusBarHeight() const { return ui_.StatusBar1->sizeHint().height(); }
 
 void Appearance::followClientHeight()
 {
@@ -255,8 +250,8 @@ void Appearance::followClientHeight()
     u.Panel1->resize(u.Panel1->width(), std::max(0, DesignedClientHeight + dh));
     u.Panel2->resize(u.Panel2->width(), std::max(0, DesignedClientHeight + dh));
     u.TabbedNotebook1->resize(u.TabbedNotebook1->width(), std::max(0, DesignedNotebookHeight + dh));
-    for (QWidget *page : {static_cast<QWidget *>(u.Panel3), static_cast<QWidget *>(u.Panel4),
-                          static_cast<QWidget *>(u.Panel5)})
+    for (QWidget *page :
+         {static_cast<QWidget *>(u.Panel3), static_cast<QWidget *>(u.Panel4), static_cast<QWidget *>(u.Panel5)})
         page->resize(page->width(), std::max(0, DesignedPageHeight + dh));
 }
 
@@ -269,10 +264,7 @@ void Appearance::scrollIfTooLarge(const QRect &screen)
         toggleScrollbars(screen);
 }
 
-void Appearance::toggleScrollbars()
-{
-    toggleScrollbars(window_.screen()->geometry());
-}
+void Appearance::toggleScrollbars() { toggleScrollbars(window_.screen()->geometry()); }
 
 void Appearance::toggleScrollbars(const QRect &screen)
 {

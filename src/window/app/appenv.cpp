@@ -1,21 +1,21 @@
 #include "window/app/appenv.h"
-#include "window/params/changesdialog.h"
 #include "core/link/ports.h"
+#include "window/params/changesdialog.h"
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QLabel>
-#include <QVBoxLayout>
 #include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QInputDialog>
-#include <QPushButton>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPrintDialog>
-#include <QScreen>
 #include <QPrinter>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
 
 AppEnv AppEnv::forProgram(const places::Places &places, const QString &extraPort)
 {
@@ -42,8 +42,8 @@ AppEnv AppEnv::forProgram(const places::Places &places, const QString &extraPort
         QMessageBox box(kind == MessageKind::Information ? QMessageBox::Information
                         : kind == MessageKind::Error     ? QMessageBox::Critical
                                                          : QMessageBox::NoIcon,
-                        title, QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
-                        QMessageBox::Ok, parent);
+                        title, QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")), QMessageBox::Ok,
+                        parent);
         box.exec();
     };
     env.openFileName = [](QWidget *parent, const QString &directory) {
@@ -59,14 +59,18 @@ AppEnv AppEnv::forProgram(const places::Places &places, const QString &extraPort
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix(QStringLiteral("pdf"));
         dialog.selectFile(suggested);
-        return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().constFirst() : QString();
+        return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+                   ? dialog.selectedFiles().constFirst()
+                   : QString();
     };
     env.saveBundleName = [](QWidget *parent, const QString &suggested) {
         QFileDialog dialog(parent, QString(), QFileInfo(suggested).absolutePath(), QStringLiteral("ZIP (*.zip)"));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix(QStringLiteral("zip"));
         dialog.selectFile(QFileInfo(suggested).fileName());
-        return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().constFirst() : QString();
+        return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+                   ? dialog.selectedFiles().constFirst()
+                   : QString();
     };
     env.tickChecklist = [](QWidget *parent, const QString &title, const QString &intro, const QStringList &items,
                            const QStringList &buttons) -> std::optional<QList<bool>> {
@@ -104,8 +108,8 @@ AppEnv AppEnv::forProgram(const places::Places &places, const QString &extraPort
                         QMessageBox::NoButton, parent);
         QList<QAbstractButton *> shown;
         for (int i = 0; i < buttons.size(); ++i)
-            shown << box.addButton(buttons[i], i == buttons.size() - 1 ? QMessageBox::RejectRole
-                                                                       : QMessageBox::AcceptRole);
+            shown << box.addButton(buttons[i],
+                                   i == buttons.size() - 1 ? QMessageBox::RejectRole : QMessageBox::AcceptRole);
         // Enter and Escape both choose the last button, the harmless one (No, Cancel): a
         // question that can lead to a write or a loss is never answered by a stray key.
         if (!shown.isEmpty()) {
@@ -125,7 +129,9 @@ AppEnv AppEnv::forProgram(const places::Places &places, const QString &extraPort
         dialog.setCancelButtonText(buttons.value(1));
         return dialog.exec() == QDialog::Accepted ? int(items.indexOf(dialog.textValue())) : -1;
     };
-    env.showChanges = [](QWidget *parent, const ChangesRequest &request) { return ChangesDialog::ask(parent, request); };
+    env.showChanges = [](QWidget *parent, const ChangesRequest &request) {
+        return ChangesDialog::ask(parent, request);
+    };
     env.openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
     return env;
 }

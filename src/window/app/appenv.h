@@ -1,9 +1,9 @@
 // What the main window takes from its surroundings. The real program uses forProgram();
 // tests hand in their own folder, ports, rights result, clock, dialogs and message boxes.
 #pragma once
+#include "core/files/settings.h"
 #include "core/link/ports.h"
 #include "core/paths/places.h"
-#include "core/files/settings.h"
 #include "window/app/messages.h"
 #include <QDateTime>
 #include <QRect>
@@ -60,14 +60,15 @@ struct AppEnv {
     std::function<bool(QWidget *parent, QPrinter &printer)> choosePrinter;
     // The job sheet's checklist before it is printed: a check box per item; what was ticked,
     // nothing when cancelled. Not set: nothing is asked and nothing is ticked.
-    std::function<std::optional<QList<bool>>(QWidget *parent, const QString &title, const QString &intro, const QStringList &items,
-                                             const QStringList &buttons)>
+    std::function<std::optional<QList<bool>>(QWidget *parent, const QString &title, const QString &intro,
+                                             const QStringList &items, const QStringList &buttons)>
         tickChecklist;
     // Asks a question with the given buttons; returns the index of the one pressed, -1 when
     // the question was closed without an answer.
     std::function<int(QWidget *parent, const QString &text, const QStringList &buttons)> ask;
     // Lets the user pick one of the items; -1 when cancelled.
-    std::function<int(QWidget *parent, const QString &title, const QStringList &items, const QStringList &buttons)> chooseItem;
+    std::function<int(QWidget *parent, const QString &title, const QStringList &items, const QStringList &buttons)>
+        chooseItem;
     // Shows a list of changes and waits for the answer.
     std::function<ChangesAnswer(QWidget *parent, const ChangesRequest &request)> showChanges;
     // Hands an address or a folder to the desktop.

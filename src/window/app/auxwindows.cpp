@@ -1,10 +1,10 @@
 #include "window/app/auxwindows.h"
+#include "ui_tform3.h"
+#include "ui_tform6.h"
 #include "window/app/appearance.h"
 #include "window/app/keyboard.h"
 #include "window/files/files.h"
 #include "window/files/filewindow.h"
-#include "ui_tform3.h"
-#include "ui_tform6.h"
 #include <QFont>
 #include <QLabel>
 #include <QPushButton>
@@ -21,9 +21,7 @@ void showToFront(QWidget *window)
     window->activateWindow();
 }
 
-TForm3::TForm3(QWidget *parent)
-    : QWidget(parent)
-    , ui_(std::make_unique<Ui::TForm3>())
+TForm3::TForm3(QWidget *parent) : QWidget(parent), ui_(std::make_unique<Ui::TForm3>())
 {
     ui_->setupUi(this);
     ui_->Label1->setFont(sansFont(19));
@@ -72,9 +70,7 @@ void TForm3::setProgramTexts(const QString &version, const QString &licence, con
         resize(width(), close_->geometry().bottom() + 12);
 }
 
-TForm6::TForm6(const QString &picture, QWidget *parent)
-    : QWidget(parent)
-    , ui_(std::make_unique<Ui::TForm6>())
+TForm6::TForm6(const QString &picture, QWidget *parent) : QWidget(parent), ui_(std::make_unique<Ui::TForm6>())
 {
     ui_->setupUi(this);
     setFont(sansFont(11));
@@ -86,10 +82,7 @@ TForm6::TForm6(const QString &picture, QWidget *parent)
 
 TForm6::~TForm6() = default;
 
-void TForm6::Image1DblClick()
-{
-    hide();
-}
+void TForm6::Image1DblClick() { hide(); }
 
 namespace {
 template <typename W, typename... Args> W *secondary(std::unique_ptr<W> &slot, Args &&...args)
@@ -103,12 +96,8 @@ template <typename W, typename... Args> W *secondary(std::unique_ptr<W> &slot, A
 } // namespace
 
 SecondaryWindows::SecondaryWindows(FilesController &files, Messages &messages, QString summaryPicture, QObject *parent)
-    : QObject(parent)
-    , files_(files)
-    , messages_(messages)
-    , summaryPicture_(std::move(summaryPicture))
-{
-}
+    : QObject(parent), files_(files), messages_(messages), summaryPicture_(std::move(summaryPicture))
+{}
 
 SecondaryWindows::~SecondaryWindows() = default;
 

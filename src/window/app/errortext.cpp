@@ -1,7 +1,7 @@
 #include "window/app/errortext.h"
 #include "core/errors.h"
-#include <iterator>
 #include <QDir>
+#include <iterator>
 
 namespace {
 // The serial line's words for why it was lost, and the texts that say them in the language.
@@ -10,16 +10,14 @@ struct LineReason {
     const char *key;
 };
 constexpr LineReason LineReasons[] = {
-    {"read error on the line", "ui_reason_read"},
-    {"the device went away", "ui_reason_gone"},
-    {"the line was hung up", "ui_reason_hungup"},
-    {"end of file on the line", "ui_reason_eof"},
+    {"read error on the line", "ui_reason_read"},   {"the device went away", "ui_reason_gone"},
+    {"the line was hung up", "ui_reason_hungup"},   {"end of file on the line", "ui_reason_eof"},
     {"write error on the line", "ui_reason_write"},
 };
 } // namespace
 
-const char *const LineReasonKeys[5] = {LineReasons[0].key, LineReasons[1].key, LineReasons[2].key,
-                                       LineReasons[3].key, LineReasons[4].key};
+const char *const LineReasonKeys[5] = {LineReasons[0].key, LineReasons[1].key, LineReasons[2].key, LineReasons[3].key,
+                                       LineReasons[4].key};
 static_assert(std::size(LineReasons) == std::size(LineReasonKeys));
 
 const char *lineReasonKey(const QString &reason)
@@ -47,9 +45,11 @@ QString errorText(const std::exception &e)
     if (const auto *io = dynamic_cast<const InOutError *>(&e)) {
         switch (io->action) {
         case InOutError::Action::Read:
-            return QStringLiteral("E/A-Fehler: %1 kann nicht gelesen werden (%2)").arg(QDir::toNativeSeparators(io->path), io->reason);
+            return QStringLiteral("E/A-Fehler: %1 kann nicht gelesen werden (%2)")
+                .arg(QDir::toNativeSeparators(io->path), io->reason);
         case InOutError::Action::Write:
-            return QStringLiteral("E/A-Fehler: %1 kann nicht geschrieben werden (%2)").arg(QDir::toNativeSeparators(io->path), io->reason);
+            return QStringLiteral("E/A-Fehler: %1 kann nicht geschrieben werden (%2)")
+                .arg(QDir::toNativeSeparators(io->path), io->reason);
         case InOutError::Action::Other: break;
         }
     }

@@ -1,22 +1,22 @@
 #include "window/app/keyboard.h"
-#include "window/lang/helparea.h"
-#include "window/app/notebook.h"
 #include "core/params/paramtable.h"
-#include "window/app/clickableimage.h"
-#include "window/app/appenv.h"
-#include "window/params/controlmap.h"
 #include "ui_tform1.h"
+#include "window/app/appenv.h"
+#include "window/app/clickableimage.h"
+#include "window/app/notebook.h"
+#include "window/lang/helparea.h"
+#include "window/params/controlmap.h"
 #include <QAbstractButton>
 #include <QAction>
-#include <QKeyEvent>
-#include <QPlainTextEdit>
 #include <QApplication>
-#include <QMenu>
+#include <QKeyEvent>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QSet>
-#include <QTabWidget>
 #include <QShortcut>
+#include <QTabWidget>
 
 namespace {
 // Properties of a marked caption: the caption as set, and the text with its marker.
@@ -88,9 +88,7 @@ QString withoutAccelerator(const QString &text)
     return out;
 }
 
-KeyboardReach::KeyboardReach(const Collaborators &parts, QObject *parent)
-    : QObject(parent)
-    , p_(parts)
+KeyboardReach::KeyboardReach(const Collaborators &parts, QObject *parent) : QObject(parent), p_(parts)
 {
     Ui::TForm1 &u = p_.ui;
     u.Load->setShortcut(QKeySequence::Open);
@@ -113,8 +111,10 @@ KeyboardReach::KeyboardReach(const Collaborators &parts, QObject *parent)
         reads << controls.widget(QLatin1String(row.read));
         writes << controls.widget(QLatin1String(row.write));
     }
-    pressing("KeyReadFlash", QKeySequence(Qt::Key_F5), {controls.widget(QLatin1String(controlmap::ReadFlashButton))}, true);
-    pressing("KeyWriteFlash", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), {controls.widget(QLatin1String(controlmap::WriteFlashButton))}, true);
+    pressing("KeyReadFlash", QKeySequence(Qt::Key_F5), {controls.widget(QLatin1String(controlmap::ReadFlashButton))},
+             true);
+    pressing("KeyWriteFlash", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F),
+             {controls.widget(QLatin1String(controlmap::WriteFlashButton))}, true);
     pressing("KeyPageRead", QKeySequence(Qt::CTRL | Qt::Key_R), reads, true);
     pressing("KeyPageWrite", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W), writes, true);
     pressing("KeyScreenshot", QKeySequence(Qt::Key_F12), {u.Image24, u.Image25, u.Image26});
@@ -128,9 +128,11 @@ KeyboardReach::KeyboardReach(const Collaborators &parts, QObject *parent)
     for (int step : {1, -1}) {
         auto *turn = new QAction(&p_.window);
         turn->setObjectName(step > 0 ? QStringLiteral("KeyNextPage") : QStringLiteral("KeyPreviousPage"));
-        turn->setShortcut(step > 0 ? QKeySequence(Qt::CTRL | Qt::Key_Tab) : QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab));
+        turn->setShortcut(step > 0 ? QKeySequence(Qt::CTRL | Qt::Key_Tab)
+                                   : QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab));
         turn->setShortcutContext(Qt::WindowShortcut);
-        connect(turn, &QAction::triggered, this, [this, step] { p_.messages.guarded([this, step] { turnPage(step); }); });
+        connect(turn, &QAction::triggered, this,
+                [this, step] { p_.messages.guarded([this, step] { turnPage(step); }); });
         p_.window.addAction(turn);
         actions_ << turn;
     }
@@ -153,7 +155,8 @@ void KeyboardReach::turnPage(int step)
     notebook->tabBar()->setFocus(Qt::TabFocusReason);
 }
 
-QAction *KeyboardReach::pressing(const char *name, const QKeySequence &keys, const QList<QWidget *> &buttons, bool forController)
+QAction *KeyboardReach::pressing(const char *name, const QKeySequence &keys, const QList<QWidget *> &buttons,
+                                 bool forController)
 {
     auto *action = new QAction(&p_.window);
     action->setObjectName(QLatin1String(name));
@@ -245,10 +248,7 @@ void KeyboardReach::fieldHelp()
     p_.help.takeFocus();
 }
 
-void KeyboardReach::retranslate()
-{
-    p_.ui.KeyboardShortcuts1->setText(p_.text("ui_keys_menu"));
-}
+void KeyboardReach::retranslate() { p_.ui.KeyboardShortcuts1->setText(p_.text("ui_keys_menu")); }
 
 void KeyboardReach::noteOrigin()
 {
@@ -284,10 +284,7 @@ void KeyboardReach::controlsChanged()
     returnFocus();
 }
 
-void KeyboardReach::focusTaken()
-{
-    returnOwed_ = false;
-}
+void KeyboardReach::focusTaken() { returnOwed_ = false; }
 
 void closeOnEscape(QWidget *window)
 {

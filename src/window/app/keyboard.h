@@ -71,7 +71,8 @@ public:
 private:
     // A window-wide shortcut that presses the first of the given buttons that is on show and on.
     // forController: the buttons read or write the controller (what cannotAct is told).
-    QAction *pressing(const char *name, const QKeySequence &keys, const QList<QWidget *> &buttons, bool forController = false);
+    QAction *pressing(const char *name, const QKeySequence &keys, const QList<QWidget *> &buttons,
+                      bool forController = false);
     // Ctrl+Tab and Ctrl+Shift+Tab anywhere in the window, as the user's own page change.
     void turnPage(int step);
 

@@ -1,7 +1,7 @@
 // Program entry: the main window first, then the four secondary windows, then the message loop.
+#include "window/app/parts.h"
 #include "window/app/tform1.h"
 #include "window/files/files.h"
-#include "window/app/parts.h"
 #include "window/files/recovery.h"
 #include <QApplication>
 #include <QCommandLineParser>
@@ -27,10 +27,12 @@ int main(int argc, char **argv)
     cli.setApplicationDescription(QStringLiteral("Configuration tool for the motor controller."));
     const QCommandLineOption help = cli.addHelpOption();
     const QCommandLineOption version = cli.addVersionOption();
-    const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Serial port to offer first, e.g. the virtual controller's."),
+    const QCommandLineOption port(QStringLiteral("port"),
+                                  QStringLiteral("Serial port to offer first, e.g. the virtual controller's."),
                                   QStringLiteral("path"));
     cli.addOption(port);
-    cli.addPositionalArgument(QStringLiteral("file"), QStringLiteral("A parameter file (.el) to load, as File > Load does."),
+    cli.addPositionalArgument(QStringLiteral("file"),
+                              QStringLiteral("A parameter file (.el) to load, as File > Load does."),
                               QStringLiteral("[file]"));
     // --help and --version print and end without a display: they are answered before the
     // window's application, which needs one, is made.

@@ -21,8 +21,7 @@ public:
     // Shows a modal message box over parent; returns when the user has confirmed it.
     using Show = std::function<void(QWidget *parent, MessageKind kind, const QString &title, const QString &text)>;
 
-    Messages(QWidget *parent, Show show)
-        : parent_(parent), show_(std::move(show)) {}
+    Messages(QWidget *parent, Show show) : parent_(parent), show_(std::move(show)) {}
 
     void show(MessageKind kind, const QString &text)
     {

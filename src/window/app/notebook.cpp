@@ -2,9 +2,7 @@
 #include "core/params/paramtable.h"
 #include <QTabWidget>
 
-Notebook::Notebook(QTabWidget *notebook, QObject *parent)
-    : QObject(parent)
-    , notebook_(notebook)
+Notebook::Notebook(QTabWidget *notebook, QObject *parent) : QObject(parent), notebook_(notebook)
 {
     connect(notebook_, &QTabWidget::currentChanged, this, &Notebook::pageChanged);
 }

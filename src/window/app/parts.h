@@ -53,7 +53,7 @@ public:
     ParameterSearch *search() const { return search_.get(); }   // null until first opened
     PresetApplier *presets() const { return presets_.get(); }   // File > "Apply preset...", null until first used
     HistoryWindow *backups() const { return backups_.get(); }   // File > "Backups...", null until first opened
-    BundleSaver *bundle() const { return bundle_.get(); }       // Help > "Save support bundle...", null until first used
+    BundleSaver *bundle() const { return bundle_.get(); } // Help > "Save support bundle...", null until first used
 
 private:
     friend class TForm1;

@@ -1,37 +1,36 @@
 // What happens when the main window is first shown, and four seconds after it was created.
-#include "window/app/tform1.h"
-#include "window/lang/helparea.h"
-#include "window/app/notebook.h"
+#include "core/lang/langfiles.h"
+#include "ui_tform1.h"
 #include "window/app/appearance.h"
+#include "window/app/notebook.h"
+#include "window/app/tform1.h"
 #include "window/files/files.h"
 #include "window/files/recovery.h"
+#include "window/lang/helparea.h"
 #include "window/lang/language.h"
 #include "window/link/connection.h"
 #include "window/link/statusview.h"
-#include "window/params/marks.h"
-#include "window/params/history.h"
 #include "window/params/controlmap.h"
-#include "core/lang/langfiles.h"
-#include "ui_tform1.h"
+#include "window/params/history.h"
+#include "window/params/marks.h"
 #include <QTimer>
 
 namespace {
 recovery::Pages recoveryPages(TForm1 &form)
 {
-    return recovery::Pages{form, form.session(), form.parts().controls(), form.parts().marks(), form.parts().history(), form.env(),
+    return recovery::Pages{form,
+                           form.session(),
+                           form.parts().controls(),
+                           form.parts().marks(),
+                           form.parts().history(),
+                           form.env(),
                            [&form](const char *key) { return form.uiText(key); }};
 }
 } // namespace
 
-QString recovery::filePath(const TForm1 &form)
-{
-    return filePath(form.env().places);
-}
+QString recovery::filePath(const TForm1 &form) { return filePath(form.env().places); }
 
-bool recovery::pagesKept(TForm1 &form)
-{
-    return pagesKept(recoveryPages(form));
-}
+bool recovery::pagesKept(TForm1 &form) { return pagesKept(recoveryPages(form)); }
 
 void recovery::endOnSignals(TForm1 &form, std::function<void(int status)> end)
 {

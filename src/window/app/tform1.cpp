@@ -1,22 +1,24 @@
 #include "window/app/tform1.h"
-#include "window/files/filewindow.h"
+#include "core/files/settings.h"
+#include "core/lang/langfiles.h"
+#include "ui_tform1.h"
 #include "window/app/accessibility.h"
 #include "window/app/appearance.h"
 #include "window/app/auxwindows.h"
 #include "window/app/clickableimage.h"
 #include "window/app/keyboard.h"
 #include "window/app/notebook.h"
-#include "window/lang/helparea.h"
-#include "window/files/files.h"
-#include "window/files/presetwindow.h"
-#include "window/files/historywindow.h"
 #include "window/files/bundlesaver.h"
-#include "window/link/doctorwindow.h"
-#include "window/params/pagebinding.h"
+#include "window/files/files.h"
+#include "window/files/filewindow.h"
+#include "window/files/historywindow.h"
+#include "window/files/presetwindow.h"
 #include "window/files/sessionbackup.h"
 #include "window/files/sheet.h"
+#include "window/lang/helparea.h"
 #include "window/lang/language.h"
 #include "window/link/connection.h"
+#include "window/link/doctorwindow.h"
 #include "window/link/statusview.h"
 #include "window/link/traffic.h"
 #include "window/link/transfers.h"
@@ -24,21 +26,16 @@
 #include "window/params/history.h"
 #include "window/params/marks.h"
 #include "window/params/numericfilter.h"
+#include "window/params/pagebinding.h"
 #include "window/params/review.h"
 #include "window/params/search.h"
-#include "core/files/settings.h"
-#include "core/lang/langfiles.h"
-#include <QUrl>
-#include "ui_tform1.h"
 #include <QCloseEvent>
 #include <QMouseEvent>
 #include <QRegularExpressionValidator>
+#include <QUrl>
 
 TForm1::TForm1(AppEnv env, QWidget *parent)
-    : QMainWindow(parent)
-    , env_(std::move(env))
-    , ui_(std::make_unique<Ui::TForm1>())
-    , messages_(this, env_.message)
+    : QMainWindow(parent), env_(std::move(env)), ui_(std::make_unique<Ui::TForm1>()), messages_(this, env_.message)
 {
     Appearance::prepareFonts();
     // Before any control exists: an interface made for a control is kept for its life.
@@ -78,15 +75,9 @@ TForm1::~TForm1()
 WindowParts::WindowParts() = default;
 WindowParts::~WindowParts() = default;
 
-QString TForm1::uiText(const char *key) const
-{
-    return parts_.language_->text(key);
-}
+QString TForm1::uiText(const char *key) const { return parts_.language_->text(key); }
 
-void noteActionOrigin(const WindowParts &parts)
-{
-    parts.keyboard().noteOrigin();
-}
+void noteActionOrigin(const WindowParts &parts) { parts.keyboard().noteOrigin(); }
 
 void TForm1::wireHandlers()
 {
@@ -111,32 +102,41 @@ void TForm1::makeParts(const ProgramSettings &settings)
     p.status_ = std::make_unique<StatusView>(u.StatusBar1);
     p.keyboard_ = std::make_unique<KeyboardReach>(
         KeyboardReach::Collaborators{*this, u, *p.controls_, *p.notebook_, *p.helpArea_, env_, messages_, text,
-                                     [this](int helpNumber) { HelpIconClick(helpNumber); }, [this] { TabbedNotebook1Click(); },
+                                     [this](int helpNumber) { HelpIconClick(helpNumber); },
+                                     [this] { TabbedNotebook1Click(); },
                                      [this](const QKeySequence &keys, bool forController) {
-                                         parts_.status().show(parts_.connection().refusal(keys.toString(QKeySequence::NativeText), forController));
+                                         parts_.status().show(parts_.connection().refusal(
+                                             keys.toString(QKeySequence::NativeText), forController));
                                      }},
         this);
-    p.language_ = std::make_unique<LanguageController>(
-        LanguageController::Collaborators{*this, u, *p.controls_, env_, messages_, *p.status_, *p.notebook_, *p.helpArea_}, this);
+    p.language_ =
+        std::make_unique<LanguageController>(LanguageController::Collaborators{*this, u, *p.controls_, env_, messages_,
+                                                                               *p.status_, *p.notebook_, *p.helpArea_},
+                                             this);
     p.traffic_ = std::make_unique<TrafficRecord>(session_, env_, messages_, text, u.ShowTraffic1, this);
     p.review_ = std::make_unique<WriteReview>(
-        WriteReview::Collaborators{*this, session_, *p.controls_, *p.notebook_, env_, text}, settings.reviewBeforeWrite, this);
+        WriteReview::Collaborators{*this, session_, *p.controls_, *p.notebook_, env_, text}, settings.reviewBeforeWrite,
+        this);
     p.history_ = std::make_unique<PageHistory>(session_, u, *p.controls_, *p.notebook_, text, this);
     // The marks follow every edit; one pass after a burst of changes.
-    p.marks_ = std::make_unique<PageMarks>(
-        PageMarks::Collaborators{session_, *p.controls_, *p.notebook_, p.history_->stack(), *p.status_, env_, messages_, text},
-        settings.confirmDiscard, this);
+    p.marks_ =
+        std::make_unique<PageMarks>(PageMarks::Collaborators{session_, *p.controls_, *p.notebook_, p.history_->stack(),
+                                                             *p.status_, env_, messages_, text},
+                                    settings.confirmDiscard, this);
     p.backup_ = std::make_unique<SessionBackup>(session_, env_, messages_, text, this);
-    p.connection_ = std::make_unique<Connection>(session_, u, env_, messages_, text, *p.status_, *p.helpArea_, settings, this);
+    p.connection_ =
+        std::make_unique<Connection>(session_, u, env_, messages_, text, *p.status_, *p.helpArea_, settings, this);
     p.transfers_ = std::make_unique<Transfers>(
-        Transfers::Collaborators{session_, *p.controls_, env_, messages_, text, *p.status_, *p.notebook_, *p.helpArea_, *p.connection_,
-                                 *p.backup_, *p.marks_, *p.history_, *p.review_, *p.traffic_, *p.keyboard_},
+        Transfers::Collaborators{session_, *p.controls_, env_, messages_, text, *p.status_, *p.notebook_, *p.helpArea_,
+                                 *p.connection_, *p.backup_, *p.marks_, *p.history_, *p.review_, *p.traffic_,
+                                 *p.keyboard_},
         settings, this);
     p.files_ = std::make_unique<FilesController>(
-        FilesController::Collaborators{*this, u, *p.controls_, *p.notebook_, *p.helpArea_, *p.language_, *p.history_, *p.marks_, *p.review_,
-                                       env_, messages_, text},
+        FilesController::Collaborators{*this, u, *p.controls_, *p.notebook_, *p.helpArea_, *p.language_, *p.history_,
+                                       *p.marks_, *p.review_, env_, messages_, text},
         this);
-    p.windows_ = std::make_unique<SecondaryWindows>(*p.files_, messages_, env_.places.picture(QStringLiteral("summary.jpg")), this);
+    p.windows_ = std::make_unique<SecondaryWindows>(*p.files_, messages_,
+                                                    env_.places.picture(QStringLiteral("summary.jpg")), this);
 }
 
 void TForm1::wireMenus(const ProgramSettings &settings)
@@ -175,20 +175,36 @@ void TForm1::wireMenus(const ProgramSettings &settings)
     bind(u.ShowTraffic1, &QAction::triggered, [this] { parts_.traffic().show(); });
     bind(u.CheckConnection1, &QAction::triggered, [this] { parts_.connection().check(); });
     const auto sheetSources = [this] {
-        return sheet::Sources{*this, *ui_, *parts_.controls_, *parts_.notebook_, *parts_.connection_, session_, *parts_.backup_, env_, messages_,
-                              [this](const char *key) { return uiText(key); }, parts_.language_->index()};
+        return sheet::Sources{*this,
+                              *ui_,
+                              *parts_.controls_,
+                              *parts_.notebook_,
+                              *parts_.connection_,
+                              session_,
+                              *parts_.backup_,
+                              env_,
+                              messages_,
+                              [this](const char *key) { return uiText(key); },
+                              parts_.language_->index()};
     };
     bind(u.Print1, &QAction::triggered, [sheetSources] { sheet::print(sheetSources()); });
     bind(u.ExportPdf1, &QAction::triggered, [sheetSources] { sheet::exportPdf(sheetSources()); });
     // What the preset and backups windows take values into the pages with.
     const auto pages = [this] {
-        return valuechoice::Pages{*this, session_, *parts_.controls_, *parts_.notebook_, *parts_.history_, *parts_.marks_, env_,
+        return valuechoice::Pages{*this,
+                                  session_,
+                                  *parts_.controls_,
+                                  *parts_.notebook_,
+                                  *parts_.history_,
+                                  *parts_.marks_,
+                                  env_,
                                   [this](const char *key) { return uiText(key); }};
     };
     bind(u.Search1, &QAction::triggered, [this] {
         if (!parts_.search_)
             parts_.search_ = std::make_unique<ParameterSearch>( // made at the first search
-                ParameterSearch::Collaborators{*this, *parts_.controls_, *parts_.notebook_, *parts_.language_, [this](const char *key) { return uiText(key); }});
+                ParameterSearch::Collaborators{*this, *parts_.controls_, *parts_.notebook_, *parts_.language_,
+                                               [this](const char *key) { return uiText(key); }});
         parts_.search_->open();
     });
     bind(u.ApplyPreset1, &QAction::triggered, [this, pages] {
@@ -205,11 +221,13 @@ void TForm1::wireMenus(const ProgramSettings &settings)
     bind(u.SaveBundle1, &QAction::triggered, [this] {
         if (!parts_.bundle_) // made at the first use, with what it reads
             parts_.bundle_ = std::make_unique<BundleSaver>(
-                *this, BundleSaver::Inputs{env_, session_, parts_.traffic().log(), [this] { return pagebinding::pageSet(parts_.controls()); },
+                *this, BundleSaver::Inputs{env_, session_, parts_.traffic().log(),
+                                           [this] { return pagebinding::pageSet(parts_.controls()); },
                                            [this] { return parts_.connection().port(); },
                                            [this]() -> std::optional<diag::Report> {
                                                const ConnectionDoctor *doctor = parts_.connection().doctor();
-                                               return doctor && doctor->window() ? doctor->window()->report() : std::nullopt;
+                                               return doctor && doctor->window() ? doctor->window()->report()
+                                                                                 : std::nullopt;
                                            },
                                            [this](const char *key) { return uiText(key); },
                                            [this](MessageKind kind, const QString &text) { showMessage(kind, text); },
@@ -290,21 +308,25 @@ void TForm1::wireParts()
     // The language: each part sets its own texts, then what works on the finished captions.
     LanguageController *language = p.language_.get();
     auto retranslate = [this, language](auto *part) {
-        connect(language, &LanguageController::languageChanged, part, [this, part] { guarded([part] { part->retranslate(); }); });
+        connect(language, &LanguageController::languageChanged, part,
+                [this, part] { guarded([part] { part->retranslate(); }); });
     };
     retranslate(p.files_.get());
     retranslate(p.traffic_.get());
     retranslate(connection);
     retranslate(p.history_.get());
     retranslate(p.keyboard_.get());
-    connect(language, &LanguageController::languageChanged, this, [this] { guarded([this] { retranslateEntries(); }); });
+    connect(language, &LanguageController::languageChanged, this,
+            [this] { guarded([this] { retranslateEntries(); }); });
     auto afterCaptions = [this, language](auto *part, auto member) {
-        connect(language, &LanguageController::captionsChanged, part, [this, part, member] { guarded([part, member] { (part->*member)(); }); });
+        connect(language, &LanguageController::captionsChanged, part,
+                [this, part, member] { guarded([part, member] { (part->*member)(); }); });
     };
     afterCaptions(p.keyboard_.get(), &KeyboardReach::markMenus);
     connect(language, &LanguageController::captionsChanged, this, [this, language] {
         guarded([this, language] {
-            accessibility::nameControls(accessibility::Controls{*this, *ui_, *parts_.controls_, *parts_.notebook_, *language,
+            accessibility::nameControls(accessibility::Controls{*this, *ui_, *parts_.controls_, *parts_.notebook_,
+                                                                *language,
                                                                 [this](const char *key) { return uiText(key); }});
         });
     });
@@ -427,15 +449,9 @@ void TForm1::c1Click()
     about->setFocus(Qt::ActiveWindowFocusReason);
 }
 
-void TForm1::Image27Click()
-{
-    showToFront(parts().windows().Form6());
-}
+void TForm1::Image27Click() { showToFront(parts().windows().Form6()); }
 
-void TForm1::InternetLinkClick(int link)
-{
-    OpenWebAddress(ProgramSettings::load(env().places).linkAddress[link - 1]);
-}
+void TForm1::InternetLinkClick(int link) { OpenWebAddress(ProgramSettings::load(env().places).linkAddress[link - 1]); }
 
 void TForm1::OpenWebAddress(const QString &address)
 {

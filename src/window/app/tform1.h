@@ -1,11 +1,11 @@
 // The main window: the designed controls and the specified handlers. Each handler forwards to
 // the object that owns its concern; the window keeps no transfer, file or language state.
 #pragma once
+#include "core/link/session.h"
 #include "window/app/appearance.h" // sansFont, for the windows the view makes
 #include "window/app/appenv.h"
 #include "window/app/errortext.h"
 #include "window/app/parts.h"
-#include "core/link/session.h"
 #include <QAction>
 #include <QMainWindow>
 #include <QTimer>

@@ -11,12 +11,7 @@
 #define QRD_VERSION "unknown"
 #endif
 
-BundleSaver::BundleSaver(QWidget &window, Inputs inputs)
-    : QObject(&window)
-    , window_(window)
-    , in_(std::move(inputs))
-{
-}
+BundleSaver::BundleSaver(QWidget &window, Inputs inputs) : QObject(&window), window_(window), in_(std::move(inputs)) {}
 
 supportbundle::Sources BundleSaver::sources() const
 {
@@ -68,7 +63,8 @@ void BundleSaver::save()
     for (const ziparchive::Entry &e : supportbundle::entries(s))
         held << e.name;
     if (failure.isEmpty())
-        in_.message(MessageKind::Information, in_.text("ui_bundle_saved").arg(QDir::toNativeSeparators(path), held.join(QStringLiteral(", "))));
+        in_.message(MessageKind::Information,
+                    in_.text("ui_bundle_saved").arg(QDir::toNativeSeparators(path), held.join(QStringLiteral(", "))));
     else
         in_.message(MessageKind::Error, in_.text("ui_bundle_failed").arg(QDir::toNativeSeparators(path), failure));
 }

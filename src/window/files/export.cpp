@@ -1,15 +1,15 @@
 // "Parameter als Text" and its "Save" button.
-#include "window/app/errortext.h"
-#include "window/files/files.h"
-#include "window/app/appenv.h"
-#include "window/lang/helparea.h"
-#include "window/app/notebook.h"
-#include "window/lang/language.h"
-#include "window/params/controlmap.h"
+#include "core/errors.h"
 #include "core/files/safefile.h"
 #include "core/files/textexport.h"
-#include "core/errors.h"
 #include "ui_tform1.h"
+#include "window/app/appenv.h"
+#include "window/app/errortext.h"
+#include "window/app/notebook.h"
+#include "window/files/files.h"
+#include "window/lang/helparea.h"
+#include "window/lang/language.h"
+#include "window/params/controlmap.h"
 #include <QDir>
 #include <QFileInfo>
 

@@ -5,14 +5,16 @@
 
 namespace fileproblems {
 
-QString text(const UiText &text, const QString &fileName, const params::LoadReport &report, const params::ParameterSet &set)
+QString text(const UiText &text, const QString &fileName, const params::LoadReport &report,
+             const params::ParameterSet &set)
 {
     if (report.problems.isEmpty())
         return {};
     QStringList lines{text("ui_file_problems").arg(lang::shownName(fileName))};
     for (const params::FileProblem &problem : report.problems) {
         const params::Parameter &p = params::Parameters[problem.parameter];
-        const QString name = QStringLiteral("%1/%2").arg(QLatin1String(params::sectionName(p.block)), QLatin1String(p.key));
+        const QString name =
+            QStringLiteral("%1/%2").arg(QLatin1String(params::sectionName(p.block)), QLatin1String(p.key));
         const QString now = set.shown(problem.parameter).display();
         switch (problem.kind) {
         case params::FileProblem::Missing: lines << text("ui_file_missing").arg(name, now); break;

@@ -58,7 +58,8 @@ public:
 
 private:
     // The given blocks of the set into the pages, as one step that can be undone.
-    void takeBlocks(const params::ParameterSet &set, const QList<std::uint8_t> &blocks, const QList<int> &unticked = {});
+    void takeBlocks(const params::ParameterSet &set, const QList<std::uint8_t> &blocks,
+                    const QList<int> &unticked = {});
     static int missingValues(const params::LoadReport &report);
     void reportProblems(const QString &path, const params::LoadReport &report, const params::ParameterSet &set);
     QString screenText(const QString &name) const;

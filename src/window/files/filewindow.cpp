@@ -1,18 +1,15 @@
-#include "window/app/keyboard.h"
 #include "window/files/filewindow.h"
+#include "ui_filewindow.h"
 #include "window/app/auxwindows.h"
+#include "window/app/keyboard.h"
 #include "window/app/messages.h"
 #include "window/files/files.h"
-#include "ui_filewindow.h"
 #include <QDir>
 #include <QKeyEvent>
 #include <QStorageInfo>
 
 FileWindow::FileWindow(FilesController &files, Messages &messages, bool saving, const QString &directory)
-    : files_(files)
-    , messages_(messages)
-    , saving_(saving)
-    , ui_(std::make_unique<Ui::FileWindow>())
+    : files_(files), messages_(messages), saving_(saving), ui_(std::make_unique<Ui::FileWindow>())
 {
     ui_->setupUi(this);
     setObjectName(saving ? QStringLiteral("Form4") : QStringLiteral("Form5"));
@@ -30,9 +27,8 @@ FileWindow::FileWindow(FilesController &files, Messages &messages, bool saving, 
     connect(ui_->BitBtn1, &QPushButton::clicked, this, [this] { messages_.guarded([this] { BitBtn1Click(); }); });
     connect(ui_->BitBtn2, &QPushButton::clicked, this, &FileWindow::BitBtn2Click);
     connect(ui_->FileListBox1, &QListWidget::itemDoubleClicked, this, &FileWindow::FileListBox1DblClick);
-    connect(ui_->DirectoryListBox1, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) {
-        setDirectory(item->data(Qt::UserRole).toString());
-    });
+    connect(ui_->DirectoryListBox1, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem *item) { setDirectory(item->data(Qt::UserRole).toString()); });
     connect(ui_->DriveComboBox1, &QComboBox::activated, this, [this](int index) {
         const QString drive = ui_->DriveComboBox1->itemData(index).toString();
         setDirectory(driveDirectory_.value(drive, drive));
@@ -183,20 +179,11 @@ void FileWindow::setNameFromFileList()
     ui_->Edit1->setText(item && item->isSelected() ? item->text() : QString());
 }
 
-void FileWindow::FormShow()
-{
-    setNameFromFileList();
-}
+void FileWindow::FormShow() { setNameFromFileList(); }
 
-void FileWindow::DirectoryListBox1Change()
-{
-    setNameFromFileList();
-}
+void FileWindow::DirectoryListBox1Change() { setNameFromFileList(); }
 
-void FileWindow::FileListBox1DblClick()
-{
-    setNameFromFileList();
-}
+void FileWindow::FileListBox1DblClick() { setNameFromFileList(); }
 
 void FileWindow::BitBtn1Click()
 {
@@ -211,7 +198,4 @@ void FileWindow::BitBtn1Click()
     hide();
 }
 
-void FileWindow::BitBtn2Click()
-{
-    hide();
-}
+void FileWindow::BitBtn2Click() { hide(); }

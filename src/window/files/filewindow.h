@@ -55,7 +55,8 @@ class TForm4 : public FileWindow
     Q_OBJECT
 public:
     TForm4(FilesController &files, Messages &messages, const QString &directory = {})
-        : FileWindow(files, messages, true, directory) {}
+        : FileWindow(files, messages, true, directory)
+    {}
 };
 
 class TForm5 : public FileWindow
@@ -63,5 +64,6 @@ class TForm5 : public FileWindow
     Q_OBJECT
 public:
     TForm5(FilesController &files, Messages &messages, const QString &directory = {})
-        : FileWindow(files, messages, false, directory) {}
+        : FileWindow(files, messages, false, directory)
+    {}
 };

@@ -1,7 +1,7 @@
 #include "window/files/historywindow.h"
+#include "core/errors.h"
 #include "window/app/appenv.h"
 #include "window/app/notebook.h"
-#include "core/errors.h"
 #include "window/files/valuechoice.h"
 #include "window/params/controlmap.h"
 #include "window/params/pagebinding.h"
@@ -22,9 +22,7 @@ constexpr int ControllerRole = Qt::UserRole, EntryRole = Qt::UserRole + 1;
 }
 
 HistoryWindow::HistoryWindow(const valuechoice::Pages &pages, Messages &messages)
-    : QDialog(&pages.window)
-    , p_(pages)
-    , messages_(messages)
+    : QDialog(&pages.window), p_(pages), messages_(messages)
 {
     setObjectName(QStringLiteral("HistoryWindow"));
     auto *layout = new QVBoxLayout(this);
@@ -76,7 +74,8 @@ void HistoryWindow::retranslate()
 {
     setWindowTitle(p_.text("ui_history_title"));
     intro_->setText(p_.text("ui_history_intro"));
-    tree_->setHeaderLabels({p_.text("ui_history_col_backup"), p_.text("ui_history_col_note"), p_.text("ui_history_col_changes")});
+    tree_->setHeaderLabels(
+        {p_.text("ui_history_col_backup"), p_.text("ui_history_col_note"), p_.text("ui_history_col_changes")});
     tree_->setAccessibleName(p_.text("ui_history_title"));
     noteLabel_->setText(p_.text("ui_history_note"));
     note_->setAccessibleName(p_.text("ui_history_note"));
@@ -107,8 +106,9 @@ void HistoryWindow::refill()
             if (!e.note.isEmpty() && !notes.contains(e.note))
                 notes << e.note;
         auto *top = new QTreeWidgetItem(tree_, {controller.identity, notes.join(QStringLiteral(", ")),
-                                                controller.entries.size() == 1 ? p_.text("ui_history_count_one")
-                                                                               : p_.text("ui_history_count").arg(controller.entries.size())});
+                                                controller.entries.size() == 1
+                                                    ? p_.text("ui_history_count_one")
+                                                    : p_.text("ui_history_count").arg(controller.entries.size())});
         top->setData(0, ControllerRole, c);
         top->setData(0, EntryRole, -1);
         top->setFlags(top->flags() & ~Qt::ItemIsSelectable);
@@ -120,7 +120,8 @@ void HistoryWindow::refill()
             QStringList names;
             for (const params::Difference &d : e.sinceBefore)
                 names << controlmap::caption(p_.controls, d.parameter);
-            auto *item = new QTreeWidgetItem(top, {e.backup.time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), e.note, changes});
+            auto *item = new QTreeWidgetItem(
+                top, {e.backup.time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), e.note, changes});
             item->setToolTip(2, names.join(QLatin1Char('\n')));
             item->setToolTip(0, QFileInfo(e.backup.path).fileName());
             item->setData(0, ControllerRole, c);
@@ -142,7 +143,8 @@ QList<const history::Entry *> HistoryWindow::selected() const
             out << &controllers_[c].entries[i];
     }
     // The older one first.
-    std::sort(out.begin(), out.end(), [](const history::Entry *a, const history::Entry *b) { return a->backup.time < b->backup.time; });
+    std::sort(out.begin(), out.end(),
+              [](const history::Entry *a, const history::Entry *b) { return a->backup.time < b->backup.time; });
     return out;
 }
 
@@ -176,9 +178,10 @@ void HistoryWindow::compare()
     }
     // Against the pages a sentence of its own: the column's heading does not read in a sentence.
     if (chosen.size() == 2)
-        compared_->setText(rows.isEmpty()     ? p_.text("ui_history_same").arg(leftName, rightName)
-                           : rows.size() == 1 ? p_.text("ui_history_compared_one").arg(leftName, rightName)
-                                              : p_.text("ui_history_compared").arg(leftName, rightName).arg(rows.size()));
+        compared_->setText(rows.isEmpty() ? p_.text("ui_history_same").arg(leftName, rightName)
+                           : rows.size() == 1
+                               ? p_.text("ui_history_compared_one").arg(leftName, rightName)
+                               : p_.text("ui_history_compared").arg(leftName, rightName).arg(rows.size()));
     else
         compared_->setText(rows.isEmpty()     ? p_.text("ui_history_same_pages").arg(leftName)
                            : rows.size() == 1 ? p_.text("ui_history_compared_pages_one").arg(leftName)
@@ -188,8 +191,9 @@ void HistoryWindow::compare()
     diff_->setRowCount(int(rows.size()));
     for (int r = 0; r < rows.size(); ++r) {
         const int p = rows[r].parameter;
-        const QStringList cells{controlmap::caption(p_.controls, p), p_.notebook.blockCaption(params::Parameters[p].block),
-                                valuetext::written(left.shown(p), p_.text), valuetext::written(right.shown(p), p_.text)};
+        const QStringList cells{
+            controlmap::caption(p_.controls, p), p_.notebook.blockCaption(params::Parameters[p].block),
+            valuetext::written(left.shown(p), p_.text), valuetext::written(right.shown(p), p_.text)};
         for (int c = 0; c < 4; ++c)
             diff_->setItem(r, c, new QTableWidgetItem(cells[c]));
     }
@@ -206,7 +210,8 @@ void HistoryWindow::saveNote()
     try {
         history::setNote(path, note_->text());
     } catch (const InOutError &e) {
-        messages_.show(MessageKind::Plain, p_.text("ui_backup_failed").arg(e.reason.isEmpty() ? QString::fromUtf8(e.what()) : e.reason));
+        messages_.show(MessageKind::Plain,
+                       p_.text("ui_backup_failed").arg(e.reason.isEmpty() ? QString::fromUtf8(e.what()) : e.reason));
         return;
     }
     refill();

@@ -1,16 +1,16 @@
 // Parameter sets in ".el" files: the pages as a parameter set, and back.
-#include "window/app/errortext.h"
-#include "window/files/files.h"
-#include "window/files/fileproblems.h"
-#include "core/lang/shownname.h"
-#include "window/app/appenv.h"
-#include "window/params/marks.h"
-#include "window/params/history.h"
-#include "window/params/pagebinding.h"
-#include "window/params/review.h"
-#include "core/params/parameterset.h"
 #include "core/errors.h"
 #include "core/files/history.h"
+#include "core/lang/shownname.h"
+#include "core/params/parameterset.h"
+#include "window/app/appenv.h"
+#include "window/app/errortext.h"
+#include "window/files/fileproblems.h"
+#include "window/files/files.h"
+#include "window/params/history.h"
+#include "window/params/marks.h"
+#include "window/params/pagebinding.h"
+#include "window/params/review.h"
 #include <QDir>
 #include <QFileInfo>
 
@@ -19,8 +19,7 @@ FilesController::FilesController(const Collaborators &parts, QObject *parent)
     , p_(parts)
     // Installed, the user's files start in the home folder, not in the program's.
     , startDirectory_(parts.env.places.portableMode() ? QDir::currentPath() : parts.env.places.homeDir)
-{
-}
+{}
 
 void FilesController::ReadParameterFile(const QString &path)
 {
@@ -36,12 +35,14 @@ void FilesController::LoadParameterFile(const QString &path)
     params::ParameterSet set;
     const params::LoadReport report = set.load(path);
     if (!report.parameterFile) {
-        p_.messages.show(MessageKind::Plain, p_.text("ui_not_parameter_file").arg(lang::shownName(QFileInfo(path).fileName())));
+        p_.messages.show(MessageKind::Plain,
+                         p_.text("ui_not_parameter_file").arg(lang::shownName(QFileInfo(path).fileName())));
         return;
     }
     QList<int> unticked;
-    const std::optional<QList<std::uint8_t>> blocks = p_.review.chooseBlocks(
-        lang::shownName(QFileInfo(path).fileName()), set, &unticked, missingValues(report), history::controllerOf(path));
+    const std::optional<QList<std::uint8_t>> blocks =
+        p_.review.chooseBlocks(lang::shownName(QFileInfo(path).fileName()), set, &unticked, missingValues(report),
+                               history::controllerOf(path));
     if (!blocks)
         return;
     takeBlocks(set, *blocks, unticked);
@@ -60,7 +61,8 @@ int FilesController::missingValues(const params::LoadReport &report)
     return n;
 }
 
-void FilesController::takeBlocks(const params::ParameterSet &set, const QList<std::uint8_t> &blocks, const QList<int> &unticked)
+void FilesController::takeBlocks(const params::ParameterSet &set, const QList<std::uint8_t> &blocks,
+                                 const QList<int> &unticked)
 {
     params::ParameterSet pages = pagebinding::pageSet(p_.controls);
     for (int i = 0; i < int(params::Parameters.size()); ++i)
@@ -71,7 +73,8 @@ void FilesController::takeBlocks(const params::ParameterSet &set, const QList<st
     p_.marks.refresh();
 }
 
-void FilesController::reportProblems(const QString &path, const params::LoadReport &report, const params::ParameterSet &set)
+void FilesController::reportProblems(const QString &path, const params::LoadReport &report,
+                                     const params::ParameterSet &set)
 {
     if (const QString said = fileproblems::text(p_.text, QFileInfo(path).fileName(), report, set); !said.isEmpty())
         p_.messages.show(MessageKind::Plain, said);

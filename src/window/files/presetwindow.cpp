@@ -9,20 +9,18 @@
 #include "window/params/pagebinding.h"
 #include "window/params/valuetext.h"
 
-PresetApplier::PresetApplier(const valuechoice::Pages &pages, Messages &messages, std::function<QString()> language, QObject *parent)
-    : QObject(parent)
-    , p_(pages)
-    , messages_(messages)
-    , language_(std::move(language))
-{
-}
+PresetApplier::PresetApplier(const valuechoice::Pages &pages, Messages &messages, std::function<QString()> language,
+                             QObject *parent)
+    : QObject(parent), p_(pages), messages_(messages), language_(std::move(language))
+{}
 
 void PresetApplier::choose()
 {
     QStringList refused;
     const QList<presets::Preset> all = presets::list(p_.env.places, &refused);
     if (all.isEmpty()) {
-        QStringList lines{p_.text("ui_preset_none").arg(presets::shippedFolder(p_.env.places), presets::userFolder(p_.env.places))};
+        QStringList lines{
+            p_.text("ui_preset_none").arg(presets::shippedFolder(p_.env.places), presets::userFolder(p_.env.places))};
         if (!refused.isEmpty())
             lines << QString() << p_.text("ui_preset_refused") << refused;
         messages_.show(MessageKind::Plain, lines.join(QLatin1Char('\n')));
@@ -41,7 +39,8 @@ void PresetApplier::choose()
     // rather than left out without a word.
     QString heading = p_.text("ui_preset_title");
     if (!refused.isEmpty())
-        heading += QStringLiteral("\n\n") + p_.text("ui_preset_refused") + QLatin1Char('\n') + refused.join(QLatin1Char('\n'));
+        heading +=
+            QStringLiteral("\n\n") + p_.text("ui_preset_refused") + QLatin1Char('\n') + refused.join(QLatin1Char('\n'));
     const int chosen = p_.env.chooseItem(&p_.window, heading, items, {p_.text("ui_ok"), p_.text("ui_cancel")});
     if (chosen < 0 || chosen >= all.size())
         return;
@@ -54,7 +53,8 @@ void PresetApplier::apply(const presets::Preset &preset)
     const auto &identity = p_.session.identity();
     if (identity) {
         if (const QStringList misfits = presets::misfits(preset, *identity); !misfits.isEmpty()) {
-            messages_.show(MessageKind::Plain, p_.text("ui_preset_misfit").arg(words.title) + QLatin1Char('\n') + misfits.join(QLatin1Char('\n')));
+            messages_.show(MessageKind::Plain, p_.text("ui_preset_misfit").arg(words.title) + QLatin1Char('\n')
+                                                   + misfits.join(QLatin1Char('\n')));
             return;
         }
     }
@@ -69,14 +69,17 @@ void PresetApplier::apply(const presets::Preset &preset)
     request.title = p_.text("ui_preset_title");
     request.heading = p_.text("ui_preset_heading").arg(words.title);
     request.counts = words.description; // what the preset is for, in its author's words
-    request.columns = {p_.text("ui_col_parameter"), p_.text("ui_col_page"), p_.text("ui_col_pages"), p_.text("ui_col_preset")};
+    request.columns = {p_.text("ui_col_parameter"), p_.text("ui_col_page"), p_.text("ui_col_pages"),
+                       p_.text("ui_col_preset")};
     for (const params::Difference &d : diff) {
         const params::Parameter &p = params::Parameters[d.parameter];
         request.rows << QStringList{controlmap::caption(p_.controls, d.parameter), p_.notebook.blockCaption(p.block),
-                                    valuetext::written(pages.shown(d.parameter), p_.text), valuetext::written(incoming.shown(d.parameter), p_.text)};
+                                    valuetext::written(pages.shown(d.parameter), p_.text),
+                                    valuetext::written(incoming.shown(d.parameter), p_.text)};
     }
     request.rowChoices = true;
-    request.warnings = guardtext::warnings(guardtext::Sources{p_.env.places, p_.session, p_.controls, p_.notebook, p_.text}, incoming, &pages);
+    request.warnings = guardtext::warnings(
+        guardtext::Sources{p_.env.places, p_.session, p_.controls, p_.notebook, p_.text}, incoming, &pages);
     request.buttons = {p_.text("ui_preset_take"), p_.text("ui_cancel")};
     const ChangesAnswer answer = p_.env.showChanges(&p_.window, request);
     if (answer.button != 0)

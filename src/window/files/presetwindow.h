@@ -15,7 +15,8 @@ public:
     // pages: the pages a preset goes into, the dialogs' parent, the controller connected;
     // messages: what the user is told; language: the folder of the language chosen now, whose
     // words of a preset are shown where it has them.
-    PresetApplier(const valuechoice::Pages &pages, Messages &messages, std::function<QString()> language, QObject *parent = nullptr);
+    PresetApplier(const valuechoice::Pages &pages, Messages &messages, std::function<QString()> language,
+                  QObject *parent = nullptr);
 
     // The whole dialogue: choose, check the fit, review, take.
     void choose();

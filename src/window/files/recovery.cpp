@@ -1,29 +1,26 @@
 #include "window/files/recovery.h"
-#include "window/app/appenv.h"
-#include "core/link/session.h"
-#include "window/params/history.h"
-#include "window/files/fileproblems.h"
-#include "window/params/marks.h"
-#include "window/params/pagebinding.h"
 #include "core/files/profile.h"
 #include "core/files/safefile.h"
 #include "core/lang/shownname.h"
+#include "core/link/session.h"
 #include "core/system/termsignals.h"
+#include "window/app/appenv.h"
+#include "window/files/fileproblems.h"
+#include "window/params/history.h"
+#include "window/params/marks.h"
+#include "window/params/pagebinding.h"
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QSessionManager>
 #include <QWidget>
-#include <QDir>
 #include <algorithm>
 #include <memory>
 
 namespace recovery {
 
-QString filePath(const places::Places &places)
-{
-    return places.userDataDir + QStringLiteral("recovery.el");
-}
+QString filePath(const places::Places &places) { return places.userDataDir + QStringLiteral("recovery.el"); }
 
 bool keepUnsavedEdits(const Pages &from)
 {
@@ -36,7 +33,8 @@ bool keepUnsavedEdits(const Pages &from)
     const params::ParameterSet pages = pagebinding::pageSet(from.controls);
     QList<profile::Entry> entries;
     for (int i = 0; i < int(params::Parameters.size()); ++i)
-        entries.append({params::sectionName(params::Parameters[i].block), params::Parameters[i].key, pages.storedText(i).toUtf8()});
+        entries.append({params::sectionName(params::Parameters[i].block), params::Parameters[i].key,
+                        pages.storedText(i).toUtf8()});
     profile::Document doc;
     doc.setValues(entries);
     const QString path = filePath(from.env.places);
@@ -60,11 +58,12 @@ bool pagesKept(const Pages &from)
 
 void endOnSignals(const Pages &pages, std::function<void(int status)> end)
 {
-    QObject::connect(&TermSignals::instance(), &TermSignals::received, &pages.window, [pages, end = std::move(end)](int signal) {
-        keepUnsavedEdits(pages);
-        pages.session.close();
-        end(128 + signal);
-    });
+    QObject::connect(&TermSignals::instance(), &TermSignals::received, &pages.window,
+                     [pages, end = std::move(end)](int signal) {
+                         keepUnsavedEdits(pages);
+                         pages.session.close();
+                         end(128 + signal);
+                     });
     // A logoff or a shutdown: Windows tells a window program so by its session-end messages,
     // not by a signal, and a desktop's session manager may do the same; the system may end
     // the program right after. The edits are kept then, and the program goes on as it was:

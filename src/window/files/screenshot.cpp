@@ -1,15 +1,15 @@
 // Screenshots of the main window into the screenshot folder ("screenshots" beside the
 // program, or the user's pictures folder when installed).
-#include "window/app/errortext.h"
-#include "window/files/files.h"
+#include "core/errors.h"
+#include "core/files/safefile.h"
+#include "core/files/screenshotname.h"
+#include "ui_tform1.h"
 #include "window/app/appenv.h"
+#include "window/app/errortext.h"
 #include "window/app/notebook.h"
+#include "window/files/files.h"
 #include "window/lang/helparea.h"
 #include "window/lang/language.h"
-#include "core/files/screenshotname.h"
-#include "core/errors.h"
-#include "ui_tform1.h"
-#include "core/files/safefile.h"
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>

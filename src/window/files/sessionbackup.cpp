@@ -1,21 +1,18 @@
 // The session's backup of what the controller reported.
 #include "window/files/sessionbackup.h"
-#include "window/app/appenv.h"
 #include "core/errors.h"
 #include "core/files/backupstore.h"
 #include "core/files/history.h"
 #include "core/link/frames.h"
 #include "core/link/session.h"
+#include "window/app/appenv.h"
 #include <QFile>
 #include <algorithm>
 #include <utility>
 
-SessionBackup::SessionBackup(const ControllerSession &session, const AppEnv &env, Messages &messages, UiText text, QObject *parent)
-    : QObject(parent)
-    , session_(session)
-    , env_(env)
-    , messages_(messages)
-    , text_(std::move(text))
+SessionBackup::SessionBackup(const ControllerSession &session, const AppEnv &env, Messages &messages, UiText text,
+                             QObject *parent)
+    : QObject(parent), session_(session), env_(env), messages_(messages), text_(std::move(text))
 {
     pruning_.setMaxThreadCount(1);
 }
@@ -54,7 +51,8 @@ void SessionBackup::save(bool ownJob)
             known.push_back(b);
     try {
         // No backup that equals this controller's newest: that one already holds these values.
-        if (!ownJob && session.identity() && file_.isEmpty() && !history::sameAsNewest(folder, *session.identity(), set_, known).isEmpty()) {
+        if (!ownJob && session.identity() && file_.isEmpty()
+            && !history::sameAsNewest(folder, *session.identity(), set_, known).isEmpty()) {
             pruneSoon(folder);
             return;
         }

@@ -22,7 +22,8 @@ class SessionBackup : public QObject
 {
     Q_OBJECT
 public:
-    SessionBackup(const ControllerSession &session, const AppEnv &env, Messages &messages, UiText text, QObject *parent = nullptr);
+    SessionBackup(const ControllerSession &session, const AppEnv &env, Messages &messages, UiText text,
+                  QObject *parent = nullptr);
 
     // A new session: the next block read starts a new file.
     void startSession();

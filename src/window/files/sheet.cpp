@@ -1,27 +1,27 @@
 #include "window/files/sheet.h"
+#include "core/errors.h"
 #include "core/files/safefile.h"
+#include "core/lang/captiontable.h"
+#include "core/lang/checklist.h"
 #include "core/link/frames.h"
+#include "core/link/session.h"
 #include "core/params/parameterset.h"
+#include "ui_tform1.h"
 #include "window/app/appearance.h"
 #include "window/app/appenv.h"
 #include "window/app/notebook.h"
-#include "core/link/session.h"
-#include "window/link/connection.h"
-#include "window/params/pagebinding.h"
-#include "window/params/controlmap.h"
 #include "window/files/sessionbackup.h"
+#include "window/link/connection.h"
+#include "window/params/controlmap.h"
+#include "window/params/pagebinding.h"
 #include "window/params/valuetext.h"
-#include "core/lang/captiontable.h"
-#include "core/lang/checklist.h"
-#include "core/errors.h"
-#include "ui_tform1.h"
 #include <QBuffer>
+#include <QDir>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QTextDocument>
-#include <QDir>
 
 namespace sheet {
 
@@ -40,7 +40,9 @@ QString header(const QStringList &columns, const QList<int> &widths = {})
 {
     QString out = QStringLiteral("<thead><tr>");
     for (int i = 0; i < columns.size(); ++i)
-        out += i < widths.size() ? QStringLiteral("<th width=\"%1%\">%2</th>").arg(widths[i]).arg(columns[i].toHtmlEscaped()) : cell(columns[i], "th");
+        out += i < widths.size()
+                   ? QStringLiteral("<th width=\"%1%\">%2</th>").arg(widths[i]).arg(columns[i].toHtmlEscaped())
+                   : cell(columns[i], "th");
     return out + QStringLiteral("</tr></thead>");
 }
 
@@ -82,7 +84,8 @@ void layOut(QTextDocument &doc, const Sources &form, const QList<bool> &ticked)
 // A4 upright with 15 mm margins.
 QPageLayout sheetLayout()
 {
-    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
+                       QPageLayout::Millimeter);
 }
 
 // The sheet as a PDF file with the given page layout; says why when it cannot be written.
@@ -133,13 +136,16 @@ QString html(const Sources &form, const QList<bool> &ticked)
     const bool identity = form.connection.connected();
     QString out = QStringLiteral("<h1>%1</h1>").arg(form.text("ui_sheet_title").toHtmlEscaped());
     out += QStringLiteral("<p>%1<br>%2</p>")
-               .arg(ProgramName.toHtmlEscaped(),
-                    form.text("ui_sheet_date").arg(form.env.now().toString(QStringLiteral("yyyy-MM-dd HH:mm"))).toHtmlEscaped());
+               .arg(ProgramName.toHtmlEscaped(), form.text("ui_sheet_date")
+                                                     .arg(form.env.now().toString(QStringLiteral("yyyy-MM-dd HH:mm")))
+                                                     .toHtmlEscaped());
     const auto &id = form.session.identity();
     if (identity && id) {
         // The controller's identity in the sheet's language (the window's panel keeps its own labels).
-        const QStringList lines{form.text("ui_sheet_maker").arg(id->manufacturer), form.text("ui_sheet_model").arg(id->model),
-                                form.text("ui_sheet_hardware").arg(id->hardware), form.text("ui_sheet_firmware").arg(id->firmware),
+        const QStringList lines{form.text("ui_sheet_maker").arg(id->manufacturer),
+                                form.text("ui_sheet_model").arg(id->model),
+                                form.text("ui_sheet_hardware").arg(id->hardware),
+                                form.text("ui_sheet_firmware").arg(id->firmware),
                                 form.text("ui_sheet_voltage").arg(QLatin1String(id->voltage().name)),
                                 form.text("ui_sheet_current").arg(id->maxCurrent)};
         QStringList escaped;
@@ -169,7 +175,8 @@ QString html(const Sources &form, const QList<bool> &ticked)
             out += QStringLiteral("<tr>") + cell(controlmap::caption(form.controls, i)) + cell(value);
             if (read) {
                 const QString held = valuetext::written(controller.shown(i), form.text);
-                out += held == value ? QStringLiteral("<td></td>") : QStringLiteral("<td><b>%1</b></td>").arg(held.toHtmlEscaped());
+                out += held == value ? QStringLiteral("<td></td>")
+                                     : QStringLiteral("<td><b>%1</b></td>").arg(held.toHtmlEscaped());
             }
             out += QStringLiteral("</tr>");
         }
@@ -188,14 +195,17 @@ QString html(const Sources &form, const QList<bool> &ticked)
             after.setBlock(block, *now);
             for (int i : pageOrder(block))
                 if (before->storedText(i) != after.storedText(i))
-                    rows += QStringLiteral("<tr>") + cell(controlmap::caption(form.controls, i)) + cell(form.notebook.blockCaption(block))
-                            + cell(valuetext::written(before->shown(i), form.text)) + cell(valuetext::written(after.shown(i), form.text)) + QStringLiteral("</tr>");
+                    rows += QStringLiteral("<tr>") + cell(controlmap::caption(form.controls, i))
+                            + cell(form.notebook.blockCaption(block))
+                            + cell(valuetext::written(before->shown(i), form.text))
+                            + cell(valuetext::written(after.shown(i), form.text)) + QStringLiteral("</tr>");
         }
         if (rows.isEmpty())
             out += QStringLiteral("<p>%1</p>").arg(form.text("ui_sheet_nothing_written").toHtmlEscaped());
         else
             out += QStringLiteral("<table width=\"100%\">")
-                   + header({form.text("ui_col_parameter"), form.text("ui_col_page"), form.text("ui_col_before"), form.text("ui_col_after")},
+                   + header({form.text("ui_col_parameter"), form.text("ui_col_page"), form.text("ui_col_before"),
+                             form.text("ui_col_after")},
                             {50, 20, 15, 15})
                    + rows + QStringLiteral("</table>");
     }
@@ -204,12 +214,14 @@ QString html(const Sources &form, const QList<bool> &ticked)
     if (!list.items.isEmpty()) {
         out += QStringLiteral("<h2>%1</h2><p>").arg(list.heading.toHtmlEscaped());
         for (int i = 0; i < list.items.size(); ++i)
-            out += (i ? QStringLiteral("<br>") : QString()) + (ticked.value(i, false) ? QStringLiteral("[x] ") : QStringLiteral("[ ] "))
+            out += (i ? QStringLiteral("<br>") : QString())
+                   + (ticked.value(i, false) ? QStringLiteral("[x] ") : QStringLiteral("[ ] "))
                    + list.items[i].toHtmlEscaped();
         out += QStringLiteral("</p>");
     }
     // Room for the shop's notes.
-    out += QStringLiteral("<h2>%1</h2><p>%2</p><p>%2</p><p>%2</p>").arg(form.text("ui_sheet_notes").toHtmlEscaped(), QString(60, QLatin1Char('_')));
+    out += QStringLiteral("<h2>%1</h2><p>%2</p><p>%2</p><p>%2</p>")
+               .arg(form.text("ui_sheet_notes").toHtmlEscaped(), QString(60, QLatin1Char('_')));
     return out;
 }
 

@@ -45,18 +45,22 @@ std::optional<QList<int>> choose(const Pages &to, const Source &source, bool *un
     ChangesRequest request;
     request.title = to.text("ui_history_restore_title");
     request.heading = to.text("ui_history_restore_heading").arg(source.name);
-    request.counts = countsText(to.text, int(diff.size()), int(params::Parameters.size()) - missing - int(diff.size()), missing);
+    request.counts =
+        countsText(to.text, int(diff.size()), int(params::Parameters.size()) - missing - int(diff.size()), missing);
     request.columns = {to.text("ui_col_parameter"), to.text("ui_col_page"), to.text("ui_col_pages"), source.column};
     for (const params::Difference &d : diff) {
         const params::Parameter &p = params::Parameters[d.parameter];
         request.rows << QStringList{controlmap::caption(to.controls, d.parameter), to.notebook.blockCaption(p.block),
-                                    valuetext::written(pages.shown(d.parameter), to.text), valuetext::written(incoming.shown(d.parameter), to.text)};
+                                    valuetext::written(pages.shown(d.parameter), to.text),
+                                    valuetext::written(incoming.shown(d.parameter), to.text)};
     }
     request.rowChoices = true;
     const auto &identity = to.session.identity();
     if (identity && !source.controller.isEmpty() && source.controller != history::identityKey(*identity))
-        request.warnings << to.text("ui_choice_other_controller").arg(source.controller, history::identityKey(*identity));
-    request.warnings << guardtext::warnings(guardtext::Sources{to.env.places, to.session, to.controls, to.notebook, to.text}, incoming, &pages);
+        request.warnings
+            << to.text("ui_choice_other_controller").arg(source.controller, history::identityKey(*identity));
+    request.warnings << guardtext::warnings(
+        guardtext::Sources{to.env.places, to.session, to.controls, to.notebook, to.text}, incoming, &pages);
     request.buttons = {to.text("ui_history_restore_take"), to.text("ui_cancel")};
     const ChangesAnswer answer = to.env.showChanges(&to.window, request);
     if (answer.button != 0)

@@ -1,15 +1,15 @@
 // Applying a language to the main window.
-#include "window/lang/language.h"
-#include "window/lang/helparea.h"
-#include "window/app/notebook.h"
-#include "window/app/appenv.h"
-#include "window/app/errortext.h"
 #include "core/lang/captiontable.h"
 #include "core/lang/langfiles.h"
 #include "core/params/parameterset.h"
-#include "window/params/controlmap.h"
 #include "ui_tform1.h"
+#include "window/app/appenv.h"
+#include "window/app/errortext.h"
+#include "window/app/notebook.h"
+#include "window/lang/helparea.h"
+#include "window/lang/language.h"
 #include "window/link/statusview.h"
+#include "window/params/controlmap.h"
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QRegularExpression>
@@ -23,10 +23,15 @@ const QStringList IntroA = {QStringLiteral("Help topics"), QStringLiteral("Activ
 const QStringList IntroB = {QStringLiteral("Viel Erfolg mit diesem Programm. "), QString(),
                             QStringLiteral("Der Hilfebereich kann über das Menü \"Zeige Parametererlärung\""),
                             QStringLiteral("eingebelendet werden.")};
-const QStringList IntroC = {QStringLiteral("Área de ayuda"), QStringLiteral("Todo por desgracia aún no se ha traducido mucho"),
+const QStringList IntroC = {QStringLiteral("Área de ayuda"),
+                            QStringLiteral("Todo por desgracia aún no se ha traducido mucho"),
                             QStringLiteral("abre el aerea de ayuda con F2")};
-const QStringList IntroD = {QStringLiteral("Der Hilfebereich "), QStringLiteral("kann mit einem"), QString(),
-                            QStringLiteral("         >> Doppelklick<<"), QString(), QStringLiteral("ausgebelendet werden.")};
+const QStringList IntroD = {QStringLiteral("Der Hilfebereich "),
+                            QStringLiteral("kann mit einem"),
+                            QString(),
+                            QStringLiteral("         >> Doppelklick<<"),
+                            QString(),
+                            QStringLiteral("ausgebelendet werden.")};
 
 // The texts fixed in the program for the languages 0..7; nullptr leaves the caption.
 struct FixedRow {
@@ -34,9 +39,9 @@ struct FixedRow {
     const char *text[8];
 };
 
-#define EN_DE(en, de)                  \
-    {                                  \
-        en, de, en, en, en, en, en, de \
+#define EN_DE(en, de)                                                                                                  \
+    {                                                                                                                  \
+        en, de, en, en, en, en, en, de                                                                                 \
     }
 const FixedRow FixedTexts[] = {
     {"FAQ1", EN_DE("FAQ", "FAQ")},
@@ -45,8 +50,12 @@ const FixedRow FixedTexts[] = {
     {"fsdfsdf1", EN_DE("Load Flash values", "Motorparameter auslesen")},
     {"Writeflash1", EN_DE("Save Flash values", "Motorparameter speichern")},
     {"Help1", EN_DE("Help", "Help")},
-    {"Parameterbuttonsenable1", {"Show parameter icons", "Zeige Parametererklärungen", nullptr, "Show parameter icons", "Show parameter icons", "Show parameter icons", "Show parameter icons", "Zeige Parametererklärungen"}},
-    {"speichern1", {"Show parameter as text", "Zeige Parameter als Text", "Show parameter as text", "Show parameter as text", "Show parameter as text", "Show parameter as text", "Show parameter as text", "Show parameter as text"}},
+    {"Parameterbuttonsenable1",
+     {"Show parameter icons", "Zeige Parametererklärungen", nullptr, "Show parameter icons", "Show parameter icons",
+      "Show parameter icons", "Show parameter icons", "Zeige Parametererklärungen"}},
+    {"speichern1",
+     {"Show parameter as text", "Zeige Parameter als Text", "Show parameter as text", "Show parameter as text",
+      "Show parameter as text", "Show parameter as text", "Show parameter as text", "Show parameter as text"}},
     {"c1", EN_DE("(c)", "(c)")},
 };
 #undef EN_DE
@@ -90,15 +99,26 @@ const ControlCaption ControlCaptions[] = {
 constexpr int OrgEnglish = 8;
 
 // Qt's translation of its own texts for each language ("qtbase_de.qm"); English needs none.
-const char *const QtTranslations[] = {nullptr, "qtbase_de", "qtbase_es", "qtbase_fr", "qtbase_it",
+const char *const QtTranslations[] = {nullptr,     "qtbase_de", "qtbase_es", "qtbase_fr", "qtbase_it",
                                       "qtbase_pt", "qtbase_sv", "qtbase_tr", nullptr};
 
 // The texts the status bar shows. At a language switch the one on show is said again in the
 // new language, with what filled its placeholders.
-const char *const StatusTexts[] = {"ui_status_closed", "ui_status_waiting", "ui_status_connected",
-                                   "ui_status_reading", "ui_status_writing", "ui_timeout", "ui_lost",
-                                   "ui_answer_damaged", "ui_identity_again", "ui_status_noanswer", "ui_doctor_hint",
-                                   "ui_verify_mismatch", "ui_answer_unframed", "ui_ack_unsettled", "ui_other_controller",
+const char *const StatusTexts[] = {"ui_status_closed",
+                                   "ui_status_waiting",
+                                   "ui_status_connected",
+                                   "ui_status_reading",
+                                   "ui_status_writing",
+                                   "ui_timeout",
+                                   "ui_lost",
+                                   "ui_answer_damaged",
+                                   "ui_identity_again",
+                                   "ui_status_noanswer",
+                                   "ui_doctor_hint",
+                                   "ui_verify_mismatch",
+                                   "ui_answer_unframed",
+                                   "ui_ack_unsettled",
+                                   "ui_other_controller",
                                    "ui_recheck_differs"};
 
 const QRegularExpression Placeholder(QStringLiteral("%([1-9])"));
@@ -117,7 +137,8 @@ std::optional<QStringList> fillingOf(const QString &text, const QString &shown)
         done = m.capturedEnd();
     }
     pattern += QRegularExpression::escape(text.mid(done));
-    const QRegularExpression whole(QRegularExpression::anchoredPattern(pattern), QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpression whole(QRegularExpression::anchoredPattern(pattern),
+                                   QRegularExpression::DotMatchesEverythingOption);
     const QRegularExpressionMatch m = whole.match(shown);
     if (!m.hasMatch())
         return std::nullopt;
@@ -232,25 +253,31 @@ void LanguageController::change()
     const QStringList oldPages = p_.notebook.blockCaptions();
 
     if (L >= 0 && L <= 7) {
-        static const QStringList *const intro[8] = {&IntroA, &IntroB, &IntroC, &IntroA, &IntroA, &IntroA, &IntroA, &IntroD};
+        static const QStringList *const intro[8] = {&IntroA, &IntroB, &IntroC, &IntroA,
+                                                    &IntroA, &IntroA, &IntroA, &IntroD};
         help.setLines(*intro[L]);
         if (L == 0) {
             help.appendLine(QString());
-            help.appendLine(QStringLiteral("Many thank you to everyone who has helped, to display all the information in the programm."));
+            help.appendLine(QStringLiteral(
+                "Many thank you to everyone who has helped, to display all the information in the programm."));
         } else if (L == 1) {
-            help.appendLine(QStringLiteral("Vielen Dank an alle die geholfen haben, all die Informationen im Programm anzuzeigen."));
+            help.appendLine(QStringLiteral(
+                "Vielen Dank an alle die geholfen haben, all die Informationen im Programm anzuzeigen."));
         } else if (L == 3) {
-            help.appendLine(QStringLiteral("Afficher Merci à tous ceux qui ont aidé, toutes les informations dans le programme."));
+            help.appendLine(
+                QStringLiteral("Afficher Merci à tous ceux qui ont aidé, toutes les informations dans le programme."));
         }
         for (const FixedRow &row : FixedTexts)
             if (row.text[L])
                 setCaption(p_.controls, p_.notebook, QLatin1String(row.control), QString::fromUtf8(row.text[L]));
         for (const ControlCaption &row : ControlCaptions) {
-            const QString text = row.key ? lang::ReadKeyText(P, QLatin1String(row.key), L) : lang::ReadLabelText(P, L, row.label);
+            const QString text =
+                row.key ? lang::ReadKeyText(P, QLatin1String(row.key), L) : lang::ReadLabelText(P, L, row.label);
             setCaption(p_.controls, p_.notebook, QLatin1String(row.control), text);
         }
         for (const lang::ParameterCaption &row : lang::ParameterCaptions)
-            if (QLabel *label = controlmap::captionLabel(p_.controls, params::ParameterSet::indexOf(row.block, row.key)))
+            if (QLabel *label =
+                    controlmap::captionLabel(p_.controls, params::ParameterSet::indexOf(row.block, row.key)))
                 label->setText(lang::ReadLabelText(P, L, row.label));
         for (int n = 1; n <= HelpArea::HelpTexts; ++n)
             help.setHelpText(n, lang::ReadHelpText(P, L, n));
@@ -264,7 +291,8 @@ void LanguageController::change()
             if (row.english)
                 setCaption(p_.controls, p_.notebook, QLatin1String(row.control), QString::fromUtf8(row.english));
         for (const lang::ParameterCaption &row : lang::ParameterCaptions)
-            if (QLabel *label = controlmap::captionLabel(p_.controls, params::ParameterSet::indexOf(row.block, row.key)))
+            if (QLabel *label =
+                    controlmap::captionLabel(p_.controls, params::ParameterSet::indexOf(row.block, row.key)))
                 label->setText(QString::fromUtf8(row.english));
         // "org. English" has no help texts of its own: those of the English folder serve.
         for (int n = 1; n <= HelpArea::HelpTexts; ++n)
@@ -285,7 +313,4 @@ void LanguageController::change()
     emit captionsChanged();
 }
 
-QString LanguageController::text(const char *key) const
-{
-    return lang::uiText(p_.env.places, key, index());
-}
+QString LanguageController::text(const char *key) const { return lang::uiText(p_.env.places, key, index()); }

@@ -1,14 +1,14 @@
 // Editing help texts on the Help page, and the version box.
-#include "window/lang/language.h"
-#include "window/lang/helparea.h"
+#include "core/errors.h"
+#include "core/files/safefile.h"
+#include "core/lang/langfiles.h"
 #include "core/lang/shownname.h"
+#include "ui_tform1.h"
 #include "window/app/appenv.h"
 #include "window/app/notebook.h"
-#include "core/lang/langfiles.h"
-#include "core/errors.h"
-#include "ui_tform1.h"
+#include "window/lang/helparea.h"
+#include "window/lang/language.h"
 #include <QDir>
-#include "core/files/safefile.h"
 #include <QTextDocument>
 
 void LanguageController::editMode()
@@ -19,10 +19,12 @@ void LanguageController::editMode()
     u.Button6->setVisible(u.Button6->isHidden());
     u.Button7->setVisible(u.Button7->isHidden());
     if (index() == 1) {
-        help.setText(QStringLiteral("Du kannst hier direkt die die Beschreibungs und Hilfsparameter bearbeiten und mit anderen teilen."));
+        help.setText(QStringLiteral(
+            "Du kannst hier direkt die die Beschreibungs und Hilfsparameter bearbeiten und mit anderen teilen."));
         help.appendLine(QString());
         help.appendLine(QStringLiteral("Die Sprachdateien findest du im Verzeichnis Language->Länderordner."));
-        help.appendLine(QStringLiteral("Alle Textdateien sind UTF8 codiert nicht alle Windowseditoren können die Sprachdateien direkt ändern, deshalb diese Möglichkeit hier."));
+        help.appendLine(QStringLiteral("Alle Textdateien sind UTF8 codiert nicht alle Windowseditoren können die "
+                                       "Sprachdateien direkt ändern, deshalb diese Möglichkeit hier."));
     } else {
         help.setText(QStringLiteral("You can edit the language files directly here."));
         help.appendLine(QString());
@@ -79,8 +81,9 @@ void LanguageController::saveTranslation()
 
 void LanguageController::showVersion()
 {
-    p_.messages.show(MessageKind::Plain,
-                     QStringLiteral("Program Vers. 1.0.5\r\nLanguage pack  Vers. ") + lang::ReadPackVersion(p_.env.places)
-                         + QStringLiteral("\r\nIm Verzeichniss language findet ihr die Textdateien zum erklären der "
-                                          "Parameter.\r\nYou will find all help files to edit in the directory language."));
+    p_.messages.show(
+        MessageKind::Plain,
+        QStringLiteral("Program Vers. 1.0.5\r\nLanguage pack  Vers. ") + lang::ReadPackVersion(p_.env.places)
+            + QStringLiteral("\r\nIm Verzeichniss language findet ihr die Textdateien zum erklären der "
+                             "Parameter.\r\nYou will find all help files to edit in the directory language."));
 }

@@ -1,13 +1,13 @@
 // Help icons, F2, the FAQ entries and the "==>" button.
-#include "window/lang/language.h"
-#include "window/params/controlmap.h"
-#include "window/lang/helparea.h"
-#include "window/app/notebook.h"
-#include "window/app/appenv.h"
 #include "core/lang/langfiles.h"
 #include "core/params/paramtable.h"
-#include "window/params/pagebinding.h"
 #include "ui_tform1.h"
+#include "window/app/appenv.h"
+#include "window/app/notebook.h"
+#include "window/lang/helparea.h"
+#include "window/lang/language.h"
+#include "window/params/controlmap.h"
+#include "window/params/pagebinding.h"
 
 int helpIconNumber(int image)
 {
@@ -16,24 +16,14 @@ int helpIconNumber(int image)
     return image <= 6 ? basicPage[image] : image;
 }
 
-LanguageController::LanguageController(const Collaborators &parts, QObject *parent)
-    : QObject(parent)
-    , p_(parts)
-{
-}
+LanguageController::LanguageController(const Collaborators &parts, QObject *parent) : QObject(parent), p_(parts) {}
 
 const QString &LanguageController::helpText(int number) const { return p_.help.helpText(number); }
 const QString &LanguageController::faqText(int k) const { return p_.help.faqText(k); }
 
-int LanguageController::index() const
-{
-    return pagebinding::selectedIndex(p_.ui.cl_box);
-}
+int LanguageController::index() const { return pagebinding::selectedIndex(p_.ui.cl_box); }
 
-QString LanguageController::pageCaption(std::uint8_t block) const
-{
-    return p_.notebook.blockCaption(block);
-}
+QString LanguageController::pageCaption(std::uint8_t block) const { return p_.notebook.blockCaption(block); }
 
 void LanguageController::toggleHelpIcons()
 {

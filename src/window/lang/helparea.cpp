@@ -3,11 +3,8 @@
 #include <QTextDocument>
 
 HelpArea::HelpArea(QPlainTextEdit *memo, QWidget *saveButton, QObject *parent)
-    : QObject(parent)
-    , memo_(memo)
-    , saveButton_(saveButton)
-{
-}
+    : QObject(parent), memo_(memo), saveButton_(saveButton)
+{}
 
 void HelpArea::show() { memo_->setVisible(true); }
 void HelpArea::hide() { memo_->setVisible(false); }

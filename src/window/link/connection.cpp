@@ -1,18 +1,18 @@
 // Connect, Close, the port list and the rights, and what the window shows of the link.
 #include "window/link/connection.h"
-#include "window/app/errortext.h"
+#include "core/files/settings.h"
+#include "core/link/session.h"
+#include "platform/portwatch.h"
+#include "ui_tform1.h"
 #include "window/app/appenv.h"
+#include "window/app/errortext.h"
 #include "window/lang/helparea.h"
 #include "window/link/doctorwindow.h"
 #include "window/link/statusview.h"
-#include "core/files/settings.h"
-#include "core/link/session.h"
-#include "ui_tform1.h"
-#include "platform/portwatch.h"
 
 namespace {
-const char *const InfoCaptions[] = {"Manufacturer:", "Model:", "Harware Ver:", "Firmware Ver:", "Nominal Voltage:",
-                                    "Max.Current:"};
+const char *const InfoCaptions[] = {
+    "Manufacturer:", "Model:", "Harware Ver:", "Firmware Ver:", "Nominal Voltage:", "Max.Current:"};
 } // namespace
 
 Connection::Connection(ControllerSession &session, Ui::TForm1 &ui, const AppEnv &env, Messages &messages, UiText text,
@@ -29,7 +29,8 @@ Connection::Connection(ControllerSession &session, Ui::TForm1 &ui, const AppEnv 
     ControllerSession &s = session_;
     connect(&s, &ControllerSession::identityReceived, this,
             [this](const ControllerIdentity &id) { messages_.guarded([&] { showIdentity(id); }); });
-    connect(&s, &ControllerSession::linkLost, this, [this](const QString &reason) { messages_.guarded([&] { reportLost(reason); }); });
+    connect(&s, &ControllerSession::linkLost, this,
+            [this](const QString &reason) { messages_.guarded([&] { reportLost(reason); }); });
 
     // Adapters come and go: the port list follows the system's, at most once a second.
     portRefresh_.setSingleShot(true);
@@ -101,7 +102,8 @@ void Connection::checkRights()
     // What to do here, in the user's language: join the group that owns the serial devices,
     // or, where no group helps, what the connection check says of the adapter.
     if (!rights.advice.code.isEmpty() && rights.advice.code != QLatin1String("not-in-group"))
-        messages_.show(MessageKind::Plain, findingSaid(text_, rights.advice) + QLatin1Char(' ') + findingFixSaid(text_, rights.advice));
+        messages_.show(MessageKind::Plain,
+                       findingSaid(text_, rights.advice) + QLatin1Char(' ') + findingFixSaid(text_, rights.advice));
     else
         messages_.show(MessageKind::Plain, text_("ui_rights").arg(rights.group));
     status_.show(text_("ui_doctor_hint"));
@@ -123,7 +125,8 @@ QString Connection::failureText(const CommError &e) const
         return text_("ui_port_denied").arg(e.device, e.group);
     case CommError::Reason::Busy:
         // Who holds it, where that can be seen: "minicom (PID 4242)".
-        return text_("ui_port_busy").arg(e.device) + (e.servicesMayClaim ? QLatin1Char(' ') + text_("ui_port_busy_services") : QString())
+        return text_("ui_port_busy").arg(e.device)
+               + (e.servicesMayClaim ? QLatin1Char(' ') + text_("ui_port_busy_services") : QString())
                + (e.holder.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + e.holder);
     case CommError::Reason::NotSerial:
     case CommError::Reason::Other: break;

@@ -21,9 +21,7 @@ QByteArray findingKey(const QString &code, const char *suffix = "")
 
 } // namespace
 
-DoctorWindow::DoctorWindow(Text text, QWidget *parent)
-    : QDialog(parent)
-    , text_(std::move(text))
+DoctorWindow::DoctorWindow(Text text, QWidget *parent) : QDialog(parent), text_(std::move(text))
 {
     setObjectName(QStringLiteral("DoctorWindow"));
     resize(640, 480);
@@ -75,10 +73,7 @@ void DoctorWindow::showReport(const diag::Report &report)
     render();
 }
 
-void DoctorWindow::retranslate()
-{
-    render();
-}
+void DoctorWindow::retranslate() { render(); }
 
 QString findingSaid(const DoctorWindow::Text &text, const diag::Finding &f)
 {
@@ -89,18 +84,13 @@ QString findingFixSaid(const DoctorWindow::Text &text, const diag::Finding &f)
 {
     if (f.fix().isEmpty())
         return {};
-    return text("ui_doctor_todo") + QLatin1Char(' ') + diag::filled(text(findingKey(f.code, "_fix").constData()), f.fixArgs);
+    return text("ui_doctor_todo") + QLatin1Char(' ')
+           + diag::filled(text(findingKey(f.code, "_fix").constData()), f.fixArgs);
 }
 
-QString DoctorWindow::said(const diag::Finding &f) const
-{
-    return findingSaid(text_, f);
-}
+QString DoctorWindow::said(const diag::Finding &f) const { return findingSaid(text_, f); }
 
-QString DoctorWindow::fixSaid(const diag::Finding &f) const
-{
-    return findingFixSaid(text_, f);
-}
+QString DoctorWindow::fixSaid(const diag::Finding &f) const { return findingFixSaid(text_, f); }
 
 void DoctorWindow::render()
 {
@@ -148,15 +138,10 @@ QString DoctorWindow::reportText() const
     return parts.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
-void DoctorWindow::copy()
-{
-    QGuiApplication::clipboard()->setText(reportText());
-}
+void DoctorWindow::copy() { QGuiApplication::clipboard()->setText(reportText()); }
 
 ConnectionDoctor::ConnectionDoctor(diag::Roots machine, DoctorWindow::Text text, QObject *parent)
-    : QObject(parent)
-    , machine_(std::move(machine))
-    , text_(std::move(text))
+    : QObject(parent), machine_(std::move(machine)), text_(std::move(text))
 {
     wait_.setSingleShot(true);
     connect(&wait_, &QTimer::timeout, this, &ConnectionDoctor::noAnswer);
@@ -191,7 +176,8 @@ void ConnectionDoctor::start(const QString &port)
     // Reading /proc of every process takes a moment: never on the GUI thread.
     auto report = std::make_shared<diag::Report>();
     const int listenMs = listen_ ? wait_.interval() : 0;
-    thread_.reset(QThread::create([report, port, machine = machine_, listenMs] { *report = diag::diagnoseListening(port, machine, listenMs); }));
+    thread_.reset(QThread::create(
+        [report, port, machine = machine_, listenMs] { *report = diag::diagnoseListening(port, machine, listenMs); }));
     connect(thread_.get(), &QThread::finished, this, [this, report] {
         thread_->wait();
         thread_.reset();

@@ -12,10 +12,7 @@ constexpr double MsPerByte = 10.0 * 1000.0 / frames::BaudRate;
 } // namespace
 
 StatusView::StatusView(QStatusBar *bar)
-    : QObject(bar)
-    , text_(new QLabel(bar))
-    , note_(new QLabel(bar))
-    , progress_(new QProgressBar(bar))
+    : QObject(bar), text_(new QLabel(bar)), note_(new QLabel(bar)), progress_(new QProgressBar(bar))
 {
     text_->setObjectName(QStringLiteral("StatusText"));
     // A message longer than the room it has (a reason in the system's own words, say) ends in
@@ -92,7 +89,4 @@ void StatusView::endTransfer()
     tick_.stop();
 }
 
-int StatusView::progressValue() const
-{
-    return progress_->isHidden() ? -1 : progress_->value();
-}
+int StatusView::progressValue() const { return progress_->isHidden() ? -1 : progress_->value(); }

@@ -1,17 +1,13 @@
 #include "window/link/traffic.h"
-#include "window/app/appenv.h"
 #include "core/link/session.h"
-#include <QAction>
+#include "window/app/appenv.h"
 #include "window/link/trafficwindow.h"
+#include <QAction>
 #include <QTime>
 
 TrafficRecord::TrafficRecord(ControllerSession &session, const AppEnv &env, Messages &messages, UiText text,
                              QAction *menuEntry, QObject *parent)
-    : QObject(parent)
-    , env_(env)
-    , messages_(messages)
-    , text_(std::move(text))
-    , menuEntry_(menuEntry)
+    : QObject(parent), env_(env), messages_(messages), text_(std::move(text)), menuEntry_(menuEntry)
 {
     connect(&session, &ControllerSession::traffic, this, [this](bool sent, const QByteArray &bytes) {
         log_.add(QTime::currentTime(), sent, bytes);

@@ -1,7 +1,7 @@
-#include "window/app/keyboard.h"
 #include "window/link/trafficwindow.h"
 #include "core/files/safefile.h"
 #include "ui_trafficwindow.h"
+#include "window/app/keyboard.h"
 #include <QDir>
 
 TrafficWindow::TrafficWindow(const TrafficLog &log, std::function<QString()> saveAs,
@@ -26,10 +26,7 @@ void TrafficWindow::setTexts(const QString &title, const QString &save)
     ui_->SaveButton->setText(save);
 }
 
-void TrafficWindow::refill()
-{
-    ui_->TrafficText->setPlainText(log_.lines().join(QLatin1Char('\n')));
-}
+void TrafficWindow::refill() { ui_->TrafficText->setPlainText(log_.lines().join(QLatin1Char('\n'))); }
 
 void TrafficWindow::append(const TrafficEntry &entry)
 {
@@ -37,10 +34,7 @@ void TrafficWindow::append(const TrafficEntry &entry)
         ui_->TrafficText->appendPlainText(TrafficLog::line(entry));
 }
 
-QString TrafficWindow::text() const
-{
-    return ui_->TrafficText->toPlainText();
-}
+QString TrafficWindow::text() const { return ui_->TrafficText->toPlainText(); }
 
 void TrafficWindow::save()
 {
@@ -48,7 +42,8 @@ void TrafficWindow::save()
     if (path.isEmpty())
         return;
     // The whole log, not only what the window still shows.
-    const QString failure = safefile::replaceFile(path, (log_.lines().join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+    const QString failure =
+        safefile::replaceFile(path, (log_.lines().join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
     if (!failure.isEmpty())
         report_(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), failure));
 }

@@ -3,12 +3,14 @@
 // writing unread values, and each answer's verdict. The session decides what an answer is;
 // this only shows it.
 #include "window/link/transfers.h"
-#include "window/lang/helparea.h"
-#include "window/app/notebook.h"
-#include "window/app/appenv.h"
+#include "core/errors.h"
+#include "core/files/settings.h"
 #include "core/link/session.h"
+#include "window/app/appenv.h"
 #include "window/app/keyboard.h"
+#include "window/app/notebook.h"
 #include "window/files/sessionbackup.h"
+#include "window/lang/helparea.h"
 #include "window/link/connection.h"
 #include "window/link/statusview.h"
 #include "window/link/traffic.h"
@@ -17,8 +19,6 @@
 #include "window/params/marks.h"
 #include "window/params/pagebinding.h"
 #include "window/params/review.h"
-#include "core/files/settings.h"
-#include "core/errors.h"
 #include <QPushButton>
 
 namespace {
@@ -54,9 +54,7 @@ std::span<const params::RangeCheck> checksFor(frames::BlockScope scope)
 } // namespace
 
 Transfers::Transfers(const Collaborators &parts, const ProgramSettings &settings, QObject *parent)
-    : QObject(parent)
-    , p_(parts)
-    , session_(parts.session)
+    : QObject(parent), p_(parts), session_(parts.session)
 {
     confirmUnreadWrite_ = settings.confirmUnreadWrite;
     session_.setVerifyAfterWrite(settings.verifyAfterWrite);
@@ -66,10 +64,13 @@ Transfers::Transfers(const Collaborators &parts, const ProgramSettings &settings
 
     ControllerSession &s = session_;
     s.setBlockSource([this](std::uint8_t block) { return pageForSending(block); });
-    connect(&s, &ControllerSession::busyChanged, this, [this](bool busy) { p_.messages.guarded([&] { busyChanged(busy); }); });
-    connect(&s, &ControllerSession::requestSent, this, [this](std::uint8_t block) { p_.messages.guarded([&] { stepStarted(block); }); });
-    connect(&s, &ControllerSession::blockReceived, this,
-            [this](std::uint8_t block, const QByteArray &data) { p_.messages.guarded([&] { blockReceived(block, data); }); });
+    connect(&s, &ControllerSession::busyChanged, this,
+            [this](bool busy) { p_.messages.guarded([&] { busyChanged(busy); }); });
+    connect(&s, &ControllerSession::requestSent, this,
+            [this](std::uint8_t block) { p_.messages.guarded([&] { stepStarted(block); }); });
+    connect(&s, &ControllerSession::blockReceived, this, [this](std::uint8_t block, const QByteArray &data) {
+        p_.messages.guarded([&] { blockReceived(block, data); });
+    });
     connect(&s, &ControllerSession::readFlashFinished, this, [this] {
         if (!queued_)
             p_.messages.prompt(QStringLiteral("Read Flash successfully."));
@@ -83,32 +84,39 @@ Transfers::Transfers(const Collaborators &parts, const ProgramSettings &settings
     connect(&s, &ControllerSession::sendFailed, this,
             [this] { p_.messages.show(MessageKind::Plain, QStringLiteral("Error sending!")); });
     // Without it a silent line would leave the window waiting for ever.
-    connect(&s, &ControllerSession::answerTimedOut, this,
-            [this](std::uint8_t block) { p_.messages.guarded([&] { reportUnfinished(p_.text("ui_timeout"), block); }); });
+    connect(&s, &ControllerSession::answerTimedOut, this, [this](std::uint8_t block) {
+        p_.messages.guarded([&] { reportUnfinished(p_.text("ui_timeout"), block); });
+    });
     connect(&s, &ControllerSession::answerRejected, this, [this](std::uint8_t block, const QString &why) {
-        p_.traffic.note(QStringLiteral("answer for %1 not taken (%2): asked once more").arg(QLatin1String(params::sectionName(block)), why));
+        p_.traffic.note(QStringLiteral("answer for %1 not taken (%2): asked once more")
+                            .arg(QLatin1String(params::sectionName(block)), why));
     });
     connect(&s, &ControllerSession::lineNote, this, [this](const QString &text) { p_.traffic.note(text); });
     connect(&s, &ControllerSession::answerDamaged, this, [this](std::uint8_t block) {
-        p_.messages.guarded([&] { reportUnfinished(p_.text("ui_answer_damaged").arg(p_.notebook.blockCaption(block)), block); });
+        p_.messages.guarded(
+            [&] { reportUnfinished(p_.text("ui_answer_damaged").arg(p_.notebook.blockCaption(block)), block); });
     });
     connect(&s, &ControllerSession::answerFramingUnknown, this, [this](std::uint8_t block) {
-        p_.messages.guarded([&] { reportUnfinished(p_.text("ui_answer_unframed").arg(p_.notebook.blockCaption(block)), block); });
+        p_.messages.guarded(
+            [&] { reportUnfinished(p_.text("ui_answer_unframed").arg(p_.notebook.blockCaption(block)), block); });
     });
     // The acknowledgement could not be read, and the block read back is not what was sent.
-    connect(&s, &ControllerSession::writeUnsettled, this, [this](std::uint8_t block, const QByteArray &sent, const QByteArray &held) {
-        p_.messages.guarded([&] {
-            p_.marks.refresh();
-            reportUnfinished(p_.review.mismatchText(block, sent, held, "ui_ack_unsettled"), block, "ui_chain_notkept");
-        });
-    });
+    connect(&s, &ControllerSession::writeUnsettled, this,
+            [this](std::uint8_t block, const QByteArray &sent, const QByteArray &held) {
+                p_.messages.guarded([&] {
+                    p_.marks.refresh();
+                    reportUnfinished(p_.review.mismatchText(block, sent, held, "ui_ack_unsettled"), block,
+                                     "ui_chain_notkept");
+                });
+            });
     // Acknowledged but not kept: the controller's real values are what the marks show now.
-    connect(&s, &ControllerSession::verifyMismatch, this, [this](std::uint8_t block, const QByteArray &sent, const QByteArray &held) {
-        p_.messages.guarded([&] {
-            p_.marks.refresh();
-            reportUnfinished(p_.review.mismatchText(block, sent, held), block, "ui_chain_notkept");
-        });
-    });
+    connect(&s, &ControllerSession::verifyMismatch, this,
+            [this](std::uint8_t block, const QByteArray &sent, const QByteArray &held) {
+                p_.messages.guarded([&] {
+                    p_.marks.refresh();
+                    reportUnfinished(p_.review.mismatchText(block, sent, held), block, "ui_chain_notkept");
+                });
+            });
     // Not the controller the write was reviewed against: its values are kept and shown.
     connect(&s, &ControllerSession::controllerDiffers, this, [this](std::uint8_t block) {
         p_.messages.guarded([&] {
@@ -119,15 +127,20 @@ Transfers::Transfers(const Collaborators &parts, const ProgramSettings &settings
         });
     });
     // A new connection to another controller: what was known of the first one is gone.
-    connect(&s, &ControllerSession::controllerChanged, this, [this](const ControllerIdentity &before, std::uint8_t block) {
-        p_.messages.guarded([&] {
-            const ControllerIdentity &now = *session_.identity();
-            p_.marks.refresh();
-            reportUnfinished(p_.text("ui_other_controller").arg(now.manufacturer + QLatin1Char(' ') + now.model, before.manufacturer + QLatin1Char(' ') + before.model), block);
-        });
-    });
+    connect(&s, &ControllerSession::controllerChanged, this,
+            [this](const ControllerIdentity &before, std::uint8_t block) {
+                p_.messages.guarded([&] {
+                    const ControllerIdentity &now = *session_.identity();
+                    p_.marks.refresh();
+                    reportUnfinished(p_.text("ui_other_controller")
+                                         .arg(now.manufacturer + QLatin1Char(' ') + now.model,
+                                              before.manufacturer + QLatin1Char(' ') + before.model),
+                                     block);
+                });
+            });
     connect(&s, &ControllerSession::transferInterrupted, this, [this](std::uint8_t block) {
-        p_.messages.guarded([&] { reportUnfinished(p_.text("ui_identity_again").arg(p_.notebook.blockCaption(block)), block); });
+        p_.messages.guarded(
+            [&] { reportUnfinished(p_.text("ui_identity_again").arg(p_.notebook.blockCaption(block)), block); });
     });
 }
 
@@ -175,7 +188,8 @@ void Transfers::send(frames::BlockScope scope)
 bool Transfers::runChecks(std::span<const params::RangeCheck> checks)
 {
     // The pages' values against the same checks qrdctl runs; the first that fails is said.
-    if (const std::optional<QString> failed = pagebinding::pageSet(p_.controls).failedCheck(checks, session_.maxCurrent())) {
+    if (const std::optional<QString> failed =
+            pagebinding::pageSet(p_.controls).failedCheck(checks, session_.maxCurrent())) {
         p_.messages.prompt(*failed);
         return false;
     }
@@ -223,8 +237,9 @@ bool Transfers::readBeforeUnreadWrite(frames::BlockScope scope)
 {
     if (!confirmUnreadWrite_ || everyBlockRead(scope))
         return true;
-    const int answer = p_.env.ask(p_.messages.parent(), p_.text("ui_unread_question"),
-                                  {p_.text("ui_unread_readwrite"), p_.text("ui_unread_nobackup"), p_.text("ui_cancel")});
+    const int answer =
+        p_.env.ask(p_.messages.parent(), p_.text("ui_unread_question"),
+                   {p_.text("ui_unread_readwrite"), p_.text("ui_unread_nobackup"), p_.text("ui_cancel")});
     if (answer == 1)
         return true;
     if (answer != 0)
@@ -280,7 +295,8 @@ void Transfers::sendQueuedWrite()
     if (!queued || session_.busy())
         return;
     p_.messages.guarded([&] {
-        if (everyBlockRead(*queued) && runChecks(checksFor(*queued)) && p_.review.confirmWrite(*queued, p_.marks.holdsStartValues(*queued)))
+        if (everyBlockRead(*queued) && runChecks(checksFor(*queued))
+            && p_.review.confirmWrite(*queued, p_.marks.holdsStartValues(*queued)))
             send(*queued);
     });
 }

@@ -2,10 +2,10 @@
 #include "window/app/keyboard.h"
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QGuiApplication>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -30,8 +30,7 @@ Table withEffects(const ChangesRequest &request)
 }
 } // namespace
 
-ChangesDialog::ChangesDialog(QWidget *parent, const ChangesRequest &request)
-    : QDialog(parent)
+ChangesDialog::ChangesDialog(QWidget *parent, const ChangesRequest &request) : QDialog(parent)
 {
     setObjectName(QStringLiteral("ChangesDialog"));
     setWindowTitle(request.title);
@@ -89,7 +88,8 @@ ChangesDialog::ChangesDialog(QWidget *parent, const ChangesRequest &request)
         if (!request.effects.isEmpty()) {
             // The sentences wrap in a column of a readable width.
             const int last = int(columns.size()) - 1;
-            table->setColumnWidth(last, std::min(table->columnWidth(last), table->fontMetrics().averageCharWidth() * 48));
+            table->setColumnWidth(last,
+                                  std::min(table->columnWidth(last), table->fontMetrics().averageCharWidth() * 48));
             table->resizeRowsToContents();
         }
         table->horizontalHeader()->setStretchLastSection(true);
@@ -102,7 +102,8 @@ ChangesDialog::ChangesDialog(QWidget *parent, const ChangesRequest &request)
         const int room = screen ? screen->availableGeometry().width() * 9 / 10 : needed;
         if (needed > room) {
             // Too wide for the screen: the parameters' names wrap, every value stays whole.
-            const int first = std::max(table->fontMetrics().averageCharWidth() * 16, table->columnWidth(0) - (needed - room));
+            const int first =
+                std::max(table->fontMetrics().averageCharWidth() * 16, table->columnWidth(0) - (needed - room));
             needed -= table->columnWidth(0) - first;
             table->setColumnWidth(0, first);
             table->resizeRowsToContents();
@@ -127,7 +128,8 @@ ChangesDialog::ChangesDialog(QWidget *parent, const ChangesRequest &request)
         order << box;
     for (int i = 0; i < request.buttons.size(); ++i) {
         const bool last = i == request.buttons.size() - 1;
-        QPushButton *b = buttons->addButton(buttonCaptions[i], last ? QDialogButtonBox::RejectRole : QDialogButtonBox::AcceptRole);
+        QPushButton *b =
+            buttons->addButton(buttonCaptions[i], last ? QDialogButtonBox::RejectRole : QDialogButtonBox::AcceptRole);
         // Enter chooses the last button (Cancel), as Escape does: a write or a take needs a
         // deliberate press of its own button.
         b->setAutoDefault(false);

@@ -24,10 +24,7 @@ QString ruleName(const Sources &from, const guards::Region &r)
     return from.text(key.constData());
 }
 
-QString volts(const Sources &from, qint64 tenths)
-{
-    return valuetext::number(tenths, 1, from.text);
-}
+QString volts(const Sources &from, qint64 tenths) { return valuetext::number(tenths, 1, from.text); }
 } // namespace
 
 QStringList warnings(const Sources &from, const params::ParameterSet &set, const params::ParameterSet *before)
@@ -39,7 +36,8 @@ QStringList warnings(const Sources &from, const params::ParameterSet &set, const
     const auto changes = [&](const guards::Warning &w) {
         QStringList parts;
         for (int p : w.changed)
-            parts << from.text("ui_guard_sensing_change").arg(named(from, p), before->shown(p).display(), set.shown(p).display());
+            parts << from.text("ui_guard_sensing_change")
+                         .arg(named(from, p), before->shown(p).display(), set.shown(p).display());
         return parts.size() == 2 ? from.text("ui_guard_sensing_both").arg(parts[0], parts[1]) : parts.value(0);
     };
     QStringList out;
@@ -68,20 +66,22 @@ QStringList warnings(const Sources &from, const params::ParameterSet &set, const
             break;
         case guards::Warning::ThrottleVoltages:
             out << from.text("ui_guard_throttle_volts")
-                       .arg(named(from, w.parameter), volts(from, w.value), named(from, w.other), volts(from, w.high + 1));
+                       .arg(named(from, w.parameter), volts(from, w.value), named(from, w.other),
+                            volts(from, w.high + 1));
             break;
         case guards::Warning::LevelFalls:
             out << from.text("ui_guard_level").arg(named(from, w.parameter)).arg(w.value).arg(w.low);
             break;
         case guards::Warning::SensingLimit:
-            out << from.text("ui_guard_sensing_limit").arg(changes(w), named(from, w.parameter)).arg(w.low).arg(w.value);
+            out << from.text("ui_guard_sensing_limit")
+                       .arg(changes(w), named(from, w.parameter))
+                       .arg(w.low)
+                       .arg(w.value);
             break;
         case guards::Warning::SensingDisplay:
             out << from.text("ui_guard_sensing_display").arg(changes(w)).arg(w.low).arg(w.value);
             break;
-        case guards::Warning::SensingSource:
-            out << from.text("ui_guard_sensing_source").arg(changes(w));
-            break;
+        case guards::Warning::SensingSource: out << from.text("ui_guard_sensing_source").arg(changes(w)); break;
         }
     }
     if (!out.isEmpty())

@@ -1,10 +1,10 @@
-#include "window/params/controlmap.h"
-#include "window/app/notebook.h"
 #include "window/params/history.h"
 #include "core/link/frames.h"
-#include "ui_tform1.h"
 #include "core/link/session.h"
+#include "ui_tform1.h"
 #include "window/app/messages.h"
+#include "window/app/notebook.h"
+#include "window/params/controlmap.h"
 #include "window/params/pagebinding.h"
 #include <QComboBox>
 #include <QKeyEvent>
@@ -17,11 +17,8 @@ class PagesStep : public QUndoCommand
 {
 public:
     PagesStep(PageHistory &history, const params::ParameterSet &before, const params::ParameterSet &after)
-        : history_(history)
-        , before_(before)
-        , after_(after)
-    {
-    }
+        : history_(history), before_(before), after_(after)
+    {}
     void undo() override { history_.apply(before_); }
     void redo() override
     {
@@ -51,12 +48,7 @@ int parameterOf(const ControlIndex &controls, QObject *widget)
 
 PageHistory::PageHistory(const ControllerSession &session, Ui::TForm1 &ui, const ControlIndex &controls,
                          const Notebook &notebook, UiText text, QObject *parent)
-    : QObject(parent)
-    , session_(session)
-    , ui_(ui)
-    , controls_(controls)
-    , notebook_(notebook)
-    , text_(std::move(text))
+    : QObject(parent), session_(session), ui_(ui), controls_(controls), notebook_(notebook), text_(std::move(text))
 {
     // Bounded: a long session of reads and writes keeps the newest steps, not every one.
     stack_.setUndoLimit(UndoLimit);
@@ -130,10 +122,7 @@ void PageHistory::undo()
     stack_.undo();
 }
 
-void PageHistory::redo()
-{
-    stack_.redo();
-}
+void PageHistory::redo() { stack_.redo(); }
 
 void PageHistory::apply(const params::ParameterSet &set)
 {

@@ -23,8 +23,8 @@ public:
     // The steps kept; older ones are forgotten, so that memory stays flat however long a session.
     static constexpr int UndoLimit = 100;
     // ui: Undo, Redo and "Revert page to controller values" in the File menu.
-    PageHistory(const ControllerSession &session, Ui::TForm1 &ui, const ControlIndex &controls, const Notebook &notebook,
-                UiText text, QObject *parent = nullptr);
+    PageHistory(const ControllerSession &session, Ui::TForm1 &ui, const ControlIndex &controls,
+                const Notebook &notebook, UiText text, QObject *parent = nullptr);
 
     // Watches every field and wires Undo, Redo and "Revert page to controller values".
     void wire();

@@ -1,11 +1,11 @@
 #include "window/params/marks.h"
-#include "window/app/notebook.h"
-#include "window/params/controlmap.h"
-#include "window/app/appenv.h"
-#include "window/params/pagebinding.h"
-#include "window/link/statusview.h"
 #include "core/link/frames.h"
 #include "core/link/session.h"
+#include "window/app/appenv.h"
+#include "window/app/notebook.h"
+#include "window/link/statusview.h"
+#include "window/params/controlmap.h"
+#include "window/params/pagebinding.h"
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
@@ -28,10 +28,7 @@ std::uint8_t blockOfPage(int page)
 } // namespace
 
 PageMarks::PageMarks(const Collaborators &parts, bool confirmDiscard, QObject *parent)
-    : QObject(parent)
-    , p_(parts)
-    , status_(parts.status)
-    , confirmDiscard_(confirmDiscard)
+    : QObject(parent), p_(parts), status_(parts.status), confirmDiscard_(confirmDiscard)
 {
     soon_.setSingleShot(true);
     soon_.setInterval(0);
@@ -130,7 +127,8 @@ void PageMarks::refresh()
     } else if (startSet) {
         // A short note, so that the status text keeps its room; the whole of it, naming the
         // button that reads as the window shows it, is the tooltip.
-        const auto *readFlash = qobject_cast<const QAbstractButton *>(p_.controls.widget(QLatin1String(controlmap::ReadFlashButton)));
+        const auto *readFlash =
+            qobject_cast<const QAbstractButton *>(p_.controls.widget(QLatin1String(controlmap::ReadFlashButton)));
         const QString button = readFlash ? readFlash->text().remove(QLatin1Char('&')) : QString();
         status_.setNote(p_.text("ui_status_startset"), p_.text("ui_status_startset_tip").arg(button));
     } else {

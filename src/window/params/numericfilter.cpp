@@ -4,10 +4,7 @@
 #include <QKeyEvent>
 #include <algorithm>
 
-bool numericFilterAccepts(char16_t c)
-{
-    return c == 8 || (c >= u'0' && c <= u'9');
-}
+bool numericFilterAccepts(char16_t c) { return c == 8 || (c >= u'0' && c <= u'9'); }
 
 namespace {
 // Keys that move the cursor, delete or move the focus deliver no character to filter.
@@ -24,10 +21,8 @@ bool deliversNoCharacter(int key)
     case Qt::Key_Home:
     case Qt::Key_End:
     case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-        return true;
-    default:
-        return false;
+    case Qt::Key_PageDown: return true;
+    default: return false;
     }
 }
 } // namespace
@@ -41,7 +36,8 @@ bool NumericEntryFilter::eventFilter(QObject *watched, QEvent *event)
         // Pasting puts in only digits: anything else is refused and the field stays as it was.
         if (key->matches(QKeySequence::Paste)) {
             const QString pasted = QGuiApplication::clipboard()->text();
-            return !std::all_of(pasted.begin(), pasted.end(), [](QChar c) { return numericFilterAccepts(c.unicode()); });
+            return !std::all_of(pasted.begin(), pasted.end(),
+                                [](QChar c) { return numericFilterAccepts(c.unicode()); });
         }
         // A shortcut (Ctrl+A, Ctrl+C, Ctrl+X, Ctrl+Z...) types nothing, whatever text it carries;
         // Ctrl with Alt is AltGr on some keyboards, which does type.

@@ -48,7 +48,9 @@ params::EncodedBlock encodePage(const ControlIndex &controls, std::uint8_t block
 
 void decodePage(const ControlIndex &controls, std::uint8_t block, const QByteArray &data)
 {
-    params::decodeBlock(block, data, [&controls](const params::Parameter &p, const params::FieldValue &v) { writeField(controls, p, v); });
+    params::decodeBlock(block, data, [&controls](const params::Parameter &p, const params::FieldValue &v) {
+        writeField(controls, p, v);
+    });
 }
 
 params::ParameterSet pageSet(const ControlIndex &controls)

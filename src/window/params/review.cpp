@@ -1,17 +1,17 @@
 #include "window/params/review.h"
-#include "core/link/frames.h"
-#include "window/app/appenv.h"
-#include "window/app/notebook.h"
-#include "window/params/controlmap.h"
-#include "window/params/guardtext.h"
 #include "core/files/history.h"
-#include "core/link/session.h"
-#include "window/params/pagebinding.h"
-#include "window/params/valuetext.h"
-#include "window/files/valuechoice.h"
 #include "core/files/settings.h"
+#include "core/link/frames.h"
+#include "core/link/session.h"
 #include "core/params/changeeffects.h"
 #include "core/params/guards.h"
+#include "window/app/appenv.h"
+#include "window/app/notebook.h"
+#include "window/files/valuechoice.h"
+#include "window/params/controlmap.h"
+#include "window/params/guardtext.h"
+#include "window/params/pagebinding.h"
+#include "window/params/valuetext.h"
 
 #include <QRegularExpression>
 
@@ -20,11 +20,8 @@ using frames::BlockScope;
 
 
 WriteReview::WriteReview(const Collaborators &parts, bool reviewBeforeWrite, QObject *parent)
-    : QObject(parent)
-    , p_(parts)
-    , reviewBeforeWrite_(reviewBeforeWrite)
-{
-}
+    : QObject(parent), p_(parts), reviewBeforeWrite_(reviewBeforeWrite)
+{}
 
 std::optional<params::ParameterSet> WriteReview::controllerSet(BlockScope scope) const
 {
@@ -49,7 +46,8 @@ QList<QStringList> WriteReview::rows(const params::ParameterSet &from, const par
         if (!scope.covers(p.block))
             continue;
         QStringList row{controlmap::caption(p_.controls, d.parameter), p_.notebook.blockCaption(p.block),
-                        valuetext::written(from.shown(d.parameter), p_.text), valuetext::written(to.shown(d.parameter), p_.text)};
+                        valuetext::written(from.shown(d.parameter), p_.text),
+                        valuetext::written(to.shown(d.parameter), p_.text)};
         if (third)
             row << valuetext::written(third->shown(d.parameter), p_.text);
         out << row;
@@ -57,12 +55,14 @@ QList<QStringList> WriteReview::rows(const params::ParameterSet &from, const par
     return out;
 }
 
-QStringList WriteReview::effects(const params::ParameterSet &from, const params::ParameterSet &to, BlockScope scope) const
+QStringList WriteReview::effects(const params::ParameterSet &from, const params::ParameterSet &to,
+                                 BlockScope scope) const
 {
     const auto &identity = p_.session.identity();
     const guards::Region *region = guards::region(ProgramSettings::load(p_.env.places).region);
     QStringList out;
-    for (const changeeffects::Effect &e : changeeffects::effects(from, to, identity ? &*identity : nullptr, region, p_.text))
+    for (const changeeffects::Effect &e :
+         changeeffects::effects(from, to, identity ? &*identity : nullptr, region, p_.text))
         if (scope.covers(params::Parameters[e.parameter].block))
             out << e.effect;
     return out;
@@ -90,11 +90,14 @@ bool WriteReview::confirmWrite(BlockScope scope, bool startValues)
     request.effectsColumn = p_.text("ui_col_effect");
     // The wheel and the speed sensor change only with the Basic block.
     const params::ParameterSet *before = scope.covers(frames::BasicCode) ? &*controller : nullptr;
-    request.warnings = guardtext::warnings(guardtext::Sources{p_.env.places, p_.session, p_.controls, p_.notebook, p_.text}, pagebinding::pageSet(p_.controls), before);
+    request.warnings =
+        guardtext::warnings(guardtext::Sources{p_.env.places, p_.session, p_.controls, p_.notebook, p_.text},
+                            pagebinding::pageSet(p_.controls), before);
     return p_.env.showChanges(&p_.window, request).button == 0;
 }
 
-QString WriteReview::mismatchText(std::uint8_t block, const QByteArray &sent, const QByteArray &held, const char *headingKey) const
+QString WriteReview::mismatchText(std::uint8_t block, const QByteArray &sent, const QByteArray &held,
+                                  const char *headingKey) const
 {
     params::ParameterSet wanted, kept;
     wanted.setBlock(block, sent);
@@ -104,13 +107,15 @@ QString WriteReview::mismatchText(std::uint8_t block, const QByteArray &sent, co
         if (params::Parameters[d.parameter].block != block)
             continue;
         lines << p_.text("ui_verify_line")
-                     .arg(controlmap::caption(p_.controls, d.parameter), valuetext::written(wanted.shown(d.parameter), p_.text),
+                     .arg(controlmap::caption(p_.controls, d.parameter),
+                          valuetext::written(wanted.shown(d.parameter), p_.text),
                           valuetext::written(kept.shown(d.parameter), p_.text));
     }
     return lines.join(QLatin1Char('\n'));
 }
 
-std::optional<QList<std::uint8_t>> WriteReview::chooseBlocks(const QString &source, const params::ParameterSet &incoming, QList<int> *unticked,
+std::optional<QList<std::uint8_t>> WriteReview::chooseBlocks(const QString &source,
+                                                             const params::ParameterSet &incoming, QList<int> *unticked,
                                                              int missing, const QString &sourceController)
 {
     const params::ParameterSet pages = pagebinding::pageSet(p_.controls);
@@ -133,11 +138,14 @@ std::optional<QList<std::uint8_t>> WriteReview::chooseBlocks(const QString &sour
     for (const params::Difference &d : params::ParameterSet::diff(pages, incoming))
         differing << d.parameter;
     request.rowChoices = true;
-    request.counts = valuechoice::countsText(p_.text, int(differing.size()), int(params::Parameters.size()) - missing - int(differing.size()), missing);
+    request.counts = valuechoice::countsText(p_.text, int(differing.size()),
+                                             int(params::Parameters.size()) - missing - int(differing.size()), missing);
     const auto &identity = p_.session.identity();
     if (identity && !sourceController.isEmpty() && sourceController != history::identityKey(*identity))
-        request.warnings << p_.text("ui_choice_other_controller").arg(sourceController, history::identityKey(*identity));
-    request.warnings << guardtext::warnings(guardtext::Sources{p_.env.places, p_.session, p_.controls, p_.notebook, p_.text}, incoming, &pages);
+        request.warnings
+            << p_.text("ui_choice_other_controller").arg(sourceController, history::identityKey(*identity));
+    request.warnings << guardtext::warnings(
+        guardtext::Sources{p_.env.places, p_.session, p_.controls, p_.notebook, p_.text}, incoming, &pages);
     const ChangesAnswer answer = p_.env.showChanges(&p_.window, request);
     if (answer.button != 0)
         return std::nullopt;

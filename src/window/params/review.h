@@ -44,14 +44,16 @@ public:
     // many values the source lacks; controller: the identity the source names (a backup), for
     // the warning when another controller is connected.
     std::optional<QList<std::uint8_t>> chooseBlocks(const QString &source, const params::ParameterSet &incoming,
-                                                    QList<int> *unticked = nullptr, int missing = 0, const QString &controller = {});
+                                                    QList<int> *unticked = nullptr, int missing = 0,
+                                                    const QString &controller = {});
 
     // The rows of a changes table between two sets, for the given blocks.
     QList<QStringList> rows(const params::ParameterSet &from, const params::ParameterSet &to, frames::BlockScope scope,
                             const params::ParameterSet *third = nullptr) const;
 
     // What each of those rows' changes does (changeeffects), in the same order.
-    QStringList effects(const params::ParameterSet &from, const params::ParameterSet &to, frames::BlockScope scope) const;
+    QStringList effects(const params::ParameterSet &from, const params::ParameterSet &to,
+                        frames::BlockScope scope) const;
 
 private:
     std::optional<params::ParameterSet> controllerSet(frames::BlockScope scope) const;

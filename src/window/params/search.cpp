@@ -1,7 +1,7 @@
 #include "window/params/search.h"
-#include "window/app/notebook.h"
 #include "core/params/paramtable.h"
 #include "window/app/keyboard.h"
+#include "window/app/notebook.h"
 #include "window/lang/language.h"
 #include "window/params/controlmap.h"
 #include <QKeyEvent>
@@ -16,10 +16,7 @@ constexpr int HelpWordLength = 3;
 } // namespace
 
 ParameterSearch::ParameterSearch(const Collaborators &parts)
-    : QDialog(&parts.window)
-    , p_(parts)
-    , query_(new QLineEdit(this))
-    , results_(new QListWidget(this))
+    : QDialog(&parts.window), p_(parts), query_(new QLineEdit(this)), results_(new QListWidget(this))
 {
     setObjectName(QStringLiteral("SearchBox"));
     query_->setObjectName(QStringLiteral("SearchText"));
@@ -73,8 +70,10 @@ void ParameterSearch::refill()
     const QList<int> found = matches(query_->text());
     for (int i : found) {
         const params::Parameter &p = params::Parameters[i];
-        auto *item = new QListWidgetItem(QStringLiteral("%1 - %2 (%3)").arg(controlmap::caption(p_.controls, i), p_.notebook.blockCaption(p.block), QLatin1String(p.key)),
-                                         results_);
+        auto *item = new QListWidgetItem(
+            QStringLiteral("%1 - %2 (%3)")
+                .arg(controlmap::caption(p_.controls, i), p_.notebook.blockCaption(p.block), QLatin1String(p.key)),
+            results_);
         item->setData(Qt::UserRole, i);
     }
     if (found.isEmpty() && !query_->text().trimmed().isEmpty()) {
