@@ -49,7 +49,7 @@ done
 # A header included twice in one file is a slip that sorting would only hide.
 doubled=0
 for f in "${files[@]}"; do
-    twice=$(grep -E '^#include' "$f" | sort | uniq -d)
+    twice=$(grep -E '^#include' "$f" | sort | uniq -d || true)
     if [ -n "$twice" ]; then
         echo "format-check: $f includes twice: $twice" >&2
         doubled=$((doubled + 1))
