@@ -5,7 +5,7 @@
 
 set(QRD_APP_ID org.ostrel.qrdcontroller)
 # The date of the release named by project(... VERSION ...), for the metainfo file.
-set(QRD_RELEASE_DATE 2027-01-02)
+set(QRD_RELEASE_DATE 2027-01-04)
 set(QRD_PACKAGING_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(QRD_MAINTAINER "Ostrel tool team <tools@example.invalid>")
 
