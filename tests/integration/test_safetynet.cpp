@@ -239,9 +239,10 @@ private slots:
         QVERIFY(c.connect());
         c.ui().BitBtn5->click();
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(c.form().parts().backup().file()), 5000);
+        // 100 kept, and besides them each controller's first backup (its values as they came),
+        // once the pruning beside the window has run.
+        QTRY_COMPARE_WITH_TIMEOUT(QDir(c.f.P + "backups").entryList(QDir::Files).size(), 105, 10000);
         const QStringList left = QDir(c.f.P + "backups").entryList(QDir::Files);
-        // 100 kept, and besides them each controller's first backup (its values as they came).
-        QCOMPARE(left.size(), 105);
         QVERIFY(left.contains("holiday_2000-01-01_00-00-00.el"));
         QVERIFY(left.contains("QR01_2000-13-45_99-00-00.el"));
         QVERIFY(left.contains("QR02_2014-01-01_00-00-00.el"));
