@@ -5,7 +5,8 @@
 // from the frame layout and the usual framings, not from the session's code:
 //  - an identity is taken only while a connect request is owed (sent, not yet answered, the
 //    line neither lost nor closed), only whole (a frame of the identity code whose length byte,
-//    18 or more, says how long it is, every byte of it gathered since the request), and ends
+//    18 or more, says how long it is, or, where that byte is no length, its 18 bytes with text
+//    in its text fields; every byte of it gathered since the request), and ends
 //    in pending Idle with that frame's current as the limit; nothing else changes the limit;
 //  - while nothing is awaited (pending Idle, no identity owed), a chunk changes nothing and
 //    sends nothing;
@@ -385,10 +386,17 @@ private:
     bool wholeIdentity(const ControllerIdentity &id) const
     {
         for (int p = 0; p + 18 <= acc_.size(); ++p) {
-            const int length = std::uint8_t(acc_[p + 1]);
-            if (std::uint8_t(acc_[p]) != frames::IdentityCode || length < 18 || p + length > acc_.size())
+            const int said = std::uint8_t(acc_[p + 1]);
+            const bool saysLength = said >= 18 && said <= 64;
+            const int length = saysLength ? said : 18;
+            if (std::uint8_t(acc_[p]) != frames::IdentityCode || p + length > acc_.size())
                 continue;
             const QByteArray f = acc_.mid(p, length);
+            bool text = true;
+            for (int i = 2; i < 16; ++i)
+                text = text && std::uint8_t(f[i]) >= 0x20 && std::uint8_t(f[i]) <= 0x7e;
+            if (!saysLength && !text)
+                continue;
             if (QString::fromLatin1(f.mid(2, 4)) == id.manufacturer && QString::fromLatin1(f.mid(6, 4)) == id.model
                 && std::uint8_t(f[16]) == id.voltageClass && std::uint8_t(f[17]) == id.maxCurrent)
                 return true;

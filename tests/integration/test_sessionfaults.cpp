@@ -159,9 +159,17 @@ private slots:
     // the silence that ends a chunk, and a read that starts between the pieces: the identity is
     // taken whole or not at all. Its tail (which starts with the model's Q, the identity's
     // code) and the answers behind it never become another controller, and no limit changes.
+    void aSplitIdentityIsNoController_data()
+    {
+        QTest::addColumn<int>("byte1");
+        QTest::newRow("the identity says its length") << -1;
+        QTest::newRow("its second byte is no length") << 0;
+    }
     void aSplitIdentityIsNoController()
     {
+        QFETCH(int, byte1);
         VirtualControllerOptions o;
+        o.identityByte1 = byte1;
         o.identityDelayMs = 800; // a second connect request goes out before the first identity
         o.splitAt = 6;           // the tail starts with the model's Q
         o.splitPauseMs = 300;
@@ -191,6 +199,41 @@ private slots:
         for (std::uint8_t b : frames::Blocks)
             if (l.session.snapshot(b))
                 QCOMPARE(l.session.snapshot(b)->toHex(), l.controller->block(b).toHex());
+    }
+
+    // The identity's second byte need not be its length: a controller may hold anything there.
+    // Its 18 bytes are then the identity, and what comes behind them in its answer is none of it.
+    void anIdentityNeedNotSayItsLength_data()
+    {
+        QTest::addColumn<int>("byte1");
+        QTest::addColumn<int>("length");
+        QTest::newRow("its length, 19") << 19 << 19;
+        QTest::newRow("zero") << 0x00 << 18;
+        QTest::newRow("zero, six bytes of padding behind") << 0x00 << 24;
+        QTest::newRow("16, less than the fields") << 0x10 << 18;
+        QTest::newRow("a letter") << 0x41 << 18;
+        QTest::newRow("its own code") << 0x51 << 18;
+        QTest::newRow("0xff") << 0xff << 20;
+    }
+    void anIdentityNeedNotSayItsLength()
+    {
+        QFETCH(int, byte1);
+        QFETCH(int, length);
+        VirtualControllerOptions o;
+        o.identityByte1 = byte1;
+        o.identityLength = length;
+        o.maxCurrent = 30;
+        Line l(o);
+        QVERIFY(l.connect());
+        QCOMPARE(l.session.identity()->manufacturer, QStringLiteral("OSTR"));
+        QCOMPARE(l.session.identity()->model, QStringLiteral("QR01"));
+        QCOMPARE(l.session.identity()->firmware, QStringLiteral("1.0.2.5"));
+        QCOMPARE(l.session.maxCurrent(), 30);
+        QSignalSpy readDone(&l.session, &ControllerSession::readFlashFinished);
+        QVERIFY(l.session.readFlash());
+        QVERIFY(readDone.wait(10000));
+        for (std::uint8_t b : frames::Blocks)
+            QCOMPARE(l.session.snapshot(b)->toHex(), l.controller->block(b).toHex());
     }
 
     // What trails an identity in its chunk is no part of it: the identity still owed to a slow

@@ -37,6 +37,8 @@ int main(int argc, char **argv)
         "ack", "What ends an acknowledgement: none (two bytes), sum (of code and status) or status (once more).",
         "rule", "status");
     const QCommandLineOption identityLength("identity-length", "Bytes of the identity answer (18 or more).", "n", "19");
+    const QCommandLineOption identityByte1("identity-byte1",
+                                           "What the identity's second byte holds (default: its length).", "n", "-1");
     const QCommandLineOption splitAt("split-at", "With --split-pause: the pause comes before byte n of every answer.",
                                      "n", "-1");
     const QCommandLineOption repeatAfter("repeat-after", "Send every block answer once more, ms after the request.",
@@ -54,32 +56,11 @@ int main(int argc, char **argv)
                                          "Print a line \"-> answer n\" when the last byte of an answer has gone out.");
     const QCommandLineOption silentAfter("silent-after", "Answer nothing after the first n requests.", "n", "0");
     const QCommandLineOption slowAnswer("answer-delay", "Take ms before every block answer.", "ms", "0");
-    cli.addOptions({deaf,
-                    link,
-                    cls,
-                    cur,
-                    silent,
-                    ignore,
-                    split,
-                    junk,
-                    refuse,
-                    fast,
-                    answerAs,
-                    vanish,
-                    slowIdentity,
-                    corrupt,
-                    dataSum,
-                    ackTail,
-                    identityLength,
-                    splitAt,
-                    repeatAfter,
-                    identityAfter,
-                    raiseAfterSum,
-                    ackWithoutStore,
-                    storeOther,
-                    showAnswers,
-                    slowAnswer,
-                    silentAfter});
+    cli.addOptions({deaf,         link,        cls,           cur,           silent,          ignore,
+                    split,        junk,        refuse,        fast,          answerAs,        vanish,
+                    slowIdentity, corrupt,     dataSum,       ackTail,       identityLength,  identityByte1,
+                    splitAt,      repeatAfter, identityAfter, raiseAfterSum, ackWithoutStore, storeOther,
+                    showAnswers,  slowAnswer,  silentAfter});
     cli.process(app);
 
     VirtualControllerOptions o;
@@ -109,6 +90,7 @@ int main(int argc, char **argv)
     o.dataSum = sum == "with" ? DataSum::WithCode : sum == "none" ? DataSum::None : DataSum::WithoutCode;
     o.ackTail = tail == "none" ? AckTail::None : tail == "sum" ? AckTail::Sum : AckTail::StatusAgain;
     o.identityLength = cli.value(identityLength).toInt();
+    o.identityByte1 = cli.value(identityByte1).toInt();
     o.splitAt = cli.value(splitAt).toInt();
     o.repeatAfterMs = cli.value(repeatAfter).toInt();
     o.identityAfterAnswer = cli.isSet(identityAfter);

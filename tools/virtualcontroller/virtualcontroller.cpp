@@ -29,7 +29,7 @@ QByteArray identityFrame(const VirtualControllerOptions &o)
 {
     QByteArray reply;
     reply.append(char(IdentityCode));
-    reply.append(char(std::max(o.identityLength, 18)));
+    reply.append(char(o.identityByte1 >= 0 ? o.identityByte1 : std::max(o.identityLength, 18)));
     reply += fixed(o.manufacturer, 4) + fixed(o.model, 4) + fixed(o.hardware, 2) + fixed(o.firmware, 4);
     reply.append(char(o.voltageClass));
     reply.append(char(o.maxCurrent));

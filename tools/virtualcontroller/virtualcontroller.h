@@ -48,6 +48,7 @@ struct VirtualControllerOptions {
     DataSum dataSum = DataSum::WithoutCode;
     AckTail ackTail = AckTail::StatusAgain;
     int identityLength = 19;             // 18 bytes carry the identity; what follows is padding
+    int identityByte1 = -1;              // what the identity's second byte holds (-1: its length)
     int splitAt = -1;                    // with splitPauseMs: the pause comes before this byte (-1: the middle)
     int repeatAfterMs = 0;               // every block answer comes once more, this long after the request
     bool identityAfterAnswer = false;    // an identity nobody asked for right behind every block answer

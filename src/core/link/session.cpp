@@ -460,9 +460,15 @@ bool ControllerSession::identityMatches(const QByteArray &bytes) const
            && bytes.mid(2, n - 2) == identityFrame_.mid(2, n - 2);
 }
 
-// An identity says its own length in its second byte; it carries its fields in the 18 bytes
-// from its start. Anything else starting with its code is no identity: the code is also the
-// letter Q, which may start the tail of one.
+namespace {
+bool isText(char c) { return std::uint8_t(c) >= 0x20 && std::uint8_t(c) <= 0x7e; }
+} // namespace
+
+// An identity carries its fields in the 18 bytes from its start; most controllers say its
+// length in its second byte, but nothing obliges one to. Where that byte is no length, the
+// 18 bytes are the identity, provided its text fields (as far as they have come) are text.
+// Anything else starting with its code is no identity: the code is also the letter Q, which
+// may start the tail of one, and a tail's text fields then hold the binary voltage class.
 int ControllerSession::identityLength(const QByteArray &bytes)
 {
     if (bytes.isEmpty() || std::uint8_t(bytes[0]) != frames::IdentityCode)
@@ -470,7 +476,13 @@ int ControllerSession::identityLength(const QByteArray &bytes)
     if (bytes.size() < 2)
         return frames::IdentityLength;
     const int length = std::uint8_t(bytes[1]);
-    return length >= frames::IdentityLength && length <= MaxIdentityLength ? length : 0;
+    if (length >= frames::IdentityLength && length <= MaxIdentityLength)
+        return length;
+    const qsizetype textEnd = std::min<qsizetype>(bytes.size(), 16);
+    for (qsizetype i = 2; i < textEnd; ++i)
+        if (!isText(bytes[i]))
+            return 0;
+    return frames::IdentityLength;
 }
 
 // An identity that could stand for another controller: whole, and its text fields are text.
@@ -479,7 +491,7 @@ bool ControllerSession::plausibleIdentity(const QByteArray &frame)
     if (identityLength(frame) != frame.size())
         return false;
     for (int i = 2; i < 16; ++i)
-        if (std::uint8_t(frame[i]) < 0x20 || std::uint8_t(frame[i]) > 0x7e)
+        if (!isText(frame[i]))
             return false;
     return true;
 }
