@@ -10,6 +10,7 @@
 #include "core/files/history.h"
 #include "core/files/safefile.h"
 #include "core/link/frames.h"
+#include "heartbeat.h"
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -80,29 +81,6 @@ Figures qrdctlWrite(const QString &folder, int n)
     });
 }
 
-// The longest gap between the ticks of a 5 ms timer: how long the window could not react.
-class Heartbeat
-{
-public:
-    Heartbeat()
-    {
-        timer_.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            const qint64 now = clock_.nsecsElapsed();
-            worst_ = std::max(worst_, now - last_);
-            last_ = now;
-        });
-        clock_.start();
-        timer_.start(5);
-    }
-    double worstMs() const { return worst_ / 1e6; }
-
-private:
-    QTimer timer_;
-    QElapsedTimer clock_;
-    qint64 last_ = 0, worst_ = 0;
-};
-
 // indexed: the folder's index made before (as any earlier run of the program leaves it).
 void windowReadFlash(int count, bool indexed)
 {
@@ -115,12 +93,13 @@ void windowReadFlash(int count, bool indexed)
         return;
     const int messages = w.messages;
     Heartbeat beat;
+    beat.start();
     const Figures f = measure([&] {
         w.form->ui()->BitBtn2->click();
         if (!QTest::qWaitFor([&] { return w.messages > messages; }, 120000))
             std::fprintf(stderr, "Read Flash did not end\n");
     });
-    const double stall = beat.worstMs();
+    const double stall = beat.stopMs();
     // The backup's pruning runs beside the window: wait for it, so that the next run starts clean.
     const Figures rest = measure([&] { w.form.reset(); });
     std::printf("  window, first Read Flash%s %7lld files read, %7.2f s (the line alone: about 0.8 s); event loop "

@@ -4,6 +4,7 @@
 // not run (a 5 ms heartbeat), during the chains and while connecting to a silent controller.
 // Prints figures, asserts nothing.
 #include "benchwindow.h"
+#include "heartbeat.h"
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTest>
@@ -44,38 +45,6 @@ double writeWireMs(const Framing &f)
 
 constexpr double floorOf(double wire, int steps = 3) { return wire + steps * (PauseMs + GapMs); }
 
-// The longest gap between the ticks of a 5 ms timer: how long the window could not react.
-class Heartbeat
-{
-public:
-    Heartbeat()
-    {
-        timer_.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            const qint64 now = clock_.nsecsElapsed();
-            worst_ = std::max(worst_, now - last_);
-            last_ = now;
-        });
-    }
-    void start()
-    {
-        worst_ = 0;
-        clock_.start();
-        last_ = 0;
-        timer_.start(5);
-    }
-    double stopMs()
-    {
-        timer_.stop();
-        return worst_ / 1e6;
-    }
-
-private:
-    QTimer timer_;
-    QElapsedTimer clock_;
-    qint64 last_ = 0;
-    qint64 worst_ = 0;
-};
 } // namespace
 
 int main(int argc, char **argv)
