@@ -2,6 +2,7 @@
 // their list, F1, the Tab order of a page, Escape in the secondary windows, the search box and
 // the printed sheet.
 #include "connected.h"
+#include "pdftext.h"
 #include "ui_filewindow.h"
 #include "window/app/clickableimage.h"
 #include "window/app/keyboard.h"
@@ -67,13 +68,6 @@ std::optional<QChar> acceleratorOf(const QString &text)
     return found;
 }
 
-QString pdfText(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput()).simplified();
-}
 } // namespace
 
 class TestKeyboard : public QObject
@@ -428,7 +422,7 @@ private slots:
         a.ui().Print1->trigger();
         QCOMPARE(a.f.messages.size(), 1);
         for (const QString &file : {QStringLiteral("sheet.pdf"), QStringLiteral("printed.pdf")}) {
-            const QString text = pdfText(a.f.P + file);
+            const QString text = pdfText(a.f.P + file).value_or(QString()).simplified();
             for (const char *part : {"Paramètres du contrôleur", "Ostrel QRDxx Controller System", "2015-03-05 14:07",
                                      "Non connecté : les valeurs sont celles des pages.", "Paramètre", "Valeur",
                                      "Courant lim.(A) 25 A", "Vitesse max 25Km/H"})

@@ -1,6 +1,7 @@
 // File > "Apply preset..." and the guards in the window's reviews, against the virtual
 // controller: the review with a check box per value, the one undo step, the warnings.
 #include "connected.h"
+#include "pdftext.h"
 #include "window/params/history.h"
 #include <QComboBox>
 #include <QLineEdit>
@@ -203,10 +204,9 @@ private slots:
         c.f.saveFile = c.f.P + "sheet.pdf";
         c.ui().ExportPdf1->trigger();
         // Every word with its place on the page.
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), c.f.P + "sheet.pdf", QStringLiteral("-")});
-        QVERIFY(p.waitForFinished(30000));
-        const QString boxes = QString::fromUtf8(p.readAllStandardOutput());
+        const std::optional<QString> read = pdfText(c.f.P + "sheet.pdf", QStringLiteral("-bbox"));
+        QVERIFY(read);
+        const QString boxes = *read;
         static const QRegularExpression Word(
             QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
         QMap<QString, QList<double>> leftOf; // a word's left edges, per line ("page:y")
@@ -262,10 +262,9 @@ private slots:
         QVERIFY(c.waitIdle());
         c.f.saveFile = c.f.P + "sheet.pdf";
         c.ui().ExportPdf1->trigger();
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), c.f.P + "sheet.pdf", QStringLiteral("-")});
-        QVERIFY(p.waitForFinished(30000));
-        const QString raw = QString::fromUtf8(p.readAllStandardOutput());
+        const std::optional<QString> read = pdfText(c.f.P + "sheet.pdf");
+        QVERIFY(read);
+        const QString raw = *read;
         const QString text = raw.simplified();
         QVERIFY2(text.contains(
                      "Written since Connect Parameter Page Before After Start Current(%) Throttle Handle 17 % 20 %"),

@@ -1,6 +1,7 @@
 // Knowing what a write does: the changes view before it, the read-back after it, and undo
 // of every change to the pages, against the virtual controller.
 #include "connected.h"
+#include "pdftext.h"
 #include "window/files/files.h"
 #include "window/params/changesdialog.h"
 #include "window/params/history.h"
@@ -326,10 +327,9 @@ private slots:
         u.Edit1->setText("19");
         c.f.saveFile = c.f.P + "sheet.pdf";
         u.ExportPdf1->trigger();
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), c.f.P + "sheet.pdf", QStringLiteral("-")});
-        QVERIFY(p.waitForFinished(30000));
-        const QString text = QString::fromUtf8(p.readAllStandardOutput()).simplified();
+        const std::optional<QString> read = pdfText(c.f.P + "sheet.pdf");
+        QVERIFY(read);
+        const QString text = read->simplified();
         for (const char *part : {"Controller parameters", "Model:", "Parameter Value In the controller",
                                  "Limited Current(A) 19 A 17 A", "Basic", "Pedal Assist", "Throttle Handle"})
             QVERIFY2(text.contains(QLatin1String(part)), qPrintable(QLatin1String(part) + "\n" + text));
@@ -375,10 +375,9 @@ private slots:
 
         c.f.checklistTicks = QList<bool>{true, false, true, false};
         c.ui().ExportPdf1->trigger();
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), c.f.P + "sheet.pdf", QStringLiteral("-")});
-        QVERIFY(p.waitForFinished(30000));
-        const QString text = QString::fromUtf8(p.readAllStandardOutput()).simplified();
+        const std::optional<QString> read = pdfText(c.f.P + "sheet.pdf");
+        QVERIFY(read);
+        const QString text = read->simplified();
         for (const QString &line : lines)
             QVERIFY2(text.contains(line), qPrintable(line + "\n" + text));
     }
@@ -415,10 +414,9 @@ private slots:
         QVERIFY(c.waitIdle());
         c.f.saveFile = c.f.P + "sheet.pdf";
         c.ui().ExportPdf1->trigger();
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), c.f.P + "sheet.pdf", QStringLiteral("-")});
-        QVERIFY(p.waitForFinished(30000));
-        const QString text = QString::fromUtf8(p.readAllStandardOutput());
+        const std::optional<QString> read = pdfText(c.f.P + "sheet.pdf");
+        QVERIFY(read);
+        const QString text = *read;
         for (const QString &line : lines)
             QVERIFY2(text.contains(line), qPrintable(line + "\n" + text));
         QVERIFY2(!text.contains("Manufacturer:") && !text.contains("Harware Ver:"), qPrintable(text));
